@@ -1,0 +1,21 @@
+#pragma once
+// The one JSON configuration of the game's files: ordered members, floats in
+// the shortest form that reads back to the same float, always with a point.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+using json = nlohmann::ordered_json;
+
+// A float as the JSON number that prints as its shortest round-trip form
+// (0.45f prints "0.45", 100.0f prints "100.0").
+double JsonFloat(float f);
+// Dump with the shared settings (indent < 0: compact).
+std::string DumpJson(const json& j, int indent = -1);
+// Parse without exceptions; nullopt-like: returns discarded value on failure,
+// with the message in *error.
+json ParseJson(const std::string& text, std::string* error = nullptr);
+
+}  // namespace eng
