@@ -90,6 +90,8 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   uint64_t sequence_ = 0;
+  int64_t slot_ = -1;       // index in the engine's dispatch list
+  int64_t addedSlot_ = -1;  // index in the engine's list of components added this frame
   std::vector<std::pair<std::string, MessageHandler>> handlers_;
 };
 

@@ -1,0 +1,73 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+bool ParseInt(const std::string& s, long long& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string* error) {
+  AppOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        *error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames") {
+      auto* v = value("--frames");
+      long long n;
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, n) || n < 0 || n > 100000000) { *error = "--frames needs a count >= 0"; return std::nullopt; }
+      o.frames = static_cast<int>(n);
+    } else if (a == "--screenshot") {
+      auto* v = value("--screenshot");
+      if (!v) return std::nullopt;
+      o.screenshot = *v;
+    } else if (a == "--data-dir") {
+      auto* v = value("--data-dir");
+      if (!v) return std::nullopt;
+      o.dataDir = *v;
+    } else if (a == "--seed") {
+      auto* v = value("--seed");
+      long long n;
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, n) || n < 0 || n > 0xFFFFFFFFll) { *error = "--seed needs a number 0..4294967295"; return std::nullopt; }
+      o.seed = static_cast<uint32_t>(n);
+    } else if (a == "--scene") {
+      auto* v = value("--scene");
+      if (!v) return std::nullopt;
+      o.scene = *v;
+    } else {
+      *error = "unknown option: " + a;
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+std::string UsageText() {
+  return "Usage: vessrin [options]\n"
+         "  --headless          run without a window and without an audio device\n"
+         "  --frames N          stop after N frames\n"
+         "  --screenshot FILE   write the last frame as a PNG (works headless)\n"
+         "  --data-dir DIR      persistent data folder (default $XDG_DATA_HOME/vessrin-drift,\n"
+         "                      else ~/.local/share/vessrin-drift)\n"
+         "  --seed N            seed of the global random generator\n"
+         "  --scene NAME        first scene to load\n"
+         "  --help              this text\n";
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+// Wiring of the game into the engine: platform systems, installers, scenes, loop.
+#include "app/AppOptions.h"
+#include "engine/Engine.h"
+
+namespace app {
+
+bool DisplayAvailable();
+// Installs the platform systems and the game's installers, boots the first
+// scene and runs the loop. Returns the process exit code.
+int RunGame(eng::Engine& engine, const AppOptions& opts);
+
+}  // namespace app

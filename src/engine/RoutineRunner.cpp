@@ -1,0 +1,185 @@
+#include "engine/RoutineRunner.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace eng {
+
+namespace {
+RoutineRunner* g_running = nullptr;  // runner whose routine is executing now
+}
+
+namespace detail {
+void SuspendCurrentRoutine(std::coroutine_handle<> leaf, RoutineWait wait) {
+  if (!g_running) {
+    Log::Error("A routine waited outside the engine's scheduler; start it with StartRoutine.");
+    return;
+  }
+  g_running->SetWait(leaf, std::move(wait));
+}
+}  // namespace detail
+
+RoutineRunner::~RoutineRunner() { Clear(); }
+
+void RoutineRunner::Clear() {
+  auto entries = std::move(entries_);
+  for (auto& e : entries)
+    if (e->root) e->root.destroy();
+}
+
+RoutineHandle RoutineRunner::Start(Component* owner, Routine r) {
+  auto h = r.release();
+  if (!h) return {};
+  auto e = std::make_unique<Entry>();
+  e->id = nextId_++;
+  e->owner = owner;
+  e->root = h;
+  e->leaf = h;
+  Entry* raw = e.get();
+  entries_.push_back(std::move(e));
+  Run(raw);
+  // Run may have finished it (and compacted it away): look it up again.
+  for (auto& x : entries_)
+    if (x.get() == raw) return {raw->id};
+  return {};
+}
+
+void RoutineRunner::SetWait(std::coroutine_handle<> leaf, RoutineWait wait) {
+  if (!current_) return;
+  current_->leaf = leaf;
+  current_->wait = std::move(wait);
+  current_->setFrame = frame_;
+  current_->setFixedStep = fixedStep_;
+}
+
+void RoutineRunner::Run(Entry* e) {
+  RoutineRunner* prevRunner = g_running;
+  Entry* prev = current_;
+  g_running = this;
+  current_ = e;
+  e->running = true;
+  e->wait = {};
+  e->leaf.resume();
+  e->running = false;
+  current_ = prev;
+  g_running = prevRunner;
+  if (e->root.done() || e->stopRequested || e->wait.kind == WaitKind::None) Finish(e);
+}
+
+void RoutineRunner::Finish(Entry* e) {
+  if (e->root.done() && e->root.promise().error) {
+    try {
+      std::rethrow_exception(e->root.promise().error);
+    } catch (const std::exception& ex) {
+      Log::Exception(std::string("Routine failed: ") + ex.what());
+    } catch (...) {
+      Log::Exception("Routine failed with an unknown error");
+    }
+  }
+  e->root.destroy();
+  e->root = {};
+  auto it = std::find_if(entries_.begin(), entries_.end(), [e](auto& x) { return x.get() == e; });
+  if (it != entries_.end()) entries_.erase(it);
+}
+
+void RoutineRunner::Stop(RoutineHandle h) {
+  for (auto& e : entries_)
+    if (e->id == h.id) {
+      if (e->running) e->stopRequested = true;
+      else Finish(e.get());
+      return;
+    }
+}
+
+void RoutineRunner::StopAll(const Component* owner) {
+  for (size_t i = 0; i < entries_.size();) {
+    Entry* e = entries_[i].get();
+    if (e->owner == owner) {
+      if (e->running) {
+        e->stopRequested = true;
+        ++i;
+      } else {
+        Finish(e);
+      }
+    } else {
+      ++i;
+    }
+  }
+}
+
+bool RoutineRunner::IsRunning(RoutineHandle h) const {
+  for (auto& e : entries_)
+    if (e->id == h.id && !e->stopRequested) return true;
+  return false;
+}
+
+void RoutineRunner::Resume(WaitKind kind, int64_t frame, int64_t fixedStep, double time, double realtime) {
+  frame_ = frame;
+  fixedStep_ = fixedStep;
+  // Snapshot ids: routines started or finished while resuming others are safe.
+  std::vector<uint64_t> ids;
+  ids.reserve(entries_.size());
+  for (auto& e : entries_) ids.push_back(e->id);
+  for (uint64_t id : ids) {
+    Entry* e = nullptr;
+    for (auto& x : entries_)
+      if (x->id == id) { e = x.get(); break; }
+    if (!e || e->running || e->stopRequested) continue;
+    bool due = false;
+    switch (e->wait.kind) {
+      case WaitKind::NextFrame:
+        due = kind == WaitKind::NextFrame && frame > e->setFrame;
+        break;
+      case WaitKind::FixedStep:
+        due = kind == WaitKind::FixedStep && fixedStep > e->setFixedStep;
+        break;
+      case WaitKind::Seconds:
+        due = kind == WaitKind::NextFrame && time >= e->wait.until;
+        break;
+      case WaitKind::RealSeconds:
+        due = kind == WaitKind::NextFrame && realtime >= e->wait.until;
+        break;
+      case WaitKind::Until:
+        if (kind == WaitKind::NextFrame && frame > e->setFrame) {
+          try {
+            due = e->wait.predicate && e->wait.predicate();
+          } catch (const std::exception& ex) {
+            Log::Exception(std::string("Routine wait condition failed: ") + ex.what());
+            Finish(e);
+            continue;
+          }
+        }
+        break;
+      case WaitKind::EndOfFrame:
+        due = kind == WaitKind::EndOfFrame;
+        break;
+      case WaitKind::None:
+        break;
+    }
+    if (due) Run(e);
+  }
+}
+
+// --- Awaiter factories -------------------------------------------------------
+
+WaitAwaiter NextFrame() { return {RoutineWait{WaitKind::NextFrame, 0, {}}}; }
+WaitAwaiter NextFixedStep() { return {RoutineWait{WaitKind::FixedStep, 0, {}}}; }
+WaitAwaiter WaitSeconds(float s) {
+  return {RoutineWait{WaitKind::Seconds, Engine::current().clock().time + s, {}}};
+}
+WaitAwaiter WaitRealSeconds(float s) {
+  return {RoutineWait{WaitKind::RealSeconds, Engine::current().clock().realtime + s, {}}};
+}
+WaitAwaiter WaitUntil(std::function<bool()> pred) {
+  return {RoutineWait{WaitKind::Until, 0, std::move(pred)}};
+}
+WaitAwaiter WaitWhile(std::function<bool()> pred) {
+  return {RoutineWait{WaitKind::Until, 0, [p = std::move(pred)] { return !p(); }}};
+}
+WaitAwaiter EndOfFrame() { return {RoutineWait{WaitKind::EndOfFrame, 0, {}}}; }
+
+}  // namespace eng
