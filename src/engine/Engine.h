@@ -42,7 +42,7 @@ struct EngineConfig {
   bool seedSet = false;
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;
-  int maxFixedStepsPerFrame = 8;
+  int maxFixedStepsPerFrame = 32;  // beyond the maximum delta's worth at the default step
 };
 
 enum class InstallerPhase { BeforeFirstScene, AfterFirstScene, Registration };
