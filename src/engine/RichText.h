@@ -28,7 +28,7 @@ struct TextRun {
 class RichText {
  public:
   // Splits `source` into runs starting from the given base colour and size.
-  // Adjacent characters with the same attributes share a run.
+  // Contiguous characters of the source with the same attributes share a run.
   static std::vector<TextRun> Parse(std::string_view source, Color baseColor, float baseSize,
                                     bool baseBold = false, bool baseItalic = false);
   // The text without tags (sprites removed).
