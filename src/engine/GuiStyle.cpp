@@ -1,0 +1,193 @@
+#include "engine/GuiStyle.h"
+
+#include <algorithm>
+
+#include "engine/Gui.h"
+#include "engine/RenderDraw.h"
+
+namespace eng {
+
+const GUIContent& GUIContent::none() {
+  static const GUIContent k;
+  return k;
+}
+
+GUIStyle& GUIStyle::none() {
+  static GUIStyle s("none");
+  s = GUIStyle("none");  // callers may have changed it; hand out the pristine one
+  return s;
+}
+
+TextAlign HorizontalOf(TextAnchor a) {
+  switch (static_cast<int>(a) % 3) {
+    case 0: return TextAlign::Left;
+    case 1: return TextAlign::Center;
+    default: return TextAlign::Right;
+  }
+}
+
+TextVAlign VerticalOf(TextAnchor a) {
+  switch (static_cast<int>(a) / 3) {
+    case 0: return TextVAlign::Top;
+    case 1: return TextVAlign::Middle;
+    default: return TextVAlign::Bottom;
+  }
+}
+
+float GUIStyle::effectiveFontSize() const {
+  if (fontSize > 0) return static_cast<float>(fontSize);
+  return 14.0f;
+}
+
+const FontPtr& GUIStyle::effectiveFont() const {
+  if (font) return font;
+  if (GUI::skin() && GUI::skin()->font) return GUI::skin()->font;
+  static FontPtr none;
+  return none;
+}
+
+TextStyle GUIStyle::MakeTextStyle(Color color) const {
+  TextStyle t;
+  t.font = effectiveFont();
+  t.size = effectiveFontSize();
+  t.bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
+  t.italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
+  t.color = color;
+  t.richText = richText;
+  t.align = HorizontalOf(alignment);
+  t.valign = VerticalOf(alignment);
+  return t;
+}
+
+float GUIStyle::lineHeight() const {
+  TextStyle t = MakeTextStyle(Color::white());
+  return TextLayout::Measure("X", t).y;
+}
+
+namespace {
+Vector2 ImageSize(const GUIContent& c) {
+  if (!c.image) return {};
+  return {static_cast<float>(c.image->width()), static_cast<float>(c.image->height())};
+}
+}  // namespace
+
+Vector2 GUIStyle::CalcSize(const GUIContent& content) const {
+  Vector2 s;
+  if (!content.text.empty()) s = TextLayout::Measure(content.text, MakeTextStyle(Color::white()));
+  else if (!content.image) s.y = lineHeight();
+  Vector2 img = ImageSize(content);
+  s.x += img.x;
+  s.y = std::max(s.y, img.y);
+  s.x += padding.horizontal();
+  s.y += padding.vertical();
+  if (fixedWidth > 0) s.x = fixedWidth;
+  if (fixedHeight > 0) s.y = fixedHeight;
+  return s;
+}
+
+float GUIStyle::CalcHeight(const GUIContent& content, float width) const {
+  if (fixedHeight > 0) return fixedHeight;
+  float inner = std::max(1.0f, width - padding.horizontal() - ImageSize(content).x);
+  float h;
+  if (content.text.empty()) h = content.image ? 0 : lineHeight();
+  else h = TextLayout::Height(content.text, MakeTextStyle(Color::white()), wordWrap ? inner : 0);
+  h = std::max(h, ImageSize(content).y);
+  return h + padding.vertical();
+}
+
+void GUIStyle::CalcMinMaxWidth(const GUIContent& content, float& minWidth, float& maxWidth) const {
+  if (fixedWidth > 0) {
+    minWidth = maxWidth = fixedWidth;
+    return;
+  }
+  maxWidth = CalcSize(content).x;
+  if (!wordWrap) {
+    minWidth = maxWidth;
+    return;
+  }
+  // The widest single word bounds how far a wrapping style can shrink.
+  float widest = 0;
+  TextStyle t = MakeTextStyle(Color::white());
+  std::string plain = richText ? content.text : content.text;
+  size_t i = 0;
+  while (i < plain.size()) {
+    size_t j = plain.find_first_of(" \n\t", i);
+    if (j == std::string::npos) j = plain.size();
+    if (j > i) widest = std::max(widest, TextLayout::Measure(std::string_view(plain).substr(i, j - i), t).x);
+    i = j + 1;
+  }
+  minWidth = std::min(maxWidth, widest + padding.horizontal() + ImageSize(content).x);
+}
+
+const GUIStyleState& GUIStyle::StateFor(bool isHover, bool isActive, bool on, bool hasKeyboardFocus) const {
+  auto pick = [](const GUIStyleState& want, const GUIStyleState& fallback) -> const GUIStyleState& {
+    return want.background ? want : fallback;
+  };
+  if (on) {
+    if (isActive) return pick(onActive, pick(onNormal, normal));
+    if (hasKeyboardFocus) return pick(onFocused, pick(onNormal, normal));
+    if (isHover) return pick(onHover, pick(onNormal, normal));
+    return pick(onNormal, normal);
+  }
+  if (isActive) return pick(active, normal);
+  if (hasKeyboardFocus) return pick(focused, normal);
+  if (isHover) return pick(hover, normal);
+  return normal;
+}
+
+void GUIStyle::Draw(const Rect& position, const GUIContent& content, bool isHover, bool isActive,
+                    bool on, bool hasKeyboardFocus) const {
+  if (!Draw::Ready()) return;
+  const GUIStyleState& st = StateFor(isHover, isActive, on, hasKeyboardFocus);
+  // Text colour follows the state even when that state has no background of its own.
+  Color textColor = st.textColor;
+  if (on && isActive) textColor = onActive.textColor;
+  else if (isActive) textColor = active.textColor;
+  else if (hasKeyboardFocus) textColor = (on ? onFocused : focused).textColor;
+  else if (isHover) textColor = (on ? onHover : hover).textColor;
+  else textColor = (on ? onNormal : normal).textColor;
+
+  float disabled = GUI::enabled() ? 1.0f : 0.5f;
+  Color bgTint = GUI::color() * GUI::backgroundColor();
+  bgTint.a *= disabled;
+  Color fgTint = GUI::color() * GUI::contentColor() * textColor;
+  fgTint.a *= disabled;
+
+  Rect bg = overflow.Add(position);
+  if (st.background) {
+    if (border.horizontal() > 0 || border.vertical() > 0)
+      Draw::SlicedQuad(*st.background, bg, static_cast<float>(border.left), static_cast<float>(border.top),
+                       static_cast<float>(border.right), static_cast<float>(border.bottom), bgTint);
+    else
+      Draw::TexturedQuad(*st.background, bg, {0, 0, 1, 1}, bgTint);
+  }
+  Rect inner = padding.Remove(position);
+  inner.x += contentOffset.x;
+  inner.y += contentOffset.y;
+  if (content.image) {
+    float w = static_cast<float>(content.image->width()), h = static_cast<float>(content.image->height());
+    float scale = std::min({1.0f, inner.width / std::max(w, 1.0f), inner.height / std::max(h, 1.0f)});
+    w *= scale;
+    h *= scale;
+    float x = inner.x, y = inner.y;
+    if (content.text.empty()) {
+      if (HorizontalOf(alignment) == TextAlign::Center) x += (inner.width - w) / 2;
+      else if (HorizontalOf(alignment) == TextAlign::Right) x += inner.width - w;
+    }
+    if (VerticalOf(alignment) == TextVAlign::Middle) y += (inner.height - h) / 2;
+    else if (VerticalOf(alignment) == TextVAlign::Bottom) y += inner.height - h;
+    Color imgTint = GUI::color() * GUI::contentColor();
+    imgTint.a *= disabled;
+    Draw::TexturedQuad(*content.image, {x, y, w, h}, {0, 0, 1, 1}, imgTint);
+    inner.x += w;
+    inner.width -= w;
+  }
+  if (!content.text.empty()) {
+    bool clip = clipping == TextClipping::Clip;
+    if (clip) Draw::PushClip(inner);
+    Draw::Text(inner, content.text, MakeTextStyle(fgTint), wordWrap);
+    if (clip) Draw::PopClip();
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,306 @@
+#include "engine/GuiSystem.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/Component.h"
+#include "engine/Font.h"
+#include "engine/GameObject.h"
+#include "engine/GuiLayoutCache.h"
+#include "engine/Log.h"
+#include "engine/RenderDraw.h"
+#include "engine/Statics.h"
+#include "engine/Time.h"
+
+namespace eng {
+
+namespace {
+GuiSystem* gActive = nullptr;
+}
+
+GuiSystem::GuiSystem() {
+  if (!gActive) {
+    Statics::RegisterReset("GuiSystem::active", [] { gActive = nullptr; });
+  }
+  gActive = this;
+}
+
+GuiSystem::~GuiSystem() {
+  if (gActive == this) gActive = nullptr;
+}
+
+GuiSystem* GuiSystem::active() { return gActive; }
+
+Vector2 GuiSystem::screenSize() const {
+  if (screenOverride_.x > 0 && screenOverride_.y > 0) return screenOverride_;
+  if (Draw::Ready()) {
+    Vector2Int s = Draw::TargetSize();
+    if (s.x > 0 && s.y > 0) return {static_cast<float>(s.x), static_cast<float>(s.y)};
+  }
+  return {1920, 1080};
+}
+
+void GuiSystem::QueueEvent(const Event& e) {
+  Event copy = e;
+  copy.rawType_ = e.type;
+  copy.absolutePosition_ = e.mousePosition;
+  queued_.push_back(copy);
+}
+
+void GuiSystem::QueueClick(Vector2 p, int button) {
+  QueueEvent(Event::Mouse(EventType::MouseDown, p, button));
+  QueueEvent(Event::Mouse(EventType::MouseUp, p, button));
+}
+
+void GuiSystem::QueueText(std::string_view utf8) {
+  size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t cp = NextCodePoint(utf8, i);
+    QueueEvent(Event::Key(EventType::KeyDown, 0, cp));
+  }
+}
+
+const GuiControlRecord* GuiSystem::FindControl(std::string_view kind, std::string_view text) const {
+  for (auto it = records_.rbegin(); it != records_.rend(); ++it)
+    if (it->kind == kind && it->text == text) return &*it;
+  return nullptr;
+}
+
+std::vector<const GuiControlRecord*> GuiSystem::FindControls(std::string_view kind) const {
+  std::vector<const GuiControlRecord*> out;
+  for (auto& r : records_)
+    if (r.kind == kind) out.push_back(&r);
+  return out;
+}
+
+bool GuiSystem::ClickControl(std::string_view kind, std::string_view text) {
+  const GuiControlRecord* r = FindControl(kind, text);
+  if (!r) return false;
+  QueueClick(r->screenRect.center());
+  return true;
+}
+
+int GuiSystem::DepthOf(const Component* c) const {
+  auto it = depths_.find(c->instanceId());
+  return it == depths_.end() ? 0 : it->second;
+}
+
+void GuiSystem::SetDepthOf(const Component* c, int depth) { depths_[c->instanceId()] = depth; }
+
+void GuiSystem::OnSceneUnloading() {
+  hotControl = 0;
+  keyboardControl = 0;
+  editControl = 0;
+}
+
+// --- Coordinates ------------------------------------------------------------------
+
+Vector2 GuiSystem::LocalToAbsolute(Vector2 p) const {
+  Vector2 o = ctx_.groups.empty() ? Vector2{} : ctx_.groups.back().origin;
+  return p + o;
+}
+
+Rect GuiSystem::LocalToAbsolute(const Rect& r) const {
+  Vector2 p = LocalToAbsolute(Vector2{r.x, r.y});
+  return {p.x, p.y, r.width, r.height};
+}
+
+Vector2 GuiSystem::MouseAbsolute() const {
+  if (!ctx_.event) return {};
+  Vector2 s = ctx_.event->absolutePosition_;
+  if (ctx_.matrixIdentity) return s;
+  return ctx_.matrix.Inverse().Apply(Vector3{s.x, s.y, 0});
+}
+
+void GuiSystem::RefreshMousePosition() {
+  if (!ctx_.event) return;
+  Vector2 o = ctx_.groups.empty() ? Vector2{} : ctx_.groups.back().origin;
+  ctx_.event->mousePosition = MouseAbsolute() - o;
+}
+
+void GuiSystem::ApplyMatrix() {
+  ctx_.matrixIdentity = ctx_.matrix.a == 1 && ctx_.matrix.b == 0 && ctx_.matrix.c == 0 &&
+                        ctx_.matrix.d == 1 && ctx_.matrix.tx == 0 && ctx_.matrix.ty == 0;
+  if (Draw::Ready()) Draw::SetMatrix(ctx_.matrix);
+  RefreshMousePosition();
+}
+
+Rect GuiSystem::ToScreen(const Rect& a) const {
+  if (ctx_.matrixIdentity) return a;
+  Vector2 pts[4] = {{a.x, a.y}, {a.xMax(), a.y}, {a.x, a.yMax()}, {a.xMax(), a.yMax()}};
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (auto p : pts) {
+    Vector2 q = ctx_.matrix.Apply(Vector3{p.x, p.y, 0});
+    x0 = std::min(x0, q.x);
+    y0 = std::min(y0, q.y);
+    x1 = std::max(x1, q.x);
+    y1 = std::max(y1, q.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void GuiSystem::PushClip(const Rect& absolute) {
+  if (Draw::Ready()) Draw::PushClip(ToScreen(absolute));
+}
+
+void GuiSystem::PopClip() {
+  if (Draw::Ready()) Draw::PopClip();
+}
+
+int GuiSystem::NewControlId(FocusType) {
+  ++ctx_.controlCounter;
+  int id = static_cast<int>((ctx_.componentKey % 400000) * 4096 + static_cast<uint64_t>(ctx_.controlCounter % 4096));
+  if (!ctx_.nextControlName.empty()) {
+    namedControls[ctx_.nextControlName] = id;
+    controlNames[id] = ctx_.nextControlName;
+    if (focusRequest == ctx_.nextControlName) {
+      keyboardControl = id;
+      focusRequest.clear();
+    }
+    ctx_.nextControlName.clear();
+  }
+  return id;
+}
+
+void GuiSystem::Record(std::string_view kind, const Rect& local, std::string_view text, int id, bool hover,
+                       bool active, bool on, bool focused, float value, std::string_view tooltip) {
+  if (!Repainting()) return;
+  GuiControlRecord r;
+  r.kind = std::string(kind);
+  r.rect = LocalToAbsolute(local);
+  r.screenRect = ToScreen(r.rect);
+  r.text = std::string(text);
+  r.tooltip = std::string(tooltip);
+  r.hover = hover;
+  r.active = active;
+  r.on = on;
+  r.focused = focused;
+  r.enabled = ctx_.enabled;
+  r.value = value;
+  r.depth = ctx_.component ? DepthOf(ctx_.component) : 0;
+  r.controlId = id;
+  if (ctx_.component && ctx_.component->gameObject()) r.owner = ctx_.component->gameObject()->name();
+  building_.push_back(std::move(r));
+}
+
+// --- The pass -----------------------------------------------------------------------
+
+std::vector<Component*> GuiSystem::CollectComponents() const {
+  std::vector<Component*> out;
+  Engine* e = Engine::currentOrNull();
+  if (!e) return out;
+  e->ForEachObject([&](GameObject* g) {
+    if (g->pendingDestroy()) return;
+    for (auto& c : g->components())
+      if (!c->pendingDestroy() && c->isActiveAndEnabled()) out.push_back(c.get());
+  }, false);
+  return out;
+}
+
+void GuiSystem::PollInput(std::vector<Event>& out) {
+  (void)out;
+}
+
+void GuiSystem::GUI() {
+  std::vector<Event> events;
+  while (!queued_.empty()) {
+    events.push_back(queued_.front());
+    queued_.pop_front();
+  }
+  if (readInput) PollInput(events);
+
+  lastEvents_.clear();
+  building_.clear();
+  namedControls.clear();
+  controlNames.clear();
+
+  auto order = CollectComponents();
+  // Forget state of components that are gone.
+  if (depths_.size() > order.size() * 2 + 64) {
+    std::unordered_map<uint64_t, int> kept;
+    for (auto* c : order)
+      if (auto it = depths_.find(c->instanceId()); it != depths_.end()) kept.insert(*it);
+    depths_.swap(kept);
+  }
+
+  auto run = [&](Event e) {
+    Event layout;
+    layout.type = layout.rawType_ = EventType::Layout;
+    layout.absolutePosition_ = e.absolutePosition_;
+    if (e.type == EventType::Layout || e.type == EventType::Repaint) layout.absolutePosition_ = lastMouse_;
+    RunEvent(layout, order);
+    if (e.isMouse() || e.type == EventType::ScrollWheel) lastMouse_ = e.absolutePosition_;
+    else e.absolutePosition_ = lastMouse_;
+    RunEvent(e, order);
+  };
+  for (auto& e : events) run(e);
+  Event repaint;
+  repaint.type = repaint.rawType_ = EventType::Repaint;
+  repaint.absolutePosition_ = lastMouse_;
+  run(repaint);
+  records_.swap(building_);
+}
+
+void GuiSystem::RunEvent(Event& e, const std::vector<Component*>& order) {
+  lastEvents_.push_back(e.type);
+  std::vector<Component*> sorted = order;
+  bool repaint = e.type == EventType::Repaint;
+  std::stable_sort(sorted.begin(), sorted.end(), [&](Component* a, Component* b) {
+    int da = DepthOf(a), db = DepthOf(b);
+    return repaint ? da > db : da < db;
+  });
+  for (Component* c : sorted) {
+    if (c->pendingDestroy() || !c->isActiveAndEnabled()) continue;
+    CallOnGUI(c, e);
+  }
+  ctx_.event = nullptr;
+  ctx_.component = nullptr;
+}
+
+void GuiSystem::CallOnGUI(Component* c, Event& e) {
+  Context& k = ctx_;
+  k.event = &e;
+  k.component = c;
+  auto keyIt = keys_.find(c->instanceId());
+  if (keyIt == keys_.end()) keyIt = keys_.emplace(c->instanceId(), nextKey_++).first;
+  k.componentKey = keyIt->second;
+  k.controlCounter = 0;
+  k.color = k.backgroundColor = k.contentColor = Color::white();
+  k.enabled = true;
+  k.changed = false;
+  k.matrix = Affine2D{};
+  k.matrixIdentity = true;
+  k.skin = nullptr;
+  k.tooltip.clear();
+  k.groups.clear();
+  Vector2 screen = screenSize();
+  k.groups.push_back({{0, 0, screen.x, screen.y}, {0, 0}, {0, 0, screen.x, screen.y}});
+  k.scrolls.clear();
+  k.windows.clear();
+  k.nextControlName.clear();
+  auto& layout = layouts_[c->instanceId()];
+  if (!layout) layout = std::make_unique<GuiLayoutCache>();
+  k.layout = layout.get();
+  layout->Begin(e.type == EventType::Layout, {0, 0, screen.x, screen.y});
+  if (Draw::Ready()) Draw::SetMatrix(Affine2D{});
+  e.mousePosition = e.absolutePosition_;
+  size_t clipDepth = k.groups.size();
+  try {
+    c->OnGUI();
+  } catch (const std::exception& ex) {
+    Log::Exception(std::string("[GUI] OnGUI of ") + c->name() + " threw: " + ex.what());
+  } catch (...) {
+    Log::Exception(std::string("[GUI] OnGUI of ") + c->name() + " threw");
+  }
+  // Unbalanced groups are closed so the next component starts clean.
+  while (k.groups.size() > clipDepth) {
+    k.groups.pop_back();
+    PopClip();
+  }
+  layout->End();
+  if (Draw::Ready()) Draw::SetMatrix(Affine2D{});
+  e.mousePosition = e.absolutePosition_;
+  k.layout = nullptr;
+}
+
+}  // namespace eng
