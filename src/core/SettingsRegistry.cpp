@@ -1,0 +1,69 @@
+// The 56 entries of the settings registry, in registration order.
+#include "core/Settings.h"
+
+namespace {
+using Cat = Setting::SettingCategory;
+}
+
+std::vector<std::unique_ptr<Setting>> Settings::DefaultSettings() {
+  std::vector<std::unique_ptr<Setting>> s;
+  const Platform& p = platform();
+  int resW = p.screenWidth, resH = p.screenHeight;
+  if (!p.mobile && !p.resolutions.empty()) {
+    resW = p.resolutions.back().first;
+    resH = p.resolutions.back().second;
+  }
+  // Every entry pushes into the target its owner registered (none yet: skipped).
+  auto push = [](const char* name) { return [n = std::string(name)] { PushTarget(n); }; };
+  auto b = [&](const char* n, Cat c, bool d) { s.push_back(std::make_unique<SettingBool>(n, c, d, push(n))); };
+  auto i = [&](const char* n, Cat c, int d, int lo, int hi) {
+    s.push_back(std::make_unique<SettingInt>(n, c, d, lo, hi, push(n)));
+  };
+  auto f = [&](const char* n, Cat c, float d, float lo, float hi, std::string (*fmt)(float)) {
+    s.push_back(std::make_unique<SettingFloat>(n, c, d, lo, hi, fmt, push(n)));
+  };
+  auto pct = &SettingFloat::FormatPercent;
+  i("reswidth", Cat::Video, resW, 800, 7680);
+  i("resheight", Cat::Video, resH, 600, 2160);
+  b("fullscreen", Cat::Video, true);
+  b("vsync", Cat::Video, true);
+  i("framerate", Cat::Video, 0, 0, 240);
+  b("pixelate", Cat::Video, true);
+  b("darkerbackground", Cat::Video, false);
+  b("fastcamera", Cat::Video, false);
+  b("bloom", Cat::Video, true);
+  f("filmgrain", Cat::Video, 1.0f, 0.0f, 1.0f, pct);
+  f("brightness", Cat::Video, 0.0f, 0.0f, 1.0f, pct);
+  i("lineofsightcount", Cat::Video, p.mobile ? 256 : 512, 128, 1024);
+  f("screenshake", Cat::Video, 1.0f, 0.0f, 1.0f, pct);
+  b("censorpain", Cat::Game, false);
+  b("censormood", Cat::Game, false);
+  b("alwaysexpand", Cat::Game, false);
+  b("showhiddenmoodles", Cat::Game, false);
+  b("itemfloating", Cat::Game, true);
+  b("clearerrecipes", Cat::Game, false);
+  f("inventoryuseleniency", Cat::Game, 0.95f, 0.1f, 0.99f, pct);
+  b("skipintro", Cat::Game, false);
+  b("rpc", Cat::Game, true);
+  b("hidemenuprogression", Cat::Game, false);
+  s.push_back(std::make_unique<SettingDropdown>(
+      "units", Cat::Game, 0, std::vector<std::string>{"metric", "imperial", "burger"}, push("units")));
+  f("mastervolume", Cat::Audio, 1.0f, 0.0f, 1.0f, pct);
+  f("musicvolume", Cat::Audio, 0.45f, 0.0f, 1.0f, pct);
+  f("dronevolume", Cat::Audio, 1.0f, 0.0f, 1.0f, pct);
+  f("trackinterval", Cat::Audio, 170.0f, 10.0f, 1200.0f, &SettingFloat::FormatSeconds);
+  b("sadnessdistortion", Cat::Audio, true);
+  b("autojump", Cat::Input, true);
+  b("togglelabels", Cat::Input, false);
+  // Key binds: applying one only caches it in the key-bind table.
+  static const std::pair<const char*, int> keys[] = {
+      {"jump", 32},         {"left", 97},           {"right", 100},       {"down", 115},
+      {"up", 119},          {"attack", 323},        {"iteminteract", 324}, {"throw", 116},
+      {"switchhands", 113}, {"ragdoll", 120},       {"woundview", 114},   {"craft", 99},
+      {"favourite", 102},   {"customizeitem", 110}, {"toggleinventory", 9}, {"speed1", 49},
+      {"speed2", 50},       {"speed3", 51},         {"expanddesc", 304},  {"altview", 306},
+      {"bark", 98},         {"console", 96},        {"pause", 27},        {"marksmanrack", 101},
+      {"marksmanunload", 103}};
+  for (auto [n, code] : keys) s.push_back(std::make_unique<SettingKeybind>(n, Cat::Input, code));
+  return s;
+}
