@@ -1,0 +1,198 @@
+#include "multiplayer/session/ZQMultiplayerState.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/Statics.h"
+#include "engine/TextUtil.h"
+#include "multiplayer/session/ZQStatusTranslator.h"
+#include "multiplayer/session/ZQUnicodeCompose.h"
+
+bool ZQMultiplayerState::Enabled = false;
+ZQMultiplayerRole ZQMultiplayerState::Role = ZQMultiplayerRole::None;
+ZQMultiplayerGameMode ZQMultiplayerState::GameMode = ZQMultiplayerGameMode::None;
+std::string ZQMultiplayerState::Status = ZQMultiplayerState::StatusSingleplayer;
+std::string ZQMultiplayerState::LastError;
+int32_t ZQMultiplayerState::LocalPlayerId = 0;
+int32_t ZQMultiplayerState::SessionSeed = 0;
+ZQMultiplayerGameMode ZQMultiplayerState::pendingStartMode = ZQMultiplayerGameMode::None;
+
+namespace {
+
+// Defaults of the deployment settings. The relay host name is in a reserved
+// domain that never resolves and the numeric host is loopback, so no default
+// run reaches another machine; a deployment sets both.
+const char* const kDefaultRelayHost = "relay.vessrin.invalid";
+const char* const kDefaultRelayNumericHost = "127.0.0.1";
+const std::vector<std::string> kDefaultKeys = {"VDSESSION9", "VDSESSION8", "VDSESSION7", "VDRELAY2", "VDRELAY1"};
+
+struct Settings {
+  std::string relayHost = kDefaultRelayHost;
+  std::string relayNumericHost = kDefaultRelayNumericHost;
+  std::vector<std::string> keys = kDefaultKeys;
+  std::function<std::string()> deviceName;
+  std::function<void()> stopPlazaMusic;
+  std::function<void()> resetInvulnerability;
+};
+
+Settings& S() {
+  static Settings s;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    eng::Statics::RegisterReset("ZQMultiplayerState", [] {
+      S() = Settings{};
+      ZQMultiplayerState::ResetRuntimeState();
+    });
+  }
+  return s;
+}
+
+std::string HostName() {
+  char buf[256] = {};
+  if (gethostname(buf, sizeof buf - 1) != 0) return {};
+  return buf;
+}
+
+bool IsBlank(std::string_view s) { return eng::Trim(s).empty(); }
+
+void RemoveAll(std::string& s, std::string_view what) {
+  for (size_t p; (p = s.find(what)) != std::string::npos;) s.erase(p, what.size());
+}
+
+void SaveNow() { eng::PlayerPrefs::Save(); }
+
+}  // namespace
+
+std::string ZQMultiplayerState::PlazaServerHost() { return S().relayHost; }
+std::string ZQMultiplayerState::PlazaServerTailnetHost() { return S().relayNumericHost; }
+const std::string& ZQMultiplayerState::ConnectionKey() { return S().keys.front(); }
+const std::vector<std::string>& ZQMultiplayerState::RelayConnectionKeys() { return S().keys; }
+const std::vector<int>& ZQMultiplayerState::RelayCandidatePorts() {
+  static const std::vector<int> ports = {PlazaDefaultPort, DefaultPort};
+  return ports;
+}
+std::vector<std::string> ZQMultiplayerState::RelayCandidateHosts() {
+  return {S().relayHost, S().relayNumericHost};
+}
+void ZQMultiplayerState::SetRelayHosts(std::string hostName, std::string numericHost) {
+  S().relayHost = std::move(hostName);
+  S().relayNumericHost = std::move(numericHost);
+}
+void ZQMultiplayerState::SetConnectionKeys(std::vector<std::string> keys) {
+  if (keys.empty()) return;
+  S().keys = std::move(keys);
+}
+void ZQMultiplayerState::SetDeviceNameProvider(std::function<std::string()> fn) { S().deviceName = std::move(fn); }
+void ZQMultiplayerState::SetSelectionHooks(std::function<void()> stopPlazaMusic,
+                                           std::function<void()> resetInvulnerability) {
+  S().stopPlazaMusic = std::move(stopPlazaMusic);
+  S().resetInvulnerability = std::move(resetInvulnerability);
+}
+
+std::string ZQMultiplayerState::NormalizePlayerName(std::string_view v) {
+  if (IsBlank(v)) return "Player";
+  std::string s = eng::Trim(v);
+  s = ZQComposeCanonical(s);
+  for (const char* zw : {"\u200B", "\u200C", "\u200D", "\uFEFF"}) RemoveAll(s, zw);
+  return eng::TruncateUtf16(s, 24);
+}
+
+std::string ZQMultiplayerState::DefaultDeviceName() {
+  std::string device = S().deviceName ? S().deviceName() : HostName();
+  std::string n = NormalizePlayerName(device);
+  return IsBlank(n) ? "Player" : n;
+}
+
+std::string ZQMultiplayerState::PlayerName() {
+  if (eng::PlayerPrefs::HasKey(NameKey)) return eng::PlayerPrefs::GetString(NameKey, "");
+  return DefaultDeviceName();
+}
+void ZQMultiplayerState::SetPlayerName(std::string_view v) {
+  eng::PlayerPrefs::SetString(NameKey, NormalizePlayerName(v));
+  SaveNow();
+}
+
+std::string ZQMultiplayerState::RoomName() {
+  if (!eng::PlayerPrefs::HasKey(RoomNameKey)) return DefaultRoomName;
+  std::string v = eng::PlayerPrefs::GetString(RoomNameKey, "");
+  return IsBlank(v) ? DefaultRoomName : v;
+}
+void ZQMultiplayerState::SetRoomName(std::string_view v) {
+  // "First 40 characters" counted in UTF-16 units, never splitting a pair.
+  eng::PlayerPrefs::SetString(RoomNameKey, IsBlank(v) ? DefaultRoomName : eng::TruncateUtf16(eng::Trim(v), 40));
+  SaveNow();
+}
+
+std::string ZQMultiplayerState::Address() {
+  if (!eng::PlayerPrefs::HasKey(AddressKey)) return LoopbackAddress;
+  return eng::PlayerPrefs::GetString(AddressKey, LoopbackAddress);
+}
+void ZQMultiplayerState::SetAddress(std::string_view v) {
+  eng::PlayerPrefs::SetString(AddressKey, IsBlank(v) ? LoopbackAddress : eng::Trim(v));
+  SaveNow();
+}
+
+int ZQMultiplayerState::Port() {
+  return std::clamp(eng::PlayerPrefs::GetInt(PortKey, DefaultPort), 1, 65535);
+}
+void ZQMultiplayerState::SetPort(int v) {
+  eng::PlayerPrefs::SetInt(PortKey, std::clamp(v, 1, 65535));
+  SaveNow();
+}
+
+std::string ZQMultiplayerState::DisplayStatus() { return ZQStatusTranslator::Localize(Status); }
+
+void ZQMultiplayerState::ResetRuntimeState() {
+  (void)S();
+  Enabled = false;
+  Role = ZQMultiplayerRole::None;
+  GameMode = ZQMultiplayerGameMode::None;
+  Status = StatusSingleplayer;
+  LastError.clear();
+  LocalPlayerId = 0;
+  SessionSeed = 0;
+  pendingStartMode = ZQMultiplayerGameMode::None;
+}
+
+void ZQMultiplayerState::SelectMultiplayer() {
+  (void)S();
+  if (S().stopPlazaMusic) S().stopPlazaMusic();
+  Enabled = true;
+  GameMode = ZQMultiplayerGameMode::Adventure;
+  pendingStartMode = ZQMultiplayerGameMode::Adventure;
+  LastError.clear();
+  if (S().resetInvulnerability) S().resetInvulnerability();
+}
+
+void ZQMultiplayerState::SelectPlaza() {
+  (void)S();
+  Enabled = true;
+  GameMode = ZQMultiplayerGameMode::Plaza;
+  pendingStartMode = ZQMultiplayerGameMode::Plaza;
+  LastError.clear();
+}
+
+void ZQMultiplayerState::SelectSingleplayer() {
+  (void)S();
+  if (S().stopPlazaMusic) S().stopPlazaMusic();
+  Enabled = false;
+  Role = ZQMultiplayerRole::None;
+  GameMode = ZQMultiplayerGameMode::None;
+  Status = StatusSingleplayer;
+  LastError.clear();
+  LocalPlayerId = 0;
+  SessionSeed = 0;
+  pendingStartMode = ZQMultiplayerGameMode::None;
+  if (S().resetInvulnerability) S().resetInvulnerability();
+}
+
+ZQMultiplayerGameMode ZQMultiplayerState::ConsumeRequestedStartMode() {
+  ZQMultiplayerGameMode m =
+      pendingStartMode == ZQMultiplayerGameMode::Plaza ? ZQMultiplayerGameMode::Plaza : ZQMultiplayerGameMode::Adventure;
+  pendingStartMode = ZQMultiplayerGameMode::None;
+  return m;
+}
