@@ -54,8 +54,13 @@ class Draw {
   // A sprite's rect stretched over dst (sliced when it has a border and `sliced`).
   static void SpriteQuad(const Sprite& s, const Rect& dst, Color tint = Color::white(),
                          bool sliced = false);
+  // A quad from four corners (any order around the quad) with their uvs.
+  static void Quad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], const Texture* tex,
+                   Color tint = Color::white());
   // Triangles (3 vertices each); tex nullptr: untextured.
   static void Triangles(const std::vector<DrawVertex>& verts, const Texture* tex = nullptr);
+  // Additive: colours add to what is drawn (glows, light).
+  static void TrianglesAdditive(const std::vector<DrawVertex>& verts, const Texture* tex = nullptr);
 
   // Text laid out in `box` with the style's alignment; wraps at box.width
   // when `wrap`. Returns the layout used (glyph positions relative to box).

@@ -1,6 +1,7 @@
 #include "engine/Texture.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "engine/Files.h"
 #include "engine/Image.h"
@@ -22,7 +23,25 @@ Texture::Texture(int width, int height, Color fill)
   Fill(fill);
 }
 
-Texture::~Texture() = default;
+namespace {
+std::mutex gReleasedMu;
+std::vector<uint64_t>& Released() {
+  static std::vector<uint64_t> v;
+  return v;
+}
+}  // namespace
+
+Texture::~Texture() {
+  std::lock_guard<std::mutex> lk(gReleasedMu);
+  Released().push_back(id_);
+}
+
+std::vector<uint64_t> Texture::TakeReleasedIds() {
+  std::lock_guard<std::mutex> lk(gReleasedMu);
+  std::vector<uint64_t> out;
+  out.swap(Released());
+  return out;
+}
 
 TexturePtr Texture::FromMemory(const void* data, size_t size) {
   std::string err;

@@ -50,6 +50,9 @@ class Texture {
   uint64_t version() const { return version_; }
   uint64_t id() const { return id_; }
 
+  // Ids of textures destroyed since the last call (the device frees their copies).
+  static std::vector<uint64_t> TakeReleasedIds();
+
   // PNG of the pixels; false on failure.
   bool SavePng(const std::filesystem::path& file) const;
 

@@ -1,0 +1,364 @@
+#include "engine/RenderDevice.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Font.h"
+#include "engine/Log.h"
+#include "engine/RenderTexture.h"
+#include "engine/Texture.h"
+
+namespace eng {
+
+namespace {
+
+Uint8 ToByte(float v) {
+  v = v < 0 ? 0 : (v > 1 ? 1 : v);
+  return Uint8(v * 255.0f + 0.5f);
+}
+
+SDL_BlendMode ToSdl(BlendMode m) {
+  switch (m) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+    default: return SDL_BLENDMODE_BLEND;
+  }
+}
+
+struct CachedTexture {
+  SDL_Texture* tex = nullptr;
+  uint64_t version = 0;
+  int w = 0, h = 0;
+  bool target = false;
+};
+
+struct GlyphKey {
+  const void* font;
+  char32_t cp;
+  bool operator==(const GlyphKey& o) const { return font == o.font && cp == o.cp; }
+};
+struct GlyphKeyHash {
+  size_t operator()(const GlyphKey& k) const {
+    return std::hash<const void*>()(k.font) ^ (std::hash<uint32_t>()(uint32_t(k.cp)) * 31u);
+  }
+};
+struct CachedGlyph {
+  SDL_Texture* tex = nullptr;
+  int w = 0, h = 0;
+  int ascent = 0;
+};
+
+}  // namespace
+
+struct RenderDevice::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool videoInit = false;
+  RenderTexture* target = nullptr;
+  std::unordered_map<uint64_t, CachedTexture> textures;
+  std::unordered_map<GlyphKey, CachedGlyph, GlyphKeyHash> glyphs;
+  std::vector<SDL_Vertex> scratch;
+
+  ~Impl() {
+    for (auto& [id, t] : textures)
+      if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, g] : glyphs)
+      if (g.tex) SDL_DestroyTexture(g.tex);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+    if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void DropReleased() {
+    for (uint64_t id : Texture::TakeReleasedIds()) {
+      auto it = textures.find(id);
+      if (it == textures.end()) continue;
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      textures.erase(it);
+    }
+  }
+
+  SDL_Texture* TargetTexture(RenderTexture& rt) {
+    auto& c = textures[rt.id()];
+    if (c.tex && (c.w != rt.width() || c.h != rt.height())) {
+      SDL_DestroyTexture(c.tex);
+      c.tex = nullptr;
+    }
+    if (!c.tex) {
+      c.tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rt.width(), rt.height());
+      if (!c.tex) {
+        Log::Warning(std::string("Render target creation failed: ") + SDL_GetError());
+        return nullptr;
+      }
+      c.w = rt.width();
+      c.h = rt.height();
+      c.target = true;
+      SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+      // Start transparent.
+      SDL_Texture* prev = SDL_GetRenderTarget(renderer);
+      SDL_SetRenderTarget(renderer, c.tex);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+      SDL_RenderClear(renderer);
+      SDL_SetRenderTarget(renderer, prev);
+    }
+    return c.tex;
+  }
+
+  SDL_Texture* Upload(const Texture& t) {
+    if (auto* rt = dynamic_cast<const RenderTexture*>(&t)) return TargetTexture(const_cast<RenderTexture&>(*rt));
+    auto& c = textures[t.id()];
+    if (c.tex && (c.w != t.width() || c.h != t.height())) {
+      SDL_DestroyTexture(c.tex);
+      c.tex = nullptr;
+    }
+    if (!c.tex) {
+      c.tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+      if (!c.tex) return nullptr;
+      c.w = t.width();
+      c.h = t.height();
+      c.version = 0;
+      SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+    }
+    if (c.version != t.version()) {
+      SDL_UpdateTexture(c.tex, nullptr, t.pixels().data(), t.width() * 4);
+      c.version = t.version();
+    }
+    SDL_SetTextureScaleMode(c.tex, t.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return c.tex;
+  }
+
+  CachedGlyph* GlyphFor(TTF_Font* f, char32_t cp) {
+    GlyphKey k{f, cp};
+    auto it = glyphs.find(k);
+    if (it != glyphs.end()) return it->second.tex ? &it->second : nullptr;
+    CachedGlyph g;
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(f, Uint32(cp), SDL_Color{255, 255, 255, 255});
+    if (s) {
+      g.tex = SDL_CreateTextureFromSurface(renderer, s);
+      g.w = s->w;
+      g.h = s->h;
+      SDL_FreeSurface(s);
+      if (g.tex) SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
+    }
+    g.ascent = TTF_FontAscent(f);
+    auto& slot = glyphs[k];
+    slot = g;
+    return slot.tex ? &slot : nullptr;
+  }
+};
+
+RenderDevice::RenderDevice() : impl_(std::make_unique<Impl>()) {}
+RenderDevice::~RenderDevice() = default;
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height) {
+  std::unique_ptr<RenderDevice> d(new RenderDevice());
+  width = width > 0 ? width : 1;
+  height = height > 0 ? height : 1;
+  d->impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!d->impl_->surface) {
+    Log::Error(std::string("Offscreen surface failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  d->impl_->renderer = SDL_CreateSoftwareRenderer(d->impl_->surface);
+  if (!d->impl_->renderer) {
+    Log::Error(std::string("Software renderer failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(d->impl_->renderer, SDL_BLENDMODE_BLEND);
+  return d;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int width, int height,
+                                                           std::string* error) {
+  std::unique_ptr<RenderDevice> d(new RenderDevice());
+  auto fail = [&](const char* what) -> std::unique_ptr<RenderDevice> {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video init failed");
+  d->impl_->videoInit = true;
+  d->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!d->impl_->window) return fail("window creation failed");
+  d->impl_->renderer = SDL_CreateRenderer(d->impl_->window, -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                              SDL_RENDERER_TARGETTEXTURE);
+  if (!d->impl_->renderer)
+    d->impl_->renderer = SDL_CreateRenderer(d->impl_->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!d->impl_->renderer) return fail("renderer creation failed");
+  SDL_SetRenderDrawBlendMode(d->impl_->renderer, SDL_BLENDMODE_BLEND);
+  return d;
+}
+
+bool RenderDevice::windowed() const { return impl_->window != nullptr; }
+void* RenderDevice::nativeWindow() const { return impl_->window; }
+
+Vector2Int RenderDevice::screenSize() const {
+  if (impl_->window) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return {w, h};
+  }
+  return {impl_->surface->w, impl_->surface->h};
+}
+
+void RenderDevice::ResizeOffscreen(int width, int height) {
+  if (impl_->window || width <= 0 || height <= 0) return;
+  if (impl_->surface->w == width && impl_->surface->h == height) return;
+  // The software renderer is bound to its surface: make both anew, dropping caches.
+  for (auto& [id, t] : impl_->textures)
+    if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& [k, g] : impl_->glyphs)
+    if (g.tex) SDL_DestroyTexture(g.tex);
+  impl_->textures.clear();
+  impl_->glyphs.clear();
+  SDL_DestroyRenderer(impl_->renderer);
+  SDL_FreeSurface(impl_->surface);
+  impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+  impl_->target = nullptr;
+}
+
+void RenderDevice::SetTitle(const std::string& title) {
+  if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
+bool RenderDevice::SetFullscreen(bool on) {
+  if (!impl_->window) return false;
+  return SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+void RenderDevice::BeginFrame() {
+  impl_->DropReleased();
+  SetTarget(nullptr);
+  SDL_RenderSetClipRect(impl_->renderer, nullptr);
+}
+
+void RenderDevice::Present() {
+  SetTarget(nullptr);
+  if (impl_->window) SDL_RenderPresent(impl_->renderer);
+}
+
+void RenderDevice::SetTarget(RenderTexture* rt) {
+  SDL_RenderSetClipRect(impl_->renderer, nullptr);
+  if (!rt) {
+    SDL_SetRenderTarget(impl_->renderer, nullptr);
+    impl_->target = nullptr;
+    return;
+  }
+  SDL_Texture* t = impl_->TargetTexture(*rt);
+  if (!t || SDL_SetRenderTarget(impl_->renderer, t) != 0) {
+    SDL_SetRenderTarget(impl_->renderer, nullptr);
+    impl_->target = nullptr;
+    return;
+  }
+  impl_->target = rt;
+}
+
+RenderTexture* RenderDevice::target() const { return impl_->target; }
+
+Vector2Int RenderDevice::targetSize() const {
+  if (impl_->target) return {impl_->target->width(), impl_->target->height()};
+  return screenSize();
+}
+
+void RenderDevice::SetClip(const Rect* r) {
+  if (!r) {
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    return;
+  }
+  SDL_Rect c{int(std::floor(r->x)), int(std::floor(r->y)), int(std::ceil(r->width)), int(std::ceil(r->height))};
+  if (c.w <= 0 || c.h <= 0) c = SDL_Rect{-2, -2, 1, 1};  // clips everything
+  SDL_RenderSetClipRect(impl_->renderer, &c);
+}
+
+void RenderDevice::Clear(Color c) {
+  SDL_SetRenderDrawColor(impl_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_BlendMode prev;
+  SDL_GetRenderDrawBlendMode(impl_->renderer, &prev);
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(impl_->renderer, &clip);
+  if (SDL_RenderIsClipEnabled(impl_->renderer)) SDL_RenderFillRect(impl_->renderer, &clip);
+  else SDL_RenderClear(impl_->renderer);
+  SDL_SetRenderDrawBlendMode(impl_->renderer, prev);
+  if (impl_->target) impl_->target->deviceDirty = true;
+}
+
+void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, BlendMode mode) {
+  if (count < 3) return;
+  SDL_Texture* t = tex ? impl_->Upload(*tex) : nullptr;
+  if (tex && !t) return;
+  if (tex && impl_->target && tex == impl_->target) return;  // cannot sample the target being drawn
+  auto& sv = impl_->scratch;
+  sv.resize(size_t(count));
+  for (int i = 0; i < count; ++i) {
+    const DrawVertex& d = v[i];
+    if (!std::isfinite(d.position.x) || !std::isfinite(d.position.y)) return;
+    sv[size_t(i)].position = SDL_FPoint{d.position.x, d.position.y};
+    sv[size_t(i)].color = SDL_Color{ToByte(d.color.r), ToByte(d.color.g), ToByte(d.color.b), ToByte(d.color.a)};
+    sv[size_t(i)].tex_coord = SDL_FPoint{d.uv.x, d.uv.y};
+  }
+  if (t) SDL_SetTextureBlendMode(t, ToSdl(mode));
+  else SDL_SetRenderDrawBlendMode(impl_->renderer, ToSdl(mode));
+  // Untextured geometry uses the vertex colours with the renderer's blend mode
+  // only through a white texture, so draw it with one to honour `mode`.
+  if (!t) {
+    t = impl_->Upload(*Texture::White());
+    SDL_SetTextureBlendMode(t, ToSdl(mode));
+  }
+  SDL_RenderGeometry(impl_->renderer, t, sv.data(), count - count % 3, nullptr, 0);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (impl_->target) impl_->target->deviceDirty = true;
+}
+
+void RenderDevice::Glyph(const Font& face, char32_t cp, int pixelSize, bool bold, bool italic, const Affine2D& m,
+                         Vector2 pen, float lineAscent, Color c) {
+  auto* f = static_cast<TTF_Font*>(face.NativeHandle(pixelSize, bold, italic));
+  if (!f) return;
+  CachedGlyph* g = impl_->GlyphFor(f, cp);
+  if (!g) return;
+  // The glyph image has its font's ascent line at the top; align baselines.
+  float top = pen.y + lineAscent - float(g->ascent);
+  Vector3 p0 = m.Apply(Vector3{pen.x, top, 0});
+  Vector3 p1 = m.Apply(Vector3{pen.x + g->w, top, 0});
+  Vector3 p2 = m.Apply(Vector3{pen.x + g->w, top + g->h, 0});
+  Vector3 p3 = m.Apply(Vector3{pen.x, top + g->h, 0});
+  SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  SDL_Vertex v[6] = {
+      {{p0.x, p0.y}, col, {0, 0}}, {{p1.x, p1.y}, col, {1, 0}}, {{p2.x, p2.y}, col, {1, 1}},
+      {{p0.x, p0.y}, col, {0, 0}}, {{p2.x, p2.y}, col, {1, 1}}, {{p3.x, p3.y}, col, {0, 1}},
+  };
+  SDL_RenderGeometry(impl_->renderer, g->tex, v, 6, nullptr, 0);
+  if (impl_->target) impl_->target->deviceDirty = true;
+}
+
+std::optional<Image> RenderDevice::ReadPixels(const Rect* area) {
+  Vector2Int sz = targetSize();
+  SDL_Rect r{0, 0, sz.x, sz.y};
+  if (area) {
+    int x0 = std::max(0, int(std::floor(area->x))), y0 = std::max(0, int(std::floor(area->y)));
+    int x1 = std::min(sz.x, int(std::ceil(area->xMax()))), y1 = std::min(sz.y, int(std::ceil(area->yMax())));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    r = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  }
+  Image img;
+  img.width = r.w;
+  img.height = r.h;
+  img.rgba.resize(size_t(r.w) * size_t(r.h) * 4);
+  if (SDL_RenderReadPixels(impl_->renderer, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), r.w * 4) != 0) {
+    Log::Warning(std::string("Reading pixels failed: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  return img;
+}
+
+}  // namespace eng

@@ -1,0 +1,299 @@
+#include "engine/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Light2D.h"
+#include "engine/Log.h"
+#include "engine/RenderDevice.h"
+#include "engine/RenderDraw.h"
+#include "engine/RenderTexture.h"
+#include "engine/Renderer.h"
+
+namespace eng {
+
+namespace {
+
+constexpr Vector2Int kDefaultScreen{1280, 720};
+
+template <class F>
+void ForEachEnabledComponent(GameObject* go, F&& f) {
+  if (!go) return;
+  std::vector<Handle<Component>> list;
+  for (auto& c : go->components()) list.emplace_back(c.get());
+  for (auto& h : list)
+    if (Component* c = h.get())
+      if (!c->pendingDestroy() && c->enabled()) f(c);
+}
+
+// A soft white disc: alpha 1 in the centre falling to 0 at the edge.
+const Texture& LightFalloff() {
+  static TexturePtr t = [] {
+    constexpr int n = 64;
+    auto tex = Texture::Create(n, n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+        float d = std::sqrt(dx * dx + dy * dy);
+        float a = d >= 1 ? 0.0f : 1.0f - d;
+        tex->SetPixel(x, y, Color{1, 1, 1, a * a * (3 - 2 * a)});
+      }
+    return tex;
+  }();
+  return *t;
+}
+
+}  // namespace
+
+RenderSystem* RenderSystem::Install(Engine& engine, const RenderSettings& s, std::string* error) {
+  std::unique_ptr<RenderDevice> dev;
+  if (s.window) dev = RenderDevice::CreateWindowed(s.title, s.width, s.height, error);
+  else dev = RenderDevice::CreateOffscreen(s.width, s.height);
+  if (!dev) {
+    if (error && error->empty()) *error = "render device could not be created";
+    return nullptr;
+  }
+  return engine.AddOwnedSystem<RenderSystem>(std::move(dev), s);
+}
+
+RenderSystem* RenderSystem::current() {
+  Engine* e = Engine::currentOrNull();
+  return e ? e->GetSystem<RenderSystem>() : nullptr;
+}
+
+Vector2Int RenderSystem::ScreenSize() {
+  RenderSystem* rs = current();
+  return rs ? rs->device_->screenSize() : kDefaultScreen;
+}
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device, RenderSettings settings)
+    : device_(std::move(device)), settings_(std::move(settings)) {}
+
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::windowed() const { return device_->windowed(); }
+
+void RenderSystem::SetScreenSize(int w, int h) {
+  if (drawing_) return;
+  device_->ResizeOffscreen(w, h);
+}
+
+void RenderSystem::ApplyClip() {
+  if (clipStack.empty()) device_->SetClip(nullptr);
+  else device_->SetClip(&clipStack.back());
+}
+
+void RenderSystem::Render() {
+  device_->BeginFrame();
+  drawing_ = true;
+  drawn_ = 0;
+  matrix = Affine2D{};
+  clipStack.clear();
+  device_->Clear(settings_.screenClear);
+  auto cams = Camera::allCameras();
+  UpdateVisibility(cams);
+  // Cameras with a target texture render first, then the screen's, each by depth.
+  for (Camera* c : cams)
+    if (c->targetTexture) DrawCamera(*c);
+  for (Camera* c : cams)
+    if (!c->targetTexture) DrawCamera(*c);
+  device_->SetTarget(nullptr);
+  matrix = Affine2D{};
+  clipStack.clear();
+  ApplyClip();
+}
+
+void RenderSystem::UpdateVisibility(const std::vector<Camera*>& cams) {
+  std::vector<Handle<Renderer>> all;
+  all.reserve(Renderer::All().size());
+  for (Renderer* r : Renderer::All()) all.emplace_back(r);
+  visibleCount_ = 0;
+  for (auto& h : all) {
+    Renderer* r = h.get();
+    if (!r || !r->gameObject()) continue;
+    bool vis = false;
+    if (!r->pendingDestroy() && r->isActiveAndEnabled() && !r->forceRenderingOff) {
+      Rect b = r->worldBounds();
+      int layer = r->gameObject()->layer();
+      for (Camera* c : cams)
+        if (!c->CullsLayer(layer) && c->IsVisible(b)) {
+          vis = true;
+          break;
+        }
+    }
+    if (vis) ++visibleCount_;
+    if (vis == r->visible_) continue;
+    r->visible_ = vis;
+    ForEachEnabledComponent(r->gameObject(), [vis](Component* c) {
+      if (vis) c->OnBecameVisible();
+      else c->OnBecameInvisible();
+    });
+  }
+}
+
+void RenderSystem::DrawCamera(Camera& cam) {
+  device_->SetTarget(cam.targetTexture.get());
+  Vector2Int ts = device_->targetSize();
+  Rect pr = cam.pixelRect();
+  Rect view{pr.x, float(ts.y) - pr.y - pr.height, pr.width, pr.height};
+  if (view.width <= 0 || view.height <= 0) return;
+  clipStack.assign(1, view);
+  ApplyClip();
+  if (cam.clearFlags == CameraClearFlags::SolidColor) device_->Clear(cam.backgroundColor);
+
+  RenderView rv;
+  rv.camera = &cam;
+  rv.worldToPixels = cam.WorldToPixelMatrix();
+  rv.pixelsPerUnit = cam.pixelsPerUnit();
+  rv.worldRect = cam.worldViewRect();
+
+  struct Item {
+    Handle<Renderer> r;
+    int layer, order;
+    float z;
+    uint64_t id;
+  };
+  std::vector<Item> items;
+  for (Renderer* r : Renderer::All()) {
+    if (!r->visible_ || !r->gameObject() || r->pendingDestroy() || !r->isActiveAndEnabled()) continue;
+    if (cam.CullsLayer(r->gameObject()->layer()) || !cam.IsVisible(r->worldBounds())) continue;
+    items.push_back({Handle<Renderer>(r), SortingLayer::GetLayerValueFromID(r->sortingLayerID), r->sortingOrder,
+                     r->transform().position().z, r->instanceId()});
+  }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;  // farther first
+    return a.id < b.id;
+  });
+  for (auto& it : items) {
+    Renderer* r = it.r.get();
+    if (!r) continue;
+    ForEachEnabledComponent(r->gameObject(), [](Component* c) { c->OnWillRenderObject(); });
+    if (!(r = it.r.get()) || r->pendingDestroy() || !r->isActiveAndEnabled()) continue;
+    matrix = Affine2D{};
+    clipStack.assign(1, view);
+    ApplyClip();
+    r->Draw(rv);
+    ++drawn_;
+  }
+  matrix = Affine2D{};
+  clipStack.assign(1, view);
+  ApplyClip();
+  DrawLights(cam);
+  clipStack.clear();
+  ApplyClip();
+}
+
+void RenderSystem::DrawLights(Camera& cam) {
+  auto lights = Light2D::Active();
+  if (lights.empty()) return;
+  RenderTexture* camTarget = cam.targetTexture.get();
+  Vector2Int ts = device_->targetSize();
+  Rect pr = cam.pixelRect();
+  Rect view{pr.x, float(ts.y) - pr.y - pr.height, pr.width, pr.height};
+  int w = std::max(1, int(std::lround(view.width))), h = std::max(1, int(std::lround(view.height)));
+  if (!lightLayer_ || lightLayer_->width() != w || lightLayer_->height() != h)
+    lightLayer_ = RenderTexture::Create(w, h);
+  RenderTexture* layer = lightLayer_.get();
+
+  Color ambient{0, 0, 0, 1};
+  for (Light2D* l : lights)
+    if (l->lightType == Light2DType::Global) {
+      ambient.r += l->color.r * l->intensity;
+      ambient.g += l->color.g * l->intensity;
+      ambient.b += l->color.b * l->intensity;
+    }
+  ambient = {mathf::Clamp01(ambient.r), mathf::Clamp01(ambient.g), mathf::Clamp01(ambient.b), 1};
+
+  device_->SetTarget(layer);
+  device_->Clear(ambient);
+  Affine2D m = cam.WorldToPixelMatrix();
+  m.tx -= view.x;
+  m.ty -= view.y;
+  const Texture& disc = LightFalloff();
+  for (Light2D* l : lights) {
+    if (l->lightType != Light2DType::Point) continue;
+    Vector3 c = l->transform().position();
+    float r = std::max(l->pointLightOuterRadius, 0.0f);
+    if (r <= 0) continue;
+    Color col{mathf::Clamp01(l->color.r * l->intensity), mathf::Clamp01(l->color.g * l->intensity),
+              mathf::Clamp01(l->color.b * l->intensity), 1};
+    Vector3 p[4] = {m.Apply({c.x - r, c.y + r, 0}), m.Apply({c.x + r, c.y + r, 0}), m.Apply({c.x + r, c.y - r, 0}),
+                    m.Apply({c.x - r, c.y - r, 0})};
+    DrawVertex v[6] = {{p[0], col, {0, 0}}, {p[1], col, {1, 0}}, {p[2], col, {1, 1}},
+                       {p[0], col, {0, 0}}, {p[2], col, {1, 1}}, {p[3], col, {0, 1}}};
+    device_->Geometry(v, 6, &disc, BlendMode::Additive);
+  }
+  device_->SetTarget(camTarget);
+  clipStack.assign(1, view);
+  ApplyClip();
+  Color white = Color::white();
+  DrawVertex q[6] = {{{view.x, view.y}, white, {0, 0}},
+                     {{view.xMax(), view.y}, white, {1, 0}},
+                     {{view.xMax(), view.yMax()}, white, {1, 1}},
+                     {{view.x, view.y}, white, {0, 0}},
+                     {{view.xMax(), view.yMax()}, white, {1, 1}},
+                     {{view.x, view.yMax()}, white, {0, 1}}};
+  device_->Geometry(q, 6, layer, BlendMode::Multiply);
+}
+
+void RenderSystem::RenderCamera(Camera& cam) {
+  RenderTexture* prev = device_->target();
+  Affine2D prevM = matrix;
+  auto prevClip = clipStack;
+  bool wasDrawing = drawing_;
+  drawing_ = true;
+  // Visibility flags are the frame's; a manual render draws what it sees now.
+  for (Renderer* r : Renderer::All())
+    if (r->gameObject() && r->isActiveAndEnabled() && !r->forceRenderingOff && cam.IsVisible(r->worldBounds()))
+      r->visible_ = true;
+  DrawCamera(cam);
+  drawing_ = wasDrawing;
+  device_->SetTarget(prev);
+  matrix = prevM;
+  clipStack = prevClip;
+  ApplyClip();
+}
+
+void RenderSystem::CaptureScreenshot(const std::filesystem::path& file) { pendingFiles_.push_back(file); }
+
+void RenderSystem::RequestCapture(std::function<void(const Image&)> fn) {
+  if (fn) pendingCaptures_.push_back(std::move(fn));
+}
+
+std::optional<Image> RenderSystem::ReadScreen() {
+  RenderTexture* prev = device_->target();
+  device_->SetTarget(nullptr);
+  auto img = device_->ReadPixels();
+  device_->SetTarget(prev);
+  ApplyClip();
+  return img;
+}
+
+void RenderSystem::EndFrame() {
+  device_->SetTarget(nullptr);
+  if (!pendingFiles_.empty() || !pendingCaptures_.empty() || keepLastFrame) {
+    auto img = device_->ReadPixels();
+    auto files = std::move(pendingFiles_);
+    auto captures = std::move(pendingCaptures_);
+    pendingFiles_.clear();
+    pendingCaptures_.clear();
+    if (img) {
+      for (auto& f : files)
+        if (!img->WritePng(f)) Log::Error("Screenshot could not be written: " + f.string());
+      for (auto& fn : captures) fn(*img);
+      if (keepLastFrame) lastFrame_ = std::move(img);
+    } else {
+      for (auto& f : files) Log::Error("Screenshot failed (no pixels): " + f.string());
+    }
+  }
+  device_->Present();
+  drawing_ = false;
+  matrix = Affine2D{};
+  clipStack.clear();
+}
+
+}  // namespace eng

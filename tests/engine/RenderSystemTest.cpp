@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Light2D.h"
+#include "engine/Material.h"
+#include "engine/RenderDraw.h"
+#include "engine/RenderSystem.h"
+#include "engine/RenderTexture.h"
+#include "engine/SpriteRenderer.h"
+#include "support/EngineFixture.h"
+
+using namespace eng;
+
+namespace {
+
+// 160 x 90 pixels, orthographic size 4.5: ten pixels a world unit, centre (80, 45).
+class RenderTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    RenderSettings s;
+    s.width = 160;
+    s.height = 90;
+    rs = RenderSystem::Install(engine(), s);
+    ASSERT_NE(rs, nullptr);
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform().SetPosition({0, 0, -10});
+    cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = 4.5f;
+    cam->backgroundColor = Color::black();
+  }
+  SpriteRenderer* Box(const char* name, Vector3 pos, Color c, float units = 1) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().SetPosition(pos);
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Solid(10, 10, Color::white(), 10.0f / units);
+    sr->color = c;
+    return sr;
+  }
+  Image Frame() {
+    std::optional<Image> img;
+    rs->RequestCapture([&](const Image& i) { img = i; });
+    step();
+    EXPECT_TRUE(img.has_value());
+    return img ? *img : Image{};
+  }
+  static uint32_t Rgb(const Image& img, int x, int y) { return img.PixelRGBA(x, y) >> 8; }
+  RenderSystem* rs = nullptr;
+  Camera* cam = nullptr;
+};
+
+struct Watcher : Component {
+  int visible = 0, invisible = 0, willRender = 0;
+  void OnBecameVisible() override { ++visible; }
+  void OnBecameInvisible() override { ++invisible; }
+  void OnWillRenderObject() override { ++willRender; }
+};
+
+}  // namespace
+
+TEST_F(RenderTest, SpriteDrawnWhereTheCameraMapsIt) {
+  Box("red", {2, 1, 0}, Color::red());
+  Image img = Frame();
+  ASSERT_EQ(img.width, 160);
+  ASSERT_EQ(img.height, 90);
+  // World (2, 1) is pixel (100, 35) with y down; the box spans 10 pixels.
+  EXPECT_EQ(Rgb(img, 100, 35), 0xFF0000u);
+  EXPECT_EQ(Rgb(img, 96, 31), 0xFF0000u);
+  EXPECT_EQ(Rgb(img, 108, 35), 0x000000u);
+  EXPECT_EQ(Rgb(img, 5, 5), 0x000000u);
+  EXPECT_EQ(rs->renderersDrawn(), 1);
+}
+
+TEST_F(RenderTest, SortingLayerThenOrderThenDepth) {
+  SortingLayer::SetLayers({"Background", "Default", "Foreground"});
+  auto* a = Box("a", {0, 0, 0}, Color::red());
+  auto* b = Box("b", {0, 0, 0}, Color::green());
+  b->sortingOrder = -1;
+  EXPECT_EQ(Rgb(Frame(), 80, 45), 0xFF0000u);  // higher order on top
+  b->sortingOrder = 1;
+  EXPECT_EQ(Rgb(Frame(), 80, 45), 0x00FF00u);
+  a->SetSortingLayerName("Foreground");
+  EXPECT_EQ(Rgb(Frame(), 80, 45), 0xFF0000u);  // layer beats order
+  a->SetSortingLayerName("Default");
+  b->sortingOrder = 0;
+  a->transform().SetPosition({0, 0, -1});  // nearer the camera
+  EXPECT_EQ(Rgb(Frame(), 80, 45), 0xFF0000u);
+  EXPECT_EQ(SortingLayer::NameToID("Nope"), 0);
+}
+
+TEST_F(RenderTest, VisibilityAndWillRenderCallbacks) {
+  auto* sr = Box("w", {0, 0, 0}, Color::white());
+  auto* w = sr->gameObject()->AddComponent<Watcher>();
+  step();
+  EXPECT_EQ(w->visible, 1);
+  EXPECT_EQ(w->willRender, 1);
+  EXPECT_TRUE(sr->isVisible());
+  step(2);
+  EXPECT_EQ(w->visible, 1);
+  EXPECT_EQ(w->willRender, 3);
+  sr->transform().SetPosition({50, 0, 0});  // off screen
+  step();
+  EXPECT_EQ(w->invisible, 1);
+  EXPECT_EQ(w->willRender, 3);  // only while visible
+  sr->transform().SetPosition({7.5f, 0, 0});  // half out of the right edge still counts
+  step();
+  EXPECT_EQ(w->visible, 2);
+  sr->SetEnabled(false);
+  step();
+  EXPECT_EQ(w->invisible, 2);
+  sr->SetEnabled(true);
+  cam->cullingMask = ~(1u << 5);
+  sr->gameObject()->SetLayer(5);
+  step();
+  EXPECT_EQ(w->visible, 2);  // culled layer
+}
+
+TEST_F(RenderTest, CameraConversionsWithRollAndViewport) {
+  cam->transform().SetPosition({3, -2, -10});
+  Vector3 s = cam->WorldToScreenPoint({4, -2, 0});
+  EXPECT_NEAR(s.x, 90, 1e-3f);
+  EXPECT_NEAR(s.y, 45, 1e-3f);
+  EXPECT_NEAR(s.z, 10, 1e-3f);
+  cam->transform().SetRotation(90);
+  s = cam->WorldToScreenPoint({4, -2, 0});  // world +x appears downward after a 90-degree roll
+  EXPECT_NEAR(s.x, 80, 1e-3f);
+  EXPECT_NEAR(s.y, 35, 1e-3f);
+  for (Vector3 p : {Vector3{0, 0, 0}, Vector3{-5.5f, 7.25f, 1}, Vector3{100, -3, 0}}) {
+    Vector3 back = cam->ScreenToWorldPoint(cam->WorldToScreenPoint(p));
+    EXPECT_NEAR(back.x, p.x, 1e-3f);
+    EXPECT_NEAR(back.y, p.y, 1e-3f);
+  }
+  cam->transform().SetRotation(0);
+  cam->rect = {0.5f, 0, 0.5f, 1};
+  EXPECT_EQ(cam->pixelWidth(), 80);
+  Vector3 v = cam->WorldToViewportPoint({3, -2, 0});
+  EXPECT_NEAR(v.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(v.y, 0.5f, 1e-4f);
+  EXPECT_TRUE(cam->IsVisible({3, -2, 0.1f, 0.1f}));
+  EXPECT_FALSE(cam->IsVisible({30, -2, 0.1f, 0.1f}));
+  EXPECT_EQ(Camera::main(), cam);
+}
+
+TEST_F(RenderTest, RenderTextureTargetReadsBack) {
+  auto rt = RenderTexture::Create(40, 30);
+  GameObject* go = GameObject::Create("rt cam");
+  go->transform().SetPosition({0, 0, -10});
+  auto* c2 = go->AddComponent<Camera>();
+  c2->orthographicSize = 1.5f;
+  c2->backgroundColor = Color::blue();
+  c2->targetTexture = rt;
+  Box("g", {0, 0, 0}, Color::green());
+  step();
+  auto img = rt->ReadBack();
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 40);
+  EXPECT_EQ(img->PixelRGBA(20, 15) >> 8, 0x00FF00u);
+  EXPECT_EQ(img->PixelRGBA(1, 1) >> 8, 0x0000FFu);
+  EXPECT_EQ(rt->GetPixelRGBA(20, 15) >> 8, 0x00FF00u);
+  // The texture can be drawn like any other.
+  auto* shown = Box("shown", {-5, 0, 0}, Color::white(), 2);
+  shown->sprite = Sprite::FromTexture(rt, 20);
+  EXPECT_EQ(Rgb(Frame(), 30, 45), 0x00FF00u);
+}
+
+TEST_F(RenderTest, ScreenshotPngAtEndOfFrame) {
+  Box("red", {0, 0, 0}, Color::red());
+  auto file = dataDir() / "shots" / "frame.png";
+  rs->CaptureScreenshot(file);
+  EXPECT_FALSE(Files::Exists(file));
+  step();
+  ASSERT_TRUE(Files::Exists(file));
+  auto img = Image::LoadFile(file);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 160);
+  EXPECT_EQ(img->PixelRGBA(80, 45), 0xFF0000FFu);
+  std::string err;
+  EXPECT_FALSE(Image::Decode("not a png", 9, &err));
+  EXPECT_FALSE(err.empty());
+}
+
+TEST_F(RenderTest, LightLayerDimsAndLights) {
+  Box("wall", {0, 0, 0}, Color::white(), 16);
+  EXPECT_EQ(Rgb(Frame(), 80, 45), 0xFFFFFFu);  // no lights: unlit
+  auto* global = GameObject::Create("global")->AddComponent<Light2D>();
+  global->lightType = Light2DType::Global;
+  global->intensity = 0.25f;
+  Image dim = Frame();
+  EXPECT_NEAR(int(dim.PixelRGBA(80, 45) >> 24), 64, 3);
+  auto* lamp = GameObject::Create("lamp")->AddComponent<Light2D>();
+  lamp->transform().SetPosition({4, 0, 0});
+  lamp->color = Color::red();
+  lamp->pointLightOuterRadius = 2;
+  Image lit = Frame();
+  uint32_t nearLamp = lit.PixelRGBA(120, 45), far = lit.PixelRGBA(40, 45);
+  EXPECT_GT(nearLamp >> 24, 200u);               // red added near the lamp
+  EXPECT_NEAR(int((nearLamp >> 16) & 0xFF), 64, 3);  // green stays ambient
+  EXPECT_NEAR(int(far >> 24), 64, 3);
+  EXPECT_NEAR(Light2D::LightAt({4, 0}).r, 1.25f, 1e-4f);
+}
+
+TEST_F(RenderTest, MaterialsAndGlobals) {
+  auto* sr = Box("m", {0, 0, 0}, Color::white());
+  MaterialPtr inst = sr->material();
+  EXPECT_NE(inst, Material::DefaultSprite());
+  inst->SetColor(Color{0, 0, 1, 1});
+  inst->SetFloat("_Blend", 0.5f);
+  EXPECT_TRUE(inst->HasProperty("_Color"));  // declared by the shader
+  EXPECT_TRUE(inst->HasProperty("_Blend"));
+  EXPECT_FALSE(inst->HasProperty("_Other"));
+  EXPECT_FALSE(Material::DefaultSprite()->HasProperty("_Blend"));
+  EXPECT_EQ(Rgb(Frame(), 80, 45), 0x0000FFu);
+  Shader::EnableKeyword("SCREEN_NOISE");
+  Shader::SetGlobalFloat("_Vignette", 0.3f);
+  EXPECT_TRUE(Shader::IsKeywordEnabled("SCREEN_NOISE"));
+  EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_Vignette"), 0.3f);
+  inst->EnableKeyword("K");
+  Material copy(*inst);
+  EXPECT_TRUE(copy.IsKeywordEnabled("K"));
+  EXPECT_FLOAT_EQ(copy.GetFloat("_Blend"), 0.5f);
+}
+
+TEST_F(RenderTest, GlobalsDoNotLeakBetweenTests) {
+  EXPECT_FALSE(Shader::IsKeywordEnabled("SCREEN_NOISE"));
+  EXPECT_FALSE(Shader::HasGlobal("_Vignette"));
+  EXPECT_EQ(SortingLayer::layers(), std::vector<std::string>{"Default"});
+}
