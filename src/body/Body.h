@@ -1,0 +1,255 @@
+#pragma once
+// The player character's body: every vital and condition field, the derived
+// conditions the rest of the game tests, and the per-frame physiology
+// (timers and decays, circulation, temperature, radiation, periodic checks).
+// Fields are public: items, liquids, hazards and minigames change them directly.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "body/Skills.h"
+#include "engine/Component.h"
+#include "engine/Curve.h"
+#include "engine/Math.h"
+
+class Limb;
+class Painkillers;
+class MindwipeScript;
+namespace eng {
+class Rigidbody2D;
+class BoxCollider2D;
+}  // namespace eng
+
+class Body : public eng::Component {
+ public:
+  enum class LimbNum { Head = 0, UpTorso = 1, DownTorso = 2, ArmF = 3, ArmB = 6, LegF = 9, LegB = 12 };
+  enum class SleepQuality { Bad = 0, Mediocre = 1, Okay = 2, Good = 3 };
+  enum class WorkoutType { Pushups = 0, Squats = 1, Plank = 2 };
+  static constexpr int kLimbCount = 15;
+
+  static float consciousnessRiseRate;  // points per second while rising
+  static float consciousnessFallRate;  // points per second while falling
+  static bool censorPain;
+  static bool censorMood;
+
+  // --- Physiology fields, in declaration order ---------------------------------
+  std::array<Limb*, kLimbCount> limbs{};
+  eng::AnimationCurve staminaStrength;
+  float stimulantMultiplier = 0;
+  float temporarySlowdown = 0;
+  float bloodOxygen = 100;
+  float bloodVolume = 100;
+  float heartRate = 70;
+  float respiratoryRate = 100;
+  float bloodPressure = 120;
+  float bloodVesselSize = 1;
+  float fibrillationProgress = 0;
+  bool fibrillationForced = false;
+  float bloodViscosity = 0;
+  float heartRatePressureOffset = 0;
+  std::string bloodPressureReadout = "120/80";
+  float adrenaline = 0;
+  float curAdrenaline = 0;
+  float happiness = 0;
+  float opiateHappiness = 0;
+  float antidepressantHappiness = 0;
+  float weightOffset = 0;
+  float hunger = 100;
+  float thirst = 100;
+  float stamina = 100;
+  float energy = 100;
+  float brainHealth = 100;
+  float consciousness = 100;
+  float shock = 0;
+  bool sleeping = false;
+  float temperature = 0;  // 37 from the creation step on
+  float clothingTemperature = 0;
+  float averagePain = 0;
+  float totalBleedSpeed = 0;
+  bool breathing = true;
+  float eatTime = 0;
+  float sicknessAmount = 0;
+  float eyeCloseTime = 0, eyeScareTime = 0, eyePanicTime = 0;
+  eng::AnimationCurve weightMovementCurve, temperatureMovementCurve;
+  float secondCheckTime = 0;
+  float desensitizedMult = 1;
+  int corpsesSeen = 0;
+  float septicShock = 0;
+  bool disfigured = false;
+  bool eyeGone = false, bothEyesGone = false;
+  int charType = 0;
+  float totalEncumberance = 0;
+  float overEncumberance = 0;
+  float halfSecondCheckTime = 0;
+  float radiationSickness = 0;
+  float minuteCheckTime = 0, halfMinuteCheckTime = 0;
+  float maxEncumberance = 11;
+  float caffeinated = 0;
+  float hearingLoss = 0;
+  float internalBleeding = 0;
+  float hemothorax = 0;
+  float painShock = 0;
+  float limbBloodUpdateTimer = 0;
+  float traumaAmount = 0;
+  eng::AnimationCurve hungerLimbHeal;
+  float burpTimer = -100;
+  int overdoseIndex = 0;
+  bool reversedControls = false;
+  eng::AnimationCurve depressionChanceCurve;
+  float wetness = 0;
+  bool specialCrying = false;
+  float tempCheckTime = 0;
+  bool inWater = false;
+  float brainShakeIntensity = 0;
+  float miscShakeIntensity = 0;
+  bool hasScubaGear = false;
+  MindwipeScript* mindWipe = nullptr;
+  int curSleep = 0;
+  float badSleepAmount = 0;
+  float goodSleepTime = 0;
+  float snowAmount = 0;
+  float immunity = 0;
+  eng::AnimationCurve immunityInfectionSpeed;
+  float antibioticImmunityTime = 0;
+  float curImmunityMult = 0;
+  std::array<float, 10> lastHappiness{};
+  bool triedRollingLastStand = false, succesfullyRolledLastStand = false;
+  eng::AnimationCurve lastLastChanceHappiness;
+  float lastStandTime = 0;
+  float dirtyness = 0;
+  float dirtReduceTime = 0;
+  float brainGrowSickness = 0;
+  bool usedNeuralBooster = false;
+  std::optional<SleepQuality> forcedSleepQuality;
+  bool movingAllowed = true;
+  eng::AnimationCurve clawDamageCurve;
+  float clawHealth = 100;
+  float clawRegrowTime = 0;
+  float heartProg = 0;
+  float randomFibrillationVariation = 0;
+  bool didThump = false;
+  float tempDiffFromNormal = 0;
+  Skills skills;
+  bool onHardStimulants = false;
+  bool usingSleepingBag = false;
+  eng::AnimationCurve heartCurveNormal, heartCurveArrythmia;
+  int defibShockedFrames = 0;
+  eng::AnimationCurve thirstBloodPressureCurve;
+  bool hasPulmonaryEmbolism = false;
+  float strokeAmount = 0;
+  float bloodPressureChangeFromMedicine = 0;
+  float venomTotal = 0, venomCurrent = 0, venomFake = 0;
+  float horrifiedLevel = 0, focusedLevel = 0;
+  float barotrauma = 0;
+  bool hasCargo = false;
+  float voicePitch = 1, sleepCycleSpeed = 1, bloodScale = 1;
+  bool hasFur = true, hasLegs = true;
+  bool hasGills = false, canSweat = false;
+  float heightMultiplier = 0, bodyAnimationSpeedAdd = 0, weightVisualOffset = 0, bonusLimbProtection = 0;
+  bool hasLooseScrews = false;
+  float bonusMovement = 0, bonusStrength = 0;
+  float staminaGainMultiplier = 1, infectionChanceMultiplier = 1;
+  float layerModifierHappiness = 0;
+  float currentWeightMovementMult = 1, currentTemperatureMovementMult = 1;
+  float hungerLimbHealCurrent = 0;
+  bool exercising = false;
+  float bleedClottingSpeed = 0;
+  float bleedingSpeedMultiplier = 0;
+  float thirstBloodPressure = 1;
+  std::string respiratoryRateReadout;
+  bool recordedInitialPulse = false, recordedEarlyPulseDrop = false;
+  float initialPulseTime = 0;
+  float noBreathTime = 0;
+
+  // --- Movement half: the fields the physiology reads and writes -------------
+  eng::Rigidbody2D* rb = nullptr;
+  eng::BoxCollider2D* col = nullptr;
+  bool standing = false;
+  float baseMass = 0;
+  bool isRight = false;
+  bool grounded = true;
+  eng::Vector2 moveDir{};
+  float liquidSlipTime = 0;
+  float liquidRagdollBar = 0;
+  float timeSinceSlidLeft = 0, timeSinceSlidRight = 0;
+  float attackCooldown = 0;
+  float jumpCooldown = 0;
+  eng::AnimationCurve foodMovementCurve;
+  float attackRot = 0;
+  float armOffset = 0;
+  float standLerpTime = 0;
+  float fallShakeCooldown = 0, soundCooldown = 0, scaldSoundCooldown = 0;
+  float overrideLookTime = 0;
+  bool forceNoMovement = false;
+  bool onClimbable = false;  // holds a climbable path
+  std::vector<Limb*> legLimbs;
+
+  // --- Derived conditions ------------------------------------------------------
+  bool alive() const { return brainHealth > 0; }
+  bool conscious() const { return brainHealth > 0 && consciousness > 30; }
+  bool inCardiacArrest() const { return heartRate < 20; }
+  bool brainDying() const;
+  bool fibrillationRising() const;
+  bool isDying() const;
+  bool shouldCheckHealthPanel() const { return isDying(); }
+  bool isCriticallyDying() const;
+  bool aboveMedicalCutoff() const { return totalHappiness() > -75; }
+  float totalHappiness() const;
+
+  // --- Values and conversions ---------------------------------------------------
+  float bloodVolumePercentage() const { return bloodVolume / 200 + 0.5f; }
+  static float bloodToLiters(float amount) { return amount * 0.025f; }
+  static float bloodToLitersBody(float amount) { return amount * 0.025f + 2.5f; }
+  float bloodRegenSpeed() const;
+  float IntBleedingClamped() const;
+  float AverageHappiness() const;
+  float BaseHungerRate() const;
+  float BaseThirstRate(float tempDiff) const;
+  float clawGrowthRate() const;
+  static float SleepQualityToRegen(int q);
+  Limb* limb(LimbNum n) const { return limbs[static_cast<size_t>(n)]; }
+  Limb* limb(int i) const { return limbs[static_cast<size_t>(i)]; }
+
+  // --- Movement half used by the physiology ------------------------------------
+  float legSpeedMult() const;
+  float actualStaminaStrength() const { return staminaStrength.Evaluate(stamina * 0.01f); }
+  void Ragdoll();
+  void Stand(bool force);
+  float GetTotalInsulation() const;
+  float GetTotalEncumberance() const;
+  bool HasWearable(const std::string& id) const;
+
+  // --- Operations -----------------------------------------------------------------
+  void TryStartFibrillation(bool forced);
+  void WakeUp();
+  void TryLastStand();
+
+  // --- The frame -------------------------------------------------------------------
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  // The physiology of one frame (steps 1 to 8 of the frame order).
+  void StepPhysiology();
+
+  void HandleVariableUpdates();
+  void HandleBody(Painkillers* pnk);
+  void HandleCirculation(Painkillers* pnk);
+  void TraceStartingPulse(float previousRate);
+  float GetECGHeight(float offset) const;
+  void HandleBodyTemperature(Painkillers* pnk);
+  void HandleRadiationSickness();
+  void HandlePeriodicChecks();
+  eng::Routine LastHappinessUpdater();
+  // One sample of the mood record: shift, then write the current mood into entry 0.
+  void RecordHappinessSample();
+
+  // Set when a saved run is being continued: the new-run values are not drawn.
+  static bool loadedRun;
+
+ private:
+  void MinuteTick();
+  void HalfMinuteTick();
+  void SecondTick();
+  void HalfSecondTick();
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The body's one doorway to the services of other subsystems (texts, sounds,
+// alerts, achievements, haptic cues, timed operations). Keeping them here
+// lets the physiology run headless, and tests read what it asked for.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace body_services {
+
+struct SoundRequest {
+  std::string clip;
+  eng::Vector2 pos{};
+  bool twoDimensional = false;
+  bool pitchShift = false;
+  float volume = 1;
+  float pitch = 1;
+  bool noReverb = false;
+  bool ignoreMixer = false;
+};
+// A flat sound at the origin, no pitch variation, no reverb, bypassing the mixer.
+SoundRequest SoundFlat(float volume = 1);
+
+std::string LocaleOther(const std::string& key);
+void Alert(const std::string& text, bool important);
+void PlaySound(const std::string& clip, SoundRequest req);
+void Achievement(const std::string& id);
+void Haptic(const std::string& cue);
+// Remaining seconds of a named timed operation (0 when none runs).
+float TimedOpDuration(const std::string& id);
+void SetTimedOpDurationSource(std::function<float(const std::string&)> source);
+// Sound, achievement and haptic backends, installed by their subsystems.
+void SetSoundSink(std::function<void(const SoundRequest&)> sink);
+void SetAchievementSink(std::function<void(const std::string&)> sink);
+void SetHapticSink(std::function<void(const std::string&)> sink);
+
+// What was asked for since the last reset (newest last, at most 64 of each).
+const std::vector<SoundRequest>& RecentSounds();
+const std::vector<std::string>& RecentAchievements();
+const std::vector<std::string>& RecentHaptics();
+void ClearRecent();
+
+}  // namespace body_services

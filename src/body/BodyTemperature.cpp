@@ -1,0 +1,67 @@
+// Core temperature (heat exchange with the air once a second) and radiation sickness.
+#include <algorithm>
+
+#include "body/Body.h"
+#include "body/Limb.h"
+#include "engine/Time.h"
+#include "substances/Painkillers.h"
+#include "world/WorldGeneration.h"
+
+namespace {
+float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+float Clamp01(float v) { return Clamp(v, 0, 1); }
+bool WorldPaused() {
+  const WorldGeneration* w = WorldGeneration::world;
+  return w && (w->generatingWorld || w->cutsceneActive);
+}
+constexpr float kBaseTemperatureLerpRate = 0.003f;
+}  // namespace
+
+void Body::HandleBodyTemperature(Painkillers* pnk) {
+  if (WorldPaused()) return;
+  const float now = eng::Time::time();
+  if (now - tempCheckTime >= 1) {
+    tempCheckTime = now;
+    const float I = GetTotalInsulation();
+    const float A = WorldGeneration::world ? WorldGeneration::world->ambientTemperature : 37.0f;
+    temperature += Clamp01(kBaseTemperatureLerpRate / I) * (A - temperature);
+    float m = 1 - Clamp01(0.3f - energy / 100);
+    if (pnk && pnk->actualOpiateReception > 0) m -= 0.005f * pnk->actualOpiateReception;
+    temperature += 0.04f * m;
+    if (temperature > 37.5f && canSweat && wetness < (temperature - 37.5f) * 20) wetness += 1;
+    temperature -= 0.001f * wetness;
+    if (temperature < 36.5f) temperature += m * std::max(hunger / 100, 0.3f) * 0.03f;
+    if (temperature < 32) {
+      hunger -= 0.035f;
+      temperature += 0.01f;
+    }
+    // Gills: contact with water pulls the core toward 37 (the liquid contact reports it as inWater here).
+    if (hasGills && inWater) temperature += (37 - temperature) * 0.15f;
+  }
+  const float dt = eng::Time::deltaTime();
+  if (temperature > 42) brainHealth -= 0.5f * dt;
+  if (temperature > 41) bloodVolume -= 0.15f * dt;
+}
+
+void Body::HandleRadiationSickness() {
+  if (WorldPaused()) return;
+  if (radiationSickness <= 0) {
+    radiationSickness = 0;
+    return;
+  }
+  const float dt = eng::Time::deltaTime();
+  if (sicknessAmount < 0.4f * radiationSickness)
+    sicknessAmount += Clamp(0.45f * dt, 0, Clamp01(radiationSickness - sicknessAmount));
+  brainHealth -= dt * radiationSickness * 0.0003f;
+  if (radiationSickness > 30)
+    for (Limb* l : limbs)
+      if (l && !l->fitted() && l->skinHealth > 100 - 0.5f * radiationSickness) l->skinHealth -= 0.2f * dt;
+  if (radiationSickness > 10) bloodVolume -= dt * radiationSickness * 0.00025f;
+  thirst -= dt * radiationSickness * 0.0002f;
+  for (Limb* l : limbs) {
+    if (!l || l->fitted()) continue;
+    if (l->muscleHealth > 100 - 0.5f * radiationSickness) l->muscleHealth -= 0.2f * dt;
+    if (l->pain < 0.3f * radiationSickness) l->pain += 2 * dt;
+  }
+  radiationSickness = Clamp(radiationSickness - 0.033f * dt, 0, 100);
+}

@@ -1,0 +1,242 @@
+#include "body/BodyTemplate.h"
+
+#include <cmath>
+
+#include "body/Body.h"
+#include "body/Limb.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace {
+
+constexpr const char* kCurveNames[] = {"staminaStrength", "weightMovementCurve", "temperatureMovementCurve",
+                                       "hungerLimbHeal", "immunityInfectionSpeed", "lastLastChanceHappiness",
+                                       "heartCurveNormal", "heartCurveArrythmia", "thirstBloodPressureCurve",
+                                       "depressionChanceCurve", "clawDamageCurve", "foodMovementCurve"};
+
+bool IsFiniteNumber(const eng::json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+
+template <class T> void Read(const eng::json& o, const char* key, T& field) {
+  if (auto it = o.find(key); it != o.end()) {
+    if constexpr (std::is_same_v<T, bool>) {
+      if (it->is_boolean()) field = it->get<bool>();
+    } else {
+      if (IsFiniteNumber(*it)) field = it->get<T>();
+    }
+  }
+}
+
+bool ReadVec(const eng::json& o, const char* key, eng::Vector2& v) {
+  auto it = o.find(key);
+  if (it == o.end()) return true;
+  if (!it->is_array() || it->size() != 2 || !IsFiniteNumber((*it)[0]) || !IsFiniteNumber((*it)[1])) return false;
+  v = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+  return true;
+}
+
+BodyTemplate Load() {
+  BodyTemplate t;
+  std::string error = "missing";
+  auto path = eng::Files::AssetsDir() / BodyTemplate::kFile;
+  if (auto text = eng::Files::ReadText(path, 1u << 20)) {
+    std::string parseError;
+    eng::json j = eng::ParseJson(*text, &parseError);
+    if (parseError.empty() && BodyTemplate::Parse(j, &t, &error)) return t;
+    if (!parseError.empty()) error = parseError;
+  }
+  eng::Log::Error("Body template \"" + path.string() + "\" could not be read (" + error +
+                  "); using neutral curves and no limb table");
+  BodyTemplate fallback;
+  for (const char* n : kCurveNames) fallback.curves[n] = eng::AnimationCurve::Constant(0, 1, 1);
+  fallback.curves["heartCurveNormal"] = eng::AnimationCurve::Constant(0, 1, 0);
+  fallback.curves["heartCurveArrythmia"] = eng::AnimationCurve::Constant(0, 1, 0);
+  fallback.curves["depressionChanceCurve"] = eng::AnimationCurve::Constant(0, 1, 0);
+  return fallback;
+}
+
+}  // namespace
+
+bool BodyTemplate::LinearCurve(const eng::json& points, eng::AnimationCurve* out, std::string* error) {
+  if (!points.is_array() || points.empty() || points.size() > 256) {
+    *error = "points must be a non-empty array";
+    return false;
+  }
+  std::vector<eng::Keyframe> keys;
+  for (const auto& p : points) {
+    if (!p.is_array() || p.size() != 2 || !IsFiniteNumber(p[0]) || !IsFiniteNumber(p[1])) {
+      *error = "each point must be [input, value]";
+      return false;
+    }
+    float t = p[0].get<float>();
+    if (!keys.empty() && !(t > keys.back().time)) {
+      *error = "point inputs must increase";
+      return false;
+    }
+    keys.push_back({t, p[1].get<float>(), 0, 0});
+  }
+  // Tangents equal to the neighbouring segments' slopes make each segment a straight line.
+  for (size_t i = 0; i + 1 < keys.size(); ++i) {
+    float slope = (keys[i + 1].value - keys[i].value) / (keys[i + 1].time - keys[i].time);
+    keys[i].outTangent = slope;
+    keys[i + 1].inTangent = slope;
+  }
+  *out = eng::AnimationCurve(std::move(keys));
+  return true;
+}
+
+bool BodyTemplate::Parse(const eng::json& j, BodyTemplate* out, std::string* error) {
+  if (!j.is_object()) {
+    *error = "not an object";
+    return false;
+  }
+  BodyTemplate t;
+  const auto& curves = j.value("curves", eng::json::object());
+  for (const char* n : kCurveNames) {
+    auto it = curves.find(n);
+    if (it == curves.end() || !it->is_object()) {
+      *error = std::string("curve ") + n + " is missing";
+      return false;
+    }
+    std::string e;
+    if (!LinearCurve(it->value("points", eng::json()), &t.curves[n], &e)) {
+      *error = std::string("curve ") + n + ": " + e;
+      return false;
+    }
+  }
+  const auto& chars = j.value("characters", eng::json::array());
+  if (!chars.is_array() || chars.size() != 3) {
+    *error = "characters must list three entries";
+    return false;
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& c = chars[i];
+    if (!c.is_object()) {
+      *error = "character entries must be objects";
+      return false;
+    }
+    CharacterTraits& tr = t.characters[i];
+    Read(c, "voicePitch", tr.voicePitch);
+    Read(c, "sleepCycleSpeed", tr.sleepCycleSpeed);
+    Read(c, "bloodScale", tr.bloodScale);
+    Read(c, "hasFur", tr.hasFur);
+    Read(c, "hasGills", tr.hasGills);
+    Read(c, "canSweat", tr.canSweat);
+    Read(c, "heightMultiplier", tr.heightMultiplier);
+    Read(c, "bodyAnimationSpeedAdd", tr.bodyAnimationSpeedAdd);
+    Read(c, "weightVisualOffset", tr.weightVisualOffset);
+    Read(c, "bonusLimbProtection", tr.bonusLimbProtection);
+    Read(c, "staminaGainMultiplier", tr.staminaGainMultiplier);
+    Read(c, "infectionChanceMultiplier", tr.infectionChanceMultiplier);
+  }
+  const auto& rows = j.value("limbs", eng::json::object()).value("rows", eng::json::array());
+  if (!rows.is_array() || rows.size() != static_cast<size_t>(Body::kLimbCount)) {
+    *error = "the limb table must have 15 rows";
+    return false;
+  }
+  for (const auto& r : rows) {
+    if (!r.is_object() || !r.value("name", eng::json()).is_string()) {
+      *error = "each limb row needs a name";
+      return false;
+    }
+    LimbRow row;
+    row.name = r["name"].get<std::string>();
+    Read(r, "mass", row.mass);
+    Read(r, "distanceToHeart", row.distanceToHeart);
+    Read(r, "brokenPainMultiplier", row.brokenPainMultiplier);
+    Read(r, "weightVisualScaleMult", row.weightVisualScaleMult);
+    Read(r, "isHead", row.isHead);
+    Read(r, "isVital", row.isVital);
+    Read(r, "isAbdomen", row.isAbdomen);
+    Read(r, "isLegLimb", row.isLegLimb);
+    Read(r, "isArm", row.isArm);
+    if (!ReadVec(r, "pos", row.pos) || !ReadVec(r, "size", row.size) || !ReadVec(r, "anchor", row.anchor)) {
+      *error = "limb " + row.name + ": pos, size and anchor are [x, y]";
+      return false;
+    }
+    for (const auto& c : r.value("connected", eng::json::array())) {
+      if (!c.is_number_integer() || c.get<int>() < 0 || c.get<int>() >= Body::kLimbCount) {
+        *error = "limb " + row.name + ": connections are limb indices";
+        return false;
+      }
+      row.connected.push_back(c.get<int>());
+    }
+    t.limbs.push_back(std::move(row));
+  }
+  // Connections must be listed on both sides.
+  for (size_t i = 0; i < t.limbs.size(); ++i)
+    for (int c : t.limbs[i].connected) {
+      const auto& back = t.limbs[static_cast<size_t>(c)].connected;
+      if (std::find(back.begin(), back.end(), static_cast<int>(i)) == back.end()) {
+        *error = "limb " + t.limbs[i].name + " is connected one way only";
+        return false;
+      }
+    }
+  *out = std::move(t);
+  return true;
+}
+
+const BodyTemplate& BodyTemplate::Get() {
+  static const BodyTemplate t = Load();
+  return t;
+}
+
+void BodyTemplate::ApplyCurves(Body& b) const {
+  auto c = [&](const char* n) {
+    auto it = curves.find(n);
+    return it != curves.end() ? it->second : eng::AnimationCurve::Constant(0, 1, 1);
+  };
+  b.staminaStrength = c("staminaStrength");
+  b.weightMovementCurve = c("weightMovementCurve");
+  b.temperatureMovementCurve = c("temperatureMovementCurve");
+  b.hungerLimbHeal = c("hungerLimbHeal");
+  b.immunityInfectionSpeed = c("immunityInfectionSpeed");
+  b.lastLastChanceHappiness = c("lastLastChanceHappiness");
+  b.heartCurveNormal = c("heartCurveNormal");
+  b.heartCurveArrythmia = c("heartCurveArrythmia");
+  b.thirstBloodPressureCurve = c("thirstBloodPressureCurve");
+  b.depressionChanceCurve = c("depressionChanceCurve");
+  b.clawDamageCurve = c("clawDamageCurve");
+  b.foodMovementCurve = c("foodMovementCurve");
+}
+
+void BodyTemplate::ApplyCharacter(Body& b, int charType) const {
+  if (charType < 0 || charType > 2) return;
+  const CharacterTraits& t = characters[static_cast<size_t>(charType)];
+  b.voicePitch = t.voicePitch, b.sleepCycleSpeed = t.sleepCycleSpeed, b.bloodScale = t.bloodScale;
+  b.hasFur = t.hasFur, b.hasGills = t.hasGills, b.canSweat = t.canSweat;
+  b.heightMultiplier = t.heightMultiplier, b.bodyAnimationSpeedAdd = t.bodyAnimationSpeedAdd;
+  b.weightVisualOffset = t.weightVisualOffset, b.bonusLimbProtection = t.bonusLimbProtection;
+  b.staminaGainMultiplier = t.staminaGainMultiplier, b.infectionChanceMultiplier = t.infectionChanceMultiplier;
+}
+
+Body* BodyTemplate::CreateBody(int charType, eng::Vector2 position, eng::GameObject* parent) {
+  const BodyTemplate& t = Get();
+  eng::GameObject* root = eng::GameObject::Create("Body", parent);
+  root->SetActive(false);  // every part is in place before any creation step runs
+  root->transform().SetPosition(position);
+  std::array<Limb*, Body::kLimbCount> made{};
+  for (size_t i = 0; i < t.limbs.size() && i < made.size(); ++i) {
+    const LimbRow& r = t.limbs[i];
+    eng::GameObject* go = eng::GameObject::Create(r.name, root);
+    go->transform().SetLocalPosition(r.pos);
+    Limb* l = go->AddComponent<Limb>();
+    l->baseMass = r.mass;
+    l->distanceToHeart = r.distanceToHeart;
+    l->brokenPainMultiplier = r.brokenPainMultiplier;
+    l->weightVisualScaleMult = r.weightVisualScaleMult;
+    l->isHead = r.isHead, l->isVital = r.isVital, l->isAbdomen = r.isAbdomen;
+    l->isLegLimb = r.isLegLimb, l->isArm = r.isArm;
+    made[i] = l;
+  }
+  for (size_t i = 0; i < t.limbs.size() && i < made.size(); ++i)
+    for (int c : t.limbs[i].connected) made[i]->connectedLimbs.push_back(made[static_cast<size_t>(c)]);
+  Body* body = root->AddComponent<Body>();
+  body->limbs = made;
+  body->charType = charType;
+  t.ApplyCharacter(*body, charType);
+  for (Limb* l : made)
+    if (l && l->isLegLimb) body->legLimbs.push_back(l);
+  root->SetActive(true);
+  return body;
+}

@@ -1,0 +1,122 @@
+#pragma once
+// One of the fifteen parts of a Body: its injuries as plain public fields
+// (skin, muscle, bleeding, pain, infection, bones, joints, dressings,
+// prosthesis), advanced each frame by the limb itself.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+class Body;
+namespace eng {
+class Rigidbody2D;
+class HingeJoint2D;
+}  // namespace eng
+
+class Limb : public eng::Component {
+ public:
+  // A fitted prosthesis; one copy on each limb it covers.
+  struct ProstheticInfo {
+    bool hasProsthetic = false;
+    std::string itemId;
+    float forceChange = 0;
+    float armorChange = 0;
+    std::string destroyItem;
+    std::string appearancePath;
+    int maxHoles = 0;
+    float r = 1, g = 1, b = 1;
+  };
+
+  static constexpr float muscleDeathThreshold = 5.0f;
+  static constexpr float dislocationHealSpeed = 0.07f;
+  static constexpr float boneHealSpeed = 0.043f;
+  static constexpr float infectionRollPeriod = 40.0f;
+
+  Body* body = nullptr;
+  float baseMass = 1;
+  eng::Rigidbody2D* rb = nullptr;
+  eng::GameObject* animLimb = nullptr;
+  std::string fullName;
+  std::string shortName;
+  float skinHealth = 100;
+  float muscleHealth = 100;
+  bool dislocated = false;
+  bool broken = false;
+  bool splinted = false;
+  bool infected = false;
+  float infectionAmount = 0;
+  float pain = 0;
+  float bonusRot = 0;
+  float bleedAmount = 0;
+  bool isVital = false;
+  bool isHead = false;
+  bool isAbdomen = false;
+  eng::HingeJoint2D* joint = nullptr;
+  // The limb's own damage shader parameters ("_SkinDamage", "_BloodOverlay", ...).
+  std::map<std::string, float> mat;
+  std::vector<Limb*> connectedLimbs;
+  bool generateHeat = false;
+  float dislocationTimer = 0;
+  float boneHealTimer = 0;
+  bool isLegLimb = false;
+  eng::GameObject* brokenBoneObj = nullptr;
+  float brokenPainMultiplier = 1;
+  float infectionSpeedMult = 1;
+  // Emission rates (particles per second) of the blood, underwater blood and water drips.
+  float bleedPartRate = 0;
+  float waterBleedPartRate = 0;
+  float dripRate = 0;
+  float starvationHealthLossMult = 1;
+  float horizontalTemporaryScale = 1;
+  bool blockedBleeding = false;
+  int distanceToHeart = 0;
+  bool isArm = false;
+  int shrapnel = 0;
+  float furBloodAmount = 0;
+  float disinfectionTime = 0;
+  float bandageMinigameSpeedMult = 1;
+  float weightVisualScaleMult = 1;
+  bool inWater = false;  // the liquid contact reports water
+  float bandageSlowAmount = 0;
+  float skinHealAmount = 0;
+  bool dismembered = false;
+  bool strokeAffected = false;
+  ProstheticInfo prostheticInfo;
+  float forceMult = 1;
+  // Horizontal scale from the body's weight (the half-minute tick).
+  float horizontalScale = 1;
+
+  bool fitted() const { return prostheticInfo.hasProsthetic; }
+  float totalBleedAmount() const { return blockedBleeding ? 0.0f : bleedAmount; }
+  float bleedSpeedMult() const;
+  bool hasShrapnel() const { return shrapnel > 0; }
+  float totalForce() const;
+  float MuscleHealRate() const;
+  float SkinHealRate() const;
+  float injuryHealTime() const;
+  float GetInfectionSpeed() const;
+  eng::Color GetBaseColor() const;
+
+  void SetDisinfect(float num);
+  void Heal();
+  void FurBloodUpdate();
+  void MendBone();
+  void UnDislocate();
+  // Amputation: the limb is lost with everything below it; its object goes inactive.
+  void Dismember();
+
+  // One frame of the limb's own simulation (the engine calls it from Update).
+  void Step(float dt);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  float infectionCheckTime() const { return infectionCheckTime_; }
+
+ private:
+  float infectionCheckTime_ = 0;
+  float randDripMult_ = 1;
+};

@@ -1,0 +1,28 @@
+#include "minigames/SplintLimb.h"
+
+#include "body/Limb.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
+
+void SplintLimb::Awake() {
+  limb = GetComponent<Limb>();
+  if (limb) limb->splinted = true;
+  HandleMessage("OnDismember", [this](const std::any&) { TakeOff(); });
+}
+
+void SplintLimb::Update() {
+  if (!limb) return;
+  const float dt = eng::Time::deltaTime();
+  limb->boneHealTimer -= 1.5f * Limb::boneHealSpeed * dt;
+  limb->dislocationTimer -= Limb::dislocationHealSpeed * dt;
+  condition -= conditionLossMinute / 60.0f * dt;
+}
+
+void SplintLimb::TakeOff() {
+  if (limb) limb->splinted = false;
+  eng::Engine::Destroy(this);
+}
+
+void SplintLimb::OnDestroy() {
+  if (limb) limb->splinted = false;
+}

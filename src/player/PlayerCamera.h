@@ -1,0 +1,38 @@
+#pragma once
+// The player controller: the player's body and the view state that the body
+// and health code reads (health panel, alerts, radial menu, threat music).
+// Input handling, camera and screens build on this.
+#include <string>
+
+#include "engine/Component.h"
+
+class Body;
+namespace eng { class GameObject; }
+
+class PlayerCamera : public eng::Component {
+ public:
+  static PlayerCamera* main;
+
+  Body* body = nullptr;
+  eng::GameObject* woundView = nullptr;  // health panel object; open while active
+  float threatMusicTime = 0;
+  bool radialOpen = false;
+  float lastAttackCool = 0;
+
+  // The alert line: the text shows for 6 s; `important` keeps it at its upper place.
+  void DoAlert(const std::string& text, bool important);
+  const std::string& alertText() const { return alertText_; }
+  bool alertImportant() const { return alertImportant_; }
+  float alertTimeLeft() const { return alertTime_; }
+
+  bool HealthPanelOpen() const;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  std::string alertText_;
+  bool alertImportant_ = false;
+  float alertTime_ = 0;
+};
