@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/Renderer.h"
+#include "engine/Rigidbody2D.h"
 #include "engine/Statics.h"
+#include "engine/Tilemap.h"
+#include "engine/TilemapCollider2D.h"
+#include "multiplayer/sync/ZQWorldStateSync.h"
+#include "world/ChunkScript.h"
 
 WorldGeneration* WorldGeneration::world = nullptr;
 std::map<std::string, RunSettingValue> WorldGeneration::runSettings;
@@ -47,9 +56,12 @@ bool WorldGeneration::GetRunSettingBool(const std::string& name) {
 WorldGeneration::WorldGeneration() {
   static StaticsReset registerOnce;
   world = this;
+  // Pending chunk redraws land before any physics query or step sees the tiles.
+  preFlushHook_ = eng::PhysicsWorld::AddFlushHook([this] { FlushChunkRedraws(); });
 }
 
 WorldGeneration::~WorldGeneration() {
+  eng::PhysicsWorld::RemoveFlushHook(preFlushHook_);
   // `world` keeps pointing here until the next layer's instance replaces it,
   // but the grid itself is dropped.
   worldBlocks.clear();
@@ -85,9 +97,12 @@ uint16_t WorldGeneration::GetBlock(eng::Vector2Int cell) const {
 
 void WorldGeneration::SetBlock(eng::Vector2Int cell, uint16_t id) {
   if (width == 0 || height == 0 || worldBlocks.empty()) return;
-  int x = std::clamp(cell.x, 0, static_cast<int>(width) - 1);
-  int y = std::clamp(cell.y, 0, static_cast<int>(height) - 1);
-  worldBlocks[static_cast<size_t>(x) * height + y] = id;
+  eng::Vector2Int c{std::clamp(cell.x, 0, static_cast<int>(width) - 1),
+                    std::clamp(cell.y, 0, static_cast<int>(height) - 1)};
+  if (ZQWorldStateSync::InterceptSetBlock(c, id)) return;
+  worldBlocks[static_cast<size_t>(c.x) * height + c.y] = id;
+  UpdateChunkClosest(c);
+  ZQWorldStateSync::NotifyBlockChanged(c, id);
 }
 
 void WorldGeneration::SetBlockNoUpdate(eng::Vector2Int cell, uint16_t id) {
@@ -95,4 +110,197 @@ void WorldGeneration::SetBlockNoUpdate(eng::Vector2Int cell, uint16_t id) {
   int x = std::clamp(cell.x, 0, static_cast<int>(width) - 2);
   int y = std::clamp(cell.y, 0, static_cast<int>(height) - 2);
   worldBlocks[static_cast<size_t>(x) * height + y] = id;
+}
+
+// --- Chunks --------------------------------------------------------------------
+
+int ChunkEvent::AddListener(std::function<void()> fn) {
+  listeners_.emplace_back(nextId_, std::move(fn));
+  return nextId_++;
+}
+void ChunkEvent::RemoveListener(int id) {
+  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                  [id](const auto& l) { return l.first == id; }),
+                   listeners_.end());
+}
+void ChunkEvent::Invoke() {
+  auto copy = listeners_;  // listeners may unsubscribe while called
+  for (auto& [id, fn] : copy) fn();
+}
+
+eng::Tilemap* WorldGeneration::chunkAt(int cx, int cy) const {
+  if (!ChunkInGrid(cx, cy) || chunks.empty()) return nullptr;
+  return chunks[ChunkIndex(cx, cy)];
+}
+
+eng::Vector3 WorldGeneration::ChunkPosition(int cx, int cy) const {
+  return {(cx - chunkWidth * 0.5f) * CHUNKSIZE + CHUNKSIZE / 2,
+          (cy - chunkHeight * 0.5f) * CHUNKSIZE + CHUNKSIZE / 2, 0};
+}
+
+void WorldGeneration::InstantiateChunks() {
+  DestroyChunks();
+  width = chunkWidth * CHUNKSIZE;
+  height = chunkHeight * CHUNKSIZE;
+  if (worldBlocks.size() != static_cast<size_t>(width) * height)
+    worldBlocks.assign(static_cast<size_t>(width) * height, 0);
+  if (!worldGrid) worldGrid = eng::GameObject::Create("Grid", gameObject());
+  size_t n = static_cast<size_t>(chunkWidth) * chunkHeight;
+  chunkObjects.assign(n, nullptr);
+  chunks.assign(n, nullptr);
+  renderChunks.assign(n, nullptr);
+  chunkScripts.assign(n, nullptr);
+  ChunkUpdated.assign(n, ChunkEvent{});
+  chunkDrawn.assign(n, 0);
+  redrawPending_.assign(n, 0);
+  redrawQueue_.clear();
+  for (int cx = 0; cx < static_cast<int>(chunkWidth); ++cx) {
+    for (int cy = 0; cy < static_cast<int>(chunkHeight); ++cy) {
+      size_t i = ChunkIndex(cx, cy);
+      eng::GameObject* go = eng::GameObject::Create("Chunk", worldGrid);
+      go->SetLayer(kChunkLayer);
+      go->SetTag(kChunkTag);
+      go->transform().SetPosition(ChunkPosition(cx, cy));
+      auto* map = go->AddComponent<eng::Tilemap>();
+      auto* rb = go->AddComponent<eng::Rigidbody2D>();
+      rb->SetBodyType(eng::RigidbodyType2D::Static);
+      go->AddComponent<eng::TilemapCollider2D>();
+      auto* script = go->AddComponent<ChunkScript>();
+      script->pos = {cx, cy};
+      chunkObjects[i] = go;
+      chunks[i] = map;
+      // The renderer is whatever drawing component the chunk carries.
+      renderChunks[i] = go->GetComponent<eng::Renderer>();
+      if (renderChunks[i]) renderChunks[i]->SetEnabled(false);
+      chunkScripts[i] = script;
+    }
+  }
+}
+
+void WorldGeneration::DestroyChunks() {
+  for (eng::GameObject* go : chunkObjects)
+    if (go) eng::Engine::DestroyImmediate(go);
+  chunkObjects.clear();
+  chunks.clear();
+  renderChunks.clear();
+  chunkScripts.clear();
+  ChunkUpdated.clear();
+  chunkDrawn.clear();
+  redrawPending_.clear();
+  redrawQueue_.clear();
+}
+
+void WorldGeneration::UpdateChunkClosest(eng::Vector2Int cell) {
+  UpdateChunk({cell.x / CHUNKSIZE, cell.y / CHUNKSIZE});
+}
+
+void WorldGeneration::UpdateChunk(eng::Vector2Int chunk) {
+  if (chunks.empty()) return;  // a bare grid (no chunk objects yet) has nothing to redraw
+  if (!ChunkInGrid(chunk.x, chunk.y)) {
+    eng::Log::Error("UpdateChunk: chunk (" + std::to_string(chunk.x) + ", " + std::to_string(chunk.y) +
+                    ") is outside the chunk grid");
+    return;
+  }
+  size_t i = ChunkIndex(chunk.x, chunk.y);
+  if (!redrawPending_[i]) {
+    redrawPending_[i] = 1;
+    redrawQueue_.push_back(i);
+  }
+  ChunkUpdated[i].Invoke();
+}
+
+void WorldGeneration::RedrawChunkNow(int cx, int cy) {
+  eng::Tilemap* map = chunks[ChunkIndex(cx, cy)];
+  if (!map) return;
+  for (int i = 0; i < CHUNKSIZE; ++i) {
+    const uint16_t* column = &worldBlocks[static_cast<size_t>(cx * CHUNKSIZE + i) * height + cy * CHUNKSIZE];
+    for (int j = 0; j < CHUNKSIZE; ++j)
+      map->SetTile({i - CHUNKSIZE / 2, j - CHUNKSIZE / 2}, ZQTile(column[j]));
+  }
+}
+
+void WorldGeneration::FlushChunkRedraws() {
+  if (redrawQueue_.empty()) return;
+  std::vector<size_t> queue;
+  queue.swap(redrawQueue_);
+  for (size_t i : queue) {
+    redrawPending_[i] = 0;
+    RedrawChunkNow(static_cast<int>(i / chunkHeight), static_cast<int>(i % chunkHeight));
+  }
+}
+
+void WorldGeneration::UpdateWorld() {
+  redrawQueue_.clear();
+  std::fill(redrawPending_.begin(), redrawPending_.end(), 0);
+  if (chunks.empty()) return;
+  for (int cx = 0; cx < static_cast<int>(chunkWidth); ++cx)
+    for (int cy = 0; cy < static_cast<int>(chunkHeight); ++cy) RedrawChunkNow(cx, cy);
+}
+
+void WorldGeneration::LateUpdate() { FlushChunkRedraws(); }
+
+eng::Tilemap* WorldGeneration::GetClosestChunk(eng::Vector2Int cell) const {
+  if (chunks.empty()) return nullptr;
+  const_cast<WorldGeneration*>(this)->FlushChunkRedraws();
+  int cx = std::clamp(cell.x / CHUNKSIZE, 0, static_cast<int>(chunkWidth) - 1);
+  int cy = std::clamp(cell.y / CHUNKSIZE, 0, static_cast<int>(chunkHeight) - 1);
+  return chunks[ChunkIndex(cx, cy)];
+}
+
+eng::Renderer* WorldGeneration::GetClosestChunkRenderer(eng::Vector2Int cell) const {
+  if (renderChunks.empty()) return nullptr;
+  int cx = std::clamp(cell.x / CHUNKSIZE, 0, static_cast<int>(chunkWidth) - 1);
+  int cy = std::clamp(cell.y / CHUNKSIZE, 0, static_cast<int>(chunkHeight) - 1);
+  return renderChunks[ChunkIndex(cx, cy)];
+}
+
+ChunkScript* WorldGeneration::GetClosestChunkScript(eng::Vector2 pos) const {
+  if (chunkScripts.empty()) return nullptr;
+  eng::Vector2Int cell = WorldToBlockPos(pos);
+  int cx = std::clamp(cell.x / CHUNKSIZE, 0, static_cast<int>(chunkWidth) - 1);
+  int cy = std::clamp(cell.y / CHUNKSIZE, 0, static_cast<int>(chunkHeight) - 1);
+  return chunkScripts[ChunkIndex(cx, cy)];
+}
+
+eng::TilePtr WorldGeneration::ZQTile(int id) const {
+  if (id < 0 || static_cast<size_t>(id) >= tiles.size()) return nullptr;
+  return tiles[static_cast<size_t>(id)];
+}
+
+eng::Vector3 WorldGeneration::CameraPosition() const {
+  eng::Camera* cam = mainCam ? mainCam : eng::Camera::main();
+  return cam ? cam->transform().position() : eng::Vector3{};
+}
+
+void WorldGeneration::UpdateChunkVisibility() {
+  if (generatingWorld || chunks.empty()) return;
+  eng::Vector3 cam = CameraPosition();
+  // Integer division truncates toward zero, so the centre can be the chunk
+  // right of the camera for a camera just left of the middle.
+  int cx = static_cast<int>(chunkWidth * 0.5f) + static_cast<int>(cam.x) / CHUNKSIZE;
+  int cy = static_cast<int>(chunkHeight * 0.5f) + static_cast<int>(cam.y) / CHUNKSIZE;
+  for (int i = cx - 3; i <= cx + 3; ++i) {
+    for (int j = cy - 3; j <= cy + 3; ++j) {
+      if (!ChunkInGrid(i, j)) continue;
+      bool on = i != cx - 3 && i != cx + 3 && j != cy - 3 && j != cy + 3;
+      size_t k = ChunkIndex(i, j);
+      chunkDrawn[k] = on ? 1 : 0;
+      if (renderChunks[k]) renderChunks[k]->SetEnabled(on);
+    }
+  }
+}
+
+void WorldGeneration::DisableAllChunks() {
+  std::fill(chunkDrawn.begin(), chunkDrawn.end(), 0);
+  for (eng::Renderer* r : renderChunks)
+    if (r) r->SetEnabled(false);
+}
+
+void WorldGeneration::RefreshChunkWindow(eng::Vector3 cam) {
+  if (chunks.empty()) return;
+  float dx = cam.x - lastCameraPos.x, dy = cam.y - lastCameraPos.y, dz = cam.z - lastCameraPos.z;
+  if (dx * dx + dy * dy + dz * dz > static_cast<float>(HALFCHUNKSIZE())) {
+    lastCameraPos = cam;
+    if (!chunks.empty() && !instantiatingWorld) UpdateChunkVisibility();
+  }
 }

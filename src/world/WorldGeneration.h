@@ -13,9 +13,16 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Sprite.h"
 #include "world/RunSettingValue.h"
 
-namespace eng { class Tilemap; }
+namespace eng {
+class Camera;
+class Renderer;
+class Tilemap;
+struct Tile;
+using TilePtr = std::shared_ptr<Tile>;
+}
 class ChunkScript;
 struct BlockInfo;
 
@@ -48,6 +55,8 @@ class WorldGeneration : public eng::Component {
   enum class OverrideSceneType { None = 0, Tutorial = 1, Debug = 2 };
 
   static constexpr int CHUNKSIZE = 64;
+  static constexpr int kChunkLayer = 6;
+  static constexpr const char* kChunkTag = "BlockGround";
   static int HALFCHUNKSIZE() { return static_cast<int>(CHUNKSIZE * 0.5f); }
 
   // The current layer; set when the component is created, kept after it is destroyed.
@@ -71,7 +80,6 @@ class WorldGeneration : public eng::Component {
   std::vector<uint16_t> worldBlocks;  // [x * height + y]; x left→right, y bottom→top
   int biomeDepth = 0;
   bool generatingWorld = false;
-  bool cutsceneActive = false;  // a cutscene runs: the body's per-frame steps pause
   bool instantiatingWorld = false;
   eng::Vector3 lastCameraPos{};
   OverrideSceneType biomeOverride = OverrideSceneType::None;
@@ -95,6 +103,81 @@ class WorldGeneration : public eng::Component {
   void SetBlock(int x, int y, uint16_t id) { SetBlock(eng::Vector2Int{x, y}, id); }
   void SetBlock(eng::Vector2 pos, uint16_t id) { SetBlock(WorldToBlockPos(pos), id); }
   void SetBlockNoUpdate(eng::Vector2Int cell, uint16_t id);
+
+  // --- Chunks ---------------------------------------------------------------------
+  // Chunk arrays are indexed [cx * chunkHeight + cy]; empty until instantiated.
+  std::vector<eng::GameObject*> chunkObjects;
+  std::vector<eng::Tilemap*> chunks;
+  std::vector<eng::Renderer*> renderChunks;  // the chunk's renderer, when one is attached
+  std::vector<ChunkScript*> chunkScripts;
+  std::vector<ChunkEvent> ChunkUpdated;
+  std::vector<uint8_t> chunkDrawn;  // the window's on/off state per chunk
+  std::vector<eng::TilePtr> tiles;  // block palette, index = block id
+  eng::TilePtr specialNullTile;
+  eng::GameObject* worldGrid = nullptr;
+  eng::Camera* mainCam = nullptr;
+
+  size_t ChunkIndex(int cx, int cy) const { return static_cast<size_t>(cx) * chunkHeight + static_cast<size_t>(cy); }
+  bool ChunkInGrid(int cx, int cy) const {
+    return cx >= 0 && cy >= 0 && cx < static_cast<int>(chunkWidth) && cy < static_cast<int>(chunkHeight);
+  }
+  eng::Tilemap* chunkAt(int cx, int cy) const;
+  // The change event of a chunk (listeners re-check the cells they rest on).
+  ChunkEvent& ChunkUpdatedAt(int cx, int cy) { return ChunkUpdated.at(ChunkIndex(cx, cy)); }
+  // The chunk-local tile position of a cell (−32..31 on each axis).
+  static eng::Vector2Int ChunkLocalTile(eng::Vector2Int cell) {
+    return {cell.x % CHUNKSIZE - CHUNKSIZE / 2, cell.y % CHUNKSIZE - CHUNKSIZE / 2};
+  }
+  eng::Vector3 ChunkPosition(int cx, int cy) const;
+
+  // Creates the chunk objects of the current chunk grid (and the cell grid).
+  void InstantiateChunks();
+  // Destroys the chunk objects and drops the chunk arrays.
+  void DestroyChunks();
+  void UpdateChunkClosest(eng::Vector2Int cell);
+  // Marks the chunk for redrawing and fires its change event. The redraw is
+  // carried out once before the next query, physics step or frame end.
+  void UpdateChunk(eng::Vector2Int chunk);
+  // Redraws every cell now; fires no event.
+  void UpdateWorld();
+  // Carries out pending chunk redraws now.
+  void FlushChunkRedraws();
+  int pendingRedrawCount() const { return static_cast<int>(redrawQueue_.size()); }
+  eng::Tilemap* GetClosestChunk(eng::Vector2Int cell) const;
+  eng::Renderer* GetClosestChunkRenderer(eng::Vector2Int cell) const;
+  ChunkScript* GetClosestChunkScript(eng::Vector2 pos) const;
+  eng::TilePtr ZQTile(int id) const;
+  void UpdateChunkVisibility();
+  void DisableAllChunks();
+  bool chunkEnabled(int cx, int cy) const { return ChunkInGrid(cx, cy) && chunkDrawn[ChunkIndex(cx, cy)] != 0; }
+  bool worldExists() const { return !chunks.empty() && !instantiatingWorld; }
+  // Recomputes the window when the camera moved far enough (the world tick's rule).
+  void RefreshChunkWindow(eng::Vector3 cameraPos);
+  eng::Vector3 CameraPosition() const;
+
+  // --- Block table and damage ------------------------------------------------------
+  static std::optional<BlockInfo> GetBlockInfo(uint16_t id);
+  // Whether an id arriving from outside (files, network) names a block.
+  static bool IsValidBlockId(int id);
+  void DamageBlock(eng::Vector2Int cell, float dmg, bool hitSound, bool bonusMetal, bool ignoreLoot);
+  void DamageBlock(eng::Vector2 pos, float dmg, bool hitSound, bool bonusMetal) {
+    DamageBlock(WorldToBlockPos(pos), dmg, hitSound, bonusMetal, false);
+  }
+  BlockDamage* GetBlockDamage(eng::Vector2Int cell);
+  void ClearBlockDamages();
+  std::vector<eng::SpritePtr> blockDamageSprites;  // crack overlays by stage
+  // Where a step-sound clip of a material is chosen (the layer's footstep lists).
+  std::map<std::string, std::vector<std::string>> footstepDict;
+  std::string RandomStepSound(const std::string& material) const;
+
+  void LateUpdate() override;
+
+ private:
+  std::vector<size_t> redrawQueue_;
+  std::vector<uint8_t> redrawPending_;
+  int preFlushHook_ = 0;
+  void RedrawChunkNow(int cx, int cy);
+ public:
 
   static uint64_t lehmer64(uint64_t state) { return state * 0xda942042e4dd58b5ULL; }
 

@@ -1,0 +1,335 @@
+#include "world/FluidManager.h"
+
+#include <algorithm>
+
+#include "body/Body.h"
+#include "core/Locale.h"
+#include "engine/Camera.h"
+#include "engine/CircleCollider2D.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Statics.h"
+#include "engine/Time.h"
+#include "substances/Liquids.h"
+#include "world/WaterPusher.h"
+#include "world/WorldGeneration.h"
+#include "world/WorldServices.h"
+
+FluidManager* FluidManager::main = nullptr;
+int FluidManager::floodFillCount = 0;
+std::vector<eng::Vector2Int> FluidManager::fillPos;
+std::function<eng::Vector2()> FluidManager::playerPositionSource;
+std::function<std::string(Body*)> FluidManager::handItemSource;
+
+namespace {
+struct KindRow {
+  const char* name;
+  const char* desc;
+  float buoyancy;
+  float drag;
+};
+constexpr KindRow kKinds[liquid::kKinds] = {
+    {"", "", 0, 0},
+    {"water", "waterdsc", 0.6f, 0.915f},
+    {"lumalgae", "lumalgaedsc", 2, 0.8f},
+    {"oil", "oildsc", 0.5f, 0.75f},
+    {"sap", "sapdsc", 1, 0.8f},
+    {"dirtywater", "dirtywaterdsc", 0.6f, 0.915f},
+    {"magma", "magmadsc", 3, 0.7f},
+    {"redsludge", "redsludgedsc", 1.5f, 0.65f},
+};
+constexpr int kBandHalfWidth = 64;
+constexpr int kBandRows = 16;
+constexpr int kBandCycle = 112;
+constexpr int kMovesPerPusher = 11;
+constexpr int kFallsPerSound = 17;
+constexpr float kPusherRadius = 1.5f;
+constexpr float kPusherLife = 0.75f;
+constexpr float kDrawInterval = 0.1f;
+constexpr float kDrinkMl = 200;
+}  // namespace
+
+const std::map<int, std::string>& FluidManager::WorldFluidToLiquidID() {
+  static const std::map<int, std::string> m = {
+      {0, "water"}, {1, "groundwater"}, {2, "lumalgae"}, {3, "oil"},
+      {4, "sap"},   {5, "dirtywater"},  {6, ""},         {7, "redsludge"},
+  };
+  return m;
+}
+
+FluidManager::FluidManager() {
+  eng::ClaimSingleton(main, this, false);
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    eng::Statics::RegisterReset("FluidManager", [] {
+      floodFillCount = 0;
+      fillPos.clear();
+      playerPositionSource = nullptr;
+      handItemSource = nullptr;
+    });
+  }
+}
+FluidManager::~FluidManager() { eng::ReleaseSingleton(main, this); }
+
+int FluidManager::width() const { return WorldGeneration::world ? static_cast<int>(WorldGeneration::world->width) : 0; }
+int FluidManager::height() const { return WorldGeneration::world ? static_cast<int>(WorldGeneration::world->height) : 0; }
+
+void FluidManager::ResetGrid() {
+  fluid.assign(static_cast<size_t>(width()) * static_cast<size_t>(height()), 0);
+  visited_.clear();
+}
+
+bool FluidManager::gridExists() const {
+  return !fluid.empty() && fluid.size() == static_cast<size_t>(width()) * static_cast<size_t>(height());
+}
+
+uint8_t FluidManager::GetLiquid(int x, int y) const {
+  if (!gridExists()) return 0;
+  x = std::clamp(x, 0, width() - 1);
+  y = std::clamp(y, 0, height() - 1);
+  return fluid[Index(x, y)];
+}
+uint8_t FluidManager::GetLiquid(eng::Vector2 pos) const {
+  if (!WorldGeneration::world) return 0;
+  eng::Vector2Int c = WorldGeneration::world->WorldToBlockPos(pos);
+  return GetLiquid(c.x, c.y);
+}
+void FluidManager::SetLiquid(int x, int y, uint8_t kind) {
+  if (!gridExists()) return;
+  x = std::clamp(x, 0, width() - 1);
+  y = std::clamp(y, 0, height() - 1);
+  fluid[Index(x, y)] = kind;
+}
+void FluidManager::SetLiquid(eng::Vector2 pos, uint8_t kind) {
+  if (!WorldGeneration::world) return;
+  eng::Vector2Int c = WorldGeneration::world->WorldToBlockPos(pos);
+  SetLiquid(c.x, c.y, kind);
+}
+
+bool FluidManager::Empty(int x, int y) const {
+  // Unclamped liquid read: callers stay inside the grid (the band keeps one
+  // cell of margin); outside it counts as not empty.
+  if (x < 0 || y < 0 || x >= width() || y >= height() || !gridExists()) return false;
+  return fluid[Index(x, y)] == 0 && WorldGeneration::world->GetBlock(eng::Vector2Int{x, y}) == 0;
+}
+
+void FluidManager::Swap(eng::Vector2Int a, eng::Vector2Int b) {
+  if (!gridExists()) return;
+  int w = width(), h = height();
+  if (a.x < 0 || a.y < 0 || a.x >= w || a.y >= h || b.x < 0 || b.y < 0 || b.x >= w || b.y >= h) return;
+  std::swap(fluid[Index(a.x, a.y)], fluid[Index(b.x, b.y)]);
+}
+
+FluidManager::Info FluidManager::WaterInfo(eng::Vector2Int c) const {
+  uint8_t k = GetLiquid(c.x, c.y);
+  if (k == 0 || k >= liquid::kKinds) return {};
+  return {kKinds[k].buoyancy, kKinds[k].drag, k};
+}
+
+eng::Color FluidManager::LiquidColor(eng::Vector2Int c) const {
+  uint8_t k = GetLiquid(c.x, c.y);
+  return k < liquid::kKinds ? liquidColors[k] : eng::Color::clear();
+}
+
+std::optional<std::pair<std::string, std::string>> FluidManager::LiquidName(eng::Vector2Int c) const {
+  uint8_t k = GetLiquid(c.x, c.y);
+  if (k == 0 || k >= liquid::kKinds) return std::nullopt;
+  return std::make_pair(Locale::GetOther(kKinds[k].name), Locale::GetOther(kKinds[k].desc));
+}
+
+void FluidManager::DrinkLiquid(eng::Vector2Int c, Body* body) {
+  if (!body) return;
+  bool isProtected = handItemSource && handItemSource(body) == "filterstraw";
+  auto drink = [&](const char* id) { Liquids::Drink(id, kDrinkMl, body); };
+  switch (GetLiquid(c.x, c.y)) {
+    case liquid::kWater:
+      SetLiquid(c.x, c.y, 0);
+      drink("groundwater");
+      break;
+    case liquid::kLumalgae:
+      SetLiquid(c.x, c.y, 0);
+      drink("lumalgae");
+      break;
+    case liquid::kSap:
+      SetLiquid(c.x, c.y, 0);
+      drink("sap");
+      break;
+    case liquid::kRedSludge:
+      SetLiquid(c.x, c.y, 0);
+      drink("redsludge");
+      break;
+    case liquid::kOil:
+      if (!isProtected) drink("oil");
+      break;
+    case liquid::kDirtyWater: {
+      SetLiquid(c.x, c.y, 0);
+      body->thirst += 12;
+      body->temperature -= 0.2f;
+      eng::Vector3 p = body->transform().position();
+      world_services::PlaySound("drink", {p.x, p.y});
+      if (!isProtected) {
+        body->sicknessAmount += eng::Random::Range(12.0f, 16.0f);
+        world_services::BodyRemark(body, "eatMediocre");
+        body->happiness -= 1;
+      }
+      break;
+    }
+    case liquid::kMagma:
+      world_services::BodyRemark(body, "scream");
+      break;
+    default:
+      break;
+  }
+}
+
+void FluidManager::IncrMove(eng::Vector2 direction, eng::Vector2Int c) {
+  if (!liquidPushing) return;
+  if (++waterMoveCount < kMovesPerPusher) return;
+  waterMoveCount = 0;
+  eng::Vector2 at = WorldGeneration::world ? WorldGeneration::world->BlockToWorldPos(c) : eng::Vector2{};
+  eng::GameObject* go = eng::GameObject::Create("WaterPush");
+  go->transform().SetPosition({at.x, at.y, 0});
+  auto* col = go->AddComponent<eng::CircleCollider2D>();
+  col->SetRadius(kPusherRadius);
+  col->SetTrigger(true);
+  go->AddComponent<WaterPusher>()->direction = direction;
+  eng::Engine::Destroy(go, kPusherLife);
+}
+
+void FluidManager::StartFill(eng::Vector2Int pos, uint8_t fill, int max) {
+  floodFillCount = 0;
+  fillPos.clear();
+  FloodFillDown(pos.x, pos.y, max);
+  if (floodFillCount <= max)
+    for (eng::Vector2Int c : fillPos) SetLiquid(c.x, c.y, fill);
+}
+
+void FluidManager::FloodFillDown(int x0, int y0, int maxCount) {
+  WorldGeneration* w = WorldGeneration::world;
+  if (!w || !gridExists()) return;
+  const int W = width(), H = height();
+  // An explicit stack and a visited bitmap instead of recursion and a list
+  // search: basins reach hundreds of cells. The set of accepted cells is the
+  // same as the recursive right, left, then down search finds.
+  visited_.assign(static_cast<size_t>(W) * H, 0);
+  std::vector<eng::Vector2Int> stack{{x0, y0}};
+  while (!stack.empty()) {
+    eng::Vector2Int c = stack.back();
+    stack.pop_back();
+    // Walk down from c, branching sideways at each accepted cell.
+    for (int x = c.x, y = c.y;; --y) {
+      if (x <= 0 || y <= 0 || x >= W || y >= H) break;
+      size_t i = Index(x, y);
+      if (visited_[i] || fluid[i] != 0 || w->GetBlock(eng::Vector2Int{x, y}) != 0) break;
+      ++floodFillCount;
+      if (floodFillCount > maxCount) return;  // the pour is too large: nothing will be placed
+      visited_[i] = 1;
+      fillPos.push_back({x, y});
+      stack.push_back({x - 1, y});
+      stack.push_back({x + 1, y});
+    }
+  }
+}
+
+void FluidManager::Clear() { std::fill(fluid.begin(), fluid.end(), 0); }
+
+eng::Vector2Int FluidManager::PlayerCell() const {
+  eng::Vector2 p{};
+  if (playerPositionSource) {
+    p = playerPositionSource();
+  } else if (eng::Camera* cam = eng::Camera::main()) {
+    eng::Vector3 q = cam->transform().position();
+    p = {q.x, q.y};
+  }
+  return WorldGeneration::world ? WorldGeneration::world->WorldToBlockPos(p) : eng::Vector2Int{};
+}
+
+FluidManager::Range FluidManager::SimulationRange() const {
+  eng::Vector2Int c = PlayerCell();
+  int W = width(), H = height();
+  return {std::clamp(c.x - kBandHalfWidth, 1, W - 2), std::clamp(c.x + kBandHalfWidth, 1, W - 2),
+          std::clamp(c.y - kBandHalfWidth, 1, H - 2), std::clamp(c.y + kBandHalfWidth, 1, H - 2)};
+}
+
+FluidManager::Range FluidManager::SimulationRangeIndex() {
+  eng::Vector2Int c = PlayerCell();
+  int W = width(), H = height();
+  Range r{std::clamp(c.x - kBandHalfWidth, 1, W - 2), std::clamp(c.x + kBandHalfWidth, 1, W - 2),
+          std::clamp(c.y + simIndex - kBandHalfWidth, 1, H - 2),
+          std::clamp(c.y + simIndex - kBandHalfWidth + kBandRows, 1, H - 2)};
+  simIndex += kBandRows;
+  if (simIndex >= kBandCycle) simIndex = 0;
+  return r;
+}
+
+void FluidManager::SimulationStep() {
+  if (!gridExists() || width() < 3 || height() < 3) return;
+  WorldGeneration* w = WorldGeneration::world;
+  Range r = SimulationRangeIndex();
+  for (int x = r.xMin; x < r.xMax; ++x) {
+    for (int y = r.yMin; y < r.yMax; ++y) {
+      uint8_t k = fluid[Index(x, y)];
+      if (k == 0) continue;
+      if (Empty(x, y - 1)) {
+        if (y <= 2) fluid[Index(x, y)] = 0;  // the bottom rows drain away
+        Swap({x, y}, {x, y - 1});
+        ++tileCooldown;
+        IncrMove({0, -1}, {x, y});
+        if (tileCooldown >= kFallsPerSound) {
+          tileCooldown = 0;
+          if (eng::Time::timeScale() <= 1)
+            world_services::PlaySound("waterflow" + std::to_string(eng::Random::Range(1, 4)), w->BlockToWorldPos({x, y}));
+        }
+        continue;
+      }
+      uint8_t& below = fluid[Index(x, y - 1)];
+      if ((k == liquid::kWater && below == liquid::kLumalgae) || (k == liquid::kLumalgae && below == liquid::kWater)) {
+        fluid[Index(x, y)] = liquid::kLumalgae;
+        below = liquid::kLumalgae;
+      }
+      bool right = Empty(x + 1, y), left = Empty(x - 1, y);
+      if (right && left) {
+        if (eng::Random::value() > 0.5f) Swap({x, y}, {x + 1, y});
+        else Swap({x, y}, {x - 1, y});
+      } else if (right) {
+        Swap({x, y}, {x + 1, y});
+        IncrMove({1, 0}, {x, y});
+      } else if (left) {
+        Swap({x, y}, {x - 1, y});
+        IncrMove({-1, 0}, {x, y});
+      }
+    }
+  }
+}
+
+void FluidManager::RenderFluids() {
+  for (auto& list : liquidParticles) list.clear();
+  if (!gridExists()) return;
+  WorldGeneration* w = WorldGeneration::world;
+  Range r = SimulationRange();
+  for (int x = r.xMin; x < r.xMax; ++x) {
+    for (int y = r.yMin; y < r.yMax; ++y) {
+      uint8_t k = fluid[Index(x, y)];
+      if (k == 0 || k >= liquid::kKinds) continue;
+      bool surface = fluid[Index(x, y + 1)] == 0 && (fluid[Index(x - 1, y)] == 0 || fluid[Index(x + 1, y)] == 0);
+      FluidParticle p;
+      p.position = w->BlockToWorldPos({x, y});
+      if (surface) p.position.y -= 0.3125f;
+      p.size = surface ? eng::Vector3{1.25f, 0.625f, 0} : eng::Vector3{1.25f, 1.25f, 0};
+      liquidParticles[k - 1].push_back(p);
+    }
+  }
+}
+
+void FluidManager::FixedUpdate() { SimulationStep(); }
+
+void FluidManager::Update() {
+  if (!gridExists() || fluid.size() < 64) return;
+  float now = eng::Time::unscaledTime();
+  if (checkTime < 0 || now - checkTime > kDrawInterval) {
+    checkTime = now;
+    RenderFluids();
+  }
+}

@@ -1,0 +1,12 @@
+#pragma once
+// A short-lived current sent out where liquid flows: bodies inside its trigger
+// are pulled toward `desiredSpeed` along `direction`.
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+class WaterPusher : public eng::Component {
+ public:
+  static constexpr float desiredSpeed = 15;
+  eng::Vector2 direction{};
+  void OnTriggerStay2D(eng::Collider2D* other) override;
+};

@@ -1,0 +1,70 @@
+#include "world/WorldServices.h"
+
+#include "engine/GameObject.h"
+#include "engine/Statics.h"
+#include "engine/Templates.h"
+
+namespace world_services {
+
+namespace {
+struct State {
+  std::function<void(const WorldSound&)> soundSink;
+  std::function<eng::GameObject*(const std::string&, eng::Vector2, float)> itemFactory;
+  std::vector<WorldSound> sounds;
+  std::vector<CreatedItem> items;
+  std::function<void(Body*, const std::string&)> remarkSink;
+  std::vector<std::string> remarks;
+};
+State& S() {
+  static State s;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    eng::Statics::RegisterReset("world_services", [] { S() = State{}; });
+  }
+  return s;
+}
+template <class T>
+void Remember(std::vector<T>& v, T item) {
+  if (v.size() >= 256) v.erase(v.begin());
+  v.push_back(std::move(item));
+}
+}  // namespace
+
+void PlaySound(const std::string& clip, eng::Vector2 pos) {
+  if (clip.empty()) return;
+  WorldSound s{clip, pos, true};
+  Remember(S().sounds, s);
+  if (S().soundSink) S().soundSink(s);
+}
+
+void SetSoundSink(std::function<void(const WorldSound&)> sink) { S().soundSink = std::move(sink); }
+
+eng::GameObject* CreateItem(const std::string& id, eng::Vector2 pos, float condition) {
+  Remember(S().items, CreatedItem{id, pos, condition});
+  if (S().itemFactory) return S().itemFactory(id, pos, condition);
+  std::string path = "Items/" + id;
+  if (!eng::Templates::Exists(path)) return nullptr;
+  return eng::Templates::Instantiate(path, {pos.x, pos.y, 0});
+}
+
+void SetItemFactory(std::function<eng::GameObject*(const std::string&, eng::Vector2, float)> f) {
+  S().itemFactory = std::move(f);
+}
+
+void BodyRemark(Body* body, const std::string& what) {
+  Remember(S().remarks, what);
+  if (S().remarkSink) S().remarkSink(body, what);
+}
+void SetBodyRemarkSink(std::function<void(Body*, const std::string&)> sink) { S().remarkSink = std::move(sink); }
+const std::vector<std::string>& RecentRemarks() { return S().remarks; }
+
+const std::vector<WorldSound>& RecentSounds() { return S().sounds; }
+const std::vector<CreatedItem>& RecentItems() { return S().items; }
+void ClearRecent() {
+  S().sounds.clear();
+  S().items.clear();
+  S().remarks.clear();
+}
+
+}  // namespace world_services
