@@ -65,6 +65,7 @@ struct AxisDefinition {
 // Standard pad axes and buttons (pads with a controller mapping). Axes are
 // in -1..1, y positive down as the stick reports it; triggers 0..1.
 enum class PadAxis { LeftX = 0, LeftY = 1, RightX = 2, RightY = 3, TriggerLeft = 4, TriggerRight = 5 };
+constexpr int ToInt(PadAxis a) { return static_cast<int>(a); }
 // Buttons: 0 A (south), 1 B (east), 2 X (west), 3 Y (north), 4 left shoulder,
 // 5 right shoulder, 6 back, 7 start, 8 left stick, 9 right stick, 10 guide,
 // 11 misc, 12..15 d-pad up, down, left, right.
@@ -123,16 +124,19 @@ class InputSystem : public EngineSystem {
   void Enqueue(const Raw& r);
   struct State;
   const State& state() const { return *state_; }
+  const std::unordered_map<std::string, std::vector<size_t>>& axisIndexMap() const { return axisIndex_; }
   State& mutableState() { return *state_; }
   void Rumble(int pad, float low, float high, float seconds);
 
  private:
   void Apply(const Raw& r);
   void UpdateAxes(float dt);
+  void PollSdl();  // InputSdl.cpp; nothing without an SDL video subsystem
   std::vector<Raw> queue_;
+  std::vector<Raw> carry_;  // touch ends that arrived in the frame the touch began
   std::unique_ptr<State> state_;
   std::vector<AxisDefinition> axisDefs_;
-  std::unordered_map<std::string, size_t> axisIndex_;  // lower-case name → first definition
+  std::unordered_map<std::string, std::vector<size_t>> axisIndex_;  // exact name → definitions
   std::vector<RumbleRecord> rumbles_;
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+// Engine-internal: the input system owns the SDL event pump (it runs first in
+// BeginFrame). Other engine backends that need window events subscribe here;
+// a backend that pumps events itself hands them to FeedSdlEvent instead.
+#include <functional>
+
+union SDL_Event;
+
+namespace eng {
+
+// Listener ids are > 0. Listeners run on the main thread inside BeginFrame.
+int AddSdlEventListener(std::function<void(const SDL_Event&)> fn);
+void RemoveSdlEventListener(int id);
+// Translates one SDL event into the input state (queued for this frame's poll
+// when called before it, else for the next frame).
+void FeedSdlEvent(const SDL_Event& e);
+
+}  // namespace eng
