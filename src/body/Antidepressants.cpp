@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "body/Body.h"
+#include "engine/GameObject.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Time.h"

@@ -7,6 +7,7 @@
 #include "body/Body.h"
 #include "body/BodyServices.h"
 #include "body/Limb.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/TextUtil.h"

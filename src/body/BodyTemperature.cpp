@@ -3,6 +3,7 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
@@ -20,10 +21,11 @@ constexpr float kBaseTemperatureLerpRate = 0.003f;
 void Body::HandleBodyTemperature(Painkillers* pnk) {
   if (WorldPaused()) return;
   const float now = eng::Time::time();
-  if (now - tempCheckTime >= 1) {
+  // Without a layer there is no air to exchange heat with, and no heat step.
+  if (WorldGeneration::world && now - tempCheckTime >= 1) {
     tempCheckTime = now;
     const float I = GetTotalInsulation();
-    const float A = WorldGeneration::world ? WorldGeneration::world->ambientTemperature : 37.0f;
+    const float A = WorldGeneration::world->ambientTemperature;
     temperature += Clamp01(kBaseTemperatureLerpRate / I) * (A - temperature);
     float m = 1 - Clamp01(0.3f - energy / 100);
     if (pnk && pnk->actualOpiateReception > 0) m -= 0.005f * pnk->actualOpiateReception;

@@ -5,6 +5,7 @@
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "body/SleepingPills.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"

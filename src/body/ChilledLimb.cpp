@@ -1,6 +1,7 @@
 #include "body/ChilledLimb.h"
 
 #include "body/Limb.h"
+#include "engine/GameObject.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 

@@ -1,6 +1,7 @@
 #include "body/SleepingPills.h"
 
 #include "body/Body.h"
+#include "engine/GameObject.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "substances/Painkillers.h"

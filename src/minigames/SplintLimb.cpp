@@ -1,6 +1,7 @@
 #include "minigames/SplintLimb.h"
 
 #include "body/Limb.h"
+#include "engine/GameObject.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 
