@@ -7,6 +7,8 @@
 #include "engine/Font.h"
 #include "engine/GameObject.h"
 #include "engine/GuiLayoutCache.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
 #include "engine/Log.h"
 #include "engine/RenderDraw.h"
 #include "engine/Statics.h"
@@ -33,10 +35,8 @@ GuiSystem* GuiSystem::active() { return gActive; }
 
 Vector2 GuiSystem::screenSize() const {
   if (screenOverride_.x > 0 && screenOverride_.y > 0) return screenOverride_;
-  if (Draw::Ready()) {
-    Vector2Int s = Draw::TargetSize();
-    if (s.x > 0 && s.y > 0) return {static_cast<float>(s.x), static_cast<float>(s.y)};
-  }
+  Vector2 s = Screen::size();
+  if (s.x > 0 && s.y > 0) return s;
   return {1920, 1080};
 }
 
@@ -198,7 +198,57 @@ std::vector<Component*> GuiSystem::CollectComponents() const {
 }
 
 void GuiSystem::PollInput(std::vector<Event>& out) {
-  (void)out;
+  InputSystem* in = InputSystem::currentOrNull();
+  if (!in || Input::polledFrame() != Time::frameCount()) return;
+  float h = screenSize().y;
+  auto gui = [h](Vector2 p) { return Vector2{p.x, h - p.y}; };
+  bool touchSeen = false;
+  for (const InputEvent& ie : Input::frameEvents()) {
+    Event e;
+    switch (ie.type) {
+      case InputEvent::Type::MouseDown:
+      case InputEvent::Type::MouseUp:
+        if (ie.button < 0 || ie.button > 6) continue;
+        e = Event::Mouse(ie.type == InputEvent::Type::MouseDown ? EventType::MouseDown : EventType::MouseUp,
+                         gui(ie.position), ie.button);
+        if (ie.button < 3) mouseDown_[ie.button] = ie.type == InputEvent::Type::MouseDown;
+        break;
+      case InputEvent::Type::MouseMove: {
+        bool dragging = mouseDown_[0] || mouseDown_[1] || mouseDown_[2];
+        e = Event::Mouse(dragging ? EventType::MouseDrag : EventType::MouseMove, gui(ie.position),
+                         mouseDown_[0] ? 0 : (mouseDown_[1] ? 1 : 2));
+        e.delta = {ie.delta.x, -ie.delta.y};
+        break;
+      }
+      case InputEvent::Type::Wheel:
+        e = Event::Mouse(EventType::ScrollWheel, lastMouse_, 0);
+        // Wheel steps away from the user scroll content up.
+        e.delta = {ie.delta.x, -ie.delta.y};
+        break;
+      case InputEvent::Type::KeyDown:
+      case InputEvent::Type::KeyUp:
+        e = Event::Key(ie.type == InputEvent::Type::KeyDown ? EventType::KeyDown : EventType::KeyUp, ie.keyCode, 0,
+                       ie.modifiers);
+        break;
+      case InputEvent::Type::Text:
+        e = Event::Key(EventType::KeyDown, 0, ie.character, ie.modifiers);
+        break;
+      default:
+        touchSeen = true;
+        continue;
+    }
+    // The input layer turns the first touch into the left button after the touch events.
+    if (touchSeen && e.isMouse() && e.button == 0) e.fromTouch = true;
+    e.rawType_ = e.type;
+    e.absolutePosition_ = e.mousePosition;
+    if (e.type == EventType::ScrollWheel) e.absolutePosition_ = lastMouse_;
+    out.push_back(e);
+  }
+  if (Input::mousePresent() || Input::touchCount() > 0) {
+    Vector3 m = Input::mousePosition();
+    pollMouse_ = gui({m.x, m.y});
+    hasPollMouse_ = true;
+  }
 }
 
 void GuiSystem::GUI() {
@@ -207,6 +257,7 @@ void GuiSystem::GUI() {
     events.push_back(queued_.front());
     queued_.pop_front();
   }
+  hasPollMouse_ = false;
   if (readInput) PollInput(events);
 
   lastEvents_.clear();
@@ -234,6 +285,7 @@ void GuiSystem::GUI() {
     RunEvent(e, order);
   };
   for (auto& e : events) run(e);
+  if (hasPollMouse_) lastMouse_ = pollMouse_;
   Event repaint;
   repaint.type = repaint.rawType_ = EventType::Repaint;
   repaint.absolutePosition_ = lastMouse_;

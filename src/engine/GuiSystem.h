@@ -66,7 +66,7 @@ class GuiSystem : public EngineSystem {
   int DepthOf(const Component* c) const;
   void SetDepthOf(const Component* c, int depth);
 
-  // Screen size in pixels used for GUI coordinates; (0, 0) follows the render target / window.
+  // Screen size in pixels used for GUI coordinates; (0, 0) follows Screen.
   void SetScreenSizeOverride(Vector2 size) { screenOverride_ = size; }
   Vector2 screenSize() const;
 
@@ -153,8 +153,8 @@ class GuiSystem : public EngineSystem {
   uint64_t nextKey_ = 1;
   Vector2 screenOverride_;
   Vector2 lastMouse_;
-  bool touchEmulating_ = false;
-  int touchFinger_ = -1;
+  Vector2 pollMouse_;
+  bool hasPollMouse_ = false;
   bool mouseDown_[3] = {false, false, false};
 };
 

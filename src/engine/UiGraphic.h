@@ -1,0 +1,58 @@
+#pragma once
+// Base of every drawn UI element: a colour, whether it is a raycast target,
+// and the quad of its RectTransform in screen pixels. Selectables tint their
+// target graphic through `transitionTint`, so the element's own colour stays
+// what its owner set.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Transform.h"
+#include "engine/UiLayoutElement.h"
+
+namespace eng::ui {
+
+class Canvas;
+class RectTransform;
+
+// What a graphic needs to draw itself: the alpha of enclosing canvas groups
+// and the height of the target (draw space has y downward).
+struct UiDrawContext {
+  float alpha = 1;
+  float targetHeight = 0;
+};
+
+// A graphic's rectangle in draw space (pixels, y down) before its rotation,
+// with the matrix that applies the rotation about its centre.
+struct UiDrawBox {
+  Rect box;
+  Affine2D matrix;
+  float scale = 1;  // canvas units to pixels
+  bool rotated = false;
+};
+
+class Graphic : public Component, public ILayoutElement {
+ public:
+  Color color = Color::white();
+  bool raycastTarget = true;
+  // Tint of selectable transitions (multiplies `color`).
+  Color transitionTint = Color::white();
+
+  RectTransform* rectTransform() const;
+  // Nearest enabled canvas among this object and its parents.
+  Canvas* canvas() const;
+  // Sets the transition tint now (fades are instant here); useAlpha false keeps the alpha.
+  void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);
+  void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+
+  // Colour to draw with: colour, tint and the groups' alpha.
+  Color DrawColor(const UiDrawContext& ctx) const;
+  // The rectangle to draw into; false when it has no area.
+  bool ComputeDrawBox(const UiDrawContext& ctx, UiDrawBox& out) const;
+  // Draws the element (called by the UI system in hierarchy order).
+  virtual void DrawGraphic(const UiDrawContext& ctx);
+  // Whether a screen point inside the rectangle really hits this graphic.
+  virtual bool IsRaycastLocationValid(Vector2 /*screenPoint*/) const { return true; }
+
+  void Awake() override;
+};
+
+}  // namespace eng::ui

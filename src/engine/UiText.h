@@ -1,0 +1,53 @@
+#pragma once
+// A text element: rich text laid out in its rectangle with alignment, word
+// wrapping, auto-size between two sizes and an overflow mode; offers its
+// preferred size to layouts.
+#include <string>
+#include <string_view>
+
+#include "engine/Font.h"
+#include "engine/GuiStyle.h"
+#include "engine/TextLayout.h"
+#include "engine/UiGraphic.h"
+
+namespace eng::ui {
+
+class Text : public Graphic {
+ public:
+  enum class Overflow { Overflow, Ellipsis, Truncate, Masking };
+
+  FontPtr font;  // nullptr: the default font
+  float fontSize = 14;
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool richText = true;
+  bool enableWordWrapping = true;
+  bool enableAutoSizing = false;
+  float fontSizeMin = 10, fontSizeMax = 40;
+  Overflow overflowMode = Overflow::Overflow;
+  float lineSpacing = 1;
+  int maxVisibleCharacters = -1;  // < 0: all
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string_view t) { text_ = std::string(t); }
+
+  // The size used after auto-sizing (canvas units).
+  float fontSizeUsed() const;
+  // Layout in canvas units inside the current rectangle.
+  TextLayoutResult Layout() const;
+  // Lines shown with the current overflow mode (all for Overflow).
+  bool IsTruncated() const;
+
+  float preferredWidth() const override;
+  float preferredHeight() const override;
+  float minWidth() const override { return 0; }
+  float minHeight() const override { return 0; }
+  void DrawGraphic(const UiDrawContext& ctx) override;
+
+  TextStyle MakeStyle(float size) const;
+
+ private:
+  std::string text_;
+};
+
+}  // namespace eng::ui
