@@ -237,6 +237,8 @@ class Body : public eng::Component {
   void HandleCirculation(Painkillers* pnk);
   void TraceStartingPulse(float previousRate);
   float GetECGHeight(float offset) const;
+  // The pressure and breathing texts from the current values.
+  void UpdateReadouts();
   void HandleBodyTemperature(Painkillers* pnk);
   void HandleRadiationSickness();
   void HandlePeriodicChecks();

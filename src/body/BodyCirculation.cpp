@@ -156,7 +156,12 @@ void Body::HandleCirculation(Painkillers* pnk) {
   }
   // 16.
   defibShockedFrames = std::max(defibShockedFrames - 1, 0);
-  // 17. Readouts; halves go to the even integer.
+  // 17.
+  UpdateReadouts();
+}
+
+// Halves go to the even integer.
+void Body::UpdateReadouts() {
   bloodPressureReadout = std::to_string(Nearest(bloodPressure)) + "/" + std::to_string(Nearest(0.66f * bloodPressure));
   respiratoryRateReadout = std::to_string(Nearest(0.25f * respiratoryRate)) + "/m";
 }
