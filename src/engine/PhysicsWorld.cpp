@@ -144,13 +144,16 @@ void PhysicsWorld::Impl::Attach(ColliderRec* rec) {
 void PhysicsWorld::Impl::DestroyFixtures(ColliderRec* rec, const std::vector<uint64_t>* parts) {
   if (!rec->owner) return;
   b2Body* body = rec->owner->body;
-  auto keep = rec->fixtures.begin();
-  for (auto it = rec->fixtures.begin(); it != rec->fixtures.end(); ++it) {
+  // Newest first: the native body keeps its fixtures newest-first in a list,
+  // so this order finds each one at (or near) the head.
+  std::vector<std::pair<uint64_t, b2Fixture*>> kept;
+  for (auto it = rec->fixtures.rbegin(); it != rec->fixtures.rend(); ++it) {
     bool drop = !parts || std::find(parts->begin(), parts->end(), it->first) != parts->end();
     if (drop) body->DestroyFixture(it->second);
-    else *keep++ = *it;
+    else kept.push_back(*it);
   }
-  rec->fixtures.erase(keep, rec->fixtures.end());
+  std::reverse(kept.begin(), kept.end());
+  rec->fixtures.swap(kept);
 }
 
 void PhysicsWorld::Impl::CreateFixtures(ColliderRec* rec, const std::vector<ColliderShape>& shapes) {
@@ -320,6 +323,9 @@ void PhysicsWorld::Impl::Flush() {
   }
   for (JointRec* jr : joints)
     if (jr->dirty) BuildJoint(jr);
+  // New proxies wait in the broad phase's move buffer, which every proxy
+  // removal scans; pairing them now keeps repeated rebuilds between steps linear.
+  if (!todo.empty()) const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
 }
 
 void PhysicsWorld::Impl::GatherContacts() {
