@@ -1,9 +1,15 @@
 #include "app/GameSetup.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/TestScene.h"
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/GuiSystem.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/RenderSystem.h"
 
 namespace app {
 
@@ -13,7 +19,28 @@ bool DisplayAvailable() {
   return (d && *d) || (w && *w);
 }
 
+namespace {
+
+// Platform systems every run needs: input, rendering (window or offscreen), GUI.
+eng::RenderSystem* InstallPlatform(eng::Engine& engine, const AppOptions& opts) {
+  eng::InputSystem::current();
+  eng::RenderSettings rs;
+  rs.window = !opts.headless;
+  std::string error;
+  eng::RenderSystem* render = eng::RenderSystem::Install(engine, rs, &error);
+  if (!render) {
+    std::fprintf(stderr, "vessrin: cannot open the game window: %s\n", error.c_str());
+    return nullptr;
+  }
+  if (!engine.GetSystem<eng::GuiSystem>()) engine.AddOwnedSystem<eng::GuiSystem>();
+  return render;
+}
+
+}  // namespace
+
 int RunGame(eng::Engine& engine, const AppOptions& opts) {
+  eng::RenderSystem* render = InstallPlatform(engine, opts);
+  if (!render) return 1;
   RegisterTestScene();
   std::string first = opts.scene.empty() ? std::string(kTestSceneName) : opts.scene;
   if (!eng::Engine::HasScene(first)) {
@@ -22,9 +49,17 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   }
   engine.Boot(first);
   int frames = opts.frames;
+  bool shot = !opts.screenshot.empty();
   for (int i = 0; frames < 0 || i < frames; ++i) {
+    bool last = (frames >= 0 && i == frames - 1) || eng::Application::quitRequested();
+    if (shot && last) render->CaptureScreenshot(opts.screenshot);
     if (opts.headless) engine.Step(1.0f / 60.0f);
     else engine.RunFrame();
+    if (last) break;
+  }
+  if (shot && !eng::Files::Exists(opts.screenshot)) {
+    std::fprintf(stderr, "vessrin: the screenshot %s could not be written\n", opts.screenshot.c_str());
+    return 1;
   }
   return 0;
 }

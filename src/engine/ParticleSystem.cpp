@@ -43,10 +43,12 @@ void ForSelfAndChildren(ParticleSystem* ps, bool withChildren, F&& f) {
 ParticleSystem::ParticleSystem() = default;
 
 void ParticleSystem::SeedIfNeeded() {
-  if (seeded_) return;
+  // A fixed seed set after creation takes effect at the next play or emit.
+  if (seeded_ && (useAutoRandomSeed || randomSeed == appliedSeed_)) return;
   seeded_ = true;
   if (useAutoRandomSeed) randomSeed = uint32_t(instanceId() * 2654435761u) ^ 0x9E3779B9u;
   rng_.Seed(randomSeed);
+  appliedSeed_ = randomSeed;
 }
 
 void ParticleSystem::Awake() {

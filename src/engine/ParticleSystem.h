@@ -137,6 +137,7 @@ class ParticleSystem : public Renderer {
   std::vector<Particle> particles_;
   RandomGenerator rng_;
   bool seeded_ = false;
+  uint32_t appliedSeed_ = 0;
   bool playing_ = false;
   bool emitting_ = false;
   bool paused_ = false;

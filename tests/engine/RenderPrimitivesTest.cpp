@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/LineRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RenderDraw.h"
+#include "engine/RenderSystem.h"
+#include "engine/Tilemap.h"
+#include "engine/TilemapRenderer.h"
+#include "support/EngineFixture.h"
+
+using namespace eng;
+
+namespace {
+
+// 160 x 90 pixels at ten pixels a world unit, centre (80, 45).
+class PrimitivesTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    RenderSettings s;
+    s.width = 160;
+    s.height = 90;
+    rs = RenderSystem::Install(engine(), s);
+    ASSERT_NE(rs, nullptr);
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->transform().SetPosition({0, 0, -10});
+    cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = 4.5f;
+    cam->backgroundColor = Color::black();
+  }
+  Image Frame() {
+    std::optional<Image> img;
+    rs->RequestCapture([&](const Image& i) { img = i; });
+    step();
+    return img ? *img : Image{};
+  }
+  static uint32_t Rgb(const Image& img, int x, int y) { return img.PixelRGBA(x, y) >> 8; }
+  static int Lit(const Image& img, Rect r) {
+    int n = 0;
+    for (int y = int(r.y); y < int(r.yMax()); ++y)
+      for (int x = int(r.x); x < int(r.xMax()); ++x)
+        if (Rgb(img, x, y) != 0) ++n;
+    return n;
+  }
+  RenderSystem* rs = nullptr;
+  Camera* cam = nullptr;
+};
+
+// Draws text through Draw in the GUI pass.
+struct TextPainter : EngineSystem {
+  std::string text;
+  TextLayoutResult layout;
+  int SystemOrder() const override { return 200; }
+  void GUI() override {
+    TextStyle st;
+    st.size = 20;
+    layout = Draw::Text({4, 4, 150, 40}, text, st, false);
+  }
+};
+
+}  // namespace
+
+TEST_F(PrimitivesTest, TilemapCellsDrawWithOrientationAndTint) {
+  GameObject* go = GameObject::Create("Map");
+  auto* map = go->AddComponent<Tilemap>();
+  auto* tr = go->AddComponent<TilemapRenderer>();
+  auto tex = Texture::Create(2, 2, Color::red());
+  tex->SetPixel(0, 0, Color::green());  // top-left texel green
+  tex->filterMode = FilterMode::Point;
+  auto tile = std::make_shared<Tile>();
+  tile->sprite = Sprite::FromTexture(tex, 2);  // one cell a tile
+  map->SetTile({0, 0}, tile);                   // world [0,1] x [0,1] -> pixels x 80..90, y 35..45
+  map->SetTile({-3, -1}, tile);
+  map->SetOrientation({-3, -1}, {0, true, false});  // mirrored: green on the top-right
+  map->SetTile({2, 0}, tile);
+  map->SetColor({2, 0}, Color{0, 0, 1, 1});  // red x blue tint = black, green x blue = black
+  Image img = Frame();
+  EXPECT_EQ(Rgb(img, 82, 37), 0x00FF00u);
+  EXPECT_EQ(Rgb(img, 88, 43), 0xFF0000u);
+  // Cell (-3, -1) covers pixels x 50..60, y 45..55; mirrored, its green texel is top-right.
+  EXPECT_EQ(Rgb(img, 52, 47), 0xFF0000u);
+  EXPECT_EQ(Rgb(img, 57, 47), 0x00FF00u);
+  EXPECT_EQ(Rgb(img, 103, 40), 0x000000u);
+  EXPECT_EQ(tr->tilesDrawn(), 3);
+  // Cells far outside the view cost nothing and the map stays visible.
+  map->SetTile({400, 400}, tile);
+  Frame();
+  EXPECT_EQ(tr->tilesDrawn(), 3);
+  EXPECT_TRUE(tr->isVisible());
+}
+
+TEST_F(PrimitivesTest, LineRendererStripWidthsAndColours) {
+  auto* lr = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  lr->SetPositions({{-5, 0, 0}, {5, 0, 0}});
+  lr->startWidth = lr->endWidth = 1;
+  lr->startColor = Color::red();
+  lr->endColor = Color::blue();
+  Image img = Frame();
+  EXPECT_GT(img.PixelRGBA(32, 45) >> 24, 200u);  // near the start: red
+  EXPECT_GT((img.PixelRGBA(128, 45) >> 8) & 0xFF, 200u);  // near the end: blue
+  EXPECT_EQ(Rgb(img, 80, 35), 0u);  // one unit wide: nothing five pixels out
+  EXPECT_EQ(Rgb(img, 80, 52), 0u);
+  lr->useWorldSpace = false;
+  lr->transform().SetPosition({0, 3, 0});
+  EXPECT_NE(Rgb(Frame(), 80, 15), 0u);
+  EXPECT_NEAR(lr->worldBounds().height, 1, 1e-4f);
+}
+
+TEST_F(PrimitivesTest, ParticlesEmitBurstLiveAndDie) {
+  GameObject* go = GameObject::Create("Sparks");
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->rateOverTime = 0;
+  ps->startLifetime = 0.5f;
+  ps->startSpeed = 0;
+  ps->startSize = 2;
+  ps->startColor = Color::yellow();
+  ps->bursts.push_back({0.1f, 20, 2, 0.2f, 1});
+  EXPECT_TRUE(ps->isPlaying());  // play on awake
+  step(3, 1.0f / 60);
+  EXPECT_EQ(ps->particleCount(), 0);
+  step(6, 1.0f / 60);  // 0.15 s: first cycle
+  EXPECT_EQ(ps->particleCount(), 20);
+  EXPECT_GT(Lit(Frame(), {60, 25, 40, 40}), 50);
+  step(12, 1.0f / 60);  // 0.35 s: second cycle
+  EXPECT_EQ(ps->particleCount(), 40);
+  std::vector<Particle> parts;
+  ASSERT_EQ(ps->GetParticles(parts), 40);
+  for (auto& p : parts) p.position = {-6, 0, 0};
+  parts.resize(5);
+  ps->SetParticles(parts);
+  EXPECT_EQ(ps->particleCount(), 5);
+  ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_FALSE(ps->isPlaying());
+  // Emission by rate over time, capped at maxParticles.
+  ps->rateOverTime = 100;
+  ps->maxParticles = 30;
+  ps->bursts.clear();
+  ps->Play();
+  step(30, 1.0f / 60);
+  EXPECT_EQ(ps->particleCount(), 30);
+  ps->Stop();
+  step(60, 1.0f / 60);  // lifetimes run out
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_TRUE(ps->isStopped());
+}
+
+TEST_F(PrimitivesTest, ParticleRandomnessLeavesTheGlobalSequenceAlone) {
+  uint32_t before = Random::global().state().s0;
+  auto* ps = GameObject::Create("P")->AddComponent<ParticleSystem>();
+  ps->Emit(50);
+  EXPECT_EQ(ps->particleCount(), 50);
+  EXPECT_EQ(Random::global().state().s0, before);
+  // Same seed, same particles.
+  auto* a = GameObject::Create("A")->AddComponent<ParticleSystem>();
+  auto* b = GameObject::Create("B")->AddComponent<ParticleSystem>();
+  for (auto* p : {a, b}) {
+    p->useAutoRandomSeed = false;
+    p->randomSeed = 42;
+    p->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+  }
+  a->Emit(3);
+  b->Emit(3);
+  std::vector<Particle> pa, pb;
+  a->GetParticles(pa);
+  b->GetParticles(pb);
+  ASSERT_EQ(pa.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pa[size_t(i)].velocity, pb[size_t(i)].velocity);
+}
+
+TEST_F(PrimitivesTest, CjkTextDrawsWithNoMissingGlyphs) {
+  auto* painter = engine().AddOwnedSystem<TextPainter>();
+  painter->text = "\xED\x95\x9C\xEA\xB8\x80 \xE4\xB8\xAD\xE6\x96\x87 \xE3\x81\x8B\xE3\x81\xAA";  // 한글 中文 かな
+  Image img = Frame();
+  EXPECT_EQ(painter->layout.missingCount, 0);
+  ASSERT_EQ(painter->layout.glyphs.size(), 8u);
+  // Every visible glyph put pixels inside its own advance box.
+  for (auto& g : painter->layout.glyphs) {
+    if (!g.visible) continue;
+    const LineInfo& ln = painter->layout.lines[size_t(g.line)];
+    EXPECT_GT(Lit(img, {4 + g.x, 4 + ln.y, g.advance, ln.height}), 10) << uint32_t(g.codepoint);
+  }
+  EXPECT_EQ(Lit(img, {120, 60, 40, 30}), 0);
+}
+
+TEST_F(PrimitivesTest, DrawClipAndMatrix) {
+  struct Painter : EngineSystem {
+    void GUI() override {
+      Draw::PushClip({0, 0, 80, 90});
+      Draw::FillRect({60, 10, 40, 10}, Color::white());  // cut at x = 80
+      Draw::PopClip();
+      Affine2D m;
+      m.tx = 100;
+      m.ty = 50;
+      Draw::SetMatrix(m);
+      Draw::FillRect({0, 0, 10, 10}, Color::green());
+      Draw::SetMatrix(Affine2D{});
+    }
+  };
+  engine().AddOwnedSystem<Painter>();
+  Image img = Frame();
+  EXPECT_EQ(Rgb(img, 70, 15), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(img, 85, 15), 0u);
+  EXPECT_EQ(Rgb(img, 105, 55), 0x00FF00u);
+  EXPECT_FALSE(Draw::Ready());  // outside a frame, with the screen as target
+}
