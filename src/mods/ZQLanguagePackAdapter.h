@@ -1,0 +1,37 @@
+#pragma once
+// Language packs: language files inside enabled installed mods, completed from
+// English and offered to the text store ahead of every other source.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Language.h"
+#include "core/Locale.h"
+#include "mods/ZQInstalledMod.h"
+
+class ZQLanguagePackAdapter {
+ public:
+  static constexpr std::size_t MaxLanguageBytes = 4194304;
+  static constexpr std::size_t MaxCodeLength = 48;
+
+  struct Entry {
+    std::string code;
+    std::string path;
+    std::shared_ptr<Language> language;
+  };
+
+  static bool ValidCode(const std::string& code);
+  static bool TryRead(const std::string& text, Language& out);
+  static std::vector<Entry> FindLanguages(const std::string& directory);
+  static void Rebuild(const std::vector<ZQInstalledMod>& mods, bool refreshSelection = true);
+  static bool TryLoad(const std::string& code, Language& out);
+  static void AddToLanguageList(std::vector<MiniLang>& languages);
+  static void EnsureInitialized();
+  static void CompleteTables(Language& language);
+  static void Fill(Language::Table& target, const Language::Table& source);
+  // Plugs the adapter into the text store (done by the mods' installer registration).
+  static void Hook();
+  // Codes of the active packs, as stored (tests and the mod window).
+  static std::vector<std::string> ActiveCodes();
+};

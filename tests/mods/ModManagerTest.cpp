@@ -1,0 +1,164 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "core/Locale.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Prefs.h"
+#include "engine/TextUtil.h"
+#include "mods/ZQLanguagePackAdapter.h"
+#include "mods/ZQModManager.h"
+#include "mods/ZipFixture.h"
+#include "support/EngineFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const fs::path& p, const std::string& t) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << t;
+}
+
+class ModManagerTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ZQLanguagePackAdapter::Hook();
+  }
+  void TearDown() override {
+    Locale::SetLanguagePackHooks({}, {});
+    EngineTest::TearDown();
+  }
+  ZQModManager* Make() {
+    ZQModManager::Install();
+    return ZQModManager::Instance;
+  }
+  fs::path root() const { return dataDir() / "ZQMods"; }
+  const ZQInstalledMod* Find(ZQModManager* m, const std::string& id) {
+    for (auto& x : m->Mods)
+      if (x.id == id) return &x;
+    return nullptr;
+  }
+};
+
+TEST_F(ModManagerTest, ListsBuiltInsAndFolders) {
+  auto* m = Make();
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->Mods.size(), 3u);
+  for (auto& x : m->Mods) {
+    EXPECT_TRUE(x.builtIn);
+    EXPECT_FALSE(x.enabled);
+    EXPECT_EQ(x.format, "Built-in Android port");
+  }
+  Write(root() / "plain/readme.txt", "hi");
+  Write(root() / "named/mod.json", R"({"id":"named.id","name":"","dependencies":["lib@ 1.2 ","@x"," "]})");
+  Write(root() / "zq.builtin.fake/a.txt", "x");
+  Write(root() / "caps/mod.json", R"({"id":"ZQ.BUILTIN.caps"})");
+  Write(root() / "broken/mod.json", "{oops");
+  Write(root() / "pc/plugins/Foo.dll", "MZ");
+  Write(root() / "skin/ChangeSkin.dll", "MZ");
+  Write(root() / "skin/Resources/Body/arm.png", "png");
+  m->Refresh();
+  ASSERT_EQ(m->Mods.size(), 3u + 4u);
+  auto* plain = Find(m, "plain");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->format, "DataPack");
+  EXPECT_EQ(plain->compatibility, "데이터 직접 호환");
+  EXPECT_TRUE(plain->enabled);
+  EXPECT_TRUE(plain->version.empty());
+  auto* named = Find(m, "named.id");
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->name, "named");
+  ASSERT_EQ(named->dependencies.Length(), 2);
+  EXPECT_EQ(named->dependencies[0].id, "lib");
+  EXPECT_EQ(named->dependencies[0].version, "1.2");
+  EXPECT_EQ(named->dependencies[1].id, "@x");
+  auto* pc = Find(m, "pc");
+  ASSERT_TRUE(pc);
+  EXPECT_EQ(pc->name, "PC runtime mod");
+  EXPECT_EQ(pc->format, "RuntimeAdapterRequired");
+  EXPECT_FALSE(pc->enabled);
+  m->SetEnabled(const_cast<ZQInstalledMod*>(pc), true);
+  EXPECT_FALSE(pc->enabled);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("ZQMod.Enabled.pc", 1), 0);
+  auto* skin = Find(m, "skin");
+  ASSERT_TRUE(skin);
+  EXPECT_EQ(skin->format, "ChangeSkin");
+
+  // Removing a built-in only switches it off; removing a folder mod deletes it.
+  m->SetEnabled(&m->Mods[0], true);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("ZQMod.Enabled.zq.builtin.qol.mobile"), 1);
+  m->Remove(&m->Mods[0]);
+  EXPECT_FALSE(m->Mods[0].enabled);
+  m->Remove(const_cast<ZQInstalledMod*>(Find(m, "plain")));
+  EXPECT_FALSE(fs::exists(root() / "plain"));
+  EXPECT_EQ(Find(m, "plain"), nullptr);
+}
+
+TEST_F(ModManagerTest, SecondManagerDestroysItself) {
+  auto* m = Make();
+  auto* go = eng::GameObject::Create("other");
+  go->AddComponent<ZQModManager>();
+  step();
+  EXPECT_EQ(ZQModManager::Instance, m);
+  EXPECT_EQ(eng::Engine::FindObjectsOfType<ZQModManager>().size(), 1u);
+}
+
+TEST_F(ModManagerTest, LanguagePackJoinsTheLanguageList) {
+  auto* m = Make();
+  test::ZipFixture z;
+  z.Add("mypack/mod.json", R"({"id":"jp","name":"Japanese pack"})")
+      .Add("mypack/lang/ja-JP.json", "\xEF\xBB\xBF" R"({"name":"日本語パック","description":"d","main":{},"other":{"hello":"やあ"}})")
+      .Add("mypack/lang/ko.json", R"({"name":"K","main":[],"other":{}})");
+  z.Write(dataDir() / "jp.zip");
+  std::string msg;
+  ASSERT_TRUE(m->InstallZip((dataDir() / "jp.zip").string(), msg)) << msg;
+  auto* jp = Find(m, "jp");
+  ASSERT_TRUE(jp);
+  EXPECT_EQ(jp->format, "LanguagePack");
+  EXPECT_EQ(ZQLanguagePackAdapter::ActiveCodes(), std::vector<std::string>{"ja-JP"});
+  auto list = Locale::GetAllLanguages();
+  bool found = false;
+  for (auto& l : list)
+    if (l.reference == "ja-JP") {
+      found = true;
+      EXPECT_EQ(l.name, "日本語パック");
+    }
+  EXPECT_TRUE(found);
+  for (size_t i = 1; i < list.size(); ++i)
+    EXPECT_LE(eng::ToLower(list[i - 1].reference), eng::ToLower(list[i].reference));
+  // The pack is the language of its code, completed from English.
+  Language l;
+  ASSERT_TRUE(Locale::TryLoad("ja-JP", l));
+  EXPECT_EQ(l.other["hello"], "やあ");
+  EXPECT_EQ(l.other.count("keybindnotset"), 1u);
+  // Switching the mod off takes the pack out again.
+  m->SetEnabled(const_cast<ZQInstalledMod*>(jp), false);
+  EXPECT_TRUE(ZQLanguagePackAdapter::ActiveCodes().empty());
+}
+
+TEST_F(ModManagerTest, PackFileRules) {
+  const std::string ok = R"({"name":"N","main":{},"other":{}})";
+  Language l;
+  EXPECT_TRUE(ZQLanguagePackAdapter::TryRead(ok, l));
+  EXPECT_FALSE(ZQLanguagePackAdapter::TryRead(R"({"name":5,"main":{},"other":{}})", l));
+  EXPECT_FALSE(ZQLanguagePackAdapter::TryRead(R"({"name":" ","main":{},"other":{}})", l));
+  EXPECT_FALSE(ZQLanguagePackAdapter::TryRead(R"({"name":"N","other":{}})", l));
+  EXPECT_TRUE(ZQLanguagePackAdapter::ValidCode(std::string(48, 'a')));
+  EXPECT_FALSE(ZQLanguagePackAdapter::ValidCode(std::string(49, 'a')));
+  EXPECT_FALSE(ZQLanguagePackAdapter::ValidCode("en.us"));
+  EXPECT_FALSE(ZQLanguagePackAdapter::ValidCode(""));
+  std::string big = R"({"name":"N","main":{},"other":{},"description":")";
+  big += std::string(ZQLanguagePackAdapter::MaxLanguageBytes - big.size() - 2, 'x') + "\"}";
+  ASSERT_EQ(big.size(), ZQLanguagePackAdapter::MaxLanguageBytes);
+  Write(root() / "m/xx.json", big);
+  EXPECT_EQ(ZQLanguagePackAdapter::FindLanguages((root() / "m").string()).size(), 1u);
+  Write(root() / "m/xx.json", big + " ");
+  EXPECT_EQ(ZQLanguagePackAdapter::FindLanguages((root() / "m").string()).size(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+// The scanner fuzz target, built into the tests for a short run.
+#include "../../fuzz/mod_scanner.cpp"
