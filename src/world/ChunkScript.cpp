@@ -1,5 +1,6 @@
 #include "world/ChunkScript.h"
 
+#include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Tilemap.h"
 #include "world/BlockInfo.h"

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Curve.h"
+#include "engine/Gradient.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 #include "world/RunSettingValue.h"
@@ -25,6 +27,7 @@ using TilePtr = std::shared_ptr<Tile>;
 }
 class ChunkScript;
 struct BlockInfo;
+struct TutorialTilemap;
 
 // One damaged cell: accumulated damage and its crack overlay.
 struct BlockDamage {
@@ -185,4 +188,6 @@ class WorldGeneration : public eng::Component {
   static bool lineOfSightEnabled() { return world && (world->lineOfSight || world->unchippedMode); }
   float totalLootRarity() const;
   float totalTrapRarity() const;
+
+#include "world/WorldGenerationPipeline.inc"
 };

@@ -1,0 +1,30 @@
+#pragma once
+// Block ids the generation passes write (the block table gives their names
+// and properties).
+#include <cstdint>
+
+namespace block {
+constexpr uint16_t kAir = 0;
+constexpr uint16_t kLightRock = 1;
+constexpr uint16_t kGravel = 2;
+constexpr uint16_t kScrapPile = 3;
+constexpr uint16_t kTrashPile = 4;
+constexpr uint16_t kConcreteTile = 5;
+constexpr uint16_t kWood = 11;
+constexpr uint16_t kSand = 12;
+constexpr uint16_t kSandstone = 13;
+constexpr uint16_t kInfinirock = 14;
+constexpr uint16_t kClay = 15;
+constexpr uint16_t kSoil = 16;
+constexpr uint16_t kGranite = 17;
+constexpr uint16_t kMarble = 18;
+constexpr uint16_t kLimestone = 19;
+constexpr uint16_t kBricks = 20;
+constexpr uint16_t kToxirock = 22;
+constexpr uint16_t kGrass = 23;
+constexpr uint16_t kFungus = 31;
+constexpr uint16_t kMushroomBody = 32;
+constexpr uint16_t kMushroomCap = 33;
+constexpr uint16_t kCopper = 34;
+constexpr uint16_t kIlmenite = 35;
+}  // namespace block

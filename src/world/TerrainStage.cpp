@@ -1,0 +1,92 @@
+// The terrain stage: fills the grid of the current layer, then runs the
+// structure stage and places the liquids.
+#include <memory>
+#include <stdexcept>
+
+#include "engine/Log.h"
+#include "engine/Templates.h"
+#include "world/TerrainIds.h"
+#include "world/TerrainUpperLayers.h"
+#include "world/TutorialTerrain.h"
+#include "world/WorldGeneration.h"
+
+namespace {
+// Columns generated per frame, so the loading screen keeps drawing.
+constexpr int kColumnsPerFrame = 101;
+}  // namespace
+
+eng::Routine WorldGeneration::WorldGenerateTerrain() {
+  SetLoadingText(kStageTerrain);
+  ZQSetLoadingProgress(0.28f, kStageTerrain, false);
+  co_await eng::NextFrame();
+  int tileCounter = 0;
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+
+  if (biomeOverride == OverrideSceneType::Debug) {
+    for (int x = 0; x < w; ++x) {
+      for (int y = 0; y < h && y < static_cast<int>(halfHeight()); ++y) Cell(x, y) = block::kLightRock;
+      if (++tileCounter >= kColumnsPerFrame) {
+        tileCounter = 0;
+        co_await eng::NextFrame();
+      }
+    }
+    co_return;
+  }
+
+  if (biomeOverride == OverrideSceneType::Tutorial) {
+    const eng::json& data = eng::Templates::Data(kTutorialStructureTemplate);
+    if (!eng::Templates::Exists(kTutorialStructureTemplate) && (!data.is_object() || data.empty()))
+      throw std::logic_error("Special/TutorialStructure could not be loaded.");
+    const eng::json* tm = nullptr;
+    if (data.contains("children") && data["children"].contains(kTutorialChild) &&
+        data["children"][kTutorialChild].contains("tilemap"))
+      tm = &data["children"][kTutorialChild]["tilemap"];
+    TutorialTilemap map;
+    std::string err;
+    if (!tm || !TutorialTilemap::FromJson(*tm, &map, &err)) {
+      if (!err.empty()) eng::Log::Warning("[Tutorial] " + err);
+      throw std::logic_error("TutorialStructure/Tutorial is missing its Tilemap.");
+    }
+    TraceTutorialGeneration("terrain bounds " + map.BoundsText() + ", world " + std::to_string(width) + "x" +
+                            std::to_string(height));
+    co_await PopulateNativeTutorialTerrain(eng::Vector2Int{static_cast<int>(halfWidth()), static_cast<int>(halfHeight())},
+                                           &map);
+    TraceTutorialGeneration("placing tutorial structure entities");
+    // The facility's own objects come with the template placement (none are authored yet).
+    TraceTutorialGeneration("tutorial structure entities placed");
+    co_return;
+  }
+
+  if (biomeDepth < 0 || biomeDepth > 3) {
+    // Layers below 3 come with their own terrain; beyond 11 the grid stays air.
+    if (biomeDepth > 3 && biomeDepth <= 11)
+      eng::Log::Warning("[World] No terrain for layer " + std::to_string(biomeDepth) + " yet; the layer stays open");
+    co_return;
+  }
+
+  {
+    auto terrain = std::make_unique<TerrainUpperLayers>(*this, biomeDepth);
+    for (int x = 0; x < w; ++x) {
+      terrain->Column(x);
+      if (++tileCounter >= kColumnsPerFrame) {
+        tileCounter = 0;
+        co_await eng::NextFrame();
+      }
+    }
+    terrain->PostPass();
+  }
+  UpdateWorld();
+  co_await WorldGenerateStructures();
+  co_await eng::NextFrame();
+  co_await PlaceLiquids();
+}
+
+eng::Routine WorldGeneration::WorldGenerateStructures() {
+  // Structure templates arrive with the structure pass; until then none are placed.
+  co_return;
+}
+
+eng::Routine WorldGeneration::PlaceLiquids() {
+  // The liquid table arrives with the fluid grid; until then no liquid is placed.
+  co_return;
+}

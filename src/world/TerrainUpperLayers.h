@@ -1,0 +1,47 @@
+#pragma once
+// Terrain of the upper layers (0 to 3): noise fields, the per-cell rules of a
+// column and the post-pass. The terrain stage drives it column by column;
+// tools and benchmarks can run it straight through.
+#include <memory>
+#include <optional>
+
+#include "engine/Noise.h"
+
+class WorldGeneration;
+
+class TerrainUpperLayers {
+ public:
+  // Creates the layer's noise fields, seeded from the global generator.
+  TerrainUpperLayers(WorldGeneration& world, int depth);
+
+  void Column(int x);
+  // Bar scatters, squares and ores.
+  void PostPass();
+  // All columns then the post-pass, without yielding.
+  void RunAll();
+
+  int marbleCells() const { return marbleCounter_; }
+  int marbleBackgrounds() const { return marbleBackgrounds_; }
+
+ private:
+  void ColumnLayer01(int x);
+  void ColumnLayer23(int x);
+
+  WorldGeneration& w_;
+  int depth_;
+  std::optional<eng::Noise> caveNoise, dirtPerlinNoise, frequencyMap, biomeMap, toxicNoise, biomeMap2, marbleMap;
+  float minMarble_ = 1;
+  int marbleCounter_ = 0;  // counts marble cells toward the next backdrop
+  int marbleBackgrounds_ = 0;
+};
+
+// A bar scatter: bars of one block while a counter is below factor x chunks.
+void ScatterBars(WorldGeneration& w, uint16_t block, bool vertical, int thickness, float factor, int lenLo, int lenHi);
+// Squares of side irand(sideLo, sideHi) while a counter is below factor x chunks.
+void ScatterSquares(WorldGeneration& w, uint16_t block, float factor, int sideLo, int sideHi);
+
+// The terrain and border passes of layer `depth` (0 to 3, or the debug
+// terrain when the world's override is Debug) straight through on a fresh
+// grid, without frames: for tools and benchmarks. Returns false for a layer
+// this code does not generate (the grid is then air).
+bool GenerateTerrainNow(WorldGeneration& w);

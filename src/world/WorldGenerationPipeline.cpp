@@ -1,0 +1,302 @@
+// World start, the loading progress record and the generation pipeline.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <exception>
+
+#include "core/Locale.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "multiplayer/session/ZQMultiplayerState.h"
+#include "run/RunSettings.h"
+#include "world/FluidManager.h"
+#include "world/WorldGeneration.h"
+
+namespace {
+constexpr const char* kLayersData = "world/generation_layers.json";
+
+bool IsBlank(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+}  // namespace
+
+// --- World start -------------------------------------------------------------
+
+void WorldGeneration::LoadGenerationData() {
+  if (!temperatureCurves.empty()) return;
+  auto path = eng::Files::SafeJoin(eng::Files::AssetsDir(), kLayersData);
+  auto text = path ? eng::Files::ReadText(*path, 1u << 20) : std::nullopt;
+  std::string err;
+  eng::json j = text ? eng::ParseJson(*text, &err) : eng::json();
+  if (!j.is_object()) {
+    eng::Log::Warning(std::string("[World] ") + kLayersData + " could not be read " + err);
+    return;
+  }
+  if (j.contains("temperatureCurves") && j["temperatureCurves"].is_array()) {
+    for (const auto& c : j["temperatureCurves"]) {
+      eng::AnimationCurve curve;
+      if (!eng::AnimationCurve::FromJson(c, &curve, &err)) {
+        eng::Log::Warning("[World] bad temperature curve: " + err);
+        temperatureCurves.clear();
+        break;
+      }
+      temperatureCurves.push_back(std::move(curve));
+    }
+  }
+  if (j.contains("skyColors") && !eng::Gradient::FromJson(j["skyColors"], &skyColors, &err))
+    eng::Log::Warning("[World] bad sky colours: " + err);
+}
+
+void WorldGeneration::Awake() {
+  world = this;
+  if (runSettings.empty()) runSettings = RunSettings::ToLookup(RunSettings::GetPreset("normal").presetValues);
+  if (eng::PlayerPrefs::GetInt("tutorial") > 0) {
+    eng::PlayerPrefs::SetInt("tutorial", 0);
+    biomeOverride = OverrideSceneType::Tutorial;
+  }
+  timeSinceFinishedGeneration = 1000;
+  LoadGenerationData();
+  amountOfLayers = static_cast<int>(temperatureCurves.size());
+}
+
+void WorldGeneration::Start() {
+  earthquakeDelay = eng::Random::Range(240.0f, 1000.0f);
+  skyColor = skyColors.Evaluate(eng::Random::value());
+  skyRainIntensity = eng::Random::value() < 0.3f ? 1.0f : 0.0f;
+  biomeDepth = debugStartDepth;
+  biomeTitles.clear();
+  for (int i = 0; i < amountOfLayers; ++i) biomeTitles.push_back(Locale::GetOther("layertitle" + std::to_string(i + 1)));
+  if (GetRunSettingBool("unchipped")) unchippedMode = true;
+  trapRarityMultiplier += GetRunSettingFloat("trapincrease") * static_cast<float>(debugStartDepth);
+  if (debugStartDepth == 11) unchippedMode = true;
+  maxTimePerLayer = GetRunSettingFloat("timelimit") * 60;
+  globalDecayRate = GetRunSettingFloat("itemdecayrate");
+  bonusTemperatureOffset = GetRunSettingFloat("temperatureoffset");
+  canStartMercRun = (eng::PlayerPrefs::GetInt("didbiopod") == 1 || eng::PlayerPrefs::GetInt("didescape") == 1) &&
+                    biomeDepth == 0 && !unchippedMode && !GetRunSettingBool("endless") &&
+                    biomeOverride == OverrideSceneType::None;
+  zqPlazaDirectRequested = ZQMultiplayerState::IsPlaza();
+  plazaDirectWorld = false;
+  if (zqPlazaDirectRequested) {
+    chunkWidth = 16;
+    chunkHeight = 2;
+  }
+  StartRoutine(InstantiateWorld(!zqPlazaDirectRequested));
+}
+
+// --- Loading progress ----------------------------------------------------------
+
+void WorldGeneration::ZQSetLoadingProgress(float progress, const std::string& stageKey, bool allowReset) {
+  float p = std::clamp(progress, 0.0f, 1.0f);
+  if (std::isnan(progress)) p = 0;
+  if (!allowReset) p = std::max(p, zqLoadingProgress);
+  zqLoadingProgress = p;
+  if (!stageKey.empty()) {
+    zqLoadingStageKey = stageKey;
+    std::string text;
+    try {
+      text = Locale::GetOther(stageKey);
+    } catch (...) {
+      text.clear();
+    }
+    zqLoadingStageText = text.empty() ? stageKey : text;
+  }
+  ++zqLoadingRevision;
+}
+
+void WorldGeneration::ZQResetLoadingProgress(const std::string& stageKey) {
+  ++zqLoadingRevision;
+  zqLoadingProgress = 0;
+  ZQSetLoadingProgress(0, stageKey, true);
+}
+
+void WorldGeneration::ZQCompleteLoadingProgress() { ZQSetLoadingProgress(1, zqLoadingStageKey, false); }
+
+float WorldGeneration::ZQLoadingProgress() const { return std::clamp(zqLoadingProgress, 0.0f, 1.0f); }
+
+std::string WorldGeneration::ZQLoadingStage() const {
+  return IsBlank(zqLoadingStageText) ? zqLoadingStageKey : zqLoadingStageText;
+}
+
+void WorldGeneration::SetLoadingText(const std::string& localetext) {
+  std::string text;
+  try {
+    text = Locale::GetOther(localetext);
+  } catch (...) {
+    text = localetext;
+  }
+  loadingText = text;
+}
+
+void WorldGeneration::SetLoadingTextNoLocale(const std::string& text) { loadingText = text; }
+
+void WorldGeneration::TraceTutorialGeneration(const std::string& stage) const {
+  if (biomeOverride == OverrideSceneType::Tutorial) eng::Log::Info("[Tutorial] " + stage);
+}
+
+// --- Pipeline --------------------------------------------------------------------
+
+void WorldGeneration::AllocateGrid() {
+  width = chunkWidth * CHUNKSIZE;
+  height = chunkHeight * CHUNKSIZE;
+  worldBlocks.assign(static_cast<size_t>(width) * height, 0);
+}
+
+uint64_t WorldGeneration::GridHash() const {
+  uint64_t h = 1469598103934665603ULL;
+  auto mix = [&](uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ULL;
+  };
+  mix(width);
+  mix(height);
+  for (uint16_t b : worldBlocks) mix(b);
+  return h;
+}
+
+eng::Routine WorldGeneration::InstantiateWorld(bool generate) {
+  ZQResetLoadingProgress(kStageInstantiating);
+  if (loadingObject) loadingObject->SetActive(true);
+  SetLoadingText(kStageInstantiating);
+  if (amountOfLayers > 0 && biomeDepth >= amountOfLayers) biomeDepth = amountOfLayers - 1;
+  instantiatingWorld = true;
+  generatingWorld = true;
+  AllocateGrid();
+  if (FluidManager::main) FluidManager::main->ResetGrid();
+  // The backdrops of the previous layer went with its chunks.
+  backgrounds.clear();
+  backgroundPaths.clear();
+  wallHolesPlaced = 0;
+  chipSiteCell.reset();
+  chipItemId.clear();
+  for (auto& d : blockDamages) d.DestroySprite();
+  blockDamages.clear();
+  generationError.clear();
+  instantiatedColumns = 0;
+  co_await eng::NextFrame();
+
+  // The chunk objects are created together; the loading bar still advances
+  // one chunk column per frame so the screen keeps drawing.
+  InstantiateChunks();
+  const float columns = static_cast<float>(std::max<uint32_t>(chunkWidth, 1));
+  for (uint32_t w = 0; w < chunkWidth; ++w) {
+    ++instantiatedColumns;
+    ZQSetLoadingProgress(static_cast<float>(w + 1) / columns * 0.12f, kStageInstantiating, false);
+    co_await eng::NextFrame();
+  }
+  ZQSetLoadingProgress(0.12f, generate ? kStagePreprocessing : kStageInstantiating, false);
+  if (!generate && zqPlazaDirectRequested) {
+    ZQSetLoadingProgress(1, kStageInstantiating, false);
+    co_await eng::NextFrame();
+    plazaDirectWorld = true;
+    zqPlazaDirectRequested = false;
+  }
+  generatingWorld = false;
+  instantiatingWorld = false;
+  if (loadingObject) loadingObject->SetActive(false);
+  UpdateChunkVisibility();
+  hasRagdolled = false;
+  if (generate) {
+    StartRoutine(GenerateWorld());
+  } else if (loadingObject) {
+    loadingObject->SetActive(false);
+  }
+}
+
+void WorldGeneration::AbortGeneration(const std::string& stageName, const std::string& message) {
+  eng::Log::Error("[World] Generation stopped in " + stageName + ": " + message);
+  generationError = message;
+  SetLoadingTextNoLocale("Generation failed: " + message);
+  generatingWorld = false;
+  instantiatingWorld = false;
+  if (loadingObject) loadingObject->SetActive(false);
+  TraceTutorialGeneration("failed");
+}
+
+eng::Routine WorldGeneration::RunStage(const char* stageName, eng::Routine stage, bool* failed) {
+  std::string error;
+  try {
+    co_await stage;
+  } catch (const std::exception& e) {
+    error = e.what();
+    if (error.empty()) error = "unknown error";
+  } catch (...) {
+    error = "unknown error";
+  }
+  if (!error.empty()) {
+    *failed = true;
+    AbortGeneration(stageName, error);
+  }
+}
+
+eng::Routine WorldGeneration::GenerateWorld() {
+  bool failed = false;
+  if (loadingObject) loadingObject->SetActive(true);
+  generatingWorld = true;
+  ZQSetLoadingProgress(0.12f, kStagePreprocessing, zqLoadingProgress >= 0.999f);
+  TraceTutorialGeneration("WorldPreprocess");
+  co_await RunStage("WorldPreprocess", WorldPreprocess(), &failed);
+  if (failed) co_return;
+
+  ZQSetLoadingProgress(0.18f, kStageBackground, false);
+  TraceTutorialGeneration("WorldCreateBackground");
+  co_await RunStage("WorldCreateBackground", WorldCreateBackground(), &failed);
+  if (failed) co_return;
+
+  ZQSetLoadingProgress(0.28f, kStageTerrain, false);
+  TraceTutorialGeneration("WorldGenerateTerrain");
+  co_await RunStage("WorldGenerateTerrain", WorldGenerateTerrain(), &failed);
+  if (failed) co_return;
+
+  ZQSetLoadingProgress(0.64f, kStageBorders, false);
+  TraceTutorialGeneration("WorldGenerateWorldBorders");
+  co_await RunStage("WorldGenerateWorldBorders", WorldGenerateWorldBorders(), &failed);
+  if (failed) co_return;
+
+  ZQSetLoadingProgress(0.69f, kStageColliders, false);
+  TraceTutorialGeneration("WorldPlaceChip");
+  co_await RunStage("WorldPlaceChip", WorldPlaceChip(), &failed);
+  if (failed) co_return;
+
+  SetLoadingText(kStageColliders);
+  co_await eng::NextFrame();
+
+  ZQSetLoadingProgress(0.76f, kStagePlacingPlayer, false);
+  TraceTutorialGeneration("WorldPlacePlayer");
+  UpdateWorld();
+  co_await RunStage("WorldPlacePlayer", WorldPlacePlayer(), &failed);
+  if (failed) co_return;
+
+  ZQSetLoadingProgress(0.82f, kStagePlacingEntities, false);
+  TraceTutorialGeneration("WorldPlaceEntities");
+  co_await RunStage("WorldPlaceEntities", WorldPlaceEntities(), &failed);
+  if (failed) co_return;
+
+  ZQSetLoadingProgress(0.94f, kStagePlacingEntities, false);
+  TraceTutorialGeneration("FinishWorldGeneration");
+  co_await RunStage("FinishWorldGeneration", FinishWorldGeneration(), &failed);
+  if (failed) co_return;
+  TraceTutorialGeneration("complete");
+}
+
+eng::Routine WorldGeneration::WorldPlacePlayer() {
+  // Player placement arrives with the player's landing code.
+  co_return;
+}
+
+eng::Routine WorldGeneration::WorldPlaceEntities() {
+  // Entity placement arrives with the entity distributor.
+  co_return;
+}
+
+eng::Routine WorldGeneration::FinishWorldGeneration() {
+  timeSinceFinishedGeneration = 0;
+  ZQCompleteLoadingProgress();
+  generatingWorld = false;
+  if (loadingObject) loadingObject->SetActive(false);
+  co_return;
+}

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Templates.h"
+#include "support/EngineFixture.h"
+#include "world/TerrainIds.h"
+#include "world/TutorialTerrain.h"
+#include "world/WorldGeneration.h"
+
+namespace {
+
+class GenerationTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    logId_ = eng::Log::AddListener([this](const std::string& m, const std::string&, eng::LogType) {
+      logs.push_back(m);
+      progressAtLog.push_back(WorldGeneration::world ? WorldGeneration::world->zqLoadingProgress : -1.0f);
+    });
+  }
+  void TearDown() override {
+    eng::Log::RemoveListener(logId_);
+    EngineTest::TearDown();
+  }
+  // The layer component as the game scene creates it; Start runs on the first frame.
+  WorldGeneration& MakeWorld(int depth, uint32_t cw, uint32_t ch) {
+    auto* go = eng::GameObject::Create("WorldGeneration");
+    auto* w = go->AddComponent<WorldGeneration>();
+    w->chunkWidth = cw;
+    w->chunkHeight = ch;
+    w->debugStartDepth = depth;
+    return *w;
+  }
+  // Steps frames until generation is over; records every progress value seen.
+  std::vector<float> RunToEnd(WorldGeneration& w, int maxFrames = 2000) {
+    std::vector<float> seen;
+    for (int i = 0; i < maxFrames; ++i) {
+      step();
+      if (seen.empty() || seen.back() != w.ZQLoadingProgress()) seen.push_back(w.ZQLoadingProgress());
+      if (i > 2 && !w.generatingWorld && !w.instantiatingWorld && (w.zqLoadingProgress >= 1 || !w.generationError.empty()))
+        break;
+    }
+    return seen;
+  }
+  int CountLogs(const std::string& prefix) const {
+    return static_cast<int>(std::count_if(logs.begin(), logs.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+  }
+  std::vector<std::string> logs;
+  std::vector<float> progressAtLog;
+  int logId_ = 0;
+};
+
+TEST_F(GenerationTest, LayerStartDefaultsAndProgressSequence) {
+  WorldGeneration& w = MakeWorld(0, 4, 2);
+  // Created: normal run settings and one layer per temperature curve.
+  EXPECT_EQ(WorldGeneration::world, &w);
+  EXPECT_EQ(w.amountOfLayers, 12);
+  EXPECT_FLOAT_EQ(WorldGeneration::GetRunSettingFloat("timelimit"), 60.0f);
+  std::vector<float> seen = RunToEnd(w);
+  EXPECT_FLOAT_EQ(w.maxTimePerLayer, 3600.0f);
+  ASSERT_TRUE(w.generationError.empty()) << w.generationError;
+  EXPECT_FALSE(w.generatingWorld);
+  EXPECT_FLOAT_EQ(w.ZQLoadingProgress(), 1.0f);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  // One report per chunk column, then the fractions of the stages that wait a
+  // frame (the tutorial test sees every stage's fraction).
+  for (float p : {0.03f, 0.06f, 0.09f, 0.12f, 0.18f, 0.28f, 0.64f, 0.69f, 1.0f})
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](float s) { return std::fabs(s - p) < 1e-5f; })) << p;
+  EXPECT_EQ(w.width, 256u);
+  EXPECT_EQ(w.height, 128u);
+  EXPECT_EQ(w.Cell(0, 5), block::kInfinirock);
+  EXPECT_EQ(w.backgrounds.size(), 8u);
+  EXPECT_EQ(w.wallHolesPlaced, 4);  // 0.4 x 8 chunks, rounded up
+  EXPECT_EQ(w.ZQLoadingStage(), w.zqLoadingStageText);
+  EXPECT_FALSE(w.ZQLoadingStage().empty());
+}
+
+TEST_F(GenerationTest, SetLoadingProgressRules) {
+  WorldGeneration& w = MakeWorld(0, 1, 1);
+  w.ZQSetLoadingProgress(0.64f, "gengeneratingborders", false);
+  int rev = w.zqLoadingRevision;
+  w.ZQSetLoadingProgress(0.5f, "genplacingplayer", false);
+  EXPECT_FLOAT_EQ(w.zqLoadingProgress, 0.64f);
+  EXPECT_EQ(w.zqLoadingStageKey, "genplacingplayer");
+  EXPECT_EQ(w.zqLoadingRevision, rev + 1);
+  w.ZQSetLoadingProgress(0.5f, "genplacingplayer", true);
+  EXPECT_FLOAT_EQ(w.zqLoadingProgress, 0.5f);
+  w.ZQSetLoadingProgress(2, "", false);
+  EXPECT_FLOAT_EQ(w.zqLoadingProgress, 1.0f);
+  EXPECT_EQ(w.zqLoadingStageKey, "genplacingplayer");
+  EXPECT_EQ(w.zqLoadingRevision, rev + 3);
+  w.zqLoadingStageText = "  \t";
+  EXPECT_EQ(w.ZQLoadingStage(), "genplacingplayer");
+  w.ZQResetLoadingProgress("genclearingworld");
+  EXPECT_FLOAT_EQ(w.zqLoadingProgress, 0.0f);
+  EXPECT_EQ(w.zqLoadingRevision, rev + 5);
+}
+
+TEST_F(GenerationTest, InstantiateWithoutGenerationAndDepthClamp) {
+  WorldGeneration& w = MakeWorld(0, 3, 1);
+  step();  // Start: the regular pipeline begins
+  w.StopAllRoutines();
+  w.biomeDepth = w.amountOfLayers;
+  w.StartRoutine(w.InstantiateWorld(false));
+  EXPECT_EQ(w.biomeDepth, w.amountOfLayers - 1);
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_FLOAT_EQ(w.zqLoadingProgress, 0.12f);
+  EXPECT_EQ(w.zqLoadingStageKey, "geninstantiatingchunks");
+  EXPECT_FALSE(w.generatingWorld);
+
+  // No chunk columns: at once to 0.12.
+  w.chunkWidth = 0;
+  w.StartRoutine(w.InstantiateWorld(false));
+  step(3);
+  EXPECT_FLOAT_EQ(w.zqLoadingProgress, 0.12f);
+}
+
+TEST_F(GenerationTest, SameSeedSameLayerThroughThePipeline) {
+  uint64_t hashes[2];
+  for (int run = 0; run < 2; ++run) {
+    eng::Random::InitState(2024);
+    WorldGeneration& w = MakeWorld(1, 4, 2);
+    RunToEnd(w);
+    hashes[run] = w.GridHash();
+    eng::Engine::Destroy(w.gameObject());
+    step();
+  }
+  EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+// A small authored facility: floor and walls, one explicit air cell.
+eng::json FacilityData(const std::vector<std::string>& rows, int ox, int oy) {
+  return eng::json{{"children",
+                    {{"Tutorial",
+                      {{"tilemap",
+                        {{"origin", {ox, oy}}, {"rows", rows}, {"legend", {{"#", "concretetile"}, {".", "specialNullTile"}, {"?", "unknowntile"}}}}}}}}}};
+}
+
+TEST_F(GenerationTest, TutorialFacilityCopiesItsTerrainAndTracesEveryStage) {
+  SetGenerationTilePalette({});  // the block table's names
+  eng::Templates::SetData(kTutorialStructureTemplate, FacilityData({"#  #", "#..#", "####"}, -2, -1));
+  eng::PlayerPrefs::SetInt("tutorial", 1);
+  WorldGeneration& w = MakeWorld(0, 2, 1);
+  EXPECT_EQ(w.biomeOverride, WorldGeneration::OverrideSceneType::Tutorial);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("tutorial"), 0);
+  RunToEnd(w);
+  ASSERT_TRUE(w.generationError.empty()) << w.generationError;
+  // Cell (0, 0) of the map is the world origin: grid cell (64, 32).
+  EXPECT_EQ(w.Cell(62, 31), block::kConcreteTile);
+  EXPECT_EQ(w.Cell(63, 32), block::kAir);  // explicit air
+  EXPECT_EQ(w.Cell(62, 33), block::kConcreteTile);
+  EXPECT_EQ(w.backgroundPaths, std::vector<std::string>(2, "steelBackground"));
+  EXPECT_EQ(w.wallHolesPlaced, 0);
+  EXPECT_EQ(CountLogs("[Tutorial] Placed 8 terrain cells."), 1);
+  std::vector<std::string> tut;
+  for (const auto& l : logs)
+    if (l.rfind("[Tutorial] ", 0) == 0) tut.push_back(l);
+  ASSERT_FALSE(tut.empty());
+  EXPECT_EQ(tut.back(), "[Tutorial] complete");
+  // Each stage is traced once, right after its progress was set.
+  const std::pair<const char*, float> stages[] = {
+      {"WorldPreprocess", 0.12f},  {"WorldCreateBackground", 0.18f}, {"WorldGenerateTerrain", 0.28f},
+      {"WorldGenerateWorldBorders", 0.64f}, {"WorldPlaceChip", 0.69f}, {"WorldPlacePlayer", 0.76f},
+      {"WorldPlaceEntities", 0.82f}, {"FinishWorldGeneration", 0.94f}, {"complete", 1.0f}};
+  for (const auto& [name, progress] : stages) {
+    EXPECT_EQ(CountLogs(std::string("[Tutorial] ") + name), 1) << name;
+    for (size_t i = 0; i < logs.size(); ++i) {
+      if (logs[i] == std::string("[Tutorial] ") + name) {
+        EXPECT_NEAR(progressAtLog[i], progress, 1e-6f) << name;
+      }
+    }
+  }
+}
+
+TEST_F(GenerationTest, FailingStageEndsGenerationCleanly) {
+  struct Case {
+    const char* name;
+    eng::json data;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"no template", eng::json(), "Special/TutorialStructure could not be loaded."},
+      {"no tilemap", eng::json{{"children", {{"Tutorial", eng::json::object()}}}}, "TutorialStructure/Tutorial is missing its Tilemap."},
+      {"unknown tile", FacilityData({"#?"}, 0, 0), "Tutorial tile missing from the world palette: unknowntile"},
+      {"outside the grid", FacilityData({"##"}, 500, 0), "Tutorial terrain is empty within the world bounds: Position: (500, 0, 0), Size: (2, 1, 1)"},
+  };
+  SetGenerationTilePalette({});  // the block table's names
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Templates::SetData(kTutorialStructureTemplate, c.data.is_null() ? eng::json::object() : c.data);
+    WorldGeneration& w = MakeWorld(0, 2, 1);
+    w.biomeOverride = WorldGeneration::OverrideSceneType::Tutorial;
+    RunToEnd(w, 400);
+    EXPECT_EQ(w.generationError, c.error);
+    EXPECT_FALSE(w.generatingWorld);  // not hung behind the loading screen
+    EXPECT_NE(w.loadingText.find(c.error), std::string::npos);
+    EXPECT_LT(w.zqLoadingProgress, 0.64f);  // later stages did not run
+    eng::Engine::Destroy(w.gameObject());
+    step();
+  }
+}
+
+TEST_F(GenerationTest, TutorialCopyClipsToTheGridAndReportsProgress) {
+  SetGenerationTilePalette({});  // the block table's names
+  WorldGeneration& w = MakeWorld(0, 1, 1);
+  step();
+  w.StopAllRoutines();
+  w.AllocateGrid();
+  // A map wider than the grid: 40 columns left of it give no report.
+  TutorialTilemap map;
+  std::string err;
+  ASSERT_TRUE(TutorialTilemap::FromJson(FacilityData({std::string(120, '#')}, -40, 0)["children"]["Tutorial"]["tilemap"], &map, &err)) << err;
+  std::fill(w.worldBlocks.begin(), w.worldBlocks.end(), block::kLightRock);
+  w.zqLoadingProgress = 0;
+  w.StartRoutine(w.PopulateNativeTutorialTerrain({0, 10}, &map));
+  std::vector<float> seen{w.zqLoadingProgress};
+  for (int i = 0; i < 20; ++i) {
+    step();
+    seen.push_back(w.zqLoadingProgress);
+  }
+  EXPECT_FLOAT_EQ(w.zqLoadingProgress, 0.6f);
+  EXPECT_EQ(w.Cell(0, 10), block::kConcreteTile);
+  EXPECT_EQ(w.Cell(63, 10), block::kConcreteTile);
+  // First report at x - min = 48, the first multiple of 16 inside the grid.
+  EXPECT_NEAR(seen.front(), 0.28f + 48 * 0.32f / 120, 1e-5f);
+
+  // Width 1: 0.28 at its only column, then 0.6.
+  TutorialTilemap one;
+  ASSERT_TRUE(TutorialTilemap::FromJson(FacilityData({"#"}, 0, 0)["children"]["Tutorial"]["tilemap"], &one, &err));
+  w.zqLoadingProgress = 0;
+  w.StartRoutine(w.PopulateNativeTutorialTerrain({5, 5}, &one));
+  EXPECT_FLOAT_EQ(w.zqLoadingProgress, 0.28f);
+  step(2);
+  EXPECT_FLOAT_EQ(w.zqLoadingProgress, 0.6f);
+}
+
+TEST_F(GenerationTest, PaletteWithDuplicateTileIsRefused) {
+  EXPECT_THROW(BuildPaletteMap({"", "a", "b", "a"}), std::invalid_argument);
+  auto m = BuildPaletteMap({"x", "a", "", "b"});
+  EXPECT_EQ(m.count("x"), 0u);  // index 0 is air
+  EXPECT_EQ(m.at("b"), 3);
+}
+
+}  // namespace

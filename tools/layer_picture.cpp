@@ -1,0 +1,117 @@
+// Generates one layer headless and writes a picture of the whole grid, one
+// pixel per cell (top row of the picture = top row of the layer).
+//
+//   layer_picture <layer 0-11 | tutorial | debug> <out.png> [seed] [chunk columns] [chunk rows]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Random.h"
+#include "engine/Templates.h"
+#include "world/WorldGeneration.h"
+
+namespace {
+// Picture colours per block id (0xRRGGBB); ids without one are magenta.
+uint32_t BlockColour(uint16_t id) {
+  switch (id) {
+    case 0: return 0x101014;   // air
+    case 1: return 0x8a8580;   // light rock
+    case 2: return 0x9c8a6e;   // gravel
+    case 3: return 0x6f7a86;   // scrap pile
+    case 4: return 0x7b6a4f;   // trash pile
+    case 5: return 0xb8b8b0;   // concrete tile
+    case 6: return 0x5d6f80;   // steel tile
+    case 7: return 0x9fd8e8;   // glass
+    case 10: return 0x4a5560;  // heat-resistant alloy
+    case 11: return 0xa0622d;  // wood
+    case 12: return 0xe3cf8c;  // sand
+    case 13: return 0xc9a86a;  // sandstone
+    case 14: return 0x2c2a33;  // border rock
+    case 15: return 0xb06e4b;  // clay
+    case 16: return 0x5e4028;  // soil
+    case 17: return 0x6c6670;  // granite
+    case 18: return 0xeeeef0;  // marble
+    case 19: return 0xd4ccb0;  // limestone
+    case 20: return 0x9e3d2e;  // bricks
+    case 21: return 0x8c8c50;  // scaffolding
+    case 22: return 0x6bbf3a;  // toxirock
+    case 23: return 0x4f9a3a;  // grass
+    case 34: return 0xd0762e;  // copper
+    case 35: return 0x3a3a6a;  // ilmenite
+    default: return 0xff00ff;
+  }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s <layer 0-11 | tutorial | debug> <out.png> [seed] [chunk columns] [chunk rows]\n", argv[0]);
+    return 2;
+  }
+  const std::string which = argv[1];
+  const std::filesystem::path out = argv[2];
+  const unsigned long seed = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 1;
+  const int cw = argc > 4 ? std::atoi(argv[4]) : 16;
+  const int ch = argc > 5 ? std::atoi(argv[5]) : 8;
+  if (cw < 1 || ch < 1 || cw > 64 || ch > 64) {
+    std::fprintf(stderr, "chunk counts must be 1 to 64\n");
+    return 2;
+  }
+
+  auto dataDir = std::filesystem::temp_directory_path() / "vessrin-layer-picture";
+  std::filesystem::create_directories(dataDir);
+  eng::EngineConfig cfg;
+  cfg.dataDir = dataDir;
+  cfg.headless = true;
+  cfg.seed = static_cast<uint32_t>(seed);
+  cfg.seedSet = true;
+  eng::Engine engine(cfg);
+  eng::Templates::LoadDataFolder();
+  eng::Random::InitState(static_cast<uint32_t>(seed));
+
+  auto* go = eng::GameObject::Create("WorldGeneration");
+  auto* w = go->AddComponent<WorldGeneration>();
+  w->chunkWidth = static_cast<uint32_t>(cw);
+  w->chunkHeight = static_cast<uint32_t>(ch);
+  if (which == "tutorial") w->biomeOverride = WorldGeneration::OverrideSceneType::Tutorial;
+  else if (which == "debug") w->biomeOverride = WorldGeneration::OverrideSceneType::Debug;
+  else w->debugStartDepth = std::atoi(which.c_str());
+
+  for (int frame = 0; frame < 100000; ++frame) {
+    engine.Step(1.0f / 60.0f);
+    if (frame > 2 && !w->generatingWorld && !w->instantiatingWorld &&
+        (w->zqLoadingProgress >= 1 || !w->generationError.empty()))
+      break;
+  }
+  if (!w->generationError.empty()) {
+    std::fprintf(stderr, "generation failed: %s\n", w->generationError.c_str());
+    return 1;
+  }
+
+  eng::Image img;
+  img.width = static_cast<int>(w->width);
+  img.height = static_cast<int>(w->height);
+  img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      uint32_t c = BlockColour(w->Cell(x, y));
+      uint8_t* p = &img.rgba[(static_cast<size_t>(img.height - 1 - y) * img.width + x) * 4];
+      p[0] = static_cast<uint8_t>(c >> 16);
+      p[1] = static_cast<uint8_t>(c >> 8);
+      p[2] = static_cast<uint8_t>(c);
+      p[3] = 255;
+    }
+  if (!img.WritePng(out)) {
+    std::fprintf(stderr, "could not write %s\n", out.string().c_str());
+    return 1;
+  }
+  std::printf("%s: %ux%u, grid hash %016llx\n", out.string().c_str(), w->width, w->height,
+              static_cast<unsigned long long>(w->GridHash()));
+  // A one-shot tool: the process ends here without tearing the scene down.
+  std::fflush(stdout);
+  std::_Exit(0);
+}
