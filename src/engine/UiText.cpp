@@ -59,6 +59,68 @@ float Text::preferredHeight() const {
   return TextLayout::Measure(text_, MakeStyle(fontSizeUsed()), enableWordWrapping ? r.width : 0).y;
 }
 
+namespace {
+// Top-left of a layout inside a box of the given size (y down), as drawn.
+Vector2 LayoutOrigin(const TextLayoutResult& lay, const TextStyle& style, float w, float h, bool wrap) {
+  Vector2 o;
+  if (!wrap) {
+    if (style.align == TextAlign::Center) o.x = (w - lay.size.x) / 2;
+    else if (style.align == TextAlign::Right) o.x = w - lay.size.x;
+  }
+  if (style.valign == TextVAlign::Middle) o.y = (h - lay.size.y) / 2;
+  else if (style.valign == TextVAlign::Bottom) o.y = h - lay.size.y;
+  return o;
+}
+}  // namespace
+
+void Text::CaretLocal(size_t offset, Vector2& top, float& height) const {
+  Rect r = rectTransform()->rect();
+  TextStyle style = MakeStyle(fontSizeUsed());
+  TextLayoutResult lay = TextLayout::Layout(text_, style, enableWordWrapping ? r.width : 0);
+  Vector2 o = LayoutOrigin(lay, style, r.width, r.height, enableWordWrapping);
+  float x = 0, y = 0;
+  height = TextLayout::Measure("X", style).y;
+  if (lay.glyphs.empty()) {
+    if (style.align == TextAlign::Center) x = r.width / 2;
+    else if (style.align == TextAlign::Right) x = r.width;
+    if (style.valign == TextVAlign::Middle) y = (r.height - height) / 2;
+    else if (style.valign == TextVAlign::Bottom) y = r.height - height;
+    o = {};
+  } else {
+    const GlyphInfo* at = nullptr;
+    for (auto& g : lay.glyphs)
+      if (g.sourceOffset >= offset) {
+        at = &g;
+        break;
+      }
+    const GlyphInfo& g = at ? *at : lay.glyphs.back();
+    x = at ? g.x : g.x + g.advance;
+    const LineInfo& line = lay.lines[static_cast<size_t>(std::clamp<int>(g.line, 0, static_cast<int>(lay.lines.size()) - 1))];
+    y = line.y;
+    height = line.height;
+  }
+  top = {r.x + o.x + x, r.yMax() - (o.y + y)};
+}
+
+size_t Text::OffsetAtLocal(Vector2 local) const {
+  Rect r = rectTransform()->rect();
+  TextStyle style = MakeStyle(fontSizeUsed());
+  TextLayoutResult lay = TextLayout::Layout(text_, style, enableWordWrapping ? r.width : 0);
+  if (lay.glyphs.empty()) return 0;
+  Vector2 o = LayoutOrigin(lay, style, r.width, r.height, enableWordWrapping);
+  Vector2 p{local.x - r.x - o.x, r.yMax() - local.y - o.y};
+  int gi = TextLayout::GlyphAt(lay, p);
+  if (gi < 0) return text_.size();
+  const GlyphInfo& g = lay.glyphs[static_cast<size_t>(gi)];
+  size_t off = std::min(g.sourceOffset, text_.size());
+  if (p.x > g.x + g.advance / 2) {
+    size_t i = off;
+    if (i < text_.size()) NextCodePoint(text_, i);
+    off = i;
+  }
+  return off;
+}
+
 void Text::DrawGraphic(const UiDrawContext& ctx) {
   if (text_.empty()) return;
   UiDrawBox b;
@@ -69,14 +131,8 @@ void Text::DrawGraphic(const UiDrawContext& ctx) {
   style.color = c;
   float wrap = enableWordWrapping ? b.box.width : 0;
   TextLayoutResult lay = TextLayout::Layout(text_, style, wrap);
-  // Vertical alignment inside the box; horizontal alignment is the layout's.
-  Vector2 origin{b.box.x, b.box.y};
-  if (wrap <= 0) {
-    if (style.align == TextAlign::Center) origin.x += (b.box.width - lay.size.x) / 2;
-    else if (style.align == TextAlign::Right) origin.x += b.box.width - lay.size.x;
-  }
-  if (style.valign == TextVAlign::Middle) origin.y += (b.box.height - lay.size.y) / 2;
-  else if (style.valign == TextVAlign::Bottom) origin.y += b.box.height - lay.size.y;
+  // Vertical alignment inside the box; horizontal alignment is the layout's when wrapping.
+  Vector2 origin = Vector2{b.box.x, b.box.y} + LayoutOrigin(lay, style, b.box.width, b.box.height, wrap > 0);
 
   int visible = maxVisibleCharacters;
   bool clip = overflowMode == Overflow::Masking;

@@ -45,6 +45,11 @@ class Text : public Graphic {
   void DrawGraphic(const UiDrawContext& ctx) override;
 
   TextStyle MakeStyle(float size) const;
+  // Top of the caret before byte `offset` of the text and its height, in the
+  // rectangle's local space (y up).
+  void CaretLocal(size_t offset, Vector2& top, float& height) const;
+  // Byte offset of the text nearest a local point (for placing a caret).
+  size_t OffsetAtLocal(Vector2 local) const;
 
  private:
   std::string text_;
