@@ -83,6 +83,7 @@ class WorldGeneration : public eng::Component {
   std::vector<uint16_t> worldBlocks;  // [x * height + y]; x left→right, y bottom→top
   int biomeDepth = 0;
   bool generatingWorld = false;
+  bool cutsceneActive = false;  // a cutscene runs: the body's per-frame steps pause
   bool instantiatingWorld = false;
   eng::Vector3 lastCameraPos{};
   OverrideSceneType biomeOverride = OverrideSceneType::None;
