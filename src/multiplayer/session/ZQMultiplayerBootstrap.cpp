@@ -1,0 +1,72 @@
+#include "multiplayer/session/ZQMultiplayerBootstrap.h"
+
+#include <map>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Statics.h"
+#include "multiplayer/session/ZQMultiplayerRuntime.h"
+#include "multiplayer/session/ZQMultiplayerState.h"
+
+bool ZQMultiplayerBootstrap::warnedLanDiscoveryMissing = false;
+
+namespace {
+std::map<std::string, ZQMultiplayerBootstrap::ModuleType>& Types() {
+  static std::map<std::string, ZQMultiplayerBootstrap::ModuleType> types;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    eng::Statics::RegisterReset("ZQMultiplayerBootstrap.warned", [] { ZQMultiplayerBootstrap::warnedLanDiscoveryMissing = false; });
+  }
+  return types;
+}
+}  // namespace
+
+void ZQMultiplayerBootstrap::RegisterModuleType(const std::string& name, ModuleType type) {
+  Types()[name] = std::move(type);
+}
+
+bool ZQMultiplayerBootstrap::IsRegistered(const std::string& name) { return Types().count(name) != 0; }
+
+void ZQMultiplayerBootstrap::RegisterInstallers() {
+  eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "ZQMultiplayerState.ResetRuntimeState",
+                            [] { ZQMultiplayerState::ResetRuntimeState(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::BeforeFirstScene, "ZQMultiplayerBootstrap.Install", [] { Install(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQMultiplayerBootstrap.RepairAfterSceneLoad",
+                            [] { RepairAfterSceneLoad(); });
+}
+
+eng::GameObject* ZQMultiplayerBootstrap::EnsureRuntimeAndModules() {
+  eng::Engine& engine = eng::Engine::current();
+  ZQMultiplayerRuntime* runtime = ZQMultiplayerRuntime::Instance;
+  if (!runtime) {
+    for (ZQMultiplayerRuntime* r : eng::Engine::FindObjectsOfType<ZQMultiplayerRuntime>(true))
+      if (r->gameObject()->scene()) { runtime = r; break; }
+  }
+  eng::GameObject* go;
+  if (!runtime) {
+    go = eng::GameObject::Create(ZQMultiplayerRuntime::ObjectName);
+    engine.DontDestroyOnLoad(go);
+    go->AddComponent<ZQMultiplayerRuntime>();
+  } else {
+    go = runtime->gameObject();
+    // Only a root object can survive scene loads.
+    if (go->parent()) go->SetParent(nullptr, true);
+    engine.DontDestroyOnLoad(go);
+  }
+  for (const char* name : ModuleOrder) {
+    auto it = Types().find(name);
+    if (it != Types().end() && it->second.has && !it->second.has(go) && it->second.add) it->second.add(go);
+  }
+  for (const char* name : ModuleOrder) {
+    auto it = Types().find(name);
+    if (it != Types().end() && it->second.pruneOthers) it->second.pruneOthers(go);
+  }
+  auto lan = Types().find(OptionalLanDiscovery);
+  if (lan == Types().end() || !lan->second.add) {
+    warnedLanDiscoveryMissing = true;
+  } else if (!(lan->second.existsAnywhere && lan->second.existsAnywhere())) {
+    try { lan->second.add(go); } catch (...) {}
+  }
+  return go;
+}

@@ -1,0 +1,854 @@
+#include "multiplayer/session/ZQMultiplayerRuntime.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Statics.h"
+#include "engine/TextUtil.h"
+#include "engine/Time.h"
+#include "multiplayer/session/ZQLocalBody.h"
+#include "multiplayer/session/ZQMultiplayerReflection.h"
+#include "multiplayer/session/ZQStatusTranslator.h"
+#include "multiplayer/sync/ZQRemotePlayerVisual.h"
+
+using S = ZQMultiplayerState;
+using eng::NetDelivery;
+
+ZQMultiplayerRuntime* ZQMultiplayerRuntime::Instance = nullptr;
+
+namespace {
+
+constexpr int kGameChannel = 0;
+
+struct RuntimeStatics {
+  ZQSessionHooks hooks;
+  std::string bindAddress = "0.0.0.0";
+};
+RuntimeStatics& RS() {
+  static RuntimeStatics s;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    eng::Statics::RegisterReset("ZQMultiplayerRuntime.statics", [] { RS() = RuntimeStatics{}; });
+  }
+  return s;
+}
+
+float Now() { return eng::Time::unscaledTime(); }
+
+std::string ActiveSceneName() {
+  eng::Engine* e = eng::Engine::currentOrNull();
+  return e && e->activeScene() ? e->activeScene()->name() : std::string();
+}
+
+std::string DefaultName(int32_t id) { return "Player " + std::to_string(id); }
+
+}  // namespace
+
+ZQSessionHooks& ZQMultiplayerRuntime::Hooks() { return RS().hooks; }
+void ZQMultiplayerRuntime::SetBindAddress(std::string address) { RS().bindAddress = std::move(address); }
+std::string ZQMultiplayerRuntime::BindAddress() { return RS().bindAddress; }
+
+ZQMultiplayerRuntime::ZQMultiplayerRuntime() = default;
+
+ZQMultiplayerRuntime::~ZQMultiplayerRuntime() {
+  if (manager) manager->Stop();
+  eng::ReleaseSingleton(Instance, this);
+}
+
+void ZQMultiplayerRuntime::Awake() {
+  if (!eng::ClaimSingleton(Instance, this, false)) return;
+  claimed_ = true;
+  sceneListener_ = eng::Engine::current().AddSceneLoadedListener(
+      [this](const std::string& name, eng::LoadSceneMode) { OnSceneLoaded(name); });
+}
+
+void ZQMultiplayerRuntime::OnDestroy() {
+  if (!claimed_) return;
+  if (sceneListener_) eng::Engine::current().RemoveSceneLoadedListener(sceneListener_);
+  sceneListener_ = 0;
+  Shutdown();
+  eng::ReleaseSingleton(Instance, this);
+  claimed_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Per-frame work
+
+void ZQMultiplayerRuntime::Update() {
+  if (!claimed_) return;
+  if (manager) manager->PollEvents();
+  if (!S::Enabled || !IsRunning()) return;
+  FindLocalBody();
+  TickRemotePlayers();
+  UpdateDeathState();
+  float now = Now();
+  if (localBody && now >= nextStateSend) {
+    nextStateSend = now + PoseInterval;
+    SendLocalState();
+  }
+  if (localBody && now >= nextSpriteRefresh) {
+    nextSpriteRefresh = now + SpriteRefreshInterval;
+    for (auto& [id, p] : remotePlayers) p->RefreshSprites(localParts);
+  }
+}
+
+void ZQMultiplayerRuntime::FindLocalBody() {
+  if (eng::GameObject* b = localBody.get(); b && b->activeInHierarchy()) return;
+  float now = Now();
+  if (now < nextBodySearch) return;
+  nextBodySearch = now + BodySearchInterval;
+  eng::GameObject* found = ZQMultiplayerReflection::FindLocalBodyRoot();
+  localBody = found;
+  localParts.clear();
+  if (!found) return;
+  localParts = ZQMultiplayerReflection::CollectVisualParts(found, ZQMultiplayerReflection::MaxVisualParts);
+  RebuildRemoteVisuals();
+  ApplyPendingRemotePoses();
+  S::Status = IsHost() ? "멀티 게임 실행 중 · 호스트" : "멀티 게임 실행 중 · 클라이언트";
+  sceneLoadProgress = 1;
+  if (S::IsPlaza()) {
+    RaiseLoading(0.97f, "광장 준비 중");
+  } else {
+    loadingProgress = 1;
+    loadingStage = "완료";
+    if (!IsHost() && !worldReadySent) {
+      worldReadySent = true;
+      if (Hooks().sendWorldReady) Hooks().sendWorldReady();
+    }
+  }
+}
+
+void ZQMultiplayerRuntime::UpdateDeathState() {
+  bool dead = localBody && !S::IsPlaza() && !ZQLocalBody::IsAlive(localBody.get());
+  localPlayerDead = dead;
+  if (hasPublishedLocalDead && publishedLocalDead == dead) return;
+  hasPublishedLocalDead = true;
+  publishedLocalDead = dead;
+  if (!IsRunning() || !S::Enabled) return;
+  if (IsHost()) {
+    if (Hooks().publishHostDeathState) Hooks().publishHostDeathState(dead);
+  } else {
+    SendExtensionToServer(std::string("PDEAD|") + (dead ? "1" : "0"));
+  }
+}
+
+void ZQMultiplayerRuntime::RaiseLoading(float atLeast, const char* stage) {
+  loadingProgress = std::max(loadingProgress, atLeast);
+  if (stage) loadingStage = stage;
+}
+
+void ZQMultiplayerRuntime::MarkPlazaReady() {
+  if (!S::IsPlaza()) return;
+  loadingProgress = 1;
+  sceneLoadProgress = 1;
+  loadingStage = "완료";
+  S::Status = ZQStatusTranslator::IsKorean() ? "광장 준비 완료" : "Plaza ready";
+}
+
+// ---------------------------------------------------------------------------
+// Scenes
+
+void ZQMultiplayerRuntime::OnSceneLoaded(const std::string& scene) {
+  if (eng::EqualsIgnoreCase(scene, "PreGen")) {
+    if (S::Enabled || S::Role != ZQMultiplayerRole::None || S::GameMode != ZQMultiplayerGameMode::None) Shutdown();
+    else S::SelectSingleplayer();
+  }
+  sceneLoadInProgress = false;
+  sceneLoadProgress = 1;
+  if (S::Enabled) RaiseLoading(0.96f, "플레이어 준비 중");
+  ZQMultiplayerReflection::ApplySessionSeed(S::SessionSeed);
+  localBody.reset();
+  localParts.clear();
+  worldReadySent = false;
+  nextBodySearch = 0;
+  // A single load replaces the active scene: the puppets went with it.
+  RebuildRemoteVisuals();
+  if (S::Enabled && IsHost() && IsRunning()) {
+    auto frame = ZQSessionFrames::BuildSceneChange(S::SessionSeed, scene);
+    Broadcast(frame, NetDelivery::ReliableOrdered);
+  }
+  if (Hooks().onSceneLoaded) Hooks().onSceneLoaded(scene);
+}
+
+void ZQMultiplayerRuntime::BeginSessionSceneLoad(const std::string& scene) {
+  if (scene != ActiveSceneName() && !sceneLoadInProgress) LoadServerScene(scene);
+  if (S::IsPlaza()) RaiseLoading(0.96f, "광장 준비 중");
+}
+
+void ZQMultiplayerRuntime::LoadServerScene(const std::string& scene) {
+  if (sceneLoadInProgress) return;
+  sceneLoadProgress = 0;
+  sceneLoadInProgress = true;
+  RaiseLoading(0.55f, "멀티 월드 불러오는 중");
+  S::Status = "멀티 월드 불러오는 중…";
+  if (!eng::Engine::HasScene(scene)) {
+    sceneLoadInProgress = false;
+    Fail("씬 불러오기 실패: scene '" + scene + "' is not part of this build");
+    return;
+  }
+  // The engine carries the load out at the start of the next frame; the
+  // scene-loaded callback finishes the progress.
+  eng::Engine::current().LoadScene(scene);
+  S::Status = "멀티 월드 불러오는 중… 0%";
+}
+
+// ---------------------------------------------------------------------------
+// Starting and ending
+
+bool ZQMultiplayerRuntime::CreateManager(std::string* error, uint16_t port, bool any) {
+  eng::NetConfig cfg;
+  cfg.disconnectTimeoutMs = HostDisconnectTimeoutMs;
+  cfg.channels = 2;
+  cfg.maxMessageBytes = ZQMaxFrameBytes;
+  cfg.unconnectedMessages = true;
+  manager = std::make_unique<eng::NetManager>(static_cast<eng::NetListener&>(*this), cfg);
+  return manager->Start(any ? 0 : port, BindAddress(), error);
+}
+
+bool ZQMultiplayerRuntime::StartHost(int port, const std::string& playerName) {
+  ZQMultiplayerGameMode mode = S::ConsumeRequestedStartMode();
+  Shutdown();
+  if (mode == ZQMultiplayerGameMode::Plaza) S::SelectPlaza();
+  else S::SelectMultiplayer();
+  S::ClearRequestedStartMode();
+  S::SetPlayerName(playerName);
+  port = std::clamp(port, 1, 65535);
+  S::SetPort(port);
+  S::Role = ZQMultiplayerRole::Host;
+  clientWelcomed = false;
+  S::LocalPlayerId = 1;
+  if (mode == ZQMultiplayerGameMode::Plaza) {
+    loadingProgress = 0.1f;
+    sceneLoadProgress = 0;
+    loadingStage = "광장 네트워크 준비 중";
+  }
+  S::SessionSeed = eng::Random::Range(100000, 2147483647);  // upper end excluded: at most 2147483646
+  playerNames[1] = S::PlayerName();
+  std::string err;
+  if (!CreateManager(&err, static_cast<uint16_t>(port), false)) {
+    std::string text = "UDP 포트 " + std::to_string(port) + "를 열 수 없어.";
+    Shutdown();
+    Fail("호스트 시작 실패: " + text);
+    eng::Log::Warning("[ZQ Multiplayer] host start failed: " + err);
+    return false;
+  }
+  if (mode == ZQMultiplayerGameMode::Plaza) RaiseLoading(0.28f, "광장 씬 준비 중");
+  S::Status = "호스트 실행 중 · UDP " + std::to_string(port);
+  S::LastError.clear();
+  if (Hooks().onHostSessionStarted) Hooks().onHostSessionStarted();
+  return true;
+}
+
+bool ZQMultiplayerRuntime::StartHost(const std::vector<LooseArg>& args) {
+  int port = S::DefaultPort;
+  std::string name = S::PlayerName(), room;
+  int strings = 0;
+  for (const LooseArg& a : args) {
+    if (a.isInt) {
+      port = std::clamp(a.i, 1, 65535);
+    } else if (strings == 0) {
+      name = a.s;
+      ++strings;
+    } else if (strings == 1) {
+      room = a.s;
+      ++strings;
+    }
+  }
+  if (!eng::Trim(room).empty()) S::SetRoomName(room);
+  return StartHost(port, name);
+}
+
+bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, const std::string& playerName) {
+  ZQMultiplayerGameMode mode = S::ConsumeRequestedStartMode();
+  Shutdown();
+  std::string host = eng::Trim(address);
+  if (host.empty() || eng::EqualsIgnoreCase(host, "localhost") || host == "0.0.0.0") host = S::LoopbackAddress;
+  // "host:port" in the address field overrides the port.
+  if (auto colon = host.rfind(':'); colon != std::string::npos && host.find(':') == colon) {
+    int p = std::atoi(host.c_str() + colon + 1);
+    if (p >= 1 && p <= 65535) port = p;
+    host = host.substr(0, colon);
+  }
+  if (mode == ZQMultiplayerGameMode::Plaza) S::SelectPlaza();
+  else S::SelectMultiplayer();
+  S::ClearRequestedStartMode();
+  S::SetPlayerName(playerName);
+  S::SetAddress(host);
+  port = std::clamp(port, 1, 65535);
+  S::SetPort(port);
+  S::Role = ZQMultiplayerRole::Client;
+  clientWelcomed = false;
+  S::LocalPlayerId = 0;
+  loadingProgress = 0.08f;
+  sceneLoadProgress = 0;
+  loadingStage = "네트워크 준비 중";
+  std::string err;
+  if (!CreateManager(&err, 0, true)) {
+    Shutdown();
+    Fail("접속 시작 실패: 네트워크 소켓을 시작할 수 없어.");
+    return false;
+  }
+  loadingProgress = 0.16f;
+  loadingStage = "서버 연결 중";
+  serverPeer = manager->Connect(host, static_cast<uint16_t>(port), S::ConnectionKey(), &err);
+  if (!serverPeer) {
+    Shutdown();
+    Fail("접속 시작 실패: " + err);
+    return false;
+  }
+  S::Status = "서버에 접속 중…";
+  S::LastError.clear();
+  return true;
+}
+
+void ZQMultiplayerRuntime::Shutdown() {
+  if (shuttingDown) return;
+  if (manager && manager->IsRunning() && Hooks().notifyLocalLeaving) {
+    try { Hooks().notifyLocalLeaving(); } catch (...) {}
+  }
+  shuttingDown = true;
+  if (manager) {
+    manager->Stop();
+    manager.reset();
+  }
+  if (Hooks().onRuntimeShutdown) {
+    try { Hooks().onRuntimeShutdown(); } catch (...) {}
+  }
+  ResetRuntime();
+  for (auto& [id, p] : remotePlayers) p->Destroy();
+  remotePlayers.clear();
+  S::SelectSingleplayer();
+  shuttingDown = false;
+}
+
+void ZQMultiplayerRuntime::ResetRuntime() {
+  serverPeer = 0;
+  clientWelcomed = false;
+  localPlayerDead = publishedLocalDead = hasPublishedLocalDead = false;
+  matchEnded = manualSpectating = false;
+  loadingProgress = sceneLoadProgress = 0;
+  spectateTargetId = -1;
+  loadingStage.clear();
+  peerIds.clear();
+  peerHelloAccepted.clear();
+  playerNames.clear();
+  lastPlayerPoses.clear();
+  lastPlayerPoseNames.clear();
+  pendingRemotePoses.clear();
+  pendingRemoteNames.clear();
+  worldReadySent = false;
+  internetProbeAcknowledged = false;
+  nextPlayerId = 2;
+  localBody.reset();
+  localParts.clear();
+  nextStateSend = nextBodySearch = nextSpriteRefresh = 0;
+  sceneLoadInProgress = false;
+}
+
+void ZQMultiplayerRuntime::Fail(const std::string& text) {
+  S::Status = text;
+  S::LastError = text;
+}
+
+bool ZQMultiplayerRuntime::IsRunning() const { return manager && manager->IsRunning(); }
+
+bool ZQMultiplayerRuntime::IsConnecting() const {
+  return S::Enabled && S::Role == ZQMultiplayerRole::Client && !clientWelcomed;
+}
+
+bool ZQMultiplayerRuntime::IsLoading() const {
+  return S::Enabled && (sceneLoadInProgress || IsConnecting() || (loadingProgress > 0 && loadingProgress < 1));
+}
+
+// ---------------------------------------------------------------------------
+// Network events
+
+bool ZQMultiplayerRuntime::OnConnectionRequest(const eng::NetEndpoint&, std::string_view key) {
+  return S::Role == ZQMultiplayerRole::Host && key == S::ConnectionKey();
+}
+
+void ZQMultiplayerRuntime::OnUnconnectedMessage(const eng::NetEndpoint& from, std::span<const uint8_t> data) {
+  std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+  if (!eng::IsValidUtf8(text)) return;
+  const std::string probe = "ZQ-INET-PROBE|" + std::to_string(S::ProtocolVersion);
+  const std::string ack = "ZQ-INET-ACK|" + std::to_string(S::ProtocolVersion);
+  if (text == probe && S::Role == ZQMultiplayerRole::Host && IsRunning()) {
+    manager->SendUnconnected(from, {reinterpret_cast<const uint8_t*>(ack.data()), ack.size()});
+  } else if (text == ack && S::Role == ZQMultiplayerRole::Client) {
+    internetProbeAcknowledged = true;
+    S::Status = "인터넷 UDP 경로 확인됨 · 서버 인증 중…";
+  }
+}
+
+void ZQMultiplayerRuntime::OnPeerConnected(eng::NetPeerId peer) {
+  if (IsHost()) {
+    int32_t id = nextPlayerId++;
+    peerIds[peer] = id;
+    peerHelloAccepted[peer] = false;
+    S::Status = "플레이어 접속 · " + std::to_string(manager->ConnectedPeersCount()) + "명";
+    return;
+  }
+  serverPeer = peer;
+  RaiseLoading(0.32f, "서버 인증 중");
+  ZQHelloFrame hello;
+  hello.protocol = S::ProtocolVersion;
+  hello.playerName = S::PlayerName();
+  hello.gameMode = static_cast<uint8_t>(S::GameMode);
+  hello.platformTag = "Linux";
+  hello.roomName = S::RoomName();
+  auto frame = ZQSessionFrames::BuildHello(hello);
+  manager->Send(peer, frame, kGameChannel, NetDelivery::ReliableOrdered);
+  S::Status = "서버 인증 중…";
+}
+
+void ZQMultiplayerRuntime::OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisconnectReason reason) {
+  if (IsHost()) {
+    auto it = peerIds.find(peer);
+    if (it == peerIds.end()) return;
+    int32_t id = it->second;
+    peerIds.erase(it);
+    peerHelloAccepted.erase(peer);
+    auto nameIt = playerNames.find(id);
+    std::string name = nameIt != playerNames.end() ? nameIt->second : std::string();
+    playerNames.erase(id);
+    lastPlayerPoses.erase(id);
+    lastPlayerPoseNames.erase(id);
+    auto left = ZQSessionFrames::BuildPlayerLeft(id);
+    Broadcast(left, NetDelivery::ReliableOrdered);
+    RemoveRemotePlayer(id);
+    if (Hooks().onHostPlayerLeft) Hooks().onHostPlayerLeft(id, name.empty() ? DefaultName(id) : name);
+    S::Status = (name.empty() ? std::string("플레이어") : name) + " 연결 종료";
+    return;
+  }
+  if (peer != serverPeer && serverPeer != 0) return;
+  serverPeer = 0;
+  if (shuttingDown) return;
+  Fail(std::string("서버 연결 종료: ") + eng::NetDisconnectReasonName(reason));
+}
+
+void ZQMultiplayerRuntime::OnNetworkError(const eng::NetEndpoint&, const std::string& errorName) {
+  Fail("네트워크 오류: " + errorName);
+}
+
+void ZQMultiplayerRuntime::OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, int channel,
+                                     eng::NetDelivery) {
+  if (channel != kGameChannel || data.empty()) return;
+  try {
+    if (IsHost()) HandleHostMessage(peer, data);
+    else if (peer == serverPeer) HandleClientMessage(data);
+  } catch (const std::exception& e) {
+    Fail(std::string("패킷 처리 실패: ") + e.what());
+  }
+}
+
+void ZQMultiplayerRuntime::HandleHostMessage(eng::NetPeerId peer, std::span<const uint8_t> frame) {
+  auto idIt = peerIds.find(peer);
+  if (idIt == peerIds.end()) return;
+  int32_t id = idIt->second;
+  bool helloed = peerHelloAccepted[peer];
+  std::string err;
+  switch (static_cast<ZQMessageType>(frame[0])) {
+    case ZQMessageType::Hello: {
+      if (helloed) return;  // a second Hello does not run the join again
+      ZQHelloFrame hello;
+      if (!ZQSessionFrames::ReadHello(frame, hello, &err)) {
+        Fail("패킷 처리 실패: " + err);
+        return;
+      }
+      if (hello.protocol != S::ProtocolVersion || hello.gameMode != static_cast<uint8_t>(S::GameMode)) {
+        std::string text = hello.protocol != S::ProtocolVersion
+                               ? "프로토콜 버전이 달라. 같은 ZQ Multiplayer 9.0 빌드를 사용해 주세요."
+                               : "This room is running a different game mode.";
+        manager->Send(peer, ZQSessionFrames::BuildError(text), kGameChannel, NetDelivery::ReliableOrdered);
+        manager->Disconnect(peer);
+        return;
+      }
+      std::string name = eng::Trim(hello.playerName).empty() ? DefaultName(id) : hello.playerName;
+      name = NormalizePlayerName(name);
+      playerNames[id] = name;
+      peerHelloAccepted[peer] = true;
+      manager->Send(peer,
+                    ZQSessionFrames::BuildWelcome(id, S::SessionSeed, static_cast<uint8_t>(S::GameMode),
+                                                  ActiveSceneName()),
+                    kGameChannel, NetDelivery::ReliableOrdered);
+      SendExistingPlayerNames(peer);
+      if (Hooks().onHostPlayerJoined) Hooks().onHostPlayerJoined(id, name);
+      S::Status = name + " 접속 · " + std::to_string(manager->ConnectedPeersCount()) + "명";
+      return;
+    }
+    case ZQMessageType::PlayerState: {
+      if (!helloed) return;  // nothing but Hello counts before the join
+      ZQPlayerPose pose;
+      if (!ZQSessionFrames::ReadPlayerState(frame, pose, &err)) {
+        Fail("패킷 처리 실패: " + err);
+        return;
+      }
+      std::string name = NameOrDefault(id);
+      lastPlayerPoses[id] = pose;
+      lastPlayerPoseNames[id] = name;
+      ApplyRemotePose(id, name, pose);
+      // The id is the sender's own, never one named in the frame.
+      Broadcast(ZQSessionFrames::BuildStateRelay(id, name, pose), NetDelivery::Unreliable, peer);
+      return;
+    }
+    case ZQMessageType::Extension: {
+      if (!helloed) return;
+      std::string payload;
+      if (!ZQSessionFrames::ReadExtension(frame, payload, &err)) {
+        Fail("패킷 처리 실패: " + err);
+        return;
+      }
+      if (Hooks().handleServerMessage) Hooks().handleServerMessage(id, payload);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void ZQMultiplayerRuntime::HandleClientMessage(std::span<const uint8_t> frame) {
+  std::string err;
+  auto bad = [&] { Fail("패킷 처리 실패: " + err); };
+  switch (static_cast<ZQMessageType>(frame[0])) {
+    case ZQMessageType::Welcome: {
+      ZQWelcomeFrame w;
+      if (!ZQSessionFrames::ReadWelcome(frame, w, &err)) return bad();
+      if (w.protocol != S::ProtocolVersion) {
+        Fail("서버 프로토콜이 달라.");
+        return;
+      }
+      if (clientWelcomed) return;  // the join happens once per connection
+      S::LocalPlayerId = w.playerId;
+      clientWelcomed = true;
+      RaiseLoading(0.52f, "월드 정보 동기화 중");
+      S::SessionSeed = w.sessionSeed;
+      if (w.gameMode == 2) S::SelectPlaza();
+      else S::SelectMultiplayer();
+      S::ClearRequestedStartMode();
+      S::Role = ZQMultiplayerRole::Client;
+      S::Status = "접속 완료 · Player " + std::to_string(w.playerId);
+      if (Hooks().onClientWelcomed) Hooks().onClientWelcomed();
+      ZQMultiplayerReflection::ApplySessionSeed(S::SessionSeed);
+      if (!w.sceneName.empty() && w.sceneName != ActiveSceneName()) LoadServerScene(w.sceneName);
+      else RaiseLoading(0.92f, "플레이어 준비 중");
+      return;
+    }
+    case ZQMessageType::PlayerStateRelay: {
+      if (!clientWelcomed) return;
+      ZQStateRelayFrame r;
+      if (!ZQSessionFrames::ReadStateRelay(frame, r, &err)) return bad();
+      if (r.playerId != S::LocalPlayerId) ApplyRemotePose(r.playerId, r.playerName, r.pose);
+      return;
+    }
+    case ZQMessageType::PlayerLeft: {
+      int32_t id = 0;
+      if (!ZQSessionFrames::ReadPlayerLeft(frame, id, &err)) return bad();
+      auto it = playerNames.find(id);
+      std::string name = it != playerNames.end() ? it->second : std::string();
+      if (Hooks().onRemotePlayerLeftLocal) Hooks().onRemotePlayerLeftLocal(id, name);
+      playerNames.erase(id);
+      RemoveRemotePlayer(id);
+      return;
+    }
+    case ZQMessageType::SceneChange: {
+      ZQSceneChangeFrame sc;
+      if (!ZQSessionFrames::ReadSceneChange(frame, sc, &err)) return bad();
+      S::SessionSeed = sc.sessionSeed;
+      if (!sc.sceneName.empty() && sc.sceneName != ActiveSceneName()) LoadServerScene(sc.sceneName);
+      return;
+    }
+    case ZQMessageType::Error: {
+      std::string text;
+      if (!ZQSessionFrames::ReadError(frame, text, &err)) return bad();
+      Fail(text);
+      return;
+    }
+    case ZQMessageType::Extension: {
+      std::string payload;
+      if (!ZQSessionFrames::ReadExtension(frame, payload, &err)) return bad();
+      if (Hooks().handleClientMessage) Hooks().handleClientMessage(payload);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void ZQMultiplayerRuntime::SendExistingPlayerNames(eng::NetPeerId peer) {
+  if (eng::GameObject* body = localBody.get(); body && !localParts.empty()) {
+    lastPlayerPoses[1] = ZQPlayerPose::Capture(body->transform(), localParts);
+    lastPlayerPoseNames[1] = S::PlayerName();
+  }
+  for (const auto& [id, pose] : lastPlayerPoses) {
+    auto n = lastPlayerPoseNames.find(id);
+    std::string name = n != lastPlayerPoseNames.end() ? n->second : NameOrDefault(id);
+    manager->Send(peer, ZQSessionFrames::BuildStateRelay(id, name, pose), kGameChannel, NetDelivery::ReliableOrdered);
+  }
+}
+
+void ZQMultiplayerRuntime::SendCurrentPlayerSnapshotToPlayer(int32_t id) {
+  if (!IsHost() || !IsRunning()) return;
+  if (eng::NetPeerId p = PeerOfPlayer(id)) SendExistingPlayerNames(p);
+}
+
+// ---------------------------------------------------------------------------
+// Sending
+
+bool ZQMultiplayerRuntime::SendToServer(std::span<const uint8_t> frame, NetDelivery d) {
+  return manager && serverPeer && manager->Send(serverPeer, frame, kGameChannel, d);
+}
+
+bool ZQMultiplayerRuntime::SendToPlayer(int32_t id, std::span<const uint8_t> frame, NetDelivery d) {
+  eng::NetPeerId p = PeerOfPlayer(id);
+  return manager && p && manager->Send(p, frame, kGameChannel, d);
+}
+
+void ZQMultiplayerRuntime::Broadcast(std::span<const uint8_t> frame, NetDelivery d, eng::NetPeerId except) {
+  if (!manager) return;
+  // Only joined players receive session traffic.
+  for (const auto& [peer, ok] : peerHelloAccepted)
+    if (ok && peer != except) manager->Send(peer, frame, kGameChannel, d);
+}
+
+void ZQMultiplayerRuntime::SendExtensionToServer(const std::string& text) {
+  auto frame = ZQSessionFrames::BuildExtension(text);
+  SendToServer(frame, NetDelivery::ReliableOrdered);
+}
+
+eng::NetPeerId ZQMultiplayerRuntime::PeerOfPlayer(int32_t id) const {
+  for (const auto& [peer, pid] : peerIds)
+    if (pid == id) return peer;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Poses and puppets
+
+void ZQMultiplayerRuntime::SendLocalState() {
+  eng::GameObject* body = localBody.get();
+  if (!body || localParts.empty() || !manager) return;
+  ZQPlayerPose pose = ZQPlayerPose::Capture(body->transform(), localParts);
+  if (IsHost()) {
+    lastPlayerPoses[1] = pose;
+    lastPlayerPoseNames[1] = S::PlayerName();
+    Broadcast(ZQSessionFrames::BuildStateRelay(1, S::PlayerName(), pose), NetDelivery::Unreliable);
+  } else if (serverPeer && clientWelcomed) {
+    manager->Send(serverPeer, ZQSessionFrames::BuildPlayerState(pose), kGameChannel, NetDelivery::Unreliable);
+  }
+}
+
+void ZQMultiplayerRuntime::ApplyRemotePose(int32_t id, const std::string& name, const ZQPlayerPose& pose) {
+  if (id == S::LocalPlayerId) return;
+  if (!localBody || localParts.empty()) {
+    pendingRemotePoses[id] = pose;
+    pendingRemoteNames[id] = name;
+    return;
+  }
+  auto it = remotePlayers.find(id);
+  if (it == remotePlayers.end()) {
+    auto visual = std::make_unique<ZQRemotePlayerVisual>(id, name, localBody.get(), localParts);
+    it = remotePlayers.emplace(id, std::move(visual)).first;
+  }
+  std::string normalized = NormalizePlayerName(name);
+  playerNames[id] = normalized;
+  it->second->PlayerName = normalized;
+  it->second->Apply(pose);
+}
+
+void ZQMultiplayerRuntime::ApplyPendingRemotePoses() {
+  if (!localBody || localParts.empty() || pendingRemotePoses.empty()) return;
+  std::vector<int32_t> ids;
+  for (const auto& [id, p] : pendingRemotePoses) ids.push_back(id);
+  for (int32_t id : ids) {
+    ZQPlayerPose pose = pendingRemotePoses[id];
+    auto n = pendingRemoteNames.find(id);
+    std::string name = n != pendingRemoteNames.end() ? n->second : GetPlayerName(id);
+    pendingRemotePoses.erase(id);
+    pendingRemoteNames.erase(id);
+    ApplyRemotePose(id, name, pose);
+  }
+}
+
+void ZQMultiplayerRuntime::RemoveRemotePlayer(int32_t id) {
+  if (auto it = remotePlayers.find(id); it != remotePlayers.end()) {
+    it->second->Destroy();
+    remotePlayers.erase(it);
+  }
+  pendingRemotePoses.erase(id);
+  pendingRemoteNames.erase(id);
+  if (spectateTargetId == id) {
+    int32_t next = FindNextSpectateTarget(id);
+    if (next < 1) {
+      spectateTargetId = -1;
+      manualSpectating = false;
+    } else {
+      spectateTargetId = next;
+    }
+  }
+}
+
+void ZQMultiplayerRuntime::RebuildRemoteVisuals() {
+  for (auto& [id, p] : remotePlayers) p->Destroy();
+  remotePlayers.clear();
+}
+
+void ZQMultiplayerRuntime::TickRemotePlayers() {
+  std::vector<int32_t> timedOut;
+  for (auto& [id, p] : remotePlayers) {
+    p->Tick();
+    if (p->IsTimedOut()) timedOut.push_back(id);
+  }
+  for (int32_t id : timedOut) RemoveRemotePlayer(id);
+}
+
+// ---------------------------------------------------------------------------
+// Queries and spectating
+
+std::string ZQMultiplayerRuntime::NameOrDefault(int32_t id) const {
+  auto it = playerNames.find(id);
+  return it != playerNames.end() ? it->second : DefaultName(id);
+}
+
+int32_t ZQMultiplayerRuntime::LocalNetworkPlayerId() const { return IsHost() ? 1 : S::LocalPlayerId; }
+
+std::string ZQMultiplayerRuntime::GetPlayerName(int32_t id) const { return NameOrDefault(id); }
+
+std::string ZQMultiplayerRuntime::GetPlayerNamePublic(int32_t id) const {
+  int32_t local = LocalNetworkPlayerId();
+  if (local > 0 && id == local) return S::PlayerName();
+  if (id == 1 && !IsHost() && !playerNames.count(1)) return "Host";
+  return GetPlayerName(id);
+}
+
+std::vector<int32_t> ZQMultiplayerRuntime::GetConnectedPlayerIds() const {
+  std::vector<int32_t> ids;
+  if (IsHost()) ids.push_back(1);
+  else if (S::LocalPlayerId > 0) ids.push_back(S::LocalPlayerId);
+  for (const auto& [id, n] : playerNames) ids.push_back(id);
+  for (const auto& [id, p] : remotePlayers) ids.push_back(id);
+  for (const auto& [id, p] : pendingRemotePoses) ids.push_back(id);
+  for (const auto& [id, p] : lastPlayerPoses) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
+}
+
+int ZQMultiplayerRuntime::GetPlayerPingMs(int32_t id) const {
+  if (!IsRunning() || id < 1) return -1;
+  if (IsHost()) {
+    if (id == 1) return 0;
+    eng::NetPeerId p = PeerOfPlayer(id);
+    if (!p) return -1;
+    return std::max(0, manager->Ping(p));
+  }
+  if (id != S::LocalPlayerId || !serverPeer) return -1;
+  return std::max(0, manager->Ping(serverPeer));
+}
+
+ZQRemotePlayerVisual* ZQMultiplayerRuntime::RemotePlayer(int32_t id) const {
+  auto it = remotePlayers.find(id);
+  return it == remotePlayers.end() ? nullptr : it->second.get();
+}
+
+bool ZQMultiplayerRuntime::TryGetPlayerWorldPosition(int32_t id, eng::Vector3& out) const {
+  if (id == LocalNetworkPlayerId() && localBody) {
+    out = localBody->transform().position();
+    return true;
+  }
+  if (ZQRemotePlayerVisual* p = RemotePlayer(id)) {
+    out = p->WorldPosition();
+    return true;
+  }
+  if (auto it = lastPlayerPoses.find(id); it != lastPlayerPoses.end()) {
+    out = {it->second.RootPosition.x, it->second.RootPosition.y, 0};
+    return true;
+  }
+  if (auto it = pendingRemotePoses.find(id); it != pendingRemotePoses.end()) {
+    out = {it->second.RootPosition.x, it->second.RootPosition.y, 0};
+    return true;
+  }
+  out = {};
+  return false;
+}
+
+bool ZQMultiplayerRuntime::IsPlayerDeadPublic(int32_t id) const {
+  if (id == LocalNetworkPlayerId()) return localPlayerDead;
+  return false;  // the shared dead-player set lives in the extension layer
+}
+
+bool ZQMultiplayerRuntime::TryFindRemotePlayerAlongRay(float ox, float oy, float dx, float dy, float maxDistance,
+                                                       float radius, int32_t& id, eng::Vector3& position) const {
+  id = -1;
+  position = {};
+  if (maxDistance <= 0 || dx * dx + dy * dy < 0.0001f) return false;
+  eng::Vector2 dir = eng::Vector2{dx, dy}.normalized();
+  float bestT = std::numeric_limits<float>::infinity();
+  for (const auto& [pid, p] : remotePlayers) {
+    eng::Vector3 pos = p->WorldPosition();
+    float t = eng::Vector2::Dot(dir, eng::Vector2{pos.x - ox, pos.y - oy});
+    if (!(t < bestT) || t < 0.15f || t > maxDistance) continue;
+    eng::Vector2 closest{ox + dir.x * t, oy + dir.y * t};
+    if ((eng::Vector2{pos.x, pos.y} - closest).sqrMagnitude() > radius * radius) continue;
+    bestT = t;
+    id = pid;
+    position = pos;
+  }
+  return id > 0;
+}
+
+bool ZQMultiplayerRuntime::ShouldSpectateInsteadOfDeathScreen() const {
+  return S::Enabled && !matchEnded && !remotePlayers.empty() && (manualSpectating || (!S::IsPlaza() && localPlayerDead));
+}
+
+int32_t ZQMultiplayerRuntime::FindNextSpectateTarget(int32_t afterId) const {
+  std::vector<int32_t> ids;
+  int32_t local = LocalNetworkPlayerId();
+  for (const auto& [id, p] : remotePlayers)
+    if (id > 0 && id != local) ids.push_back(id);
+  if (ids.empty()) return -1;
+  std::sort(ids.begin(), ids.end());
+  if (afterId < 1) return ids.front();
+  for (int32_t id : ids)
+    if (id > afterId) return id;
+  return ids.front();
+}
+
+bool ZQMultiplayerRuntime::SetManualSpectating(bool on, int32_t requestedId) {
+  if (!on) {
+    manualSpectating = false;
+    spectateTargetId = -1;
+    return true;
+  }
+  if (requestedId < 1 || requestedId == LocalNetworkPlayerId()) {
+    requestedId = FindNextSpectateTarget(-1);
+    if (requestedId < 1) return false;
+  }
+  manualSpectating = true;
+  spectateTargetId = requestedId;
+  return true;
+}
+
+bool ZQMultiplayerRuntime::TryGetSpectateTarget(int32_t& id, eng::Vector3& position) {
+  id = -1;
+  position = {};
+  if (!ShouldSpectateInsteadOfDeathScreen()) return false;
+  if (spectateTargetId < 1) {
+    int32_t next = FindNextSpectateTarget(-1);
+    if (next < 1) return false;
+    spectateTargetId = next;
+  }
+  if (!RemotePlayer(spectateTargetId)) {
+    if (manualSpectating) return false;
+    int32_t next = FindNextSpectateTarget(-1);
+    if (next < 1 || !RemotePlayer(next)) return false;
+    spectateTargetId = next;
+  }
+  id = spectateTargetId;
+  position = RemotePlayer(id)->WorldPosition();
+  return true;
+}

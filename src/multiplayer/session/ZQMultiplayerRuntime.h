@@ -1,0 +1,182 @@
+#pragma once
+// The session runtime on the persistent multiplayer object: hosts or joins a
+// session over reliable UDP, admits players by Hello and Welcome, relays and
+// shows poses, follows the host's scene and ends every session through one
+// orderly Shutdown.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/NetManager.h"
+#include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/session/ZQPlayerPose.h"
+#include "multiplayer/session/ZQSessionFrames.h"
+#include "multiplayer/session/ZQVisualPart.h"
+
+class ZQRemotePlayerVisual;
+
+// What the extension layer and other modules hear from the session. Unset
+// hooks do nothing; the layer that owns each sets it when it is built.
+struct ZQSessionHooks {
+  std::function<void(int32_t sender, const std::string& text)> handleServerMessage;
+  std::function<void(const std::string& text)> handleClientMessage;
+  std::function<void(int32_t id, const std::string& name)> onHostPlayerJoined;
+  std::function<void(int32_t id, const std::string& name)> onHostPlayerLeft;
+  std::function<void(int32_t id, const std::string& name)> onRemotePlayerLeftLocal;
+  std::function<void()> onClientWelcomed;
+  std::function<void()> onHostSessionStarted;
+  std::function<void()> onRuntimeShutdown;
+  std::function<void()> notifyLocalLeaving;
+  std::function<void(const std::string& scene)> onSceneLoaded;
+  std::function<void(bool dead)> publishHostDeathState;
+  std::function<void()> sendWorldReady;
+};
+
+class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
+ public:
+  static constexpr const char* ObjectName = "ZQ Multiplayer Runtime";
+  static constexpr float PoseInterval = 0.0666667f;
+  static constexpr float BodySearchInterval = 0.5f;
+  static constexpr float SpriteRefreshInterval = 1.25f;
+  static constexpr int HostDisconnectTimeoutMs = 10000;
+
+  static ZQMultiplayerRuntime* Instance;
+  static ZQSessionHooks& Hooks();
+  // Where the session socket binds ("0.0.0.0" by default; tests use loopback).
+  static void SetBindAddress(std::string address);
+  static std::string BindAddress();
+
+  ZQMultiplayerRuntime();
+  ~ZQMultiplayerRuntime() override;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  // --- Starting and ending -----------------------------------------------------
+  bool StartHost(int port, const std::string& playerName);
+  // The loose form: an int sets the port, the first string the name, the second the room.
+  struct LooseArg { bool isInt = false; int i = 0; std::string s; };
+  bool StartHost(const std::vector<LooseArg>& args);
+  bool StartClient(const std::string& address, int port, const std::string& playerName);
+  void Shutdown();
+  void Fail(const std::string& text);
+  static std::string NormalizePlayerName(std::string_view v) { return ZQMultiplayerState::NormalizePlayerName(v); }
+
+  // --- State read by other modules ---------------------------------------------
+  bool IsRunning() const;
+  bool IsHost() const { return ZQMultiplayerState::Role == ZQMultiplayerRole::Host; }
+  bool IsConnecting() const;
+  bool IsLoading() const;
+  float LoadingProgress() const { return std::clamp(loadingProgress, 0.0f, 1.0f); }
+  float SceneLoadProgress() const { return std::clamp(sceneLoadProgress, 0.0f, 1.0f); }
+  const std::string& LoadingStage() const { return loadingStage; }
+  bool IsSceneLoading() const { return sceneLoadInProgress; }
+  bool HasLocalBody() const { return localBody.get() != nullptr; }
+  bool LocalPlayerDead() const { return localPlayerDead; }
+  void SetLocalPlayerDead(bool v) { localPlayerDead = v; }
+  bool MatchEnded() const { return matchEnded; }
+  void SetMatchEnded(bool v) { matchEnded = v; }
+  void MarkPlazaReady();
+
+  // --- Player queries ------------------------------------------------------------
+  int32_t LocalNetworkPlayerId() const;
+  int RemotePlayerCount() const { return static_cast<int>(remotePlayers.size()); }
+  std::string GetPlayerName(int32_t id) const;
+  std::string GetPlayerNamePublic(int32_t id) const;
+  std::vector<int32_t> GetConnectedPlayerIds() const;
+  int GetPlayerPingMs(int32_t id) const;
+  bool TryGetPlayerWorldPosition(int32_t id, eng::Vector3& out) const;
+  ZQRemotePlayerVisual* RemotePlayer(int32_t id) const;
+  bool IsPlayerDeadPublic(int32_t id) const;
+  bool TryFindRemotePlayerAlongRay(float ox, float oy, float dx, float dy, float maxDistance, float radius,
+                                   int32_t& id, eng::Vector3& position) const;
+
+  // --- Spectating ------------------------------------------------------------------
+  bool ShouldSpectateInsteadOfDeathScreen() const;
+  bool SetManualSpectating(bool on, int32_t requestedId);
+  int32_t FindNextSpectateTarget(int32_t afterId) const;
+  bool TryGetSpectateTarget(int32_t& id, eng::Vector3& position);
+  bool ManualSpectating() const { return manualSpectating; }
+  int32_t SpectateTargetId() const { return spectateTargetId; }
+
+  // --- Poses -------------------------------------------------------------------------
+  void SendLocalState();
+  void ApplyRemotePose(int32_t id, const std::string& name, const ZQPlayerPose& pose);
+  void ApplyPendingRemotePoses();
+  void RemoveRemotePlayer(int32_t id);
+  void RebuildRemoteVisuals();
+  void TickRemotePlayers();
+  const std::vector<ZQVisualPart>& LocalParts() const { return localParts; }
+
+  // --- Sending (the extension senders build on these) --------------------------------
+  bool SendToServer(std::span<const uint8_t> frame, eng::NetDelivery d);
+  bool SendToPlayer(int32_t id, std::span<const uint8_t> frame, eng::NetDelivery d);
+  void Broadcast(std::span<const uint8_t> frame, eng::NetDelivery d, eng::NetPeerId except = 0);
+  void SendExtensionToServer(const std::string& text);
+  void SendCurrentPlayerSnapshotToPlayer(int32_t id);
+
+  // Scene events (subscribed while the runtime exists).
+  void OnSceneLoaded(const std::string& scene);
+  void BeginSessionSceneLoad(const std::string& scene);
+
+ private:
+  // NetListener
+  bool OnConnectionRequest(const eng::NetEndpoint& from, std::string_view key) override;
+  void OnUnconnectedMessage(const eng::NetEndpoint& from, std::span<const uint8_t> data) override;
+  void OnPeerConnected(eng::NetPeerId peer) override;
+  void OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisconnectReason reason) override;
+  void OnNetworkError(const eng::NetEndpoint& where, const std::string& errorName) override;
+  void OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, int channel, eng::NetDelivery d) override;
+
+  void HandleHostMessage(eng::NetPeerId peer, std::span<const uint8_t> frame);
+  void HandleClientMessage(std::span<const uint8_t> frame);
+  void SendExistingPlayerNames(eng::NetPeerId peer);
+  void FindLocalBody();
+  void UpdateDeathState();
+  void LoadServerScene(const std::string& scene);
+  void ResetRuntime();
+  bool CreateManager(std::string* error, uint16_t port, bool any);
+  void RaiseLoading(float atLeast, const char* stage);
+  std::string NameOrDefault(int32_t id) const;
+  eng::NetPeerId PeerOfPlayer(int32_t id) const;
+
+ public:
+  // Runtime fields (read by tests and modules).
+  eng::Handle<eng::GameObject> localBody;
+  std::vector<ZQVisualPart> localParts;
+  float nextStateSend = 0, nextBodySearch = 0, nextSpriteRefresh = 0;
+  bool sceneLoadInProgress = false;
+  bool localPlayerDead = false, publishedLocalDead = false, hasPublishedLocalDead = false;
+  float loadingProgress = 0, sceneLoadProgress = 0;
+  std::string loadingStage;
+  bool worldReadySent = false;
+  std::unique_ptr<eng::NetManager> manager;
+  eng::NetPeerId serverPeer = 0;
+  std::map<eng::NetPeerId, int32_t> peerIds;
+  std::map<eng::NetPeerId, bool> peerHelloAccepted;
+  int32_t nextPlayerId = 2;
+  std::map<int32_t, std::string> playerNames;
+  std::map<int32_t, ZQPlayerPose> lastPlayerPoses;
+  std::map<int32_t, std::string> lastPlayerPoseNames;
+  std::map<int32_t, std::unique_ptr<ZQRemotePlayerVisual>> remotePlayers;
+  std::map<int32_t, ZQPlayerPose> pendingRemotePoses;
+  std::map<int32_t, std::string> pendingRemoteNames;
+  bool clientWelcomed = false;
+  bool shuttingDown = false;
+  bool internetProbeAcknowledged = false;
+  bool matchEnded = false, manualSpectating = false;
+  int32_t spectateTargetId = -1;
+
+ private:
+  int sceneListener_ = 0;
+  bool claimed_ = false;
+};

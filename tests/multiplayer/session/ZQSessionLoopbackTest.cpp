@@ -1,0 +1,388 @@
+// A host and two clients in separate processes on 127.0.0.1, plus raw peers
+// that join late, use a wrong key or misbehave.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/NetManager.h"
+#include "engine/Statics.h"
+#include "multiplayer/session/ZQMultiplayerRuntime.h"
+#include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/sync/ZQRemotePlayerVisual.h"
+#include "support/EngineFixture.h"
+#include "SessionRig.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using S = ZQMultiplayerState;
+
+uint16_t FreePort() {
+  struct Null : eng::NetListener {
+    bool OnConnectionRequest(const eng::NetEndpoint&, std::string_view) override { return false; }
+  } l;
+  eng::NetManager m(l);
+  m.Start(0, "127.0.0.1");
+  return m.LocalPort();
+}
+
+eng::EngineConfig Config(const test::TempDir& dir) {
+  eng::EngineConfig cfg;
+  cfg.dataDir = dir.path();
+  cfg.headless = true;
+  cfg.seed = 7;
+  cfg.seedSet = true;
+  return cfg;
+}
+
+ZQMultiplayerRuntime* MakeRuntime() {
+  eng::GameObject* go = eng::GameObject::Create(ZQMultiplayerRuntime::ObjectName);
+  return go->AddComponent<ZQMultiplayerRuntime>();
+}
+
+// Steps frames until the condition holds or the real-time limit passes.
+bool RunFrames(eng::Engine& e, const std::function<bool()>& done, int limitMs = 8000) {
+  auto until = Clock::now() + std::chrono::milliseconds(limitMs);
+  while (Clock::now() < until) {
+    e.Step(1.0f / 60.0f);
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
+bool Near(eng::Vector3 p, float x) { return std::fabs(p.x - x) < 0.05f && std::fabs(p.y) < 0.05f; }
+
+void Say(int fd, const std::string& line) {
+  std::string l = line + "\n";
+  (void)!write(fd, l.data(), l.size());
+}
+
+// Child: joins, reports its id once it sees the others posed where their
+// bodies stand, reports departures, and leaves or quits on command.
+[[noreturn]] void ClientProcess(int cmdFd, int outFd, float x, int otherClientId, float otherX) {
+  eng::Statics::ResetAll();
+  int code = 1;
+  {
+    char portBuf[8] = {};
+    if (read(cmdFd, portBuf, 5) != 5) _exit(3);
+    int port = std::atoi(portBuf);
+    fcntl(cmdFd, F_SETFL, O_NONBLOCK);
+    test::TempDir dir;
+    eng::Engine engine(Config(dir));
+    rig::MakeBody(x);
+    ZQMultiplayerRuntime::SetBindAddress("127.0.0.1");
+    ZQMultiplayerRuntime* rt = MakeRuntime();
+    if (!rt->StartClient("127.0.0.1", port, "Client" + std::to_string(static_cast<int>(x)))) {
+      Say(outFd, "F start " + S::LastError);
+      _exit(1);
+    }
+    bool joined = RunFrames(engine, [&] {
+      auto* host = rt->RemotePlayer(1);
+      auto* other = rt->RemotePlayer(otherClientId);
+      return S::LocalPlayerId > 0 && host && other && Near(host->WorldPosition(), 0) && Near(other->WorldPosition(), otherX);
+    }, 15000);
+    if (!joined) {
+      Say(outFd, "F join id=" + std::to_string(S::LocalPlayerId) + " status=" + S::Status);
+      _exit(1);
+    }
+    Say(outFd, "J " + std::to_string(S::LocalPlayerId));
+    bool otherGoneReported = false;
+    auto until = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < until) {
+      engine.Step(1.0f / 60.0f);
+      if (!otherGoneReported && !rt->RemotePlayer(otherClientId)) {
+        Say(outFd, "R " + std::to_string(otherClientId));
+        otherGoneReported = true;
+      }
+      char c = 0;
+      if (read(cmdFd, &c, 1) == 1) {
+        if (c == 'L') rt->Shutdown();
+        code = 0;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (int i = 0; i < 5; ++i) engine.Step(1.0f / 60.0f);
+  }
+  _exit(code);
+}
+
+struct Child {
+  pid_t pid = -1;
+  int cmd = -1, out = -1;
+  std::string log;
+  void Drain() {
+    char buf[256];
+    ssize_t n;
+    while ((n = read(out, buf, sizeof buf)) > 0) log.append(buf, static_cast<size_t>(n));
+  }
+};
+
+Child Spawn(float x, int otherId, float otherX) {
+  int cmd[2], out[2];
+  if (pipe(cmd) != 0 || pipe(out) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(cmd[1]);
+    close(out[0]);
+    ClientProcess(cmd[0], out[1], x, otherId, otherX);
+  }
+  close(cmd[0]);
+  close(out[1]);
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  return {pid, cmd[1], out[0], {}};
+}
+
+// A peer driven by hand: it speaks raw frames.
+struct RawPeer : eng::NetListener {
+  eng::NetManager net{*this};
+  eng::NetPeerId server = 0;
+  bool connected = false, disconnected = false;
+  eng::NetDisconnectReason reason{};
+  std::vector<std::vector<uint8_t>> frames;
+  RawPeer() { net.Start(0, "127.0.0.1"); }
+  bool OnConnectionRequest(const eng::NetEndpoint&, std::string_view) override { return false; }
+  void OnPeerConnected(eng::NetPeerId) override { connected = true; }
+  void OnPeerDisconnected(eng::NetPeerId, eng::NetDisconnectReason r) override {
+    disconnected = true;
+    reason = r;
+  }
+  void OnReceive(eng::NetPeerId, std::span<const uint8_t> d, int, eng::NetDelivery) override {
+    frames.emplace_back(d.begin(), d.end());
+  }
+  void Send(const std::vector<uint8_t>& f, eng::NetDelivery d = eng::NetDelivery::ReliableOrdered) {
+    net.Send(server, f, 0, d);
+  }
+  bool Got(ZQMessageType t) const {
+    for (auto& f : frames) if (!f.empty() && f[0] == static_cast<uint8_t>(t)) return true;
+    return false;
+  }
+};
+
+ZQHelloFrame Hello(const std::string& name, uint8_t mode = 1, int protocol = 9000) {
+  ZQHelloFrame h;
+  h.protocol = protocol;
+  h.playerName = name;
+  h.gameMode = mode;
+  h.platformTag = "raw";
+  return h;
+}
+
+TEST(SessionLoopback, HostAndTwoClientsInSeparateProcesses) {
+  Child a = Spawn(10, 3, 20);
+  Child b = Spawn(20, 2, 10);
+  ASSERT_GT(a.pid, 0);
+  ASSERT_GT(b.pid, 0);
+  {
+    eng::Statics::ResetAll();
+    test::TempDir dir;
+    eng::Engine engine(Config(dir));
+    eng::GameObject* body = rig::MakeBody(0);
+    ZQMultiplayerRuntime::SetBindAddress("127.0.0.1");
+    ZQMultiplayerRuntime* host = MakeRuntime();
+    uint16_t port = FreePort();
+    ASSERT_TRUE(host->StartHost(port, "Hostie")) << S::LastError;
+    EXPECT_EQ(S::Status, "호스트 실행 중 · UDP " + std::to_string(port));
+    EXPECT_GE(S::SessionSeed, 100000);
+
+    char portText[8];
+    std::snprintf(portText, sizeof portText, "%05u", port);
+    ASSERT_EQ(write(a.cmd, portText, 5), 5);
+    ASSERT_TRUE(RunFrames(engine, [&] { return host->playerNames.count(2) == 1; })) << S::Status;
+    ASSERT_EQ(write(b.cmd, portText, 5), 5);
+    ASSERT_TRUE(RunFrames(engine, [&] {
+      a.Drain();
+      b.Drain();
+      return a.log.find("J ") != std::string::npos && b.log.find("J ") != std::string::npos &&
+             host->RemotePlayer(2) && host->RemotePlayer(3);
+    }, 20000)) << "A: " << a.log << " B: " << b.log;
+    EXPECT_NE(a.log.find("J 2"), std::string::npos) << a.log;
+    EXPECT_NE(b.log.find("J 3"), std::string::npos) << b.log;
+    EXPECT_EQ(host->GetConnectedPlayerIds(), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(host->GetPlayerName(2), "Client10");
+    EXPECT_GE(host->GetPlayerPingMs(2), 0);
+    EXPECT_EQ(host->GetPlayerPingMs(1), 0);
+    // The puppet's parts mirror the local body's parts.
+    EXPECT_EQ(host->RemotePlayer(2)->PartCount(), host->LocalParts().size());
+    EXPECT_EQ(host->RemotePlayer(2)->Root()->name(), "ZQRemotePlayer_2");
+
+    // B leaves: its puppet goes on the host and on A.
+    ASSERT_EQ(write(b.cmd, "L", 1), 1);
+    ASSERT_TRUE(RunFrames(engine, [&] {
+      a.Drain();
+      return !host->RemotePlayer(3) && host->peerIds.size() == 1 && a.log.find("R 3") != std::string::npos;
+    })) << a.log << " status " << S::Status;
+    EXPECT_EQ(S::Status, "Client20 연결 종료");
+
+    // The next joiner gets 4; a wrong key is refused before it counts.
+    RawPeer late;
+    late.server = late.net.Connect("127.0.0.1", port, S::ConnectionKey());
+    ASSERT_TRUE(RunFrames(engine, [&] { late.net.PollEvents(); return late.connected; }));
+    late.Send(ZQSessionFrames::BuildHello(Hello("Late")));
+    ZQWelcomeFrame welcome;
+    ASSERT_TRUE(RunFrames(engine, [&] {
+      late.net.PollEvents();
+      for (auto& f : late.frames)
+        if (ZQSessionFrames::ReadWelcome(f, welcome)) return true;
+      return false;
+    }));
+    EXPECT_EQ(welcome.playerId, 4);
+    EXPECT_EQ(welcome.sessionSeed, S::SessionSeed);
+    // The snapshot names every posed player, the host included.
+    ASSERT_TRUE(RunFrames(engine, [&] { late.net.PollEvents(); return late.Got(ZQMessageType::PlayerStateRelay); }));
+
+    RawPeer wrong;
+    wrong.server = wrong.net.Connect("127.0.0.1", port, "not-the-key");
+    ASSERT_TRUE(RunFrames(engine, [&] { wrong.net.PollEvents(); return wrong.disconnected; }));
+    EXPECT_EQ(wrong.reason, eng::NetDisconnectReason::ConnectionRejected);
+    EXPECT_FALSE(wrong.connected);
+    EXPECT_EQ(host->peerIds.size(), 2u);
+
+    ASSERT_EQ(write(a.cmd, "Q", 1), 1);
+    (void)body;
+  }
+  for (Child* c : {&a, &b}) {
+    int status = 0;
+    waitpid(c->pid, &status, 0);
+    c->Drain();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c->log;
+    close(c->cmd);
+    close(c->out);
+  }
+}
+
+class SessionHost : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    test::EngineTest::SetUp();
+    ZQMultiplayerRuntime::SetBindAddress("127.0.0.1");
+    rig::MakeBody(0);
+    host = MakeRuntime();
+    port = FreePort();
+    ASSERT_TRUE(host->StartHost(port, "Hostie"));
+  }
+  bool Pump(const std::function<bool()>& done, RawPeer& p) {
+    return RunFrames(engine(), [&] { p.net.PollEvents(); return done(); });
+  }
+  ZQMultiplayerRuntime* host = nullptr;
+  uint16_t port = 0;
+};
+
+TEST_F(SessionHost, MisbehavingPeerCannotDisturbTheSession) {
+  RawPeer good;
+  good.server = good.net.Connect("127.0.0.1", port, S::ConnectionKey());
+  ASSERT_TRUE(Pump([&] { return good.connected; }, good));
+  good.Send(ZQSessionFrames::BuildHello(Hello("Good")));
+  ASSERT_TRUE(Pump([&] { return good.Got(ZQMessageType::Welcome); }, good));
+
+  RawPeer bad;
+  bad.server = bad.net.Connect("127.0.0.1", port, S::ConnectionKey());
+  ASSERT_TRUE(Pump([&] { return bad.connected; }, bad));
+  // Before its Hello: a pose and an extension are ignored.
+  ZQPlayerPose pose;
+  pose.RootPosition = {99, 99};
+  bad.Send(ZQSessionFrames::BuildPlayerState(pose), eng::NetDelivery::Unreliable);
+  bad.Send(ZQSessionFrames::BuildExtension("PDEAD|1"));
+  // Garbage and frames of the host's own kinds.
+  bad.Send({0xFF, 0x01, 0x02});
+  bad.Send({0x03, 0x00});
+  bad.Send(ZQSessionFrames::BuildPlayerLeft(2));
+  bad.Send(ZQSessionFrames::BuildStateRelay(2, "Forged", pose));
+  bad.Send(ZQSessionFrames::BuildWelcome(1, 5, 1, "PreGen"));
+  for (int i = 0; i < 30; ++i) step();
+  EXPECT_EQ(host->RemotePlayerCount(), 0);
+  EXPECT_EQ(host->GetConnectedPlayerIds(), (std::vector<int32_t>{1, 2}));
+
+  // After its Hello: a truncated pose is dropped with a reason, the session goes on.
+  bad.Send(ZQSessionFrames::BuildHello(Hello("Bad")));
+  ASSERT_TRUE(Pump([&] { return bad.Got(ZQMessageType::Welcome); }, bad));
+  std::vector<uint8_t> truncated = ZQSessionFrames::BuildPlayerState(pose);
+  truncated.resize(10);
+  bad.Send(truncated);
+  ASSERT_TRUE(RunFrames(engine(), [&] { return S::Status.starts_with("패킷 처리 실패: "); })) << S::Status;
+  // A second Hello does not join again, nor rename, nor take another id.
+  bad.Send(ZQSessionFrames::BuildHello(Hello("Renamed")));
+  // Its pose is relayed under its own id only, never the forged one.
+  good.frames.clear();
+  bad.Send(ZQSessionFrames::BuildPlayerState(pose), eng::NetDelivery::Unreliable);
+  ASSERT_TRUE(RunFrames(engine(), [&] {
+    good.net.PollEvents();
+    bad.net.PollEvents();
+    for (auto& f : good.frames) {
+      ZQStateRelayFrame r;
+      if (ZQSessionFrames::ReadStateRelay(f, r) && r.playerId == 3) return true;
+    }
+    return false;
+  }));
+  for (auto& f : good.frames) {
+    ZQStateRelayFrame r;
+    if (ZQSessionFrames::ReadStateRelay(f, r)) {
+      EXPECT_NE(r.playerId, 2) << "relayed under the victim's id";
+      if (r.playerId == 3) {
+        EXPECT_EQ(r.playerName, "Bad");
+      }
+    }
+  }
+  EXPECT_EQ(host->GetPlayerName(3), "Bad");
+  EXPECT_EQ(host->peerIds.size(), 2u);
+  EXPECT_TRUE(host->IsRunning());
+  EXPECT_TRUE(host->RemotePlayer(3) != nullptr);
+  EXPECT_TRUE(host->RemotePlayer(2) == nullptr);
+}
+
+TEST_F(SessionHost, HelloWithOtherProtocolOrModeIsRefused) {
+  struct Case { int protocol; uint8_t mode; const char* text; };
+  for (Case c : {Case{8999, 1, "프로토콜 버전이 달라. 같은 ZQ Multiplayer 9.0 빌드를 사용해 주세요."},
+                 Case{9000, 2, "This room is running a different game mode."}}) {
+    RawPeer p;
+    p.server = p.net.Connect("127.0.0.1", port, S::ConnectionKey());
+    ASSERT_TRUE(Pump([&] { return p.connected; }, p));
+    p.Send(ZQSessionFrames::BuildHello(Hello("X", c.mode, c.protocol)));
+    ASSERT_TRUE(Pump([&] { return p.disconnected; }, p));
+    std::string text;
+    bool gotError = false;
+    for (auto& f : p.frames) gotError |= ZQSessionFrames::ReadError(f, text) && text == c.text;
+    EXPECT_TRUE(gotError) << c.protocol << " frames " << p.frames.size() << " last " << text;
+    EXPECT_FALSE(p.Got(ZQMessageType::Welcome));
+  }
+  EXPECT_TRUE(RunFrames(engine(), [&] { return host->peerIds.empty(); }));
+}
+
+TEST_F(SessionHost, SecondHostOnTheSamePortFailsCleanly) {
+  // A second device-like runtime cannot share the port (shutting the first
+  // one down is part of every start, so the port is held by a plain socket).
+  struct Null : eng::NetListener {
+    bool OnConnectionRequest(const eng::NetEndpoint&, std::string_view) override { return false; }
+  } l;
+  eng::NetManager holder(l);
+  uint16_t busy = FreePort();
+  ASSERT_TRUE(holder.Start(busy, "127.0.0.1"));
+  EXPECT_FALSE(host->StartHost(busy, "Again"));
+  EXPECT_FALSE(S::Enabled);
+  EXPECT_EQ(S::Role, ZQMultiplayerRole::None);
+  EXPECT_EQ(S::LastError, "호스트 시작 실패: UDP 포트 " + std::to_string(busy) + "를 열 수 없어.");
+  EXPECT_EQ(S::Status, S::LastError);
+  EXPECT_FALSE(host->IsRunning());
+}
+
+TEST_F(SessionHost, ShutdownReturnsToSingleplayer) {
+  host->Shutdown();
+  EXPECT_FALSE(S::Enabled);
+  EXPECT_EQ(S::Role, ZQMultiplayerRole::None);
+  EXPECT_EQ(S::GameMode, ZQMultiplayerGameMode::None);
+  EXPECT_EQ(S::Status, "싱글플레이어");
+  EXPECT_FALSE(host->IsRunning());
+  EXPECT_EQ(host->nextPlayerId, 2);
+}
+
+}  // namespace
