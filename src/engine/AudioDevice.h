@@ -1,0 +1,18 @@
+#pragma once
+// Engine-internal: the SDL_mixer device shared by clip decoding and the
+// device output. Headless, it opens SDL's dummy driver so files can still be
+// decoded; nothing is then heard.
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class AudioClip;
+
+// Opens the device once; false when no device can be opened.
+bool AudioDeviceOpen(bool headless);
+bool AudioDeviceIsOpen();
+// Decodes a WAV, OGG or MP3 file into a clip at the device's format; nullptr on failure.
+std::shared_ptr<AudioClip> AudioDecodeFile(const std::string& path, const std::string& name);
+
+}  // namespace eng
