@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RenderSystem.h"
+#include "engine/Screen.h"
 
 namespace eng {
 
@@ -42,7 +43,7 @@ std::vector<Camera*> Camera::allCameras() {
 
 Vector2Int Camera::targetSize() const {
   if (targetTexture) return {targetTexture->width(), targetTexture->height()};
-  return RenderSystem::ScreenSize();
+  return {Screen::width(), Screen::height()};
 }
 
 Rect Camera::pixelRect() const {

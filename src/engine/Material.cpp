@@ -69,10 +69,7 @@ Shader::Shader(std::string name, std::vector<std::string> properties)
 ShaderPtr Shader::Find(std::string_view name) {
   auto& m = Shaders();
   auto it = m.find(name);
-  if (it != m.end()) return it->second;
-  auto s = std::make_shared<Shader>(std::string(name), std::vector<std::string>{});
-  m[std::string(name)] = s;
-  return s;
+  return it == m.end() ? nullptr : it->second;
 }
 
 ShaderPtr Shader::Register(std::string name, std::vector<std::string> properties) {
@@ -109,6 +106,13 @@ std::vector<std::string> Shader::EnabledKeywords() { return {G().keywords.begin(
 
 Material::Material(ShaderPtr shader) : shader_(shader ? std::move(shader) : Shader::Find("Sprites/Default")) {
   name = shader_->name();
+}
+
+Material::Material(std::string_view shaderName) : Material(Shader::Find(shaderName)) {
+  if (shader_->name() != shaderName) {
+    shader_ = std::make_shared<Shader>(std::string(shaderName), std::vector<std::string>{});
+    name = shader_->name();
+  }
 }
 
 MaterialPtr Material::DefaultSprite() {

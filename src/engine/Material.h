@@ -27,9 +27,11 @@ using ShaderPtr = std::shared_ptr<Shader>;
 
 class Shader {
  public:
-  // Known shaders come from data/shaders.json; an unknown name gives a shader
-  // with no declared properties (so HasProperty answers from set values only).
+  // Known shaders ("Sprites/Default" and those of data/shaders.json, or
+  // registered); nullptr for an unknown name.
   static ShaderPtr Find(std::string_view name);
+  // Every known shader runs on the approximate renderer.
+  bool isSupported() const { return true; }
   static ShaderPtr Register(std::string name, std::vector<std::string> properties);
 
   const std::string& name() const { return name_; }
@@ -61,7 +63,9 @@ using MaterialPtr = std::shared_ptr<Material>;
 class Material {
  public:
   explicit Material(ShaderPtr shader);
-  explicit Material(std::string_view shaderName) : Material(Shader::Find(shaderName)) {}
+  // An unknown shader name gives a placeholder shader of that name with no
+  // declared properties (HasProperty then answers from set values only).
+  explicit Material(std::string_view shaderName);
   Material(const Material& other) = default;  // an instance copy (renderer.material)
   Material& operator=(const Material&) = default;
   static MaterialPtr Create(std::string_view shaderName) { return std::make_shared<Material>(shaderName); }

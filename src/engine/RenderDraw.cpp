@@ -207,6 +207,31 @@ void Draw::TrianglesAdditive(const std::vector<DrawVertex>& verts, const Texture
   rs->device().Geometry(v.data(), int(v.size()), tex, BlendMode::Additive);
 }
 
+void Draw::Blit(const Texture& src, RenderTexture& dst, Color tint) {
+  RenderSystem* rs = Sys();
+  if (!rs || &src == &dst) return;
+  RenderDevice& d = rs->device();
+  RenderTexture* prev = d.target();
+  Affine2D prevM = rs->matrix;
+  auto prevClip = rs->clipStack;
+  d.SetTarget(&dst);
+  if (d.target() == &dst) {
+    rs->matrix = Affine2D{};
+    rs->clipStack.clear();
+    d.SetClip(nullptr);
+    d.Clear(Color::clear());
+    Color c = tint;
+    Vector2 p[4] = {{0, 0}, {float(dst.width()), 0}, {float(dst.width()), float(dst.height())}, {0, float(dst.height())}};
+    DrawVertex v[6] = {{p[0], c, {0, 0}}, {p[1], c, {1, 0}}, {p[2], c, {1, 1}},
+                       {p[0], c, {0, 0}}, {p[2], c, {1, 1}}, {p[3], c, {0, 1}}};
+    d.Geometry(v, 6, &src, BlendMode::Opaque);
+  }
+  d.SetTarget(prev);
+  rs->matrix = prevM;
+  rs->clipStack = prevClip;
+  rs->ApplyClip();
+}
+
 TextLayoutResult Draw::Text(const Rect& box, std::string_view text, const TextStyle& style, bool wrap) {
   TextLayoutResult l = TextLayout::Layout(text, style, wrap ? box.width : 0);
   float dx = 0, dy = 0;

@@ -62,6 +62,10 @@ class Draw {
   // Additive: colours add to what is drawn (glows, light).
   static void TrianglesAdditive(const std::vector<DrawVertex>& verts, const Texture* tex = nullptr);
 
+  // Scaled copy of `src` over the whole of `dst` (replacing its contents);
+  // the current target is kept.
+  static void Blit(const Texture& src, RenderTexture& dst, Color tint = Color::white());
+
   // Text laid out in `box` with the style's alignment; wraps at box.width
   // when `wrap`. Returns the layout used (glyph positions relative to box).
   static TextLayoutResult Text(const Rect& box, std::string_view text, const TextStyle& style,

@@ -11,6 +11,7 @@
 #include "engine/RenderDraw.h"
 #include "engine/RenderTexture.h"
 #include "engine/Renderer.h"
+#include "engine/Screen.h"
 
 namespace eng {
 
@@ -86,6 +87,11 @@ void RenderSystem::ApplyClip() {
 }
 
 void RenderSystem::Render() {
+  // Offscreen, a screen size set for the run (tests, the app) resizes the surface.
+  if (!device_->windowed()) {
+    Vector2Int want{Screen::width(), Screen::height()}, have = device_->screenSize();
+    if (want.x > 0 && want.y > 0 && !(want == have)) device_->ResizeOffscreen(want.x, want.y);
+  }
   device_->BeginFrame();
   drawing_ = true;
   drawn_ = 0;
@@ -264,6 +270,10 @@ void RenderSystem::RequestCapture(std::function<void(const Image&)> fn) {
   if (fn) pendingCaptures_.push_back(std::move(fn));
 }
 
+void RenderSystem::CaptureIntoRenderTexture(std::shared_ptr<RenderTexture> rt) {
+  if (rt) pendingTargets_.push_back(std::move(rt));
+}
+
 std::optional<Image> RenderSystem::ReadScreen() {
   RenderTexture* prev = device_->target();
   device_->SetTarget(nullptr);
@@ -275,8 +285,17 @@ std::optional<Image> RenderSystem::ReadScreen() {
 
 void RenderSystem::EndFrame() {
   device_->SetTarget(nullptr);
-  if (!pendingFiles_.empty() || !pendingCaptures_.empty() || keepLastFrame) {
+  if (!pendingFiles_.empty() || !pendingCaptures_.empty() || !pendingTargets_.empty() || keepLastFrame) {
     auto img = device_->ReadPixels();
+    auto targets = std::move(pendingTargets_);
+    pendingTargets_.clear();
+    if (img && !targets.empty()) {
+      // The screen cannot be sampled directly: go through a texture of its pixels.
+      Texture frame(img->width, img->height);
+      frame.mutablePixels() = img->rgba;
+      for (auto& rt : targets) Draw::Blit(frame, *rt);
+      device_->SetTarget(nullptr);
+    }
     auto files = std::move(pendingFiles_);
     auto captures = std::move(pendingCaptures_);
     pendingFiles_.clear();

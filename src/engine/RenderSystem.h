@@ -62,6 +62,8 @@ class RenderSystem : public EngineSystem {
   void CaptureScreenshot(const std::filesystem::path& file);
   // Hands the finished frame to `fn` at the end of the current frame.
   void RequestCapture(std::function<void(const Image&)> fn);
+  // Copies the finished frame, scaled, into `rt` at the end of the current frame.
+  void CaptureIntoRenderTexture(std::shared_ptr<RenderTexture> rt);
   // Pixels of the screen as drawn so far this frame.
   std::optional<Image> ReadScreen();
   // The last finished frame (kept when keepLastFrame is set).
@@ -90,6 +92,7 @@ class RenderSystem : public EngineSystem {
   int visibleCount_ = 0;
   std::vector<std::filesystem::path> pendingFiles_;
   std::vector<std::function<void(const Image&)>> pendingCaptures_;
+  std::vector<std::shared_ptr<RenderTexture>> pendingTargets_;
   std::optional<Image> lastFrame_;
   std::shared_ptr<RenderTexture> lightLayer_;
 };

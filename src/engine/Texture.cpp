@@ -112,6 +112,36 @@ void Texture::Resize(int width, int height, Color fill) {
   Fill(fill);
 }
 
+std::vector<uint8_t> Texture::EncodePng() const {
+  Image img;
+  img.width = width_;
+  img.height = height_;
+  img.rgba = pixels_;
+  return img.EncodePng();
+}
+
+std::vector<uint8_t> Texture::EncodeJpeg(int quality) const {
+  Image img;
+  img.width = width_;
+  img.height = height_;
+  img.rgba = pixels_;
+  return img.EncodeJpeg(quality);
+}
+
+bool Texture::LoadImage(const void* data, size_t size) {
+  std::string err;
+  auto img = Image::Decode(data, size, &err);
+  if (!img) {
+    Log::Warning("Texture decode failed: " + err);
+    return false;
+  }
+  width_ = img->width;
+  height_ = img->height;
+  pixels_ = std::move(img->rgba);
+  MarkDirty();
+  return true;
+}
+
 bool Texture::SavePng(const std::filesystem::path& file) const {
   Image img;
   img.width = width_;

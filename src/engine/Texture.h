@@ -55,6 +55,10 @@ class Texture {
 
   // PNG of the pixels; false on failure.
   bool SavePng(const std::filesystem::path& file) const;
+  std::vector<uint8_t> EncodePng() const;
+  std::vector<uint8_t> EncodeJpeg(int quality = 75) const;
+  // Replaces size and pixels with a decoded PNG or JPEG; false (unchanged) on bad data.
+  bool LoadImage(const void* data, size_t size);
 
  protected:
   int width_, height_;

@@ -11,6 +11,7 @@
 #include "engine/RenderDraw.h"
 #include "engine/RenderSystem.h"
 #include "engine/RenderTexture.h"
+#include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 
@@ -215,6 +216,10 @@ TEST_F(RenderTest, MaterialsAndGlobals) {
   EXPECT_TRUE(inst->HasProperty("_Blend"));
   EXPECT_FALSE(inst->HasProperty("_Other"));
   EXPECT_FALSE(Material::DefaultSprite()->HasProperty("_Blend"));
+  EXPECT_EQ(Shader::Find("No/Such Shader"), nullptr);
+  Material placeholder("No/Such Shader");
+  EXPECT_EQ(placeholder.shader()->name(), "No/Such Shader");
+  EXPECT_FALSE(placeholder.HasProperty("_Color"));
   EXPECT_EQ(Rgb(Frame(), 80, 45), 0x0000FFu);
   Shader::EnableKeyword("SCREEN_NOISE");
   Shader::SetGlobalFloat("_Vignette", 0.3f);
@@ -224,6 +229,44 @@ TEST_F(RenderTest, MaterialsAndGlobals) {
   Material copy(*inst);
   EXPECT_TRUE(copy.IsKeywordEnabled("K"));
   EXPECT_FLOAT_EQ(copy.GetFloat("_Blend"), 0.5f);
+}
+
+TEST_F(RenderTest, CaptureIntoRenderTextureAndBlit) {
+  Box("red", {0, 0, 0}, Color::red(), 4.5f);
+  auto rt = RenderTexture::Create(16, 9);
+  rs->CaptureIntoRenderTexture(rt);
+  step();
+  auto img = rt->ReadBack();
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->PixelRGBA(8, 4) >> 8, 0xFF0000u);  // scaled down 10x
+  EXPECT_EQ(img->PixelRGBA(0, 0) >> 8, 0x000000u);
+  auto tex = Texture::Create(2, 2, Color::green());
+  auto big = RenderTexture::Create(8, 8);
+  Draw::Blit(*tex, *big);
+  EXPECT_EQ(big->ReadBack()->PixelRGBA(7, 7), 0x00FF00FFu);
+  // Texture round trips through PNG and JPEG.
+  auto png = tex->EncodePng();
+  auto back = Texture::Create(1, 1);
+  ASSERT_TRUE(back->LoadImage(png.data(), png.size()));
+  EXPECT_EQ(back->width(), 2);
+  EXPECT_EQ(back->GetPixelRGBA(1, 1), 0x00FF00FFu);
+  auto jpg = tex->EncodeJpeg(90);
+  ASSERT_TRUE(back->LoadImage(jpg.data(), jpg.size()));
+  EXPECT_GT(back->GetPixel(0, 0).g, 0.9f);
+  EXPECT_FALSE(back->LoadImage("xx", 2));
+  EXPECT_EQ(back->width(), 2);  // unchanged
+}
+
+TEST_F(RenderTest, ScreenSizeOverrideResizesTheOffscreenFrame) {
+  Screen::SetSize(320, 180);
+  Box("red", {0, 0, 0}, Color::red());
+  Image img = Frame();
+  EXPECT_EQ(img.width, 320);
+  EXPECT_EQ(img.height, 180);
+  EXPECT_EQ(Rgb(img, 160, 90), 0xFF0000u);  // twenty pixels a unit now
+  EXPECT_EQ(Rgb(img, 168, 90), 0xFF0000u);
+  EXPECT_EQ(Rgb(img, 172, 90), 0x000000u);
+  EXPECT_EQ(cam->pixelWidth(), 320);
 }
 
 TEST_F(RenderTest, GlobalsDoNotLeakBetweenTests) {
