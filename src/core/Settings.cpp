@@ -1,14 +1,17 @@
 #include "core/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <stdexcept>
 
 #include "core/LocalePrefs.h"
+#include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/Statics.h"
 #include "engine/TextUtil.h"
 
@@ -33,10 +36,6 @@ SettingsState& S() {
 std::map<std::string, Settings::Target>& Targets() {
   static std::map<std::string, Settings::Target> t;
   return t;
-}
-Settings::Platform& PlatformRef() {
-  static Settings::Platform p;
-  return p;
 }
 
 [[noreturn]] void Fail(const std::string& m) { throw std::runtime_error(m); }
@@ -139,8 +138,13 @@ void EnsureListed() {
 
 std::string Settings::filePath() { return (eng::Files::DataDir() / kFileName).string(); }
 bool Settings::initialized() { return S().initialized; }
-void Settings::SetPlatform(const Platform& p) { PlatformRef() = p; }
-const Settings::Platform& Settings::platform() { return PlatformRef(); }
+void Settings::ApplyMobileFrameRatePolicy() {
+  eng::Screen::SetVSyncCount(0);
+  double best = eng::Screen::currentResolution().refreshRate;
+  for (const auto& r : eng::Screen::resolutions()) best = std::max(best, r.refreshRate);
+  int fps = static_cast<int>(eng::RoundHalfEven(best));
+  eng::Application::SetTargetFrameRate(fps < 1 ? 120 : fps);
+}
 
 void Settings::RegisterTarget(const std::string& name, Target t) { Targets()[name] = std::move(t); }
 
@@ -218,7 +222,7 @@ void Settings::LoadSettings() {
     LocalePrefs::SetInt("zq13.autojump.defaulted", 1);
     migrated = true;
   }
-  if (platform().mobile && LocalePrefs::GetInt("zq13.los.defaulted") == 0) {
+  if (eng::Application::isMobilePlatform() && LocalePrefs::GetInt("zq13.los.defaulted") == 0) {
     if (auto* l = GetSetting<SettingInt>("lineofsightcount"); l && l->value == 512) l->value = 256;
     LocalePrefs::SetInt("zq13.los.defaulted", 1);
     migrated = true;

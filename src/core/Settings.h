@@ -46,14 +46,9 @@ class Settings {
   using Target = std::function<void(const Setting&)>;
   static void RegisterTarget(const std::string& name, Target t);
 
-  // Platform facts the defaults and migrations depend on.
-  struct Platform {
-    bool mobile = false;
-    int screenWidth = 1920, screenHeight = 1080;
-    std::vector<std::pair<int, int>> resolutions;  // ascending; empty when the screen lists none
-  };
-  static void SetPlatform(const Platform& p);
-  static const Platform& platform();
+  // Vertical sync off and the target frame rate from the display's highest
+  // refresh rate (120 when unknown): the frame-rate policy of phones.
+  static void ApplyMobileFrameRatePolicy();
 
  private:
   static Setting* Find(const std::string& name);

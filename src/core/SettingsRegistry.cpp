@@ -1,20 +1,57 @@
 // The 56 entries of the settings registry, in registration order.
 #include "core/Settings.h"
 
+#include <algorithm>
+
+#include "engine/Application.h"
+#include "engine/Screen.h"
+
 namespace {
 using Cat = Setting::SettingCategory;
+
+bool BoolOf(const char* name) {
+  auto* s = Settings::GetSetting<SettingBool>(name);
+  return s && s->value;
 }
+
+// The window's mode follows "fullscreen"; the window size itself is the
+// windowing platform's, and phones ignore all three entries.
+void ApplyResolution() {
+  if (eng::Application::isMobilePlatform()) return;
+  eng::Screen::SetFullScreen(BoolOf("fullscreen"));
+}
+
+void ApplyVsync() {
+  if (eng::Application::isMobilePlatform()) Settings::ApplyMobileFrameRatePolicy();
+  else eng::Screen::SetVSyncCount(BoolOf("vsync") ? 1 : 0);
+}
+
+void ApplyFramerate() {
+  auto* s = Settings::GetSetting<SettingInt>("framerate");
+  int v = s ? s->value : 0;
+  if (eng::Application::isMobilePlatform() && v == 0) Settings::ApplyMobileFrameRatePolicy();
+  else eng::Application::SetTargetFrameRate(v == 0 ? -1 : std::max(10, v));
+}
+}  // namespace
 
 std::vector<std::unique_ptr<Setting>> Settings::DefaultSettings() {
   std::vector<std::unique_ptr<Setting>> s;
-  const Platform& p = platform();
-  int resW = p.screenWidth, resH = p.screenHeight;
-  if (!p.mobile && !p.resolutions.empty()) {
-    resW = p.resolutions.back().first;
-    resH = p.resolutions.back().second;
+  const bool mobile = eng::Application::isMobilePlatform();
+  int resW = eng::Screen::width(), resH = eng::Screen::height();
+  auto list = eng::Screen::resolutions();
+  if (!mobile && !list.empty()) {
+    resW = list.back().width;
+    resH = list.back().height;
   }
-  // Every entry pushes into the target its owner registered (none yet: skipped).
-  auto push = [](const char* name) { return [n = std::string(name)] { PushTarget(n); }; };
+  // Entries whose option belongs to another subsystem push into the target
+  // its owner registered (skipped while it has none).
+  auto push = [](const char* name) -> std::function<void()> {
+    std::string n(name);
+    if (n == "reswidth" || n == "resheight" || n == "fullscreen") return [n] { ApplyResolution(); PushTarget(n); };
+    if (n == "vsync") return [n] { ApplyVsync(); PushTarget(n); };
+    if (n == "framerate") return [n] { ApplyFramerate(); PushTarget(n); };
+    return [n] { PushTarget(n); };
+  };
   auto b = [&](const char* n, Cat c, bool d) { s.push_back(std::make_unique<SettingBool>(n, c, d, push(n))); };
   auto i = [&](const char* n, Cat c, int d, int lo, int hi) {
     s.push_back(std::make_unique<SettingInt>(n, c, d, lo, hi, push(n)));
@@ -34,7 +71,7 @@ std::vector<std::unique_ptr<Setting>> Settings::DefaultSettings() {
   b("bloom", Cat::Video, true);
   f("filmgrain", Cat::Video, 1.0f, 0.0f, 1.0f, pct);
   f("brightness", Cat::Video, 0.0f, 0.0f, 1.0f, pct);
-  i("lineofsightcount", Cat::Video, p.mobile ? 256 : 512, 128, 1024);
+  i("lineofsightcount", Cat::Video, mobile ? 256 : 512, 128, 1024);
   f("screenshake", Cat::Video, 1.0f, 0.0f, 1.0f, pct);
   b("censorpain", Cat::Game, false);
   b("censormood", Cat::Game, false);

@@ -21,10 +21,11 @@ class ZQBuiltinMods {
   static void DisableLegacyAdapters();
 };
 
-// Adapter calls of the built-in mods. Each mod's own code sets its entry when
-// it is built; an unset entry has nothing to switch.
+// Adapter calls of the built-in mods beyond the quality-of-life gate. Each
+// mod's own code sets its entry when it is built; an unset entry has nothing
+// to switch.
 struct ZQModAdapters {
-  std::function<void(bool)> qolConfigure, qolTick;
+  std::function<void()> qolTick;
   std::function<void(bool)> vitalsConfigure;
   std::function<void(bool)> geneticsConfigure;
   std::function<void(const std::string&, bool)> knownPatchSetEnabled;

@@ -15,6 +15,7 @@
 #include "mods/ZQModInstaller.h"
 #include "mods/ZQModManifest.h"
 #include "mods/ZQModRuntimeRequirements.h"
+#include "mods/ZQQoLMobileRuntime.h"
 
 namespace fs = std::filesystem;
 
@@ -37,13 +38,13 @@ void ZQModManager::Awake() {
 void ZQModManager::Update() {
   if (Instance != this) return;
   ZQChangeSkinAdapter::Tick();
-  if (auto& t = ZQModAdapters::Get().qolTick) t(true);
+  if (auto& t = ZQModAdapters::Get().qolTick) t();
 }
 
 void ZQModManager::OnDestroy() {
   if (Instance != this) return;
   auto& a = ZQModAdapters::Get();
-  if (a.qolConfigure) a.qolConfigure(false);
+  ZQQoLMobileAdapter::Configure(false);
   if (a.vitalsConfigure) a.vitalsConfigure(false);
   if (a.geneticsConfigure) a.geneticsConfigure(false);
   ZQChangeSkinAdapter::Configure(nullptr, false);
@@ -144,7 +145,7 @@ void ZQModManager::Refresh() {
   ZQBuiltinMods::DisableLegacyAdapters();
   auto& a = ZQModAdapters::Get();
   Mods.push_back(ZQBuiltinMods::CreateQoL());
-  if (a.qolConfigure) a.qolConfigure(Mods.back().enabled);
+  ZQQoLMobileAdapter::Configure(Mods.back().enabled);
   Mods.push_back(ZQBuiltinMods::CreateVessrinVitals());
   if (a.vitalsConfigure) a.vitalsConfigure(Mods.back().enabled);
   Mods.push_back(ZQBuiltinMods::CreateKestrelGenetics());
@@ -197,7 +198,7 @@ void ZQModManager::SetEnabled(ZQInstalledMod* mod, bool value) {
     LocalePrefs::SetInt(EnabledKey(mod->id), value ? 1 : 0);
     LocalePrefs::Save();
     auto& a = ZQModAdapters::Get();
-    if (mod->id == ZQBuiltinMods::QoLId && a.qolConfigure) a.qolConfigure(value);
+    if (mod->id == ZQBuiltinMods::QoLId) ZQQoLMobileAdapter::Configure(value);
     if (mod->id == ZQBuiltinMods::VessrinVitalsId && a.vitalsConfigure) a.vitalsConfigure(value);
     if (mod->id == ZQBuiltinMods::KestrelGeneticsId && a.geneticsConfigure) a.geneticsConfigure(value);
     ZQBuiltinMods::DisableLegacyAdapters();

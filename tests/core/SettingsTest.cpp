@@ -4,7 +4,9 @@
 
 #include "core/KeyBinds.h"
 #include "core/Settings.h"
+#include "engine/Application.h"
 #include "engine/Json.h"
+#include "engine/Screen.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "support/EngineFixture.h"
@@ -31,7 +33,7 @@ class SettingsTest : public test::EngineTest {
   void TearDown() override {
     eng::Log::RemoveListener(logId_);
     Settings::RegisterTarget("musicvolume", {});
-    Settings::SetPlatform({});
+    eng::Application::SetFacts(eng::PlatformFacts{});
     EngineTest::TearDown();
   }
   std::filesystem::path file() const { return dataDir() / "settings.json"; }
@@ -135,10 +137,23 @@ TEST_F(SettingsTest, KindMismatchAndDisplay) {
   EXPECT_EQ(Settings::Get<SettingKeybind>("jump")->GetDisplayString(), "Space");
 }
 
+TEST_F(SettingsTest, VideoEntriesReachTheScreen) {
+  eng::PlayerPrefs::SetInt("zq13.autojump.defaulted", 1);
+  std::ofstream(file()) << R"([{"name":"vsync","value":false},{"name":"framerate","value":5},
+    {"name":"fullscreen","value":false}])";
+  Settings::EnsureLoaded();
+  EXPECT_EQ(eng::Screen::vSyncCount(), 0);
+  EXPECT_EQ(eng::Application::targetFrameRate(), 10);
+  EXPECT_FALSE(eng::Screen::fullScreen());
+  Settings::Get<SettingInt>("framerate")->value = 0;
+  Settings::ApplyAll();
+  EXPECT_EQ(eng::Application::targetFrameRate(), -1);
+}
+
 TEST_F(SettingsTest, MobileLineOfSightMigration) {
-  Settings::Platform p;
+  eng::PlatformFacts p;
   p.mobile = true;
-  Settings::SetPlatform(p);
+  eng::Application::SetFacts(p);
   eng::PlayerPrefs::SetInt("zq13.autojump.defaulted", 1);
   WriteFile(file(), R"([{"name":"lineofsightcount","value":512}])");
   EXPECT_EQ(Settings::Get<SettingInt>("lineofsightcount")->value, 256);

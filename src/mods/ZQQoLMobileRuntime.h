@@ -1,0 +1,30 @@
+#pragma once
+// The native quality-of-life mod's gate and the options the core services
+// ask about. The mod manager switches the gate through ZQQoLMobileAdapter.
+#include <string>
+
+class Body;
+class Item;
+
+class ZQQoLMobileAdapter {
+ public:
+  static bool Enabled();
+  static void Configure(bool enabled);
+};
+
+class ZQQoLMobileRuntime {
+ public:
+  static bool Active() { return ZQQoLMobileAdapter::Enabled(); }
+  // "ZQQoL.Mobile." + option name.
+  static std::string K(const std::string& option) { return "ZQQoL.Mobile." + option; }
+  static bool AudioSafety();
+  static void SetAudioSafety(bool on);
+  static bool LenientWater();
+  static void SetLenientWater(bool on);
+  // Harsh sounds quieter and the pitch capped; neutral unless active with the option on.
+  static void ApplyAudioSafety(const std::string& soundId, float& volume, float& pitch);
+  // The object whose distance counts for a pick-up: while active, the open
+  // container's item when the item lies in it and that container is neither
+  // held nor worn; else the item itself.
+  static Item* PickupReachReference(Body* body, Item* item);
+};
