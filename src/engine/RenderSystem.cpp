@@ -59,9 +59,19 @@ RenderSystem* RenderSystem::Install(Engine& engine, const RenderSettings& s, std
   return engine.AddOwnedSystem<RenderSystem>(std::move(dev), s);
 }
 
+namespace {
+// Draw calls ask for the system once per primitive: remember the last answer per engine.
+RenderSystem* gCached = nullptr;
+Engine* gCachedEngine = nullptr;
+}  // namespace
+
 RenderSystem* RenderSystem::current() {
   Engine* e = Engine::currentOrNull();
-  return e ? e->GetSystem<RenderSystem>() : nullptr;
+  if (!e) return nullptr;
+  if (e == gCachedEngine && gCached) return gCached;
+  gCached = e->GetSystem<RenderSystem>();
+  gCachedEngine = gCached ? e : nullptr;
+  return gCached;
 }
 
 Vector2Int RenderSystem::ScreenSize() {
@@ -72,7 +82,12 @@ Vector2Int RenderSystem::ScreenSize() {
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device, RenderSettings settings)
     : device_(std::move(device)), settings_(std::move(settings)) {}
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+  if (gCached == this) {
+    gCached = nullptr;
+    gCachedEngine = nullptr;
+  }
+}
 
 bool RenderSystem::windowed() const { return device_->windowed(); }
 
