@@ -4,7 +4,12 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "engine/BoxCollider2D.h"
 #include "engine/Files.h"
+#include "engine/Joint2D.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/Statics.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
@@ -210,6 +215,42 @@ void BodyTemplate::ApplyCharacter(Body& b, int charType) const {
   b.staminaGainMultiplier = t.staminaGainMultiplier, b.infectionChanceMultiplier = t.infectionChanceMultiplier;
 }
 
+namespace {
+int& NextRagdollGroup() {
+  static int next = [] {
+    eng::Statics::RegisterReset("BodyTemplate.ragdollGroup", [] { NextRagdollGroup() = 1; });
+    return 1;
+  }();
+  return next;
+}
+}  // namespace
+
+void BodyTemplate::BuildRagdoll(const BodyTemplate& t, const std::array<Limb*, 15>& made) {
+  // One collision group per body: its own limbs never collide with each other.
+  const int group = NextRagdollGroup()++;
+  for (size_t i = 0; i < t.limbs.size() && i < made.size(); ++i) {
+    eng::GameObject* go = made[i]->gameObject();
+    auto* rb = go->AddComponent<eng::Rigidbody2D>();
+    rb->SetMass(t.limbs[i].mass);
+    rb->SetGroup(group);
+    rb->SetCollisionDetectionMode(eng::CollisionDetectionMode2D::Continuous);
+    go->AddComponent<eng::BoxCollider2D>()->SetSize(t.limbs[i].size);
+    made[i]->rb = rb;
+  }
+  // Each limb hangs on a hinge from the connected limb nearer the heart.
+  for (size_t i = 0; i < t.limbs.size() && i < made.size(); ++i) {
+    Limb* parent = nullptr;
+    for (Limb* c : made[i]->connectedLimbs)
+      if (c->distanceToHeart < made[i]->distanceToHeart && (!parent || c->distanceToHeart < parent->distanceToHeart))
+        parent = c;
+    if (!parent) continue;
+    auto* hinge = made[i]->gameObject()->AddComponent<eng::HingeJoint2D>();
+    hinge->SetAnchor(t.limbs[i].anchor);
+    hinge->SetConnectedBody(parent->rb);
+    made[i]->joint = hinge;
+  }
+}
+
 Body* BodyTemplate::CreateBody(int charType, eng::Vector2 position, eng::GameObject* parent) {
   const BodyTemplate& t = Get();
   eng::GameObject* root = eng::GameObject::Create("Body", parent);
@@ -231,6 +272,7 @@ Body* BodyTemplate::CreateBody(int charType, eng::Vector2 position, eng::GameObj
   }
   for (size_t i = 0; i < t.limbs.size() && i < made.size(); ++i)
     for (int c : t.limbs[i].connected) made[i]->connectedLimbs.push_back(made[static_cast<size_t>(c)]);
+  if (eng::PhysicsWorld::GetIfExists()) BuildRagdoll(t, made);
   Body* body = root->AddComponent<Body>();
   body->limbs = made;
   body->charType = charType;

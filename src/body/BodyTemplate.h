@@ -12,6 +12,7 @@
 #include "engine/Math.h"
 
 class Body;
+class Limb;
 namespace eng { class GameObject; }
 
 struct CharacterTraits {
@@ -52,6 +53,10 @@ class BodyTemplate {
   // Builds the body object at `position`: fifteen limb children with their
   // table values and connections, then the Body, set up for `charType`.
   static Body* CreateBody(int charType, eng::Vector2 position = {}, eng::GameObject* parent = nullptr);
+
+  // Rigid bodies, box colliders and hinge joints for the limbs (when the
+  // engine runs physics); joint limits and motors belong to the movement.
+  static void BuildRagdoll(const BodyTemplate& t, const std::array<Limb*, 15>& limbs);
 
   // A piecewise-linear curve through [[input, value], ...].
   static bool LinearCurve(const eng::json& points, eng::AnimationCurve* out, std::string* error);

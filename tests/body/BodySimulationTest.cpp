@@ -140,15 +140,18 @@ TEST_F(BodyTest, ForceSleepOnlyWithTheRunSetting) {
 TEST_F(BodyTest, PhysiologyPausesWhileTheLayerIsGenerated) {
   Body* b = MakeRestingBody();
   auto* go = eng::GameObject::Create("World");
+  go->SetActive(false);  // the layer object only carries the flags here; no generation runs
   auto* w = go->AddComponent<WorldGeneration>();
-  w->generatingWorld = true;
-  const float hunger = b->hunger, energy = b->energy;
-  simulate(5);
-  EXPECT_EQ(b->hunger, hunger);
-  EXPECT_EQ(b->energy, energy);
-  w->generatingWorld = false;
-  simulate(1);
-  EXPECT_LT(b->hunger, hunger);
+  for (bool* flag : {&w->generatingWorld, &w->cutsceneActive}) {
+    *flag = true;
+    const float hunger = b->hunger, energy = b->energy;
+    simulate(5);
+    EXPECT_EQ(b->hunger, hunger);
+    EXPECT_EQ(b->energy, energy);
+    *flag = false;
+    simulate(1);
+    EXPECT_LT(b->hunger, hunger);
+  }
 }
 
 TEST_F(BodyTest, HeartbeatSoundOnlyWhenCriticalOrWatched) {
