@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "body/Body.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -23,6 +24,7 @@ constexpr const char* kChipSite = "Structures/ChipSite";
 eng::Routine WorldGeneration::WorldPreprocess() {
   SetLoadingText(kStagePreprocessing);
   co_await eng::NextFrame();
+  if (Body* b = body(); b && b->gameObject()) b->transform().SetPosition(eng::Vector3{0, 0, 0});
   currentTempCurve = biomeDepth;
   chipHeight.reset();
 }

@@ -28,6 +28,7 @@ using TilePtr = std::shared_ptr<Tile>;
 class ChunkScript;
 struct BlockInfo;
 struct TutorialTilemap;
+class Body;
 
 // One damaged cell: accumulated damage and its crack overlay.
 struct BlockDamage {
@@ -173,6 +174,9 @@ class WorldGeneration : public eng::Component {
   // Where a step-sound clip of a material is chosen (the layer's footstep lists).
   std::map<std::string, std::vector<std::string>> footstepDict;
   std::string RandomStepSound(const std::string& material) const;
+
+  // Pours perChunk x chunk count liquids of one kind into basins of at most maxFill cells.
+  void PlaceLiquids(float perChunk, uint8_t type, int maxFill);
 
   void LateUpdate() override;
 

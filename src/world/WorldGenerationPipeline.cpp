@@ -4,14 +4,18 @@
 #include <cmath>
 #include <exception>
 
+#include "body/Body.h"
+#include "body/MindwipeScript.h"
 #include "core/Locale.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Physics2D.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
+#include "player/PlayerCamera.h"
 #include "run/RunSettings.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
@@ -64,15 +68,18 @@ void WorldGeneration::Awake() {
 }
 
 void WorldGeneration::Start() {
+  eng::Physics2D::SetGravity(eng::Vector2{0, -55});
   earthquakeDelay = eng::Random::Range(240.0f, 1000.0f);
   skyColor = skyColors.Evaluate(eng::Random::value());
   skyRainIntensity = eng::Random::value() < 0.3f ? 1.0f : 0.0f;
   biomeDepth = debugStartDepth;
   biomeTitles.clear();
   for (int i = 0; i < amountOfLayers; ++i) biomeTitles.push_back(Locale::GetOther("layertitle" + std::to_string(i + 1)));
-  if (GetRunSettingBool("unchipped")) unchippedMode = true;
+  if (GetRunSettingBool("unchipped")) SetUnchipped(true);
   trapRarityMultiplier += GetRunSettingFloat("trapincrease") * static_cast<float>(debugStartDepth);
-  if (debugStartDepth == 11) unchippedMode = true;
+  if (biomeDepth == 0)
+    if (Body* b = body()) ApplyFirstLayerRunSettings(*b);
+  if (debugStartDepth == 11) SetUnchipped(true);
   maxTimePerLayer = GetRunSettingFloat("timelimit") * 60;
   globalDecayRate = GetRunSettingFloat("itemdecayrate");
   bonusTemperatureOffset = GetRunSettingFloat("temperatureoffset");
@@ -86,6 +93,34 @@ void WorldGeneration::Start() {
     chunkHeight = 2;
   }
   StartRoutine(InstantiateWorld(!zqPlazaDirectRequested));
+}
+
+Body* WorldGeneration::body() const { return PlayerCamera::main ? PlayerCamera::main->body : nullptr; }
+
+void WorldGeneration::SetUnchipped(bool unchipped) { unchippedMode = unchipped; }
+
+float WorldGeneration::PlayerLayerDepthUnits() const {
+  Body* b = body();
+  float y = b && b->gameObject() ? b->transform().position().y : 0.0f;
+  return std::floor(static_cast<float>(height) / 2) - y;
+}
+
+void WorldGeneration::ApplyFirstLayerRunSettings(Body& b) {
+  if (GetRunSettingBool("mindwiped")) {
+    if (b.gameObject()) b.gameObject()->AddComponent<MindwipeScript>()->active = true;
+    b.skills.INT = 0;
+    b.skills.expINT = 0;
+    b.skills.UpdateExpBoundaries();
+  }
+  if (GetRunSettingBool("zeroskills")) {
+    b.skills.STR = b.skills.RES = b.skills.INT = 0;
+    b.skills.expSTR = b.skills.expRES = b.skills.expINT = 0;
+    b.skills.UpdateExpBoundaries();
+  }
+  if (GetRunSettingBool("blind")) {
+    b.eyeGone = true;
+    b.bothEyesGone = true;
+  }
 }
 
 // --- Loading progress ----------------------------------------------------------

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "body/Body.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Templates.h"
+#include "player/PlayerCamera.h"
+#include "run/RunSettings.h"
 #include "support/EngineFixture.h"
 #include "world/TerrainIds.h"
 #include "world/TutorialTerrain.h"
@@ -247,6 +250,55 @@ TEST_F(GenerationTest, PaletteWithDuplicateTileIsRefused) {
   auto m = BuildPaletteMap({"x", "a", "", "b"});
   EXPECT_EQ(m.count("x"), 0u);  // index 0 is air
   EXPECT_EQ(m.at("b"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+class WorldStartTest : public GenerationTest {
+ protected:
+  Body* MakePlayer() {
+    auto* cam = eng::GameObject::Create("Player")->AddComponent<PlayerCamera>();
+    auto* body = eng::GameObject::Create("Body")->AddComponent<Body>();
+    cam->body = body;
+    return body;
+  }
+};
+
+TEST_F(WorldStartTest, FirstLayerSettingsOnlyOnAFreshRun) {
+  for (int depth : {0, 3}) {
+    SCOPED_TRACE(depth);
+    eng::PlayerPrefs::SetInt("didbiopod", 1);
+    Body* body = MakePlayer();
+    body->skills.STR = body->skills.RES = body->skills.INT = 10;
+    WorldGeneration::runSettings = RunSettings::ToLookup(RunSettings::GetPreset("normal").presetValues);
+    WorldGeneration::runSettings["zeroskills"] = true;
+    WorldGeneration::runSettings["blind"] = true;
+    WorldGeneration& w = MakeWorld(depth, 1, 1);
+    step();
+    EXPECT_EQ(body->skills.STR == 0, depth == 0);
+    EXPECT_EQ(body->bothEyesGone, depth == 0);
+    EXPECT_EQ(w.canStartMercRun, depth == 0);
+    eng::Engine::Destroy(w.gameObject());
+    eng::Engine::Destroy(body->gameObject());
+    eng::Engine::Destroy(PlayerCamera::main->gameObject());
+    step();
+  }
+}
+
+TEST_F(WorldStartTest, DepthReadOuts) {
+  Body* body = MakePlayer();
+  WorldGeneration& w = MakeWorld(0, 1, 8);
+  w.width = 64;
+  w.height = 512;
+  body->transform().SetPosition(eng::Vector3{0, 246, 0});
+  EXPECT_FLOAT_EQ(w.PlayerLayerDepthUnits(), 10.0f);
+  EXPECT_FLOAT_EQ(w.PlayerLayerDepthMeters(), 3.0f);
+  w.totalTraveled = 150;
+  EXPECT_FLOAT_EQ(w.PlayerTotalDepthMeters(), 153.0f);
+  w.SetUnchipped(true);
+  EXPECT_TRUE(WorldGeneration::lineOfSightEnabled());
 }
 
 }  // namespace
