@@ -247,6 +247,12 @@ void RenderDevice::Present() {
   if (impl_->window) SDL_RenderPresent(impl_->renderer);
 }
 
+bool RenderDevice::closeRequested() {
+  if (!impl_->window) return false;
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
 void RenderDevice::SetTarget(RenderTexture* rt) {
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
   if (!rt) {

@@ -37,6 +37,9 @@ class RenderDevice {
 
   void BeginFrame();
   void Present();
+  // Windowed: whether the window was asked to close (the event stays queued
+  // for the input layer).
+  bool closeRequested();
 
   // nullptr: the screen.
   void SetTarget(RenderTexture* rt);

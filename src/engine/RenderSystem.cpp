@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Light2D.h"
@@ -325,6 +326,7 @@ void RenderSystem::EndFrame() {
     }
   }
   device_->Present();
+  if (device_->windowed() && device_->closeRequested()) Application::Quit();
   drawing_ = false;
   matrix = Affine2D{};
   clipStack.clear();
