@@ -12,6 +12,7 @@ namespace {
 constexpr int kN = Tilemap::kChunkSize;
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int Mod(int a, int b) { int m = a % b; return m < 0 ? m + b : m; }
+
 }  // namespace
 
 struct Tilemap::Chunk {
@@ -33,7 +34,41 @@ TileOrientation TileOrientation::FromRotationScale(float degrees, float sx, floa
 Tilemap::Tilemap() = default;
 Tilemap::~Tilemap() = default;
 
-Vector2Int Tilemap::ChunkOfCell(Vector2Int c) { return {FloorDiv(c.x, kN), FloorDiv(c.y, kN)}; }
+Vector2Int Tilemap::ChunkOfCell(Vector2Int c) const {
+  return {FloorDiv(c.x - alignment_.x, kN), FloorDiv(c.y - alignment_.y, kN)};
+}
+
+int Tilemap::LocalIndex(Vector2Int c) const {
+  return Mod(c.x - alignment_.x, kN) * kN + Mod(c.y - alignment_.y, kN);
+}
+
+Vector2Int Tilemap::ChunkOrigin(uint64_t key) const {
+  Vector2Int ck = ChunkOfKey(key);
+  return {alignment_.x + ck.x * kN, alignment_.y + ck.y * kN};
+}
+
+void Tilemap::SetChunkAlignment(Vector2Int a) {
+  if (a == alignment_) return;
+  // Re-file existing cells under the new alignment.
+  struct Saved { Vector2Int c; TilePtr t; Color col; TileOrientation o; };
+  std::vector<Saved> cells;
+  for (auto& [key, ch] : chunks_)
+    ForEachCellInChunk(ch->origin, [&](Vector2Int c, const Tile&, Color col, TileOrientation o) {
+      cells.push_back({c, GetTileShared(c), col, o});
+    });
+  ClearAllTiles();
+  chunks_.clear();
+  lastKey_ = ~0ull;
+  lastChunk_ = nullptr;
+  dirty_.clear();
+  alignment_ = a;
+  for (auto& s : cells) {
+    SetTile(s.c, s.t);
+    SetColor(s.c, s.col);
+    SetOrientation(s.c, s.o);
+  }
+  if (collider_) collider_->MarkShapesDirty();
+}
 
 Tilemap::Chunk* Tilemap::FindChunk(Vector2Int cell) const {
   Vector2Int ck = ChunkOfCell(cell);
@@ -53,7 +88,7 @@ Tilemap::Chunk& Tilemap::ChunkFor(Vector2Int cell) {
   Vector2Int ck = ChunkOfCell(cell);
   uint64_t key = ChunkKey(ck.x, ck.y);
   auto ch = std::make_unique<Chunk>();
-  ch->origin = {ck.x * kN, ck.y * kN};
+  ch->origin = {alignment_.x + ck.x * kN, alignment_.y + ck.y * kN};
   Chunk* raw = ch.get();
   chunks_.emplace(key, std::move(ch));
   lastKey_ = key;
@@ -84,7 +119,7 @@ void Tilemap::Touch(Chunk& ch, uint64_t key) {
 void Tilemap::WriteCell(Vector2Int cell, uint16_t idx) {
   Chunk* ch = idx ? &ChunkFor(cell) : FindChunk(cell);
   if (!ch) return;
-  int i = Mod(cell.x, kN) * kN + Mod(cell.y, kN);
+  int i = LocalIndex(cell);
   uint16_t old = ch->cell[i];
   if (old == idx) return;
   bool solidChange = true;
@@ -132,14 +167,14 @@ void Tilemap::FillBlock(const CellBounds& area, const TilePtr& tile) {
 const Tile* Tilemap::GetTile(Vector2Int cell) const {
   Chunk* ch = FindChunk(cell);
   if (!ch) return nullptr;
-  uint16_t idx = ch->cell[Mod(cell.x, kN) * kN + Mod(cell.y, kN)];
+  uint16_t idx = ch->cell[LocalIndex(cell)];
   return idx ? palette_[idx - 1].get() : nullptr;
 }
 
 TilePtr Tilemap::GetTileShared(Vector2Int cell) const {
   Chunk* ch = FindChunk(cell);
   if (!ch) return nullptr;
-  uint16_t idx = ch->cell[Mod(cell.x, kN) * kN + Mod(cell.y, kN)];
+  uint16_t idx = ch->cell[LocalIndex(cell)];
   return idx ? palette_[idx - 1] : nullptr;
 }
 
@@ -156,12 +191,12 @@ bool Tilemap::IsSolid(Vector2Int cell) const {
 Color Tilemap::GetColor(Vector2Int cell) const {
   Chunk* ch = FindChunk(cell);
   if (!ch || !ch->colors) return Color::white();
-  return ch->colors[Mod(cell.x, kN) * kN + Mod(cell.y, kN)];
+  return ch->colors[LocalIndex(cell)];
 }
 
 void Tilemap::SetColor(Vector2Int cell, Color c) {
   Chunk* ch = FindChunk(cell);
-  int i = Mod(cell.x, kN) * kN + Mod(cell.y, kN);
+  int i = LocalIndex(cell);
   // Like the engine's tilemaps, an empty cell keeps no colour.
   if (!ch || !ch->cell[i]) return;
   if (!ch->colors) {
@@ -177,13 +212,13 @@ void Tilemap::SetColor(Vector2Int cell, Color c) {
 TileOrientation Tilemap::GetOrientation(Vector2Int cell) const {
   Chunk* ch = FindChunk(cell);
   if (!ch) return {};
-  uint8_t o = ch->orient[Mod(cell.x, kN) * kN + Mod(cell.y, kN)];
+  uint8_t o = ch->orient[LocalIndex(cell)];
   return {static_cast<uint8_t>(o & 3), (o & 4) != 0, (o & 8) != 0};
 }
 
 void Tilemap::SetOrientation(Vector2Int cell, TileOrientation o) {
   Chunk* ch = FindChunk(cell);
-  int i = Mod(cell.x, kN) * kN + Mod(cell.y, kN);
+  int i = LocalIndex(cell);
   if (!ch || !ch->cell[i]) return;
   ch->orient[i] = static_cast<uint8_t>((o.quarterTurns & 3) | (o.flipX ? 4 : 0) | (o.flipY ? 8 : 0));
   ++ch->version;

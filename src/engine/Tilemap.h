@@ -108,7 +108,13 @@ class Tilemap : public Component {
   static Vector2Int ChunkOfKey(uint64_t key) {
     return {static_cast<int>(static_cast<uint32_t>(key >> 32)), static_cast<int>(static_cast<uint32_t>(key))};
   }
-  static Vector2Int ChunkOfCell(Vector2Int cell);
+  Vector2Int ChunkOfCell(Vector2Int cell) const;
+  // First cell of the storage chunk with this key.
+  Vector2Int ChunkOrigin(uint64_t key) const;
+  // Where storage chunks start: chunks cover [alignment + 64 k, alignment + 64 (k + 1)).
+  // Set it before writing cells (a map centred on its object uses (−32, −32)).
+  Vector2Int chunkAlignment() const { return alignment_; }
+  void SetChunkAlignment(Vector2Int a);
   // Solid cells of one chunk as a 64 x 64 bitmap, row-major from the chunk origin.
   bool SolidMask(uint64_t chunkKey, std::vector<uint8_t>& out) const;
   std::vector<uint64_t> chunkKeys() const;
@@ -118,6 +124,7 @@ class Tilemap : public Component {
   friend class TilemapCollider2D;
   struct Chunk;
   Chunk* FindChunk(Vector2Int cell) const;
+  int LocalIndex(Vector2Int cell) const;
   Chunk& ChunkFor(Vector2Int cell);
   uint16_t PaletteIndex(const TilePtr& tile);
   void Touch(Chunk& ch, uint64_t key);
@@ -135,6 +142,7 @@ class Tilemap : public Component {
   Vector2 tileAnchor_{0.5f, 0.5f};
   Color color_ = Color::white();
   TilemapCollider2D* collider_ = nullptr;
+  Vector2Int alignment_{};
 };
 
 }  // namespace eng

@@ -7,7 +7,8 @@ namespace eng {
 
 TilemapCollider2D::TilemapCollider2D() = default;
 TilemapCollider2D::~TilemapCollider2D() {
-  if (Tilemap* t = tilemap())
+  // Sibling components may already be gone: only the registered map is touched.
+  if (Tilemap* t = map_.get())
     if (t->collider_ == this) t->collider_ = nullptr;
 }
 
@@ -16,6 +17,7 @@ Tilemap* TilemapCollider2D::tilemap() const { return gameObject() ? GetComponent
 void TilemapCollider2D::OnEnable() {
   if (Tilemap* t = tilemap()) {
     t->collider_ = this;
+    map_ = t;
     t->TakeDirtyChunks();  // the first build covers everything
   }
   Collider2D::OnEnable();
@@ -39,8 +41,8 @@ void TilemapCollider2D::BuildShapes(std::vector<ColliderShape>& out,
   for (uint64_t key : keys) {
     ++rebuildCount_;
     if (!t->SolidMask(key, mask)) continue;
-    Vector2Int ck = Tilemap::ChunkOfKey(key);
-    int ox = ck.x * N, oy = ck.y * N;
+    Vector2Int origin = t->ChunkOrigin(key);
+    int ox = origin.x, oy = origin.y;
     // Greedy merge: widest run along a row, then grown upwards while the
     // rows above hold the same run.
     for (int y = 0; y < N; ++y) {

@@ -4,6 +4,7 @@
 // since the last rebuild are rebuilt, at most once per step (or on demand
 // before a query).
 #include "engine/Collider2D.h"
+#include "engine/Handle.h"
 
 namespace eng {
 
@@ -22,6 +23,7 @@ class TilemapCollider2D : public Collider2D {
 
  private:
   mutable int rebuildCount_ = 0;
+  Handle<Tilemap> map_;  // the map this collider registered with
 };
 
 }  // namespace eng

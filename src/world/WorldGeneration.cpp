@@ -162,6 +162,7 @@ void WorldGeneration::InstantiateChunks() {
       go->SetTag(kChunkTag);
       go->transform().SetPosition(ChunkPosition(cx, cy));
       auto* map = go->AddComponent<eng::Tilemap>();
+      map->SetChunkAlignment({-CHUNKSIZE / 2, -CHUNKSIZE / 2});
       auto* rb = go->AddComponent<eng::Rigidbody2D>();
       rb->SetBodyType(eng::RigidbodyType2D::Static);
       go->AddComponent<eng::TilemapCollider2D>();

@@ -24,7 +24,7 @@ TEST_F(TilemapTest, CellsAcrossChunksAndNegativeCoordinates) {
   EXPECT_EQ(map->GetTile({64, 0})->spriteId, 4);
   EXPECT_EQ(map->GetTile({-1, 0}), nullptr);
   EXPECT_EQ(map->cellBounds(), (CellBounds{-65, -1, 65, 131}));
-  EXPECT_EQ(Tilemap::ChunkOfCell({-1, -65}), (Vector2Int{-1, -2}));
+  EXPECT_EQ(map->ChunkOfCell({-1, -65}), (Vector2Int{-1, -2}));
   EXPECT_EQ(map->chunks().size(), 4u);  // (0,0) and (63,63) share one
 
   // Colour and orientation live with the cell and go with it.
@@ -85,6 +85,15 @@ TEST_F(TilemapTest, SolidMaskAndDirtyChunks) {
   EXPECT_TRUE(map->TakeDirtyChunks().empty());
   map->SetTile({0, 0}, open);
   EXPECT_EQ(map->TakeDirtyChunks().size(), 1u);
+
+  // A map centred on its object keeps cells -32..31 in one storage chunk.
+  map->SetChunkAlignment({-32, -32});
+  EXPECT_EQ(map->GetTile({1, 1}), solid.get());  // cells survive re-filing
+  map->SetTile({-32, -32}, solid);
+  map->SetTile({31, 31}, solid);
+  EXPECT_EQ(map->ChunkOfCell({-32, -32}), map->ChunkOfCell({31, 31}));
+  EXPECT_NE(map->ChunkOfCell({-33, 0}), map->ChunkOfCell({-32, 0}));
+  EXPECT_EQ(map->ChunkOrigin(Tilemap::ChunkKey(0, 0)), (Vector2Int{-32, -32}));
 }
 
 }  // namespace
