@@ -155,9 +155,6 @@ float Body::GetTotalInsulation() const {
   return std::max(base * WorldGeneration::GetRunSettingFloat("insulationmultiplier"), 0.5f);
 }
 
-// No item can be carried or worn before the inventory exists.
-float Body::GetTotalEncumberance() const { return 0; }
-bool Body::HasWearable(const std::string&) const { return false; }
 
 // --- Operations -------------------------------------------------------------------------
 

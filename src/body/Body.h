@@ -16,7 +16,12 @@
 class Limb;
 class Painkillers;
 class MindwipeScript;
+class InventorySlot;
+class Item;
+class WaterContainerItem;
 namespace eng {
+class Animator;
+class GameObject;
 class Rigidbody2D;
 class BoxCollider2D;
 }  // namespace eng
@@ -219,6 +224,66 @@ class Body : public eng::Component {
   float GetTotalInsulation() const;
   float GetTotalEncumberance() const;
   bool HasWearable(const std::string& id) const;
+
+  // --- Item half (inventory, use, combining) -----------------------------------
+  // The inventory is the object hierarchy: a held item is the first child of a
+  // slot object, a worn item a child of its limb, a stored item a child of its
+  // container item.
+  std::vector<InventorySlot*> slots;  // 0 and 1 the hands, 2 the mouth
+  int handSlot = 0;
+  eng::Vector2 targetLookPos{};
+  eng::Animator* armsAnimator = nullptr;
+  eng::GameObject* cargo = nullptr;
+  float jumpSpeed = 20;  // authored: with gravity (0, -55) a standing jump clears about 3.6 units
+
+  bool HoldingItem(int slot) const;
+  bool HoldingItem(const Item* item) const;
+  bool HoldingItem(const std::string& id) const;
+  Item* GetItem(int slot) const;
+  int SlotOf(const Item* item) const;
+  std::optional<int> FirstEmptySlot() const;
+  std::vector<Item*> GetAllItems() const;
+  std::vector<Item*> GetSurfaceInventoryItems() const;
+  std::vector<Item*> GetAllItemsThorough() const;
+  bool FindByIdSurface(const std::string& id, Item*& it) const;
+  bool FindByIdThorough(const std::string& id, Item*& it) const;
+  bool FindByTagThorough(const std::string& tag, Item*& it) const;
+  bool DoPickupCheck(Item* item, bool noAlerts);
+  void PickUpItem(Item* item, int slot, bool force);
+  void DropItem(Item* item);
+  void DropItem(int slot);
+  void SwitchHands();
+  void SwapSlots(int slot1, int slot2);
+  eng::Vector2 ThrowVelocity(const Item* item, float force) const;
+  void ThrowItem(float force);
+  void AutoPickUpItem(Item* item);
+  std::vector<Item*> GetAllWearables() const;
+  Item* GetWearableBySlotID(const std::string& id) const;
+  Item* GetWearableBySlotID(const std::string& id, Limb* limb) const;
+  Item* GetWearable(const std::string& itemid) const;
+  bool HasWearable(const Item* item) const;
+  bool HasHearingProtection() const { return HasWearable(std::string("earmuffs")); }
+  void WearWearable(Item* item);
+  void DropWearable(Item* item);
+  Limb* LimbByName(const std::string& name) const;
+  std::string ItemDisplayName(const Item* item) const;
+
+  void UseItemInHand();
+  void UseItem(Item* item);
+  bool allowUseItem() const;
+  bool canPlaceBlock() const;
+  bool canRead() const;
+  bool bothHandsUnusable() const;
+  bool CanCombine(Item* it1, Item* it2) const;
+  void CombineItems(Item* it1, Item* it2);
+  void CombineLiquids(WaterContainerItem* wat1, WaterContainerItem* wat2, float amt);
+  void EmbedCargo();
+  void RemoveCargo();
+
+  // Movement-half services the item half uses.
+  float actualJumpSpeed() const;
+  void CreateCloudMini(eng::Vector2 position, std::optional<eng::Vector2> velocity = std::nullopt);
+  void DoUnarmedAttack();
 
   // --- Operations -----------------------------------------------------------------
   void TryStartFibrillation(bool forced);

@@ -14,6 +14,7 @@ std::array<std::string, 32>& Names() {
     a[2] = "Ignore Raycast";
     a[4] = "Water";
     a[5] = "UI";
+    a[6] = "Ground";  // the block grid's chunk colliders
     return a;
   }();
   return n;

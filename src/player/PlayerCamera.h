@@ -3,10 +3,15 @@
 // and health code reads (health panel, alerts, radial menu, threat music).
 // Input handling, camera and screens build on this.
 #include <string>
+#include <vector>
+
+#include "engine/Math.h"
 
 #include "engine/Component.h"
 
 class Body;
+class Item;
+class WaterContainerItem;
 namespace eng { class GameObject; }
 
 class PlayerCamera : public eng::Component {
@@ -26,6 +31,23 @@ class PlayerCamera : public eng::Component {
   float alertTimeLeft() const { return alertTime_; }
 
   bool HealthPanelOpen() const;
+
+  // --- Inventory view state the item half reads --------------------------------
+  Item* dragItem = nullptr;          // the item being dragged, if any
+  Item* currentContainer = nullptr;  // the container whose contents are open
+  // The worn items shown as cells, rebuilt by UpdateWearables.
+  std::vector<Item*> wearableCells;
+  // The pending pour (to, from) until the dialog confirms or cancels it.
+  WaterContainerItem* transferTo = nullptr;
+  WaterContainerItem* transferFrom = nullptr;
+
+  void UpdateWearables();
+  void StartLiquidTransfer(WaterContainerItem* to, WaterContainerItem* from);
+  static void PlayBackpackSound();
+  // Colour of the item-condition gradient at clamp01(condition), and its tag.
+  static eng::Color ConditionToColor(float condition);
+  static std::string ConditionToColorCode(float condition);
+  static const char* EndColor() { return "</color>"; }
 
   void Awake() override;
   void Update() override;

@@ -11,7 +11,11 @@ const char* const kWorldLiquids[] = {"water", "groundwater", "lumalgae", "oil", 
 std::map<std::string, LiquidType>& Liquids::Registry() {
   static std::map<std::string, LiquidType> r = [] {
     std::map<std::string, LiquidType> m;
-    for (const char* id : kWorldLiquids) m[id] = LiquidType{id, {}};
+    for (const char* id : kWorldLiquids) {
+      LiquidType t;
+      t.id = id;
+      m[id] = std::move(t);
+    }
     return m;
   }();
   return r;

@@ -1,0 +1,32 @@
+#pragma once
+// The battery of a battery-powered device. The device's charge is its item's
+// condition (fraction of maxCharge).
+#include <string>
+
+#include "engine/Component.h"
+
+class Item;
+
+class BatteryItem : public eng::Component {
+ public:
+  enum BatteryPreset { Small = 0, Medium = 1, Large = 2 };
+
+  float maxCharge = 0;
+  std::string batteryType;
+  Item* myItem = nullptr;
+  float maxAllowedCharge = 0;
+  int preset = Small;
+  bool notSpawnWithBattery = false;
+
+  BatteryItem() = default;
+  explicit BatteryItem(int p, bool empty = false) : preset(p), notSpawnWithBattery(empty) {}
+
+  bool hasCharge() const;
+  bool hasBattery() const { return !batteryType.empty(); }
+  float GetCharge() const;
+  // condition -= change / (maxCharge x 0.01) with a battery loaded; not clamped.
+  void DrainCharge(float change);
+
+  void Awake() override;
+  void Update() override;
+};

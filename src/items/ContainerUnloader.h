@@ -1,0 +1,13 @@
+#pragma once
+// A container cell's button; the player controller handles its clicks.
+#include "engine/Component.h"
+
+class Item;
+
+class ContainerUnloader : public eng::Component {
+ public:
+  Item* item = nullptr;
+  int index = 0;
+  bool loader = false;
+  void Clicked() {}
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The fading flash of a hit: alpha 0.6 falling to 0 over 0.15 s.
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+class HitFlash : public eng::Component {
+ public:
+  static constexpr float kLifetime = 0.15f;
+  float time = 0;
+  eng::Color clr{1, 1, 1, 1};
+  void Update() override;
+};

@@ -1,0 +1,13 @@
+#include "items/LightItem.h"
+
+#include "engine/GameObject.h"
+#include "engine/Light2D.h"
+
+void LightItem::Start() {
+  if (!light) light = GetComponentInChildren<eng::Light2D>(true);
+  shouldEnable = true;
+}
+
+void LightItem::Update() {
+  if (light) light->SetEnabled(shouldEnable && !inContainer);
+}

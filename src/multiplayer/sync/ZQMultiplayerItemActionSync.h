@@ -1,0 +1,22 @@
+#pragma once
+// Tells the session's peers when the local player picks up, drops or throws an
+// item ("IPICK|", "IDROP|", "ITHROW|" extension texts). Nothing is sent while
+// no session runs or for a body that is not the local player's.
+#include <cstdint>
+#include <string>
+
+class Body;
+class Item;
+
+class ZQMultiplayerItemActionSync {
+ public:
+  static void OnPickedUp(Body* body, Item* item, int slot);
+  static void OnDropped(Body* body, Item* item);
+  static void OnThrown(Body* body, Item* item);
+  // The item's id among this device's items, stable for the item's life.
+  static uint64_t NetworkId(const Item* item);
+  // The last text handed to the session (for diagnostics and tests).
+  static const std::string& lastSent();
+  // Percent-escapes '%', '|' and line breaks of free text.
+  static std::string Escape(const std::string& s);
+};
