@@ -8,6 +8,7 @@
 #include "core/LanguageSelection.h"
 #include "core/LocaleResources.h"
 #include "core/LocalePrefs.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
@@ -198,9 +199,13 @@ void Locale::LoadLanguage() {
                          ? LocalePrefs::GetString("zq.locale.selected")
                          : LocalePrefs::GetString("locale");
   if (code.empty()) {
-    std::string sys = eng::ToLower(S().systemLanguage);
-    if (eng::StartsWith(sys, "ko")) code = "ko-KR";
-    else if (eng::StartsWith(sys, "zh") || sys.find("chinese") != std::string::npos) code = "zh-CN";
+    std::string sys = S().systemLanguage;
+    if (sys.empty()) sys = eng::Application::facts().systemLanguage + "|" + eng::Application::facts().systemLanguageCode;
+    sys = eng::ToLower(sys);
+    if (eng::StartsWith(sys, "ko") || sys.find("|ko") != std::string::npos) code = "ko-KR";
+    else if (sys.find("chinese") != std::string::npos || eng::StartsWith(sys, "zh") ||
+             sys.find("|zh") != std::string::npos)
+      code = "zh-CN";
     else code = "EN";
   }
   code = BundledCode(code);

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "core/LanguageBootstrap.h"
+#include "core/LanguageSelect.h"
 #include "core/LanguageSelection.h"
+#include "core/LocaleInstallers.h"
+#include "core/LocaleUILocalizer.h"
 #include "core/Locale.h"
+#include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/UiText.h"
 #include "engine/Prefs.h"
 #include "support/EngineFixture.h"
 
@@ -156,6 +162,51 @@ TEST_F(LocaleTest, BootstrapSeedsFilesAndNormalisesSelection) {
   std::ifstream in(langDir() / "EN.json");
   std::string s((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(s, "edited");
+}
+
+TEST_F(LocaleTest, StartUpPiecesOfTheInterface) {
+  // Without a stored selection the device language decides.
+  Locale::SetSystemLanguage("Korean");
+  Locale::ClearCurrent();
+  EXPECT_EQ(Locale::GetOther("hello"), "안녕");
+  EXPECT_EQ(Locale::CurrentLangName(), "ko-KR");
+  Locale::SetSystemLanguage("");
+
+  // A missing language shows the menu's warning.
+  RegisterLocaleInstallers();
+  auto* warn = eng::GameObject::Create("LANGWARNING");
+  auto* warnText = warn->AddComponent<eng::ui::Text>();
+  warnText->SetEnabled(false);
+  Select("xx-YY");
+  Locale::GetOther("hello");
+  EXPECT_TRUE(warnText->enabled());
+
+  Select("EN");
+  auto* a = eng::GameObject::Create("label");
+  auto* ta = a->AddComponent<eng::ui::Text>();
+  ta->SetText("scene");
+  auto* la = a->AddComponent<UILocalizer>();
+  la->key = "hello";
+  la->upper = true;
+  auto* b = eng::GameObject::Create("label2");
+  auto* tb = b->AddComponent<eng::ui::Text>();
+  tb->SetText("scene");
+  b->AddComponent<UILocalizer>()->key = "untranslated";
+  step();
+  EXPECT_EQ(ta->text(), "HELLO");
+  EXPECT_EQ(tb->text(), "scene");
+
+  // The English fallback guard acts once, two real seconds after the first scene.
+  ZQEnglishFallbackGuard::Bootstrap();
+  ZQEnglishFallbackGuard::Bootstrap();
+  auto guards = eng::Engine::FindObjectsOfType<ZQEnglishFallbackGuard>();
+  ASSERT_EQ(guards.size(), 1u);
+  Locale::ClearCurrent();
+  step(60);
+  EXPECT_FALSE(guards[0]->checkedOnce);
+  step(90);
+  EXPECT_TRUE(guards[0]->checkedOnce);
+  EXPECT_TRUE(Locale::HasCurrent());
 }
 
 }  // namespace

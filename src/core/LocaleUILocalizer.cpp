@@ -1,0 +1,14 @@
+#include "core/LocaleUILocalizer.h"
+
+#include "core/Locale.h"
+#include "engine/GameObject.h"
+#include "engine/TextUtil.h"
+#include "engine/UiText.h"
+
+void UILocalizer::Start() {
+  auto* t = GetComponent<eng::ui::Text>();
+  if (!t) return;
+  std::string text = Locale::GetOther(key);
+  if (text.empty() || text == key) return;
+  t->SetText(upper ? eng::ToUpper(text) : text);
+}
