@@ -138,6 +138,12 @@ struct RenderDevice::Impl {
     GlyphKey k{f, cp};
     auto it = glyphs.find(k);
     if (it != glyphs.end()) return it->second.tex ? &it->second : nullptr;
+    // Many sizes of a large CJK set would grow the cache without bound: start over.
+    if (glyphs.size() >= 16384) {
+      for (auto& [key, g] : glyphs)
+        if (g.tex) SDL_DestroyTexture(g.tex);
+      glyphs.clear();
+    }
     CachedGlyph g;
     SDL_Surface* s = TTF_RenderGlyph32_Blended(f, Uint32(cp), SDL_Color{255, 255, 255, 255});
     if (s) {

@@ -250,12 +250,14 @@ std::vector<TextRun> RichText::Parse(std::string_view src, Color baseColor, floa
             } else {
               std::string v = tag.value;
               float f = 0;
+              // Sizes are kept within what the rasteriser draws (1..512 pixels).
+              auto clampSize = [](float x) { return std::clamp(x, 1.0f, 512.0f); };
               if (!v.empty() && v.back() == '%' && ParseFloat(v.substr(0, v.size() - 1), f)) {
-                sizes.push_back(std::max(1.0f, baseSize * f / 100.0f));
+                sizes.push_back(clampSize(baseSize * f / 100.0f));
               } else if (!v.empty() && (v[0] == '+' || v[0] == '-') && ParseFloat(v, f)) {
-                sizes.push_back(std::max(1.0f, baseSize + f));
+                sizes.push_back(clampSize(baseSize + f));
               } else if (ParseFloat(v, f) && f > 0) {
-                sizes.push_back(f);
+                sizes.push_back(clampSize(f));
               } else {
                 handled = false;
               }

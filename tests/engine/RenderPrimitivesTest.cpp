@@ -7,6 +7,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/RenderDraw.h"
 #include "engine/RenderSystem.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Tilemap.h"
 #include "engine/TilemapRenderer.h"
 #include "support/EngineFixture.h"
@@ -206,4 +207,52 @@ TEST_F(PrimitivesTest, DrawClipAndMatrix) {
   EXPECT_EQ(Rgb(img, 85, 15), 0u);
   EXPECT_EQ(Rgb(img, 105, 55), 0x00FF00u);
   EXPECT_FALSE(Draw::Ready());  // outside a frame, with the screen as target
+}
+
+TEST_F(PrimitivesTest, SpriteFlipSlicedAndTiledModes) {
+  // 4 x 4 texture: left half red, right half green, a 1-pixel blue border.
+  auto tex = Texture::Create(4, 4, Color::red());
+  tex->filterMode = FilterMode::Point;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      if (x >= 2) tex->SetPixel(x, y, Color::green());
+      if (x == 0 || y == 0 || x == 3 || y == 3) tex->SetPixel(x, y, Color::blue());
+    }
+  auto sprite = Sprite::Create(tex, {0, 0, 4, 4}, {0.5f, 0.5f}, 4, {1, 1, 1, 1});
+  GameObject* go = GameObject::Create("S");
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  sr->sprite = sprite;  // one unit: pixels 75..85 x 40..50
+  Image img = Frame();
+  EXPECT_EQ(Rgb(img, 78, 45), 0xFF0000u);
+  EXPECT_EQ(Rgb(img, 81, 45), 0x00FF00u);
+  sr->flipX = true;
+  img = Frame();
+  EXPECT_EQ(Rgb(img, 78, 45), 0x00FF00u);
+  EXPECT_EQ(Rgb(img, 81, 45), 0xFF0000u);
+  sr->flipX = false;
+  // Sliced to 4 x 2 units: the border stays a quarter unit thick, the middle stretches.
+  sr->drawMode = SpriteDrawMode::Sliced;
+  sr->size = {4, 2};
+  img = Frame();
+  EXPECT_EQ(Rgb(img, 61, 45), 0x0000FFu);   // left border, x 60..62.5
+  EXPECT_EQ(Rgb(img, 70, 45), 0xFF0000u);   // stretched red half
+  EXPECT_EQ(Rgb(img, 90, 45), 0x00FF00u);
+  EXPECT_EQ(Rgb(img, 80, 36), 0x0000FFu);   // top border, y 35..37.5
+  EXPECT_NEAR(sr->worldBounds().width, 4, 1e-4f);
+  // Tiled 3 x 1 units: three copies side by side.
+  sr->drawMode = SpriteDrawMode::Tiled;
+  sr->size = {3, 1};
+  img = Frame();
+  for (int x0 : {65, 75, 85}) {
+    EXPECT_EQ(Rgb(img, x0 + 3, 45), 0xFF0000u) << x0;
+    EXPECT_EQ(Rgb(img, x0 + 7, 45), 0x00FF00u) << x0;
+  }
+  EXPECT_EQ(Rgb(img, 97, 45), 0u);
+  // A sprite loaded from a PNG file draws like a procedural one.
+  auto file = dataDir() / "s.png";
+  ASSERT_TRUE(tex->SavePng(file));
+  auto loaded = Texture::LoadFile(file);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->GetPixelRGBA(2, 1), 0x00FF00FFu);
+  EXPECT_FALSE(Texture::LoadFile(dataDir() / "missing.png"));
 }

@@ -49,6 +49,7 @@ TEST(RichText, StyleTagsTable) {
       {"<alpha=#44>x", "x", 0, false, false, 20, 0x44 / 255.0f},
       {"<alpha=#FF>x", "x", 0, false, false, 20, 1},
       {"<B>x</B>", "x", 0, true, false, 20, 1},
+      {"<size=100000>x", "x", 0, false, false, 512, 1},
   };
   for (auto& c : cases) {
     auto r = P(c.src);
