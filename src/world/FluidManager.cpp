@@ -213,7 +213,15 @@ void FluidManager::FloodFillDown(int x0, int y0, int maxCount) {
   // An explicit stack and a visited bitmap instead of recursion and a list
   // search: basins reach hundreds of cells. The set of accepted cells is the
   // same as the recursive right, left, then down search finds.
-  visited_.assign(static_cast<size_t>(W) * H, 0);
+  if (visited_.size() != static_cast<size_t>(W) * H) visited_.assign(static_cast<size_t>(W) * H, 0);
+  // Only accepted cells are marked, and they are all in fillPos: unmark them
+  // when done so the bitmap is clean for the next pour without a full clear.
+  struct Unmark {
+    FluidManager* self;
+    ~Unmark() {
+      for (eng::Vector2Int c : fillPos) self->visited_[self->Index(c.x, c.y)] = 0;
+    }
+  } unmark{this};
   std::vector<eng::Vector2Int> stack{{x0, y0}};
   while (!stack.empty()) {
     eng::Vector2Int c = stack.back();
