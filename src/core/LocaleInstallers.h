@@ -1,4 +1,9 @@
 #pragma once
-// Registers the load-time installers of the localization, settings and sound
-// services with the engine (call once before Engine::Boot).
+// Load-time work of the localization, settings and key-bind services.
+
+// Registers the installers below with the engine (call once before Engine::Boot).
 void RegisterLocaleInstallers();
+// Before the first scene: the language folder and its built-in copies.
+void LocaleInstallBeforeFirstScene();
+// After the first scene: the English fallback guard, the settings and the key binds.
+void LocaleInstallAfterFirstScene();

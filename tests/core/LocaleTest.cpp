@@ -173,7 +173,7 @@ TEST_F(LocaleTest, StartUpPiecesOfTheInterface) {
   Locale::SetSystemLanguage("");
 
   // A missing language shows the menu's warning.
-  RegisterLocaleInstallers();
+  LocaleInstallBeforeFirstScene();
   auto* warn = eng::GameObject::Create("LANGWARNING");
   auto* warnText = warn->AddComponent<eng::ui::Text>();
   warnText->SetEnabled(false);
@@ -197,7 +197,7 @@ TEST_F(LocaleTest, StartUpPiecesOfTheInterface) {
   EXPECT_EQ(tb->text(), "scene");
 
   // The English fallback guard acts once, two real seconds after the first scene.
-  ZQEnglishFallbackGuard::Bootstrap();
+  LocaleInstallAfterFirstScene();
   ZQEnglishFallbackGuard::Bootstrap();
   auto guards = eng::Engine::FindObjectsOfType<ZQEnglishFallbackGuard>();
   ASSERT_EQ(guards.size(), 1u);

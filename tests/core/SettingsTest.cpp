@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/KeyBinds.h"
+#include "core/LocaleInstallers.h"
 #include "core/Settings.h"
 #include "engine/Application.h"
 #include "engine/Json.h"
@@ -163,6 +164,29 @@ TEST_F(SettingsTest, MobileLineOfSightMigration) {
   eng::PlayerPrefs::Save();
   restartEngine();
   EXPECT_EQ(Settings::Get<SettingInt>("lineofsightcount")->value, 512);
+}
+
+// A start from an empty data folder, then a second start.
+TEST_F(SettingsTest, StartWritesBothFilesAndRestartKeepsThem) {
+  LocaleInstallBeforeFirstScene();
+  LocaleInstallAfterFirstScene();
+  ASSERT_TRUE(std::filesystem::exists(file()));
+  ASSERT_TRUE(std::filesystem::exists(dataDir() / "keybinds.json"));
+  EXPECT_TRUE(std::filesystem::exists(dataDir() / "Lang" / "EN.json"));
+  EXPECT_EQ(eng::ParseJson(ReadFile(file())).size(), 56u);
+  eng::PlayerPrefs::Save();
+  restartEngine();
+  LocaleInstallBeforeFirstScene();
+  LocaleInstallAfterFirstScene();  // loads, migrates auto-jump once, rewrites
+  eng::PlayerPrefs::Save();
+  std::string settings = ReadFile(file()), binds = ReadFile(dataDir() / "keybinds.json");
+  restartEngine();
+  LocaleInstallBeforeFirstScene();
+  LocaleInstallAfterFirstScene();
+  EXPECT_EQ(ReadFile(file()), settings);  // nothing migrated again
+  EXPECT_EQ(ReadFile(dataDir() / "keybinds.json"), binds);
+  EXPECT_EQ(Settings::GetAllSettings().size(), 56u);
+  EXPECT_TRUE(logs_.empty());
 }
 
 class KeyBindsTest : public test::EngineTest {
