@@ -122,7 +122,3 @@ void ZQMultiplayerReflection::ApplySessionSeed(int32_t seed) {
   if (seed == 0) return;
   eng::Random::InitState(static_cast<uint32_t>(seed));
 }
-
-ZQPartRenderState ZQVisualPart::RenderState() const {
-  return ZQSpriteAccess::StateOf(Renderer.get());
-}

@@ -127,6 +127,8 @@ void ZQMultiplayerRuntime::UpdateDeathState() {
   bool dead = localBody && !S::IsPlaza() && !ZQLocalBody::IsAlive(localBody.get());
   localPlayerDead = dead;
   if (hasPublishedLocalDead && publishedLocalDead == dead) return;
+  // A client's notice could not reach the host before Welcome; it publishes then.
+  if (!IsHost() && !clientWelcomed) return;
   hasPublishedLocalDead = true;
   publishedLocalDead = dead;
   if (!IsRunning() || !S::Enabled) return;

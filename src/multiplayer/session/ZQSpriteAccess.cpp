@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
+#include "multiplayer/session/ZQVisualPart.h"
 
 namespace {
 const eng::SpriteRenderer* AsSprite(const eng::Component* c) { return dynamic_cast<const eng::SpriteRenderer*>(c); }
@@ -68,3 +69,5 @@ bool ZQSpriteAccess::WorldBounds(const eng::Component* renderer, eng::Vector3& m
   max = {b.x + b.width, b.y + b.height, 0};
   return true;
 }
+
+ZQPartRenderState ZQVisualPart::RenderState() const { return ZQSpriteAccess::StateOf(Renderer.get()); }
