@@ -1,6 +1,7 @@
 // The terrain stage: fills the grid of the current layer, then runs the
 // structure stage and places the liquids.
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 #include "engine/Log.h"
@@ -78,7 +79,7 @@ eng::Routine WorldGeneration::WorldGenerateTerrain() {
   UpdateWorld();
   co_await WorldGenerateStructures();
   co_await eng::NextFrame();
-  co_await PlaceLiquids();
+  co_await PlaceLayerLiquids();
 }
 
 eng::Routine WorldGeneration::WorldGenerateStructures() {
@@ -86,7 +87,27 @@ eng::Routine WorldGeneration::WorldGenerateStructures() {
   co_return;
 }
 
-eng::Routine WorldGeneration::PlaceLiquids() {
-  // The liquid table arrives with the fluid grid; until then no liquid is placed.
+eng::Routine WorldGeneration::PlaceLayerLiquids() {
+  if (biomeOverride != OverrideSceneType::None) co_return;
+  struct Pour {
+    uint8_t kind;
+    float perChunk;
+    int maxFill;
+  };
+  // Kinds: 1 water, 2 lumalgae, 3 oil, 6 magma, 7 red sludge.
+  std::vector<Pour> pours;
+  switch (biomeDepth) {
+    case 0: pours = {{1, 128, 32}}; break;
+    case 1: pours = {{1, 10, 400}, {2, 18, 128}}; break;
+    case 2: case 3: pours = {{1, 50, 26}, {3, 15, 128}}; break;
+    case 4: pours = {{1, 30, 128}, {2, 10, 50}}; break;
+    case 5: pours = {{1, 128, 32}}; break;
+    case 6: pours = {{1, 25, 600}, {2, 20, 150}}; break;
+    case 8: pours = {{6, 128, 50}}; break;
+    case 9: pours = {{1, 100, 32}}; break;
+    case 10: pours = {{7, 100, 48}, {1, 64, 32}}; break;
+    default: break;
+  }
+  for (const Pour& p : pours) PlaceLiquids(p.perChunk, p.kind, p.maxFill);
   co_return;
 }

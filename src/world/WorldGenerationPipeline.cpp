@@ -14,6 +14,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/Templates.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "player/PlayerCamera.h"
 #include "run/RunSettings.h"
@@ -22,6 +23,21 @@
 
 namespace {
 constexpr const char* kLayersData = "world/generation_layers.json";
+
+// The game scene starts with the layer object; scene builders of the other
+// subsystems add theirs after it. The shipped template data (the tutorial
+// facility) is read before the first scene.
+struct SceneRegistration {
+  SceneRegistration() {
+    eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldGeneration.RegisterScene", [] {
+      if (!eng::Engine::HasScene(WorldGeneration::kGameScene))
+        eng::Engine::RegisterScene(WorldGeneration::kGameScene, [](eng::Scene&) { WorldGeneration::CreateLayerObject(); });
+    });
+    eng::Engine::AddInstaller(eng::InstallerPhase::BeforeFirstScene, "WorldGeneration.LoadTemplateData",
+                              [] { eng::Templates::LoadDataFolder(); });
+  }
+};
+const SceneRegistration sceneRegistration;
 
 bool IsBlank(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
@@ -53,6 +69,18 @@ void WorldGeneration::LoadGenerationData() {
   }
   if (j.contains("skyColors") && !eng::Gradient::FromJson(j["skyColors"], &skyColors, &err))
     eng::Log::Warning("[World] bad sky colours: " + err);
+}
+
+WorldGeneration* WorldGeneration::CreateLayerObject() {
+  auto* go = eng::GameObject::Create("WorldGeneration");
+  auto* loading = eng::GameObject::Create("LoadingScreen");
+  loading->SetActive(false);
+  auto* w = go->AddComponent<WorldGeneration>();
+  if (!FluidManager::main) eng::GameObject::Create("FluidManager")->AddComponent<FluidManager>();
+  w->chunkWidth = kLayerChunkWidth;
+  w->chunkHeight = kLayerChunkHeight;
+  w->loadingObject = loading;
+  return w;
 }
 
 void WorldGeneration::Awake() {

@@ -14,6 +14,7 @@
 #include "player/PlayerCamera.h"
 #include "run/RunSettings.h"
 #include "support/EngineFixture.h"
+#include "world/FluidManager.h"
 #include "world/TerrainIds.h"
 #include "world/TutorialTerrain.h"
 #include "world/WorldGeneration.h"
@@ -299,6 +300,37 @@ TEST_F(WorldStartTest, DepthReadOuts) {
   EXPECT_FLOAT_EQ(w.PlayerTotalDepthMeters(), 153.0f);
   w.SetUnchipped(true);
   EXPECT_TRUE(WorldGeneration::lineOfSightEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GenerationTest, GameSceneLayerShowsLoadingScreenUntilReady) {
+  WorldGeneration* w = WorldGeneration::CreateLayerObject();
+  ASSERT_NE(w->loadingObject, nullptr);
+  bool shownWhileGenerating = false;
+  for (int i = 0; i < 400 && !(i > 2 && !w->generatingWorld && w->zqLoadingProgress >= 1); ++i) {
+    step();
+    if (w->generatingWorld && w->loadingObject->activeSelf()) shownWhileGenerating = true;
+  }
+  EXPECT_TRUE(shownWhileGenerating);
+  EXPECT_FALSE(w->loadingObject->activeSelf());
+  EXPECT_EQ(w->width, 1024u);
+  EXPECT_EQ(w->height, 512u);
+  EXPECT_TRUE(w->worldExists());
+  // Layer 0's water settles in small closed pockets of air (the border
+  // stage runs after the liquids and may wall some in).
+  ASSERT_NE(FluidManager::main, nullptr);
+  int water = 0;
+  for (int x = 8; x < 1024 - 8; ++x)
+    for (int y = 0; y < 512; ++y)
+      if (FluidManager::main->GetLiquid(x, y) != 0) {
+        ++water;
+        ASSERT_EQ(w->Cell(x, y), block::kAir);
+        ASSERT_EQ(FluidManager::main->GetLiquid(x, y), 1);
+      }
+  EXPECT_GT(water, 0);
 }
 
 }  // namespace
