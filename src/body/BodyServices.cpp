@@ -1,6 +1,7 @@
 #include "body/BodyServices.h"
 
 #include "core/Locale.h"
+#include "core/Sound.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
 #include "player/PlayerCamera.h"
@@ -55,6 +56,8 @@ void Alert(const std::string& text, bool important) {
 void PlaySound(const std::string& clip, SoundRequest req) {
   req.clip = clip;
   if (S().soundSink) S().soundSink(req);
+  else Sound::Play(clip, req.pos, req.twoDimensional, req.pitchShift, nullptr, req.volume, req.pitch, req.noReverb,
+                   req.ignoreMixer);
   Keep(S().sounds, std::move(req));
 }
 

@@ -31,7 +31,8 @@ void Haptic(const std::string& cue);
 // Remaining seconds of a named timed operation (0 when none runs).
 float TimedOpDuration(const std::string& id);
 void SetTimedOpDurationSource(std::function<float(const std::string&)> source);
-// Sound, achievement and haptic backends, installed by their subsystems.
+// Sounds play through the game's one-shot sounds unless a sink replaces them;
+// achievement and haptic backends are installed by their subsystems.
 void SetSoundSink(std::function<void(const SoundRequest&)> sink);
 void SetAchievementSink(std::function<void(const std::string&)> sink);
 void SetHapticSink(std::function<void(const std::string&)> sink);
