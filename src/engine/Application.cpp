@@ -5,6 +5,7 @@
 #include <atomic>
 #include <fstream>
 
+#include "engine/AudioClip.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
@@ -68,6 +69,11 @@ AppState& A() {
   return s;
 }
 std::atomic<bool> quitFlag{false};
+std::vector<std::pair<int, std::function<void()>>>& LowMemory() {
+  static std::vector<std::pair<int, std::function<void()>>> l;
+  return l;
+}
+int nextLowMemory = 1;
 
 }  // namespace
 
@@ -108,6 +114,19 @@ bool Application::runInBackground() { return A().runInBackground; }
 void Application::SetRunInBackground(bool on) { A().runInBackground = on; }
 int Application::targetFrameRate() { return A().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps <= 0 ? -1 : fps; }
+int Application::AddLowMemoryListener(std::function<void()> fn) {
+  int id = nextLowMemory++;
+  LowMemory().emplace_back(id, std::move(fn));
+  return id;
+}
+void Application::RemoveLowMemoryListener(int id) {
+  std::erase_if(LowMemory(), [id](auto& p) { return p.first == id; });
+}
+void Application::RaiseLowMemory() {
+  auto copy = LowMemory();
+  for (auto& [id, fn] : copy) fn();
+}
+int Application::UnloadUnusedAssets() { return AudioClip::UnloadUnused(); }
 void Application::Quit() { quitFlag = true; }
 bool Application::quitRequested() { return quitFlag; }
 void Application::ClearQuit() { quitFlag = false; }

@@ -3,6 +3,7 @@
 // system language, opening URLs, background running, frame rate target and
 // quitting. Facts are measured at start and settable for tests; URLs are
 // only recorded when headless.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,13 @@ class Application {
   static void SetRunInBackground(bool on);
   static int targetFrameRate();  // -1 unlimited
   static void SetTargetFrameRate(int fps);
+
+  // The platform's low-memory warning (SDL raises it on phones; tests call Raise).
+  static int AddLowMemoryListener(std::function<void()> fn);
+  static void RemoveLowMemoryListener(int id);
+  static void RaiseLowMemory();
+  // Drops cached assets that nothing uses any more; returns how many.
+  static int UnloadUnusedAssets();
 
   // A quit request (window closed, Quit called); the app's loop reads it.
   static void Quit();

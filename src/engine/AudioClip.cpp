@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <mutex>
 #include <numbers>
 
@@ -24,6 +25,7 @@ struct ClipRegistry {
   bool loaded = false;
   std::map<std::string, json> table;                        // lower-case path → entry
   std::map<std::string, std::shared_ptr<AudioClip>> cache;  // null: known missing
+  std::set<std::string> registered;                         // made in code: never unloaded
 };
 
 ClipRegistry& Reg() {
@@ -143,9 +145,25 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float seconds, in
 void AudioClip::Register(std::string_view resourcePath, std::shared_ptr<AudioClip> clip) {
   std::lock_guard lk(Mu());
   Reg().cache[ToLower(resourcePath)] = std::move(clip);
+  Reg().registered.insert(ToLower(resourcePath));
 }
 
 bool AudioClip::Exists(std::string_view resourcePath) { return Load(resourcePath) != nullptr; }
+
+int AudioClip::UnloadUnused() {
+  std::lock_guard lk(Mu());
+  int n = 0;
+  auto& cache = Reg().cache;
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it->second && it->second.use_count() == 1 && !Reg().registered.count(it->first)) {
+      it = cache.erase(it);
+      ++n;
+    } else {
+      ++it;
+    }
+  }
+  return n;
+}
 
 void AudioClip::ReloadTable() {
   std::lock_guard lk(Mu());

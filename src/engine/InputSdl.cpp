@@ -189,6 +189,7 @@ void Translate(const SDL_Event& e, InputSystem& sys) {
   using Raw = InputSystem::Raw;
   switch (e.type) {
     case SDL_QUIT: Application::Quit(); break;
+    case SDL_APP_LOWMEMORY: Application::RaiseLowMemory(); break;
     case SDL_WINDOWEVENT:
       if (auto* eng = Engine::currentOrNull()) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng->SetApplicationFocus(true);

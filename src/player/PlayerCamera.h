@@ -20,6 +20,7 @@ class PlayerCamera : public eng::Component {
 
   Body* body = nullptr;
   eng::GameObject* woundView = nullptr;  // health panel object; open while active
+  eng::GameObject* brightnessPanel = nullptr;  // pause panel; the pause menu is open while it is active
   float threatMusicTime = 0;
   bool radialOpen = false;
   float lastAttackCool = 0;

@@ -1,0 +1,5 @@
+#include "core/RangeF.h"
+
+#include "engine/Random.h"
+
+float RangeF::RandomFromRange() const { return eng::Random::Range(min, max); }

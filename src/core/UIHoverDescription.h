@@ -1,0 +1,6 @@
+#pragma once
+// A widget marker whose pointer enter and exit do nothing; kept so that
+// widgets carrying it resolve.
+#include "engine/Component.h"
+
+class UIHoverDescription : public eng::Component {};

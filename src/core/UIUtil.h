@@ -1,0 +1,37 @@
+#pragma once
+// Hit tests of the retained UI at the pointer, cached per frame (up to 8
+// positions, each reusing one hit list), and tooltip lookup.
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/UiEvents.h"
+
+namespace eng::ui { class EventSystem; }
+
+class UIUtil : public eng::Component {
+ public:
+  using Hits = std::vector<eng::ui::RaycastResult>;
+  static constexpr int kCachedPositions = 8;
+  static constexpr const char* kUiLayerName = "UI";
+  static constexpr const char* kContextMenuTag = "ContextMenu";
+
+  // The hits at the position (default: the input facade's pointer). The list
+  // belongs to the cache: read it within the frame.
+  static const Hits& GetEventSystemRaycastResults();
+  static const Hits& GetEventSystemRaycastResults(eng::Vector2 screenPosition);
+  static const Hits& GetEventSystemRaycastResultsContext() { return GetEventSystemRaycastResults(); }
+  static bool IsPointerOverUIElement();
+  static bool IsPointerOverUIElement(const Hits& hits);
+  static bool IsPointerOverContextMenu();
+  static bool IsPointerOverUIElementContext(const Hits& hits);
+  // (tipName, tipDesc) of the first hit carrying a UITooltip; two empty texts otherwise.
+  static std::pair<std::string, std::string> GetUITooltip(const Hits& hits);
+  static void InvalidateRaycasts();
+
+  // Hit tests run so far (tests and the benchmark measure the cache by it).
+  static int raycastCount();
+};
