@@ -9,6 +9,9 @@
 #include "body/Limb.h"
 #include "body/MindwipeScript.h"
 #include "engine/GameObject.h"
+#include "engine/Rigidbody2D.h"
+#include "items/Item.h"
+#include "items/ItemInfo.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "player/PlayerCamera.h"
@@ -102,6 +105,8 @@ void Body::HalfMinuteTick() {
     }
     // Radial menu.
     if (damageRoll() && Chance(0.75f) && conscious() && pc) pc->radialOpen = !pc->radialOpen;
+    // Use the item in the active hand; no damage roll.
+    if (Chance(0.44f) && conscious()) UseItemInHand();
     // Attack lock.
     if (Chance(0.025f)) {
       attackCooldown = 15;
@@ -116,6 +121,10 @@ void Body::HalfMinuteTick() {
       if (gameObject()) r.pos = transform().position();
       body_services::PlaySound("mine", r);
     }
+    // Fumble: each held item may slip.
+    if (brainHealth < 93.5f && damageRoll())
+      for (int slot = 0; slot < 3 && slot < static_cast<int>(slots.size()); ++slot)
+        if (Chance(0.75f) && HoldingItem(slot)) DropItem(slot);
   }
   // Visible weight; held items keep their size through their own inverse scale.
   const float k = weightOffset > 0 ? 1.0f : 0.75f;
@@ -165,8 +174,10 @@ void Body::SecondTick() {
   if (thirst > 175 && Chance(0.01666f)) TryStartFibrillation(true);
   // 8.
   thirstBloodPressure = thirstBloodPressureCurve.Evaluate(thirst);
-  // 9. Nothing is worn before the inventory exists.
+  // 9.
   clothingTemperature = 0;
+  for (const Item* worn : GetAllWearables())
+    if (const ItemInfo* info = Item::TryGetItem(worn->id)) clothingTemperature += info->wearableIsolation;
   // 10.
   bloodPressureChangeFromMedicine = Toward(bloodPressureChangeFromMedicine, 0, 1);
   // 11. Mood normalisation.
@@ -208,8 +219,14 @@ void Body::HalfSecondTick() {
   totalEncumberance = GetTotalEncumberance();
   const float x = totalEncumberance / maxEncumberance - 1;
   overEncumberance = x < 0 ? 0.0f : Clamp01(x);
-  // 3. Training under load needs a moving, standing body; 4. the load achievement.
-  if (overEncumberance >= 1) body_services::Achievement("HOARDER");
+  // 3. Training under load.
+  if (x > 0.15f && standing && rb && std::fabs(rb->velocity().x) > 0.1f) {
+    skills.AddExp(0, 0.1f * eng::Time::timeScale());
+    skills.AddExp(1, 0.1f * eng::Time::timeScale());
+  }
+  // 4.
+  if (overEncumberance >= 1 && !HoldingItem(std::string("minibarrel")) && !HoldingItem(std::string("campfire")))
+    body_services::Achievement("HOARDER");
   // 5.
   hasScubaGear = HasWearable("scubadivinggear");
   mindWipe = GetComponent<MindwipeScript>();
