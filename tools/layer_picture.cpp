@@ -1,5 +1,6 @@
 // Generates one layer headless and writes a picture of the whole grid, one
-// pixel per cell (top row of the picture = top row of the layer).
+// pixel per cell (top row of the picture = top row of the layer), liquids
+// drawn in the air cells that hold them.
 //
 //   layer_picture <layer 0-11 | tutorial | debug> <out.png> [seed] [chunk columns] [chunk rows]
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "engine/Image.h"
 #include "engine/Random.h"
 #include "engine/Templates.h"
+#include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -45,6 +47,15 @@ uint32_t BlockColour(uint16_t id) {
     default: return 0xff00ff;
   }
 }
+uint32_t LiquidColour(uint8_t kind) {
+  switch (kind) {
+    case 1: return 0x2f6fd0;  // water
+    case 2: return 0x40e0b0;  // lumalgae
+    case 3: return 0x3a2a1a;  // oil
+    case 6: return 0xff6010;  // magma
+    default: return 0xa02040;
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,8 +84,7 @@ int main(int argc, char** argv) {
   eng::Templates::LoadDataFolder();
   eng::Random::InitState(static_cast<uint32_t>(seed));
 
-  auto* go = eng::GameObject::Create("WorldGeneration");
-  auto* w = go->AddComponent<WorldGeneration>();
+  WorldGeneration* w = WorldGeneration::CreateLayerObject();
   w->chunkWidth = static_cast<uint32_t>(cw);
   w->chunkHeight = static_cast<uint32_t>(ch);
   if (which == "tutorial") w->biomeOverride = WorldGeneration::OverrideSceneType::Tutorial;
@@ -99,6 +109,8 @@ int main(int argc, char** argv) {
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
       uint32_t c = BlockColour(w->Cell(x, y));
+      if (FluidManager::main && w->Cell(x, y) == 0)
+        if (uint8_t liquid = FluidManager::main->GetLiquid(x, y)) c = LiquidColour(liquid);
       uint8_t* p = &img.rgba[(static_cast<size_t>(img.height - 1 - y) * img.width + x) * 4];
       p[0] = static_cast<uint8_t>(c >> 16);
       p[1] = static_cast<uint8_t>(c >> 8);
