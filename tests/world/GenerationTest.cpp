@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Templates.h"
 #include "player/PlayerCamera.h"
 #include "run/RunSettings.h"
@@ -331,6 +332,100 @@ TEST_F(GenerationTest, GameSceneLayerShowsLoadingScreenUntilReady) {
         ASSERT_EQ(FluidManager::main->GetLiquid(x, y), 1);
       }
   EXPECT_GT(water, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class EarlyStagesTest : public GenerationTest {
+ protected:
+  // A layer object whose own pipeline is stopped, with an all-air grid.
+  WorldGeneration& Idle(int depth, uint32_t cw, uint32_t ch) {
+    WorldGeneration& w = MakeWorld(depth, cw, ch);
+    step();
+    w.StopAllRoutines();
+    w.biomeDepth = depth;
+    w.AllocateGrid();
+    return w;
+  }
+  void Run(WorldGeneration& w, eng::Routine r) {
+    w.StartRoutine(std::move(r));
+    step(3);
+  }
+};
+
+TEST_F(EarlyStagesTest, BackgroundsPerLayerAndWallHoles) {
+  struct Case {
+    int depth;
+    uint32_t cw, ch;
+    bool tutorial;
+    std::vector<std::string> perChunk;
+    int holes;
+  };
+  const Case cases[] = {
+      {0, 5, 2, false, {"rockBackground"}, 4},
+      {0, 3, 1, false, {"rockBackground"}, 2},
+      {0, 3, 1, true, {"steelBackground"}, 0},
+      {8, 2, 1, false, {"ventsBackground", "ventsBackgroundGlow (glow)"}, 0},
+      {5, 1, 1, false, {"iceBackground"}, 0},
+      {12, 1, 1, false, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    WorldGeneration& w = Idle(c.depth, c.cw, c.ch);
+    if (c.tutorial) w.biomeOverride = WorldGeneration::OverrideSceneType::Tutorial;
+    Run(w, w.WorldCreateBackground());
+    std::vector<std::string> expect;
+    for (const auto& p : c.perChunk) expect.insert(expect.end(), c.cw * c.ch, p);
+    EXPECT_EQ(w.backgroundPaths, expect);
+    EXPECT_EQ(w.wallHolesPlaced, c.holes);
+    if (c.depth == 8) {
+      // The glowing backdrop is drawn in front of the plain one.
+      auto* plain = w.backgrounds.front()->GetComponent<eng::SpriteRenderer>();
+      auto* glow = w.backgrounds.back()->GetComponent<eng::SpriteRenderer>();
+      EXPECT_EQ(plain->sortingOrder, -9999);
+      EXPECT_EQ(glow->sortingOrder, -9998);
+      EXPECT_EQ(w.backgrounds.front()->parent(), w.chunkObjects[0]);
+    }
+    eng::Engine::Destroy(w.gameObject());
+    step();
+  }
+}
+
+TEST_F(EarlyStagesTest, BackgroundColourFollowsTheSettings) {
+  WorldGeneration& w = Idle(0, 1, 1);
+  Run(w, w.WorldCreateBackground());
+  auto colour = [&] { return w.backgrounds.front()->GetComponent<eng::SpriteRenderer>()->color; };
+  EXPECT_EQ(colour(), eng::Color(0.5f, 0.5f, 0.5f, 1));
+  WorldGeneration::backgroundColorInputs.darkerBackground = true;
+  WorldGeneration::backgroundColorInputs.mobilePlatform = true;
+  w.UpdateAllBackgroundColors();
+  EXPECT_EQ(colour(), eng::Color(0.2f, 0.2f, 0.2f, 1));
+  WorldGeneration::backgroundColorInputs.darkerBackground = false;
+  w.UpdateAllBackgroundColors();
+  EXPECT_EQ(colour(), eng::Color(0.28f, 0.28f, 0.3f, 1));
+  WorldGeneration::backgroundColorInputs = {};
+}
+
+TEST_F(EarlyStagesTest, ChipOnlyOnItsLayers) {
+  const std::pair<int, const char*> layers[] = {{0, ""}, {1, "regenerationchip"}, {2, "capacitorchip"}, {3, "swapchip"},
+                                                {4, "rejuvenationchip"}, {5, ""}, {6, "aichip"}, {7, ""},
+                                                {8, "kineticchip"}, {9, ""}, {10, ""}, {11, ""}};
+  for (const auto& [depth, item] : layers) {
+    SCOPED_TRACE(depth);
+    WorldGeneration& w = Idle(depth, 4, 2);
+    w.isMercRun = true;  // always a chip where the layer has one
+    Run(w, w.WorldPlaceChip());
+    EXPECT_EQ(w.chipItemId, item);
+    EXPECT_EQ(w.chipHeight.has_value(), *item != 0);
+    if (w.chipHeight) {
+      EXPECT_LE(std::fabs(w.chipHeight->x), 128 * 0.66f);
+      EXPECT_LE(std::fabs(w.chipHeight->y), 64 * 0.66f);
+    }
+    eng::Engine::Destroy(w.gameObject());
+    step();
+  }
 }
 
 }  // namespace
