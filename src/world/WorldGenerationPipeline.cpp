@@ -273,7 +273,9 @@ eng::Routine WorldGeneration::InstantiateWorld(bool generate) {
 void WorldGeneration::AbortGeneration(const std::string& stageName, const std::string& message) {
   eng::Log::Error("[World] Generation stopped in " + stageName + ": " + message);
   generationError = message;
-  SetLoadingTextNoLocale("Generation failed: " + message);
+  const std::string shown = "Generation failed: " + message;
+  SetLoadingTextNoLocale(shown);
+  if (PlayerCamera::main) PlayerCamera::main->DoAlert(shown, true);
   generatingWorld = false;
   instantiatingWorld = false;
   if (loadingObject) loadingObject->SetActive(false);

@@ -198,6 +198,7 @@ TEST_F(GenerationTest, FailingStageEndsGenerationCleanly) {
       {"outside the grid", FacilityData({"##"}, 500, 0), "Tutorial terrain is empty within the world bounds: Position: (500, 0, 0), Size: (2, 1, 1)"},
   };
   SetGenerationTilePalette({});  // the block table's names
+  auto* cam = eng::GameObject::Create("Player")->AddComponent<PlayerCamera>();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     eng::Templates::SetData(kTutorialStructureTemplate, c.data.is_null() ? eng::json::object() : c.data);
@@ -207,6 +208,7 @@ TEST_F(GenerationTest, FailingStageEndsGenerationCleanly) {
     EXPECT_EQ(w.generationError, c.error);
     EXPECT_FALSE(w.generatingWorld);  // not hung behind the loading screen
     EXPECT_NE(w.loadingText.find(c.error), std::string::npos);
+    EXPECT_EQ(cam->alertText(), "Generation failed: " + c.error);  // the player is told
     EXPECT_LT(w.zqLoadingProgress, 0.64f);  // later stages did not run
     eng::Engine::Destroy(w.gameObject());
     step();
