@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/TestScene.h"
+#include "world/WorldDebugScene.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/GuiSystem.h"
@@ -42,6 +43,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   eng::RenderSystem* render = InstallPlatform(engine, opts);
   if (!render) return 1;
   RegisterTestScene();
+  world_debug::RegisterScene();
   std::string first = opts.scene.empty() ? std::string(kTestSceneName) : opts.scene;
   if (!eng::Engine::HasScene(first)) {
     eng::Log::Error("Unknown scene: " + first);

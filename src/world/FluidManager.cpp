@@ -8,6 +8,7 @@
 #include "engine/CircleCollider2D.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
@@ -328,6 +329,22 @@ void FluidManager::RenderFluids() {
       p.size = surface ? eng::Vector3{1.25f, 0.625f, 0} : eng::Vector3{1.25f, 1.25f, 0};
       liquidParticles[k - 1].push_back(p);
     }
+  }
+  std::vector<eng::Particle> out;
+  for (size_t i = 0; i < liquidSystems.size() && i < liquid::kKinds - 1; ++i) {
+    eng::ParticleSystem* ps = liquidSystems[i];
+    if (!ps) continue;
+    out.clear();
+    for (const FluidParticle& fp : liquidParticles[i]) {
+      eng::Particle p;
+      p.position = {fp.position.x, fp.position.y, 0};
+      // The systems draw square particles: a slab shows as a smaller square on the cell's floor.
+      p.startSize = fp.size.y < fp.size.x ? fp.size.y : fp.size.x;
+      p.startColor = eng::Color::white();
+      p.startLifetime = p.remainingLifetime = fp.lifetime;
+      out.push_back(p);
+    }
+    ps->SetParticles(out);
   }
 }
 

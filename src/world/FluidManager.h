@@ -13,6 +13,7 @@
 #include "engine/Math.h"
 
 class Body;
+namespace eng { class ParticleSystem; }
 
 namespace liquid {
 constexpr uint8_t kNone = 0, kWater = 1, kLumalgae = 2, kOil = 3, kSap = 4, kDirtyWater = 5, kMagma = 6,
@@ -48,6 +49,8 @@ class FluidManager : public eng::Component {
   float reflecHeight = 0;  // the liquids' "_ReflecHeight" material value
   // The particles of each kind 1..7 (index kind − 1), rebuilt by RenderFluids.
   std::vector<FluidParticle> liquidParticles[liquid::kKinds - 1];
+  // The particle systems that draw them, one per kind 1..7 (entries may be null).
+  std::vector<eng::ParticleSystem*> liquidSystems;
 
   FluidManager();
   ~FluidManager() override;

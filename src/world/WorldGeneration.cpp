@@ -11,6 +11,7 @@
 #include "engine/Statics.h"
 #include "engine/Tilemap.h"
 #include "engine/TilemapCollider2D.h"
+#include "engine/TilemapRenderer.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
 #include "world/ChunkScript.h"
 
@@ -170,9 +171,10 @@ void WorldGeneration::InstantiateChunks() {
       script->pos = {cx, cy};
       chunkObjects[i] = go;
       chunks[i] = map;
-      // The renderer is whatever drawing component the chunk carries.
-      renderChunks[i] = go->GetComponent<eng::Renderer>();
-      if (renderChunks[i]) renderChunks[i]->SetEnabled(false);
+      auto* renderer = go->AddComponent<eng::TilemapRenderer>();
+      renderer->sortingOrder = kChunkSortingOrder;
+      renderer->SetEnabled(false);  // until the visibility window turns it on
+      renderChunks[i] = renderer;
       chunkScripts[i] = script;
     }
   }

@@ -60,6 +60,7 @@ class WorldGeneration : public eng::Component {
 
   static constexpr int CHUNKSIZE = 64;
   static constexpr int kChunkLayer = 6;
+  static constexpr int kChunkSortingOrder = 1000;
   static constexpr const char* kChunkTag = "BlockGround";
   static int HALFCHUNKSIZE() { return static_cast<int>(CHUNKSIZE * 0.5f); }
 
