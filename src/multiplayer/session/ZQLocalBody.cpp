@@ -37,3 +37,21 @@ bool ZQLocalBody::IsAlive(eng::GameObject* bodyRoot) {
 #endif
   return true;
 }
+
+Body* ZQLocalBody::GetLocalBody() {
+#ifdef ZQ_HAVE_BODY
+#ifdef ZQ_HAVE_PLAYER_CAMERA
+  if (PlayerCamera::main && PlayerCamera::main->body) return PlayerCamera::main->body;
+#endif
+  if (!eng::Engine::currentOrNull()) return nullptr;
+  std::vector<Body*> bodies = eng::Engine::FindObjectsOfType<Body>(false);
+#ifdef ZQ_HAVE_PLAYER_CAMERA
+  for (Body* b : bodies)
+    if (!b->gameObject()->name().starts_with("ZQRemotePlayer_") && b->gameObject()->GetComponentInChildren<PlayerCamera>())
+      return b;
+#endif
+  return bodies.empty() ? nullptr : bodies.front();
+#else
+  return nullptr;
+#endif
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 namespace eng { class GameObject; }
+class Body;
 
 class ZQLocalBody {
  public:
@@ -14,4 +15,8 @@ class ZQLocalBody {
   // Whether the body on this object (else the first among its children) is
   // alive; true when none is found (no body, nothing to call dead).
   static bool IsAlive(eng::GameObject* bodyRoot);
+  // The local player's body as the sync modules find it: the player
+  // controller's body, else the first active non-puppet body with a player
+  // controller below it, else the first body; none without bodies.
+  static Body* GetLocalBody();
 };

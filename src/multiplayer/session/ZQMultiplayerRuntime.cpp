@@ -1,10 +1,14 @@
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 
 #include <cmath>
+#include <utility>
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Gui.h"
+#include "engine/Screen.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Statics.h"
@@ -12,6 +16,7 @@
 #include "engine/Time.h"
 #include "multiplayer/session/ZQLocalBody.h"
 #include "multiplayer/session/ZQMultiplayerReflection.h"
+#include "multiplayer/session/ZQSpriteAccess.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"
 
@@ -63,6 +68,7 @@ ZQMultiplayerRuntime::~ZQMultiplayerRuntime() {
 void ZQMultiplayerRuntime::Awake() {
   if (!eng::ClaimSingleton(Instance, this, false)) return;
   claimed_ = true;
+  lastScene_ = ActiveSceneName();
   sceneListener_ = eng::Engine::current().AddSceneLoadedListener(
       [this](const std::string& name, eng::LoadSceneMode) { OnSceneLoaded(name); });
 }
@@ -156,6 +162,12 @@ void ZQMultiplayerRuntime::MarkPlazaReady() {
 // Scenes
 
 void ZQMultiplayerRuntime::OnSceneLoaded(const std::string& scene) {
+  // Leaving the game scene ends a plaza visit.
+  std::string previous = std::exchange(lastScene_, scene);
+  if (S::IsPlaza() && eng::EqualsIgnoreCase(previous, "SampleScene") && !eng::EqualsIgnoreCase(scene, "SampleScene")) {
+    Shutdown();
+    return;
+  }
   if (eng::EqualsIgnoreCase(scene, "PreGen")) {
     if (S::Enabled || S::Role != ZQMultiplayerRole::None || S::GameMode != ZQMultiplayerGameMode::None) Shutdown();
     else S::SelectSingleplayer();
@@ -853,4 +865,88 @@ bool ZQMultiplayerRuntime::TryGetSpectateTarget(int32_t& id, eng::Vector3& posit
   id = spectateTargetId;
   position = RemotePlayer(id)->WorldPosition();
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Name labels, bounds and skins
+
+int ZQMultiplayerRuntime::LabelFontSize(int screenHeight) {
+  int size = static_cast<int>(eng::RoundHalfEven(screenHeight / 42.0));
+  return std::clamp(size, 14, 28);
+}
+
+void ZQMultiplayerRuntime::OnGUI() {
+  if (!claimed_ || !S::Enabled || remotePlayers.empty()) return;
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) return;
+  int h = eng::Screen::height();
+  eng::GUIStyle style = eng::GUI::skin()->label;
+  style.alignment = eng::TextAnchor::MiddleCenter;
+  style.fontStyle = eng::FontStyle::Bold;
+  style.normal.textColor = eng::Color::white();
+  style.fontSize = LabelFontSize(h);
+  for (const auto& [id, p] : remotePlayers) {
+    eng::Vector3 world = p->WorldPosition();
+    eng::Vector3 s = cam->WorldToScreenPoint({world.x, world.y + 1.8f, world.z});
+    if (s.z <= 0) continue;
+    eng::GUI::Label(eng::Rect(s.x - 100, static_cast<float>(h) - s.y - 18, 200, 36), eng::GUIContent(p->PlayerName), style);
+  }
+}
+
+bool ZQMultiplayerRuntime::TryGetRemotePlayerTransform(int32_t id, eng::Transform*& out) const {
+  out = nullptr;
+  if (id < 1 || id == LocalNetworkPlayerId()) return false;
+  ZQRemotePlayerVisual* p = RemotePlayer(id);
+  if (!p || !p->Root()) return false;
+  out = &p->Root()->transform();
+  return true;
+}
+
+bool ZQMultiplayerRuntime::TryCollectRendererBounds(eng::GameObject* root, eng::Vector3& min, eng::Vector3& max) {
+  min = max = {};
+  if (!root) return false;
+  bool any = false;
+  for (eng::Component* r : ZQSpriteAccess::RenderersBelow(root)) {
+    if (!r->enabled() || !r->gameObject()->activeInHierarchy()) continue;
+    eng::Vector3 a, b;
+    if (!ZQSpriteAccess::WorldBounds(r, a, b)) continue;
+    if (!any) { min = a; max = b; any = true; continue; }
+    min = {std::min(min.x, a.x), std::min(min.y, a.y), std::min(min.z, a.z)};
+    max = {std::max(max.x, b.x), std::max(max.y, b.y), std::max(max.z, b.z)};
+  }
+  if (any) return true;
+  eng::Vector3 c = root->transform().position();
+  min = {c.x - 0.4f, c.y - 0.9f, c.z - 0.05f};
+  max = {c.x + 0.4f, c.y + 0.9f, c.z + 0.05f};
+  return true;
+}
+
+bool ZQMultiplayerRuntime::TryGetPlayerRenderBounds(int32_t id, eng::Vector3& min, eng::Vector3& max) const {
+  if (id == LocalNetworkPlayerId() && localBody) return TryCollectRendererBounds(localBody.get(), min, max);
+  if (ZQRemotePlayerVisual* p = RemotePlayer(id)) return p->TryGetRenderBounds(min, max);
+  min = max = {};
+  return false;
+}
+
+bool ZQMultiplayerRuntime::TryGetAllPlayerRenderBounds(eng::Vector3& min, eng::Vector3& max) const {
+  bool any = false;
+  auto add = [&](eng::Vector3 a, eng::Vector3 b) {
+    if (!any) { min = a; max = b; any = true; return; }
+    min = {std::min(min.x, a.x), std::min(min.y, a.y), std::min(min.z, a.z)};
+    max = {std::max(max.x, b.x), std::max(max.y, b.y), std::max(max.z, b.z)};
+  };
+  eng::Vector3 a, b;
+  if (localBody && TryCollectRendererBounds(localBody.get(), a, b)) add(a, b);
+  for (const auto& [id, p] : remotePlayers)
+    if (p->TryGetRenderBounds(a, b)) add(a, b);
+  if (!any) min = max = {};
+  return any;
+}
+
+std::string ZQMultiplayerRuntime::GetSpectateTargetName() const {
+  return spectateTargetId < 1 ? std::string() : GetPlayerNamePublic(spectateTargetId);
+}
+
+void ZQMultiplayerRuntime::ApplyRemoteSkin(int32_t id, const std::map<std::string, eng::TexturePtr>* textures) {
+  if (ZQRemotePlayerVisual* p = RemotePlayer(id)) p->ApplySkin(textures);
 }

@@ -16,6 +16,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/NetManager.h"
+#include "engine/Texture.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/session/ZQPlayerPose.h"
 #include "multiplayer/session/ZQSessionFrames.h"
@@ -60,6 +61,10 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  // Name labels over the puppets.
+  void OnGUI() override;
+  // Label font size for a screen height: height / 42, limited to 14..28.
+  static int LabelFontSize(int screenHeight);
 
   // --- Starting and ending -----------------------------------------------------
   bool StartHost(int port, const std::string& playerName);
@@ -96,6 +101,14 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   int GetPlayerPingMs(int32_t id) const;
   bool TryGetPlayerWorldPosition(int32_t id, eng::Vector3& out) const;
   ZQRemotePlayerVisual* RemotePlayer(int32_t id) const;
+  bool TryGetRemotePlayerTransform(int32_t id, eng::Transform*& out) const;
+  // Union of the enabled, active renderers below the root; a 0.8 x 1.8 box at
+  // the root when none draws.
+  static bool TryCollectRendererBounds(eng::GameObject* root, eng::Vector3& min, eng::Vector3& max);
+  bool TryGetPlayerRenderBounds(int32_t id, eng::Vector3& min, eng::Vector3& max) const;
+  bool TryGetAllPlayerRenderBounds(eng::Vector3& min, eng::Vector3& max) const;
+  std::string GetSpectateTargetName() const;
+  void ApplyRemoteSkin(int32_t id, const std::map<std::string, eng::TexturePtr>* textures);
   bool IsPlayerDeadPublic(int32_t id) const;
   bool TryFindRemotePlayerAlongRay(float ox, float oy, float dx, float dy, float maxDistance, float radius,
                                    int32_t& id, eng::Vector3& position) const;
@@ -178,5 +191,6 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
 
  private:
   int sceneListener_ = 0;
+  std::string lastScene_;
   bool claimed_ = false;
 };

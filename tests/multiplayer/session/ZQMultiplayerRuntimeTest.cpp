@@ -19,6 +19,16 @@ namespace {
 
 using S = ZQMultiplayerState;
 
+// A port the system just handed out on loopback, free again.
+uint16_t FreePort() {
+  struct Null : eng::NetListener {
+    bool OnConnectionRequest(const eng::NetEndpoint&, std::string_view) override { return false; }
+  } l;
+  eng::NetManager m(l);
+  m.Start(0, "127.0.0.1");
+  return m.LocalPort();
+}
+
 class Runtime : public test::EngineTest {
  protected:
   void SetUp() override {
@@ -62,8 +72,8 @@ TEST_F(Runtime, VisualPartsComeInPathOrderCappedAt32) {
 }
 
 TEST_F(Runtime, PosesWaitForTheLocalBodyAndOwnIdIsIgnored) {
-  uint16_t port = 40000 + static_cast<uint16_t>(::getpid() % 20000);
-  ASSERT_TRUE(rt->StartHost(port, "Host") || rt->StartHost(port + 1, "Host")) << S::LastError;
+  uint16_t port = FreePort();
+  ASSERT_TRUE(rt->StartHost(port, "Host")) << S::LastError;
   rt->ApplyRemotePose(5, "  Eve  ", Pose(3));
   rt->ApplyRemotePose(1, "Me", Pose(9));  // the local id
   step();
@@ -93,8 +103,8 @@ TEST_F(Runtime, PosesWaitForTheLocalBodyAndOwnIdIsIgnored) {
 }
 
 TEST_F(Runtime, SpectateTargetsAndRaySearch) {
-  uint16_t port = 45000 + static_cast<uint16_t>(::getpid() % 15000);
-  ASSERT_TRUE(rt->StartHost(port, "Host") || rt->StartHost(port + 1, "Host"));
+  uint16_t port = FreePort();
+  ASSERT_TRUE(rt->StartHost(port, "Host")) << S::LastError;
   rig::MakeBody(0);
   step();
   EXPECT_FALSE(rt->SetManualSpectating(true, 1));  // nobody to watch
@@ -188,8 +198,8 @@ TEST_F(Runtime, ClientIsWelcomedAndPublishesItsDeathStateOnce) {
 
 TEST_F(Runtime, LoadingTheMenuSceneEndsTheSession) {
   eng::Engine::RegisterScene("PreGen", [](eng::Scene&) {});
-  uint16_t port = 42000 + static_cast<uint16_t>(::getpid() % 20000);
-  ASSERT_TRUE(rt->StartHost(port, "Host") || rt->StartHost(port + 1, "Host"));
+  uint16_t port = FreePort();
+  ASSERT_TRUE(rt->StartHost(port, "Host")) << S::LastError;
   engine().LoadScene("PreGen");
   step(2);
   EXPECT_FALSE(S::Enabled);
@@ -238,6 +248,51 @@ TEST_F(Runtime, BootstrapKeepsOneRuntimeAndModulesInOrder) {
   EXPECT_NE(a->GetComponent<ModuleA>(), nullptr);
   EXPECT_TRUE(ZQMultiplayerBootstrap::warnedLanDiscoveryMissing);
   EXPECT_EQ(eng::Engine::FindObjectsOfType<ZQMultiplayerRuntime>(true).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+struct Datagrams : eng::NetListener {
+  eng::NetManager net{*this};
+  std::vector<std::string> got;
+  Datagrams() { net.Start(0, "127.0.0.1"); }
+  bool OnConnectionRequest(const eng::NetEndpoint&, std::string_view) override { return false; }
+  void OnUnconnectedMessage(const eng::NetEndpoint&, std::span<const uint8_t> d) override {
+    got.emplace_back(d.begin(), d.end());
+  }
+};
+
+std::span<const uint8_t> Text(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+
+TEST_F(Runtime, InternetProbeIsAnsweredOnlyByARunningHost) {
+  uint16_t port = FreePort();
+  ASSERT_TRUE(rt->StartHost(port, "Host")) << S::LastError;
+  Datagrams d;
+  const std::string probe = "ZQ-INET-PROBE|9000";
+  d.net.SendUnconnected({"127.0.0.1", port}, Text(probe));
+  d.net.SendUnconnected({"127.0.0.1", port}, Text("ZQ-INET-PROBE|8000"));
+  ASSERT_TRUE(Frames([&] { d.net.PollEvents(); return !d.got.empty(); }));
+  for (int i = 0; i < 10; ++i) { step(); d.net.PollEvents(); }
+  EXPECT_EQ(d.got, std::vector<std::string>{"ZQ-INET-ACK|9000"});
+  std::string before = S::Status;
+  d.net.SendUnconnected({"127.0.0.1", port}, Text("ZQ-INET-ACK|9000"));  // a host ignores an ack
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_EQ(S::Status, before);
+}
+
+TEST_F(Runtime, LabelSizeAndBodyBounds) {
+  EXPECT_EQ(ZQMultiplayerRuntime::LabelFontSize(420), 14);
+  EXPECT_EQ(ZQMultiplayerRuntime::LabelFontSize(2000), 28);
+  EXPECT_EQ(ZQMultiplayerRuntime::LabelFontSize(1050), 25);
+  eng::GameObject* body = rig::MakeBody(2);
+  for (auto* r : body->GetComponentsInChildren<eng::SpriteRenderer>(true)) r->SetEnabled(false);
+  eng::Vector3 mn, mx;
+  ASSERT_TRUE(ZQMultiplayerRuntime::TryCollectRendererBounds(body, mn, mx));
+  EXPECT_NEAR(mn.x, 1.6f, 1e-5);
+  EXPECT_NEAR(mx.y, 0.9f, 1e-5);
+  EXPECT_FALSE(ZQMultiplayerRuntime::TryCollectRendererBounds(nullptr, mn, mx));
 }
 
 }  // namespace
