@@ -205,6 +205,7 @@ void Body::TryLastStand() {
   if (auto* p = GetComponent<Painkillers>()) {
     p->opiateAmount = p->opiateTolerance = p->opiateReception = p->actualOpiateReception = 0;
   }
+  body_services::CancelTimedOps();
   body_services::PlaySound("observerlaugh", body_services::SoundFlat());
   if (auto* s = GetComponent<SleepingPills>()) eng::Engine::Destroy(s);
   if (auto* a = GetComponent<Antidepressants>()) eng::Engine::Destroy(a);

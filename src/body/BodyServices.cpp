@@ -1,5 +1,6 @@
 #include "body/BodyServices.h"
 
+#include "core/CoUtils.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
 #include "engine/Log.h"
@@ -71,7 +72,9 @@ void Haptic(const std::string& cue) {
   Keep(S().haptics, cue);
 }
 
-float TimedOpDuration(const std::string& id) { return S().timedOps ? S().timedOps(id) : 0.0f; }
+float TimedOpDuration(const std::string& id) { return S().timedOps ? S().timedOps(id) : CoUtils::DurationOf(id); }
+
+void CancelTimedOps() { CoUtils::CancelAll(); }
 
 void SetTimedOpDurationSource(std::function<float(const std::string&)> source) { S().timedOps = std::move(source); }
 void SetSoundSink(std::function<void(const SoundRequest&)> sink) { S().soundSink = std::move(sink); }

@@ -30,6 +30,8 @@ void Achievement(const std::string& id);
 void Haptic(const std::string& cue);
 // Remaining seconds of a named timed operation (0 when none runs).
 float TimedOpDuration(const std::string& id);
+// Stops and forgets every timed operation.
+void CancelTimedOps();
 void SetTimedOpDurationSource(std::function<float(const std::string&)> source);
 // Sounds play through the game's one-shot sounds unless a sink replaces them;
 // achievement and haptic backends are installed by their subsystems.
