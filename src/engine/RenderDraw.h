@@ -36,7 +36,8 @@ class Draw {
   // Transform applied to everything drawn (GUI matrix: rotation, scale).
   static void SetMatrix(const Affine2D& m);
   static const Affine2D& matrix();
-  // Clip rectangle in target pixels (before the matrix); nested clips intersect.
+  // Clip rectangle in target pixels: the matrix is not applied to it (map a
+  // local rectangle through the matrix first). Nested clips intersect.
   static void PushClip(const Rect& r);
   static void PopClip();
 
