@@ -4,7 +4,7 @@
 
 #include "core/LanguageSelection.h"
 #include "core/Locale.h"
-#include "core/LocalePrefs.h"
+#include "core/ZQPrefs.h"
 #include "core/LocaleResources.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -48,6 +48,7 @@ void ZQSevenLocalizationBootstrap::EnsureInstalled() {
   if (installedThisProcess && std::filesystem::is_directory(LocaleFolder::Path(), ec)) return;
   try {
     LocaleFolder::Ensure();
+    std::filesystem::create_directories(LocaleFolder::Path());
     for (const auto& seed : Seeds()) {
       auto text = LocaleResources::Text(seed.resource);
       if (!text) continue;
@@ -57,8 +58,8 @@ void ZQSevenLocalizationBootstrap::EnsureInstalled() {
       }
     }
     std::string code = LanguageSelection::Normalize(LanguageSelection::CurrentCode());
-    for (const char* k : LanguageSelection::kPrefKeys) LocalePrefs::SetString(k, code);
-    LocalePrefs::Save();
+    for (const char* k : LanguageSelection::kPrefKeys) ZQPrefs::SetString(k, code);
+    ZQPrefs::Save();
     installedThisProcess = true;
   } catch (...) {
   }
@@ -86,8 +87,8 @@ void ZQEnglishFallbackGuard::Repair() {
     } catch (...) {
     }
     if (Locale::HasCurrent()) return;
-    std::string code = LocalePrefs::GetString("zq.locale.selected");
-    if (code.empty()) code = LocalePrefs::GetString("locale");
+    std::string code = ZQPrefs::GetString("zq.locale.selected");
+    if (code.empty()) code = ZQPrefs::GetString("locale");
     if (code.empty()) code = "EN";
     auto p = eng::Files::SafeJoin(LocaleFolder::Path(), code + ".json");
     if (!p || !eng::Files::Exists(*p)) {

@@ -2,7 +2,7 @@
 
 #include "core/LanguageBootstrap.h"
 #include "core/Locale.h"
-#include "core/LocalePrefs.h"
+#include "core/ZQPrefs.h"
 #include "engine/TextUtil.h"
 
 namespace {
@@ -27,7 +27,7 @@ std::string LanguageSelection::Normalize(const std::string& code) {
 
 std::string LanguageSelection::CurrentCode() {
   for (const char* k : kPrefKeys) {
-    std::string v = eng::Trim(LocalePrefs::GetString(k));
+    std::string v = eng::Trim(ZQPrefs::GetString(k));
     if (!v.empty()) return v;
   }
   return "EN";
@@ -40,8 +40,8 @@ void LanguageSelection::NotifyChanged(const std::string& rawCode) {
   }
   std::string code = Normalize(rawCode);
   ZQSevenLocalizationBootstrap::EnsureInstalled();
-  for (const char* k : kPrefKeys) LocalePrefs::SetString(k, code);
-  LocalePrefs::Save();
+  for (const char* k : kPrefKeys) ZQPrefs::SetString(k, code);
+  ZQPrefs::Save();
   Locale::SetCurrentLangName(code);
   Locale::ClearCurrent();
   try {

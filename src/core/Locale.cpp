@@ -7,7 +7,7 @@
 
 #include "core/LanguageSelection.h"
 #include "core/LocaleResources.h"
-#include "core/LocalePrefs.h"
+#include "core/ZQPrefs.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -195,9 +195,9 @@ std::string Locale::BundledCode(std::string_view code) {
 }
 
 void Locale::LoadLanguage() {
-  std::string code = LocalePrefs::HasKey("zq.locale.selected")
-                         ? LocalePrefs::GetString("zq.locale.selected")
-                         : LocalePrefs::GetString("locale");
+  std::string code = ZQPrefs::HasKey("zq.locale.selected")
+                         ? ZQPrefs::GetString("zq.locale.selected")
+                         : ZQPrefs::GetString("locale");
   if (code.empty()) {
     std::string sys = S().systemLanguage;
     if (sys.empty()) sys = eng::Application::facts().systemLanguage + "|" + eng::Application::facts().systemLanguageCode;
@@ -294,9 +294,9 @@ void Locale::ChangeLanguage(const std::string& rawCode) {
   Language probe;
   if (!TryLoad(code, probe)) return;
   S().currentLangName = code;
-  LocalePrefs::SetString("locale", code);
+  ZQPrefs::SetString("locale", code);
   LanguageSelection::NotifyChanged(code);
-  LocalePrefs::Save();
+  ZQPrefs::Save();
   S().currentLang.reset();
   if (H().sceneReloader) {
     H().sceneReloader();

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/Language.h"
+#include "core/ZQPlatformPaths.h"
 #include "engine/Files.h"
 
 namespace {
@@ -48,9 +49,6 @@ std::vector<std::string> LocaleResources::List(const std::string& folder) {
   return out;
 }
 
-std::string LocaleFolder::Path() { return (eng::Files::DataDir() / "Lang").string(); }
+std::string LocaleFolder::Path() { return ZQPlatformPaths::LanguageDirectory(); }
 
-void LocaleFolder::Ensure() {
-  std::error_code ec;
-  eng::fs::create_directories(Path(), ec);
-}
+void LocaleFolder::Ensure() { ZQPlatformPaths::EnsureDirectories(); }

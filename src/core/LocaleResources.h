@@ -17,7 +17,7 @@ class LocaleResources {
 };
 
 // The language folder "Lang" under the data folder, and making sure it exists
-// (running the one-time legacy clean-up of the data-path service).
+// (with the data paths' one-time clean-up of legacy language files).
 class LocaleFolder {
  public:
   static std::string Path();

@@ -6,7 +6,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "core/LocalePrefs.h"
+#include "core/ZQPrefs.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
@@ -217,17 +217,17 @@ void Settings::LoadSettings() {
   }
   S().initialized = true;
   bool migrated = false;
-  if (LocalePrefs::GetInt("zq13.autojump.defaulted") == 0) {
+  if (ZQPrefs::GetInt("zq13.autojump.defaulted") == 0) {
     if (auto* a = GetSetting<SettingBool>("autojump")) a->value = true;
-    LocalePrefs::SetInt("zq13.autojump.defaulted", 1);
+    ZQPrefs::SetInt("zq13.autojump.defaulted", 1);
     migrated = true;
   }
-  if (eng::Application::isMobilePlatform() && LocalePrefs::GetInt("zq13.los.defaulted") == 0) {
+  if (eng::Application::isMobilePlatform() && ZQPrefs::GetInt("zq13.los.defaulted") == 0) {
     if (auto* l = GetSetting<SettingInt>("lineofsightcount"); l && l->value == 512) l->value = 256;
-    LocalePrefs::SetInt("zq13.los.defaulted", 1);
+    ZQPrefs::SetInt("zq13.los.defaulted", 1);
     migrated = true;
   }
-  if (migrated) LocalePrefs::Save();
+  if (migrated) ZQPrefs::Save();
   ApplyAll();
   if (migrated) {
     try {

@@ -1,6 +1,6 @@
 #include "mods/ZQBuiltinMods.h"
 
-#include "core/LocalePrefs.h"
+#include "core/ZQPrefs.h"
 
 namespace {
 ZQInstalledMod Make(const char* id, const char* name, const char* version, const char* adapter,
@@ -14,7 +14,7 @@ ZQInstalledMod Make(const char* id, const char* name, const char* version, const
   m.compatibility = compatibility;
   m.warning = warning;
   m.builtIn = true;
-  m.enabled = LocalePrefs::GetInt(std::string("ZQMod.Enabled.") + id, 0) != 0;
+  m.enabled = ZQPrefs::GetInt(std::string("ZQMod.Enabled.") + id, 0) != 0;
   return m;
 }
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/LocalePrefs.h"
+#include "core/ZQPrefs.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
@@ -105,7 +105,7 @@ std::optional<ZQInstalledMod> ZQModManager::ReadInstalled(const std::string& fol
     }
     m.version = manifest ? manifest->version : std::string();
     m.path = m.installPath = folder;
-    m.enabled = LocalePrefs::GetInt(EnabledKey(m.id), 1) != 0;
+    m.enabled = ZQPrefs::GetInt(EnabledKey(m.id), 1) != 0;
     std::string n, w;
     if (ZQModRuntimeRequirements::TryDescribe(files, n, w)) {
       m.name = n;
@@ -161,7 +161,7 @@ void ZQModManager::Refresh() {
 }
 
 void ZQModManager::ApplySkinMods() {
-  std::string active = LocalePrefs::GetString("ZQMod.ActiveSkin");
+  std::string active = ZQPrefs::GetString("ZQMod.ActiveSkin");
   const ZQInstalledMod* chosen = nullptr;
   for (const auto& m : Mods) {
     if (!m.enabled || ZQChangeSkinAdapter::ResolveSkinPath(m.folder()).empty()) continue;
@@ -189,14 +189,14 @@ void ZQModManager::SetEnabled(ZQInstalledMod* mod, bool value) {
   if (!mod) return;
   if (mod->requiresRuntimeAdapter) {
     mod->enabled = false;
-    LocalePrefs::SetInt(EnabledKey(mod->id), 0);
-    LocalePrefs::Save();
+    ZQPrefs::SetInt(EnabledKey(mod->id), 0);
+    ZQPrefs::Save();
     return;
   }
   mod->enabled = value;
   if (mod->builtIn) {
-    LocalePrefs::SetInt(EnabledKey(mod->id), value ? 1 : 0);
-    LocalePrefs::Save();
+    ZQPrefs::SetInt(EnabledKey(mod->id), value ? 1 : 0);
+    ZQPrefs::Save();
     auto& a = ZQModAdapters::Get();
     if (mod->id == ZQBuiltinMods::QoLId) ZQQoLMobileAdapter::Configure(value);
     if (mod->id == ZQBuiltinMods::VessrinVitalsId && a.vitalsConfigure) a.vitalsConfigure(value);
@@ -204,10 +204,10 @@ void ZQModManager::SetEnabled(ZQInstalledMod* mod, bool value) {
     ZQBuiltinMods::DisableLegacyAdapters();
     return;
   }
-  LocalePrefs::SetInt(EnabledKey(mod->id), value ? 1 : 0);
+  ZQPrefs::SetInt(EnabledKey(mod->id), value ? 1 : 0);
   if (value && !ZQChangeSkinAdapter::ResolveSkinPath(mod->folder()).empty())
-    LocalePrefs::SetString("ZQMod.ActiveSkin", mod->id);
-  LocalePrefs::Save();
+    ZQPrefs::SetString("ZQMod.ActiveSkin", mod->id);
+  ZQPrefs::Save();
   ApplySkinMods();
   ZQLanguagePackAdapter::Rebuild(Mods);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/LocalePrefs.h"
+#include "core/ZQPrefs.h"
 #include "engine/Statics.h"
 #include "engine/TextUtil.h"
 
@@ -20,15 +20,15 @@ bool& EnabledFlag() {
 bool ZQQoLMobileAdapter::Enabled() { return EnabledFlag(); }
 void ZQQoLMobileAdapter::Configure(bool enabled) { EnabledFlag() = enabled; }
 
-bool ZQQoLMobileRuntime::AudioSafety() { return LocalePrefs::GetInt(K("audioSafety"), 0) != 0; }
+bool ZQQoLMobileRuntime::AudioSafety() { return ZQPrefs::GetInt(K("audioSafety"), 0) != 0; }
 void ZQQoLMobileRuntime::SetAudioSafety(bool on) {
-  LocalePrefs::SetInt(K("audioSafety"), on ? 1 : 0);
-  LocalePrefs::Save();
+  ZQPrefs::SetInt(K("audioSafety"), on ? 1 : 0);
+  ZQPrefs::Save();
 }
-bool ZQQoLMobileRuntime::LenientWater() { return LocalePrefs::GetInt(K("lenientWater"), 1) != 0; }
+bool ZQQoLMobileRuntime::LenientWater() { return ZQPrefs::GetInt(K("lenientWater"), 1) != 0; }
 void ZQQoLMobileRuntime::SetLenientWater(bool on) {
-  LocalePrefs::SetInt(K("lenientWater"), on ? 1 : 0);
-  LocalePrefs::Save();
+  ZQPrefs::SetInt(K("lenientWater"), on ? 1 : 0);
+  ZQPrefs::Save();
 }
 
 void ZQQoLMobileRuntime::ApplyAudioSafety(const std::string& soundId, float& volume, float& pitch) {

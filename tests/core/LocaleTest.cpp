@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ZQPrefs.h"
 #include "core/LanguageBootstrap.h"
 #include "core/LanguageSelect.h"
 #include "core/LanguageSelection.h"
@@ -47,7 +48,7 @@ class LocaleTest : public test::EngineTest {
   }
   std::filesystem::path langDir() const { return dataDir() / "Lang"; }
   void Select(const std::string& code) {
-    eng::PlayerPrefs::SetString("zq.locale.selected", code);
+    ZQPrefs::SetString("zq.locale.selected", code);
     Locale::ClearCurrent();
   }
   test::TempDir assets_;
@@ -129,11 +130,11 @@ TEST_F(LocaleTest, ChangeLanguageStoresSelection) {
   Select("EN");
   Locale::ChangeLanguage("kr");
   EXPECT_EQ(Locale::CurrentLangName(), "ko-KR");
-  EXPECT_EQ(eng::PlayerPrefs::GetString("locale"), "KO");
-  EXPECT_EQ(eng::PlayerPrefs::GetString("zq.locale.selected"), "KO");
+  EXPECT_EQ(ZQPrefs::GetString("locale"), "KO");
+  EXPECT_EQ(ZQPrefs::GetString("zq.locale.selected"), "KO");
   EXPECT_EQ(Locale::GetOther("hello"), "안녕");
   Locale::ChangeLanguage("xx");  // no such source: nothing changes
-  EXPECT_EQ(eng::PlayerPrefs::GetString("locale"), "KO");
+  EXPECT_EQ(ZQPrefs::GetString("locale"), "KO");
 }
 
 TEST_F(LocaleTest, LanguageList) {
@@ -150,11 +151,11 @@ TEST_F(LocaleTest, LanguageList) {
 }
 
 TEST_F(LocaleTest, BootstrapSeedsFilesAndNormalisesSelection) {
-  eng::PlayerPrefs::SetString("locale", "ko-KR");
+  ZQPrefs::SetString("locale", "ko-KR");
   ZQSevenLocalizationBootstrap::EnsureInstalled();
   for (const char* f : {"EN.json", "en-US.json", "en.json", "KO.json", "ko-KR.json"})
     EXPECT_TRUE(std::filesystem::exists(langDir() / f)) << f;
-  for (const char* k : LanguageSelection::kPrefKeys) EXPECT_EQ(eng::PlayerPrefs::GetString(k), "KO");
+  for (const char* k : LanguageSelection::kPrefKeys) EXPECT_EQ(ZQPrefs::GetString(k), "KO");
   // A player's edit is never overwritten.
   Write(langDir() / "EN.json", "edited");
   ZQSevenLocalizationBootstrap::installedThisProcess = false;

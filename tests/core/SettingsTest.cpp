@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ZQPrefs.h"
 #include "core/KeyBinds.h"
 #include "core/LocaleInstallers.h"
 #include "core/Settings.h"
@@ -65,9 +66,9 @@ TEST_F(SettingsTest, FirstStartWritesDefaultsThenMigratesOnce) {
   // The next read loads the file, migrates auto-jump, applies and rewrites.
   ASSERT_NE(Settings::Get<SettingFloat>("musicvolume"), nullptr);
   EXPECT_TRUE(Settings::initialized());
-  EXPECT_EQ(eng::PlayerPrefs::GetInt("zq13.autojump.defaulted"), 1);
+  EXPECT_EQ(ZQPrefs::GetInt("zq13.autojump.defaulted"), 1);
   EXPECT_EQ(applied_, std::vector<float>{0.45f});
-  eng::PlayerPrefs::Save();
+  ZQPrefs::Save();
 
   // A second start migrates nothing and leaves the file untouched.
   Settings::Get<SettingFloat>("musicvolume")->value = 0.3f;
@@ -80,7 +81,7 @@ TEST_F(SettingsTest, FirstStartWritesDefaultsThenMigratesOnce) {
 }
 
 TEST_F(SettingsTest, PartialFileConversionsAndLimits) {
-  eng::PlayerPrefs::SetInt("zq13.autojump.defaulted", 1);
+  ZQPrefs::SetInt("zq13.autojump.defaulted", 1);
   WriteFile(file(), R"([{"name":"musicvolume","value":0.2},{"name":"nosuch","value":1},
     {"name":"framerate","value":2.5},{"name":"lineofsightcount","value":200.5},
     {"name":"screenshake","value":5},{"name":"units","value":9},{"name":"bloom","value":0},
@@ -101,12 +102,12 @@ TEST_F(SettingsTest, PartialFileConversionsAndLimits) {
 
   WriteFile(file(), R"([{"name":"framerate","value":3.5}])");
   restartEngine();
-  eng::PlayerPrefs::SetInt("zq13.autojump.defaulted", 1);
+  ZQPrefs::SetInt("zq13.autojump.defaulted", 1);
   EXPECT_EQ(Settings::Get<SettingInt>("framerate")->value, 4);
 }
 
 TEST_F(SettingsTest, BadValueKeepsEarlierEntriesAndTheFile) {
-  eng::PlayerPrefs::SetInt("zq13.autojump.defaulted", 1);
+  ZQPrefs::SetInt("zq13.autojump.defaulted", 1);
   const std::string bad = R"([{"name":"musicvolume","value":0.2},{"name":"framerate","value":"abc"},
     {"name":"dronevolume","value":0.5}])";
   WriteFile(file(), bad);
@@ -139,7 +140,7 @@ TEST_F(SettingsTest, KindMismatchAndDisplay) {
 }
 
 TEST_F(SettingsTest, VideoEntriesReachTheScreen) {
-  eng::PlayerPrefs::SetInt("zq13.autojump.defaulted", 1);
+  ZQPrefs::SetInt("zq13.autojump.defaulted", 1);
   std::ofstream(file()) << R"([{"name":"vsync","value":false},{"name":"framerate","value":5},
     {"name":"fullscreen","value":false}])";
   Settings::EnsureLoaded();
@@ -155,13 +156,13 @@ TEST_F(SettingsTest, MobileLineOfSightMigration) {
   eng::PlatformFacts p;
   p.mobile = true;
   eng::Application::SetFacts(p);
-  eng::PlayerPrefs::SetInt("zq13.autojump.defaulted", 1);
+  ZQPrefs::SetInt("zq13.autojump.defaulted", 1);
   WriteFile(file(), R"([{"name":"lineofsightcount","value":512}])");
   EXPECT_EQ(Settings::Get<SettingInt>("lineofsightcount")->value, 256);
-  EXPECT_EQ(eng::PlayerPrefs::GetInt("zq13.los.defaulted"), 1);
+  EXPECT_EQ(ZQPrefs::GetInt("zq13.los.defaulted"), 1);
   Settings::Get<SettingInt>("lineofsightcount")->value = 512;
   Settings::SaveSettings();
-  eng::PlayerPrefs::Save();
+  ZQPrefs::Save();
   restartEngine();
   EXPECT_EQ(Settings::Get<SettingInt>("lineofsightcount")->value, 512);
 }
@@ -174,11 +175,11 @@ TEST_F(SettingsTest, StartWritesBothFilesAndRestartKeepsThem) {
   ASSERT_TRUE(std::filesystem::exists(dataDir() / "keybinds.json"));
   EXPECT_TRUE(std::filesystem::exists(dataDir() / "Lang" / "EN.json"));
   EXPECT_EQ(eng::ParseJson(ReadFile(file())).size(), 56u);
-  eng::PlayerPrefs::Save();
+  ZQPrefs::Save();
   restartEngine();
   LocaleInstallBeforeFirstScene();
   LocaleInstallAfterFirstScene();  // loads, migrates auto-jump once, rewrites
-  eng::PlayerPrefs::Save();
+  ZQPrefs::Save();
   std::string settings = ReadFile(file()), binds = ReadFile(dataDir() / "keybinds.json");
   restartEngine();
   LocaleInstallBeforeFirstScene();
@@ -221,7 +222,7 @@ TEST_F(KeyBindsTest, SettingsOverwriteBindsInMemory) {
   WriteFile(file(), R"({"binds":{"jump":"Space","restart":"F5"}})");
   EXPECT_EQ(KeyBinds::GetBind("console"), 0);
   EXPECT_EQ(KeyBinds::GetBindName("console"), "Not set");
-  eng::PlayerPrefs::SetInt("zq13.autojump.defaulted", 1);
+  ZQPrefs::SetInt("zq13.autojump.defaulted", 1);
   WriteFile(dataDir() / "settings.json", R"([{"name":"console","value":96}])");
   Settings::EnsureLoaded();
   EXPECT_EQ(KeyBinds::GetBind("altview"), 306);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/LocalePrefs.h"
+#include "core/ZQPrefs.h"
 #include "core/Sound.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioMixer.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ZQPrefs.h"
 #include "core/Locale.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -84,14 +85,14 @@ TEST_F(ModManagerTest, ListsBuiltInsAndFolders) {
   EXPECT_FALSE(pc->enabled);
   m->SetEnabled(const_cast<ZQInstalledMod*>(pc), true);
   EXPECT_FALSE(pc->enabled);
-  EXPECT_EQ(eng::PlayerPrefs::GetInt("ZQMod.Enabled.pc", 1), 0);
+  EXPECT_EQ(ZQPrefs::GetInt("ZQMod.Enabled.pc", 1), 0);
   auto* skin = Find(m, "skin");
   ASSERT_TRUE(skin);
   EXPECT_EQ(skin->format, "ChangeSkin");
 
   // Removing a built-in only switches it off; removing a folder mod deletes it.
   m->SetEnabled(&m->Mods[0], true);
-  EXPECT_EQ(eng::PlayerPrefs::GetInt("ZQMod.Enabled.zq.builtin.qol.mobile"), 1);
+  EXPECT_EQ(ZQPrefs::GetInt("ZQMod.Enabled.zq.builtin.qol.mobile"), 1);
   m->Remove(&m->Mods[0]);
   EXPECT_FALSE(m->Mods[0].enabled);
   m->Remove(const_cast<ZQInstalledMod*>(Find(m, "plain")));
