@@ -38,6 +38,12 @@ Color Light2D::LightAt(Vector2 w) {
       if (d >= outer) continue;
       float t = d <= inner ? 0.0f : (d - inner) / (outer - inner);
       k *= 1.0f - t;
+      if (l->pointLightOuterAngle < 360 && d > 1e-5f) {
+        Vector2 to = (w - Vector2(l->transform().position())) / d;
+        float cosA = Vector2::Dot(to, l->transform().up().normalized());
+        float ang = std::acos(std::clamp(cosA, -1.0f, 1.0f)) * kRad2Deg;
+        if (ang > l->pointLightOuterAngle / 2) continue;
+      }
     } else if (l->lightType != Light2DType::Global) {
       continue;
     }

@@ -23,6 +23,14 @@ class Light2D : public Component {
   float pointLightInnerRadius = 0;
   float pointLightOuterRadius = 1;
   float falloffIntensity = 0.5f;  // 0: hard edge, 1: soft
+  // Spot: the cone around the light's up direction, degrees (360: all round).
+  float pointLightInnerAngle = 360;
+  float pointLightOuterAngle = 360;
+  // Kept for the game's quality switches; the approximate layer draws neither.
+  float volumeIntensity = 0;
+  bool volumeIntensityEnabled = false;
+  float shadowIntensity = 0.75f;
+  bool shadowsEnabled = false;
   // Sorting-layer ids the light applies to (kept for the game; the
   // approximate light layer lights every layer).
   std::vector<int> targetSortingLayers{0};

@@ -243,6 +243,25 @@ void RenderSystem::DrawLights(Camera& cam) {
     if (r <= 0) continue;
     Color col{mathf::Clamp01(l->color.r * l->intensity), mathf::Clamp01(l->color.g * l->intensity),
               mathf::Clamp01(l->color.b * l->intensity), 1};
+    if (l->pointLightOuterAngle < 360) {
+      // A spot: a fan over the cone, bright at the light and black (adds nothing) at the rim.
+      std::vector<DrawVertex> fan;
+      Vector2 up = l->transform().up().normalized();
+      float base = std::atan2(up.y, up.x), half = std::max(0.0f, l->pointLightOuterAngle) * 0.5f * kDeg2Rad;
+      const int seg = 24;
+      Vector3 centre = m.Apply(c);
+      Color rim{0, 0, 0, 1};
+      for (int i = 0; i < seg; ++i) {
+        float a0 = base - half + 2 * half * float(i) / seg, a1 = base - half + 2 * half * float(i + 1) / seg;
+        Vector3 p0 = m.Apply({c.x + r * std::cos(a0), c.y + r * std::sin(a0), 0});
+        Vector3 p1 = m.Apply({c.x + r * std::cos(a1), c.y + r * std::sin(a1), 0});
+        fan.push_back({centre, col, {0.5f, 0.5f}});
+        fan.push_back({p0, rim, {0.5f, 0.5f}});
+        fan.push_back({p1, rim, {0.5f, 0.5f}});
+      }
+      device_->Geometry(fan.data(), int(fan.size()), nullptr, BlendMode::Additive);
+      continue;
+    }
     Vector3 p[4] = {m.Apply({c.x - r, c.y + r, 0}), m.Apply({c.x + r, c.y + r, 0}), m.Apply({c.x + r, c.y - r, 0}),
                     m.Apply({c.x - r, c.y - r, 0})};
     DrawVertex v[6] = {{p[0], col, {0, 0}}, {p[1], col, {1, 0}}, {p[2], col, {1, 1}},

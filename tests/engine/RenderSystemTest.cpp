@@ -204,6 +204,15 @@ TEST_F(RenderTest, LightLayerDimsAndLights) {
   EXPECT_NEAR(int((nearLamp >> 16) & 0xFF), 64, 3);  // green stays ambient
   EXPECT_NEAR(int(far >> 24), 64, 3);
   EXPECT_NEAR(Light2D::LightAt({4, 0}).r, 1.25f, 1e-4f);
+  // A spot lights only its cone (around the light's up direction).
+  lamp->transform().SetPosition({-4, -2, 0});
+  lamp->pointLightOuterRadius = 3;
+  lamp->pointLightOuterAngle = 60;
+  Image spot = Frame();
+  EXPECT_GT(spot.PixelRGBA(40, 50) >> 24, 150u);        // one unit above the lamp
+  EXPECT_NEAR(int(spot.PixelRGBA(60, 65) >> 24), 64, 3);  // two units to its right: outside the cone
+  EXPECT_GT(Light2D::LightAt({-4, -1}).r, 0.5f);
+  EXPECT_NEAR(Light2D::LightAt({-2, -2}).r, 0.25f, 1e-4f);
 }
 
 TEST_F(RenderTest, MaterialsAndGlobals) {
