@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/Camera.h"
+#include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Renderer.h"
@@ -137,6 +139,26 @@ eng::Tilemap* WorldGeneration::chunkAt(int cx, int cy) const {
 eng::Vector3 WorldGeneration::ChunkPosition(int cx, int cy) const {
   return {(cx - chunkWidth * 0.5f) * CHUNKSIZE + CHUNKSIZE / 2,
           (cy - chunkHeight * 0.5f) * CHUNKSIZE + CHUNKSIZE / 2, 0};
+}
+
+std::pair<uint32_t, uint32_t> WorldGeneration::LayerChunkCounts() {
+  constexpr uint32_t kDefaultW = 16, kDefaultH = 8, kMaxChunks = 64;
+  auto path = eng::Files::SafeJoin(eng::Files::AssetsDir(), "world/grid.json");
+  auto text = path ? eng::Files::ReadText(*path, 1u << 16) : std::nullopt;
+  if (!text) return {kDefaultW, kDefaultH};
+  std::string err;
+  eng::json j = eng::ParseJson(*text, &err);
+  auto read = [&](const char* key, uint32_t fallback) {
+    if (!j.is_object() || !j.contains(key) || !j[key].is_number_integer()) return fallback;
+    int64_t v = j[key].get<int64_t>();
+    if (v < 1 || v > kMaxChunks) {
+      eng::Log::Warning(std::string("[World] world/grid.json: ") + key + " out of range");
+      return fallback;
+    }
+    return static_cast<uint32_t>(v);
+  };
+  if (!j.is_object()) eng::Log::Warning("[World] world/grid.json could not be read " + err);
+  return {read("chunkWidth", kDefaultW), read("chunkHeight", kDefaultH)};
 }
 
 void WorldGeneration::InstantiateChunks() {

@@ -136,6 +136,9 @@ class WorldGeneration : public eng::Component {
   }
   eng::Vector3 ChunkPosition(int cx, int cy) const;
 
+  // Chunk counts of ordinary layers from data/world/grid.json (16 x 8 when
+  // the file is missing or out of range).
+  static std::pair<uint32_t, uint32_t> LayerChunkCounts();
   // Creates the chunk objects of the current chunk grid (and the cell grid).
   void InstantiateChunks();
   // Destroys the chunk objects and drops the chunk arrays.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <tuple>
 
 #include "body/Body.h"
 #include "body/MindwipeScript.h"
@@ -77,8 +78,7 @@ WorldGeneration* WorldGeneration::CreateLayerObject() {
   loading->SetActive(false);
   auto* w = go->AddComponent<WorldGeneration>();
   if (!FluidManager::main) eng::GameObject::Create("FluidManager")->AddComponent<FluidManager>();
-  w->chunkWidth = kLayerChunkWidth;
-  w->chunkHeight = kLayerChunkHeight;
+  std::tie(w->chunkWidth, w->chunkHeight) = LayerChunkCounts();
   w->loadingObject = loading;
   return w;
 }

@@ -129,6 +129,12 @@ TEST_F(WorldGridTest, ChunkWindowCentreForEvenChunkWidth) {
   EXPECT_TRUE(world->chunkEnabled(0, 0));
 }
 
+TEST_F(WorldGridTest, OrdinaryLayerSizeComesFromData) {
+  auto [w, h] = WorldGeneration::LayerChunkCounts();
+  EXPECT_EQ(w, 16u);
+  EXPECT_EQ(h, 8u);
+}
+
 TEST_F(WorldGridTest, TileVariationSkipsNoVariationBlocks) {
   MakeWorld(1, 1);
   Fill(0, 0, 63, 63, 11);  // wood never varies
