@@ -151,11 +151,19 @@ TEST_F(LocaleTest, LanguageList) {
 }
 
 TEST_F(LocaleTest, BootstrapSeedsFilesAndNormalisesSelection) {
+  // A legacy English file (pause quotes as an array) is replaced once by the built-in copy.
+  Write(langDir() / "EN.json", R"({"name":"Old","main":{},"other":{},"pauseQuotes":["x"]})");
   ZQPrefs::SetString("locale", "ko-KR");
   ZQSevenLocalizationBootstrap::EnsureInstalled();
   for (const char* f : {"EN.json", "en-US.json", "en.json", "KO.json", "ko-KR.json"})
     EXPECT_TRUE(std::filesystem::exists(langDir() / f)) << f;
   for (const char* k : LanguageSelection::kPrefKeys) EXPECT_EQ(ZQPrefs::GetString(k), "KO");
+  Language en;
+  {
+    std::ifstream in(langDir() / "EN.json");
+    ASSERT_TRUE(Locale::TryRead(std::string((std::istreambuf_iterator<char>(in)), {}), en));
+  }
+  EXPECT_EQ(en.name, "English");
   // A player's edit is never overwritten.
   Write(langDir() / "EN.json", "edited");
   ZQSevenLocalizationBootstrap::installedThisProcess = false;
