@@ -1,0 +1,77 @@
+#include "items/ItemTemplates.h"
+
+#include <functional>
+
+#include "engine/BoxCollider2D.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Templates.h"
+#include "items/BatteryItem.h"
+#include "items/Container.h"
+#include "items/Item.h"
+#include "substances/WaterContainerItem.h"
+
+namespace {
+const eng::json& Table() {
+  static const eng::json t = [] {
+    auto text = eng::Files::ReadText(eng::Files::AssetsDir() / ItemTemplates::kFile, 1u << 20);
+    eng::json j = text ? eng::ParseJson(*text) : eng::json();
+    return j.is_object() ? j : eng::json::object();
+  }();
+  return t;
+}
+
+// A procedural item picture: a flat colour keyed by the category.
+eng::Color CategoryColor(const std::string& category) {
+  if (category == "medical") return {0.9f, 0.9f, 0.92f, 1};
+  if (category == "drug") return {0.7f, 0.4f, 0.8f, 1};
+  if (category == "food") return {0.8f, 0.6f, 0.3f, 1};
+  if (category == "water") return {0.4f, 0.6f, 0.95f, 1};
+  if (category == "tool") return {0.55f, 0.55f, 0.6f, 1};
+  if (category == "container") return {0.5f, 0.4f, 0.3f, 1};
+  return {0.7f, 0.7f, 0.6f, 1};
+}
+
+eng::GameObject* Build(const std::string& id, const eng::TemplateContext& ctx) {
+  const ItemInfo* info = Item::TryGetItem(id);
+  const eng::json& t = Table();
+  float size = 0.6f;
+  if (t.contains("size") && t["size"].is_object()) size = t["size"].value("default", 0.6f);
+  auto* go = eng::GameObject::Create(id, ctx.parent);
+  // Built inactive, so that every component wakes with all the others present.
+  go->SetActive(false);
+  go->AddComponent<Item>(id);
+  auto* sr = go->AddComponent<eng::SpriteRenderer>();
+  sr->sprite = eng::Sprite::Solid(8, 8, CategoryColor(info ? info->category : ""), 8.0f / size);
+  auto* rb = go->AddComponent<eng::Rigidbody2D>();
+  rb->SetMass(info && info->weight > 0 ? info->weight : 0.1f);
+  go->AddComponent<eng::BoxCollider2D>()->SetSize({size, size});
+  if (t.contains("containers") && t["containers"].contains(id)) {
+    const eng::json& c = t["containers"][id];
+    std::vector<std::string> tags;
+    if (c.contains("tagRestriction"))
+      for (auto& x : c["tagRestriction"])
+        if (x.is_string()) tags.push_back(x.get<std::string>());
+    go->AddComponent<Container>(c.value("maxWeight", 0.0f), c.value("maxWeightPerItem", 0.0f),
+                                c.value("itemsVisible", false), std::move(tags), c.value("encumberanceMult", 1.0f));
+  }
+  if (t.contains("batteries") && t["batteries"].contains(id) && t["batteries"][id].is_number_integer())
+    go->AddComponent<BatteryItem>(t["batteries"][id].get<int>());
+  if (dynamic_cast<const LiquidItemInfo*>(info)) go->AddComponent<WaterContainerItem>();
+  go->SetActive(true);
+  return go;
+}
+}  // namespace
+
+void ItemTemplates::Register(const std::string& id) {
+  eng::Templates::Register(id, [id](const eng::TemplateContext& ctx) { return Build(id, ctx); });
+}
+
+void ItemTemplates::RegisterAll() {
+  for (auto& [id, info] : Item::GlobalItems)
+    if (!eng::Templates::Exists(id)) Register(id);
+}

@@ -1,0 +1,102 @@
+#pragma once
+// A small layer, a player body with its slots, and a few catalogue rows
+// written after the catalogue (weights, tags and flags as the rows give them).
+#include <memory>
+
+#include "body/Body.h"
+#include "body/BodyTemplate.h"
+#include "body/Limb.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/GameObject.h"
+#include "core/Locale.h"
+#include "engine/Layers.h"
+#include "engine/Renderer.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/Physics2D.h"
+#include "engine/Templates.h"
+#include "items/BodySlots.h"
+#include "items/Container.h"
+#include "items/Item.h"
+#include "items/ItemTemplates.h"
+#include "player/PlayerCamera.h"
+#include "run/RunSettings.h"
+#include "substances/Liquids.h"
+#include "substances/WaterContainerItem.h"
+#include "world/WorldFixture.h"
+
+namespace itemstest {
+
+class ItemsTest : public test::WorldTest {
+ protected:
+  Body* body = nullptr;
+  PlayerCamera* cam = nullptr;
+
+  void SetUp() override {
+    test::WorldTest::SetUp();
+    WorldGeneration::runSettings = RunSettings::ToLookup(RunSettings::Apply("normal"));
+    MakeWorld(2, 2);
+    for (auto* r : world->renderChunks)
+      if (r) r->SetEnabled(true);  // the chunks around the player are shown
+    eng::Physics2D::SetGravity({0, 0});  // items stay where the tests put them
+    AddRows();
+    ItemTemplates::RegisterAll();
+    cam = eng::GameObject::Create("Player")->AddComponent<PlayerCamera>();
+    body = BodyTemplate::CreateBody(0, {0, 0});
+    BodySlots::Build(body);
+    cam->body = body;
+    step(1);
+  }
+
+  static void AddRows() {
+    auto row = [](const std::string& id, const std::string& cat, float weight, const std::string& tags) -> ItemInfo& {
+      auto info = std::make_unique<ItemInfo>();
+      info->category = cat;
+      info->weight = weight;
+      info->tags = tags;
+      info->fullName = id;
+      return Item::AddRow(id, std::move(info));
+    };
+    ItemInfo& bandage = row("bandage", "medical", 0.1f, "medicine,dressing,cangetwet");
+    bandage.combineable = true;
+    bandage.destroyAtZeroCondition = true;
+    bandage.usableOnLimb = true;
+    bandage.value = 10;
+    row("wrench", "tool", 1.5f, "tool,belttool");
+    ItemInfo& bread = row("bread", "food", 0.4f, "cangetwet");
+    bread.decayMinutes = 10;
+    bread.rotSpeed = 1.666f / 10;
+    ItemInfo& flag = row("crowbar", "tool", 2.0f, "tool,backflip");
+    flag.onlyHoldInHands = true;
+    ItemInfo& pack = row("smallpack", "container", 2.0f, "");
+    pack.wearable = true;
+    pack.desiredWearLimb = "UpTorso";
+    pack.wearSlotId = "back";
+    ItemInfo& duffel = row("duffelbag", "container", 2.0f, "");
+    duffel.wearable = true;
+    duffel.desiredWearLimb = "UpTorso";
+    duffel.wearSlotId = "back";
+    row("medpouch", "container", 0.2f, "");
+    auto bottle = std::make_unique<LiquidItemInfo>();
+    bottle->category = "water";
+    bottle->weight = 0.3f;
+    bottle->capacity = 1000;
+    bottle->fullName = "waterbottle";
+    Item::AddRow("waterbottle", std::move(bottle));
+    ItemInfo& heavy = row("rock", "trash", 0.01f, "");
+    (void)heavy;
+  }
+
+  Item* Spawn(const std::string& id, eng::Vector2 at) {
+    eng::GameObject* go = eng::Templates::Instantiate(id, at, 0);
+    return go ? go->GetComponent<Item>() : nullptr;
+  }
+  // A solid wall on the "Ground" layer.
+  void Wall(eng::Vector2 centre, eng::Vector2 size) {
+    auto* go = eng::GameObject::Create("Wall");
+    go->SetLayer(eng::LayerMask::NameToLayer("Ground"));
+    go->transform().SetPosition(centre);
+    go->AddComponent<eng::BoxCollider2D>()->SetSize(size);
+  }
+};
+
+}  // namespace itemstest
