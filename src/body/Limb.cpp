@@ -208,7 +208,7 @@ void Limb::Step(float dt) {
     infectionAmount = Clamp(infectionAmount - 0.5f * dt, 0, 100);
   } else {
     infectionAmount += dt * GetInfectionSpeed() / 60 * infectionSpeed;
-    if (body->temperature < 40.5f) infectionAmount += 0.02f * dt;
+    if (body->temperature < 40.5f) body->temperature += 0.02f * dt;  // fever, per infected limb
     bool spread = false;
     if (infectionAmount > 100) {
       infectionAmount = 100;

@@ -88,6 +88,24 @@ TEST_F(BodyTest, HighInfectionSpreadsAndEatsMuscle) {
   EXPECT_LT(l->muscleHealth, 100);
 }
 
+TEST_F(BodyTest, InfectionGrowsByImmunityAndRaisesAFever) {
+  Body* b = MakeRestingBody();
+  simulate(0.6f);  // the half-second tick sets the immunity factor
+  b->curImmunityMult = 1;
+  b->halfSecondCheckTime = -1000;  // keep it there
+  Limb* l = b->limb(4);
+  l->skinHealth = 50;
+  l->infected = true;
+  l->infectionAmount = 50;
+  const float t0 = b->temperature;
+  simulate(10);
+  EXPECT_NEAR(l->infectionAmount, 50 + 10 * 7.2f / 60, 0.01f);
+  EXPECT_NEAR(b->temperature - t0, 10 * 0.02f, 0.002f);
+  l->disinfectionTime = 100;  // disinfection turns the growth around
+  simulate(1);
+  EXPECT_LT(l->infectionAmount, 50 + 10 * 7.2f / 60);
+}
+
 TEST_F(BodyTest, HealOnABrokenLimbMendsItNextFrame) {
   Body* b = MakeRestingBody();
   Limb* l = b->limb(9);
