@@ -246,6 +246,7 @@ void StandaloneInputModule::Release(PointerState& p, GameObject* current, bool c
     GameObject* target = d.pointerPress ? d.pointerPress : d.rawPointerPress;
     ExecuteHierarchy<IPointerCancelHandler>(target, [&](IPointerCancelHandler& h) { h.OnPointerCancel(d); });
   }
+  p.lastPress = Handle<GameObject>(d.pointerPress);
   if (d.pointerDrag && d.dragging)
     Execute<IEndDragHandler>(d.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
   d.eligibleForClick = false;
@@ -293,7 +294,7 @@ void StandaloneInputModule::ProcessSample(const PointerSample& s) {
     GameObject* newPressed = ExecuteHierarchy<IPointerDownHandler>(current, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!newPressed) newPressed = GetEventHandler<IPointerClickHandler>(current);
     float now = Time::unscaledTime();
-    if (newPressed && newPressed == p.press.get() && now - d.clickTime < doubleClickTime) ++d.clickCount;
+    if (newPressed && newPressed == p.lastPress.get() && now - d.clickTime < doubleClickTime) ++d.clickCount;
     else d.clickCount = 1;
     d.clickTime = now;
     d.pointerPress = newPressed;

@@ -81,7 +81,7 @@ class StandaloneInputModule : public Component {
  private:
   struct PointerState {
     PointerEventData data;
-    Handle<GameObject> enter, press, rawPress, drag;
+    Handle<GameObject> enter, press, rawPress, drag, lastPress;
     std::vector<Handle<GameObject>> hovered;
     bool down = false;
     void Load();   // handles into data
