@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +65,11 @@ struct RenderDevice::Impl {
   std::unordered_map<uint64_t, CachedTexture> textures;
   std::unordered_map<GlyphKey, CachedGlyph, GlyphKeyHash> glyphs;
   std::vector<SDL_Vertex> scratch;
+  // The clip rectangle, also applied to triangles on the CPU: the software
+  // renderer drops or misplaces clipped geometry.
+  bool hasClip = false;
+  SDL_Rect clip{};
+  std::vector<SDL_Vertex> clipped;
 
   ~Impl() {
     for (auto& [id, t] : textures)
@@ -245,6 +251,7 @@ bool RenderDevice::SetFullscreen(bool on) {
 void RenderDevice::BeginFrame() {
   impl_->DropReleased();
   SetTarget(nullptr);
+  impl_->hasClip = false;
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
 }
 
@@ -260,6 +267,7 @@ bool RenderDevice::closeRequested() {
 }
 
 void RenderDevice::SetTarget(RenderTexture* rt) {
+  impl_->hasClip = false;
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
   if (!rt) {
     SDL_SetRenderTarget(impl_->renderer, nullptr);
@@ -284,13 +292,79 @@ Vector2Int RenderDevice::targetSize() const {
 
 void RenderDevice::SetClip(const Rect* r) {
   if (!r) {
+    impl_->hasClip = false;
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
     return;
   }
   SDL_Rect c{int(std::floor(r->x)), int(std::floor(r->y)), int(std::ceil(r->width)), int(std::ceil(r->height))};
   if (c.w <= 0 || c.h <= 0) c = SDL_Rect{-2, -2, 1, 1};  // clips everything
+  impl_->hasClip = true;
+  impl_->clip = c;
   SDL_RenderSetClipRect(impl_->renderer, &c);
 }
+
+namespace {
+SDL_Vertex LerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+  auto ch = [t](Uint8 x, Uint8 y) { return Uint8(std::clamp(x + (float(y) - float(x)) * t + 0.5f, 0.0f, 255.0f)); };
+  return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+          {ch(a.color.r, b.color.r), ch(a.color.g, b.color.g), ch(a.color.b, b.color.b), ch(a.color.a, b.color.a)},
+          {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+}
+
+// Clips triangles to a rectangle (Sutherland-Hodgman per triangle) into `out`.
+void ClipTriangles(const SDL_Vertex* v, int count, const SDL_Rect& r, std::vector<SDL_Vertex>& out) {
+  out.clear();
+  const float edges[4] = {float(r.x), float(r.y), float(r.x + r.w), float(r.y + r.h)};
+  std::vector<SDL_Vertex> poly, next;
+  for (int t = 0; t + 2 < count; t += 3) {
+    poly.assign(v + t, v + t + 3);
+    for (int e = 0; e < 4 && !poly.empty(); ++e) {
+      auto inside = [&](const SDL_Vertex& p) {
+        switch (e) {
+          case 0: return p.position.x >= edges[0];
+          case 1: return p.position.y >= edges[1];
+          case 2: return p.position.x <= edges[2];
+          default: return p.position.y <= edges[3];
+        }
+      };
+      auto cross = [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+        float pa = (e % 2 == 0) ? a.position.x : a.position.y;
+        float pb = (e % 2 == 0) ? b.position.x : b.position.y;
+        float d = pb - pa;
+        return LerpVertex(a, b, d != 0 ? (edges[e] - pa) / d : 0.0f);
+      };
+      next.clear();
+      for (size_t i = 0; i < poly.size(); ++i) {
+        const SDL_Vertex& a = poly[i];
+        const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+        bool ia = inside(a), ib = inside(b);
+        if (ia) next.push_back(a);
+        if (ia != ib) next.push_back(cross(a, b));
+      }
+      poly.swap(next);
+    }
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+      out.push_back(poly[0]);
+      out.push_back(poly[i]);
+      out.push_back(poly[i + 1]);
+    }
+  }
+}
+
+// Draws triangles, clipping them first when a clip rectangle is set.
+void RenderClipped(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex* v, int count, bool hasClip,
+                   const SDL_Rect& clip, std::vector<SDL_Vertex>& scratch) {
+  if (!hasClip) {
+    SDL_RenderGeometry(renderer, tex, v, count, nullptr, 0);
+    return;
+  }
+  ClipTriangles(v, count, clip, scratch);
+  if (scratch.empty()) return;
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_RenderGeometry(renderer, tex, scratch.data(), int(scratch.size()), nullptr, 0);
+  SDL_RenderSetClipRect(renderer, &clip);
+}
+}  // namespace
 
 void RenderDevice::Clear(Color c) {
   SDL_SetRenderDrawColor(impl_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
@@ -327,7 +401,7 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
     t = impl_->Upload(*Texture::White());
     SDL_SetTextureBlendMode(t, ToSdl(mode));
   }
-  SDL_RenderGeometry(impl_->renderer, t, sv.data(), count - count % 3, nullptr, 0);
+  RenderClipped(impl_->renderer, t, sv.data(), count - count % 3, impl_->hasClip, impl_->clip, impl_->clipped);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (impl_->target) impl_->target->deviceDirty = true;
 }
@@ -349,7 +423,7 @@ void RenderDevice::Glyph(const Font& face, char32_t cp, int pixelSize, bool bold
       {{p0.x, p0.y}, col, {0, 0}}, {{p1.x, p1.y}, col, {1, 0}}, {{p2.x, p2.y}, col, {1, 1}},
       {{p0.x, p0.y}, col, {0, 0}}, {{p2.x, p2.y}, col, {1, 1}}, {{p3.x, p3.y}, col, {0, 1}},
   };
-  SDL_RenderGeometry(impl_->renderer, g->tex, v, 6, nullptr, 0);
+  RenderClipped(impl_->renderer, g->tex, v, 6, impl_->hasClip, impl_->clip, impl_->clipped);
   if (impl_->target) impl_->target->deviceDirty = true;
 }
 
