@@ -82,7 +82,7 @@ bool Collider2D::OverlapPoint(Vector2 p) const {
   auto* rec = static_cast<ColliderRec*>(native_);
   if (!rec) return false;
   for (auto& [part, f] : rec->fixtures)
-    if (f->TestPoint(ToB2(p))) return true;
+    if (FixtureContainsPoint(f, p)) return true;
   return false;
 }
 

@@ -30,6 +30,27 @@ bool Accept(const b2Fixture* f, uint32_t mask) {
   return Physics2D::InMask(rec->c, mask);
 }
 
+// Whether a fixture contains a point; edges and chains count their skin.
+bool Contains(const b2Fixture* f, b2Vec2 p) {
+  const b2Shape* shape = f->GetShape();
+  if (shape->GetType() != b2Shape::e_edge && shape->GetType() != b2Shape::e_chain)
+    return f->TestPoint(p);
+  if (shape->m_radius <= b2_polygonRadius) return false;
+  const b2Transform& xf = f->GetBody()->GetTransform();
+  b2Vec2 local = b2MulT(xf, p);
+  for (int32 i = 0; i < shape->GetChildCount(); ++i) {
+    b2EdgeShape e;
+    if (shape->GetType() == b2Shape::e_chain) static_cast<const b2ChainShape*>(shape)->GetChildEdge(&e, i);
+    else e = *static_cast<const b2EdgeShape*>(shape);
+    b2Vec2 d = e.m_vertex2 - e.m_vertex1;
+    float len2 = b2Dot(d, d);
+    float t = len2 > 0 ? b2Clamp(b2Dot(local - e.m_vertex1, d) / len2, 0.0f, 1.0f) : 0.0f;
+    b2Vec2 closest = e.m_vertex1 + t * d;
+    if (b2DistanceSquared(local, closest) <= shape->m_radius * shape->m_radius) return true;
+  }
+  return false;
+}
+
 class AabbCollect : public b2QueryCallback {
  public:
   std::vector<b2Fixture*> found;
@@ -112,7 +133,7 @@ std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float dista
     box.lowerBound = ToB2(origin) - b2Vec2(1e-4f, 1e-4f);
     box.upperBound = ToB2(origin) + b2Vec2(1e-4f, 1e-4f);
     for (b2Fixture* f : QueryBox(w, box)) {
-      if (!Accept(f, mask) || !f->TestPoint(ToB2(origin))) continue;
+      if (!Accept(f, mask) || !Contains(f, ToB2(origin))) continue;
       RaycastHit2D h;
       h.collider = RecOf(f)->c;
       h.point = origin;
@@ -200,6 +221,8 @@ std::vector<RaycastHit2D> CastBox(Vector2 origin, Vector2 size, float angle, Vec
 
 }  // namespace
 
+bool FixtureContainsPoint(const b2Fixture* f, Vector2 p) { return Contains(f, ToB2(p)); }
+
 Rigidbody2D* RaycastHit2D::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 Transform* RaycastHit2D::transform() const { return collider ? &collider->transform() : nullptr; }
 GameObject* Collision2D::gameObject() const { return collider ? collider->gameObject() : nullptr; }
@@ -282,7 +305,7 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 p, uint32_t mask) {
   box.upperBound = ToB2(p) + b2Vec2(1e-4f, 1e-4f);
   std::vector<Collider2D*> out;
   for (b2Fixture* f : QueryBox(w, box))
-    if (Accept(f, mask) && f->TestPoint(ToB2(p))) AddUnique(out, RecOf(f)->c);
+    if (Accept(f, mask) && Contains(f, ToB2(p))) AddUnique(out, RecOf(f)->c);
   return out;
 }
 Collider2D* Physics2D::OverlapCircle(Vector2 c, float r, uint32_t mask) {

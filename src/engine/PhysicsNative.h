@@ -106,6 +106,8 @@ inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 inline ColliderRec* RecOf(const b2Fixture* f) {
   return reinterpret_cast<ColliderRec*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
+// Point containment that also counts the skin of edges and chains.
+bool FixtureContainsPoint(const b2Fixture* f, Vector2 p);
 // The pose of a body frame: position and rotation of a transform.
 Affine2D BodyFrame(const Transform& t);
 

@@ -1,0 +1,127 @@
+#include <memory>
+
+#include "engine/BoxCollider2D.h"
+#include "engine/CapsuleCollider2D.h"
+#include "engine/CircleCollider2D.h"
+#include "engine/EdgeCollider2D.h"
+#include "engine/GameObject.h"
+#include "engine/Joint2D.h"
+#include "engine/Physics2D.h"
+#include "engine/PolygonCollider2D.h"
+#include "engine/Rigidbody2D.h"
+#include "support/EngineFixture.h"
+
+using namespace eng;
+
+namespace {
+
+struct ExitCounter : Component {
+  int exits = 0;
+  void OnCollisionExit2D(const Collision2D&) override { ++exits; }
+};
+
+class PhysicsCollidersTest : public test::EngineTest {
+ protected:
+  void fixed(int n) { step(n, 0.02f); }
+};
+
+TEST_F(PhysicsCollidersTest, ShapesAnswerPointQueries) {
+  GameObject* a = GameObject::Create("Capsule");
+  auto* cap = a->AddComponent<CapsuleCollider2D>();
+  cap->SetSize({1, 3});
+  GameObject* b = GameObject::Create("L");
+  b->transform().SetPosition({10, 0, 0});
+  // A concave L: the notch at the top right is empty.
+  b->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+  GameObject* c = GameObject::Create("Edge");
+  c->transform().SetPosition({20, 0, 0});
+  auto* edge = c->AddComponent<EdgeCollider2D>();
+  edge->SetPoints({{0, 0}, {4, 0}});
+  edge->SetEdgeRadius(0.25f);
+  GameObject* d = GameObject::Create("Mirrored circle");
+  d->transform().SetPosition({30, 0, 0});
+  d->transform().SetLocalScale({-2, 2, 1});
+  auto* circle = d->AddComponent<CircleCollider2D>();
+  circle->SetOffset({1, 0});  // mirrored: the centre lands at x = 28
+
+  struct Case { Vector2 p; const GameObject* hit; };
+  const Case cases[] = {
+      {{0, 1.4f}, a},      {{0, -1.4f}, a},  {{0.45f, 1.4f}, nullptr},  // the rounded ends
+      {{10.5f, 1.5f}, b},  {{11.5f, 0.5f}, b}, {{11.5f, 1.5f}, nullptr},  // the notch
+      {{22, 0.2f}, c},     {{22, 0.4f}, nullptr},
+      {{28, 0}, d},        {{32, 0}, nullptr},
+  };
+  for (const Case& k : cases) {
+    Collider2D* got = Physics2D::OverlapPoint(k.p);
+    EXPECT_EQ(got ? got->gameObject() : nullptr, k.hit) << k.p.x << "," << k.p.y;
+  }
+  Rect bounds = cap->bounds();
+  EXPECT_NEAR(bounds.height, 3.0f, 0.02f);
+  EXPECT_NEAR(bounds.width, 1.0f, 0.02f);
+  // A disabled collider is out of the world.
+  cap->SetEnabled(false);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 1.4f}), nullptr);
+  cap->SetEnabled(true);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 1.4f}), cap);
+  auto overlapping = Physics2D::OverlapCollider(cap);
+  EXPECT_TRUE(overlapping.empty());
+}
+
+TEST_F(PhysicsCollidersTest, ChildCollidersMoveWithTheirBodyAndWeldsHold) {
+  GameObject* root = GameObject::Create("Body");
+  auto* rb = root->AddComponent<Rigidbody2D>();
+  rb->SetGravityScale(0);
+  GameObject* arm = GameObject::Create("Arm", root);
+  arm->transform().SetLocalPosition({2, 0, 0});
+  auto* armCol = arm->AddComponent<BoxCollider2D>();
+  EXPECT_EQ(armCol->attachedRigidbody(), rb);
+  rb->SetVelocity({5, 0});
+  fixed(10);  // 0.2 s: one unit to the right
+  EXPECT_NEAR(arm->transform().position().x, 3.0f, 0.01f);
+  EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), armCol);
+
+  // A weld keeps the second body where it was relative to the first.
+  GameObject* other = GameObject::Create("Welded");
+  other->transform().SetPosition({1, 1, 0});
+  auto* rb2 = other->AddComponent<Rigidbody2D>();
+  rb2->SetGravityScale(0);
+  other->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.5f});
+  auto* weld = other->AddComponent<FixedJoint2D>();
+  weld->SetConnectedBody(rb);
+  float dist = (rb2->position() - rb->position()).magnitude();
+  fixed(25);
+  EXPECT_GT(rb2->velocity().x, 1.0f);  // dragged along
+  EXPECT_NEAR((rb2->position() - rb->position()).magnitude(), dist, 0.02f);
+  EXPECT_NEAR(mathf::DeltaAngle(rb->rotation(), rb2->rotation()), 0.0f, 1.0f);
+  // Destroying the connected body leaves the joint without a partner, not tied to the world.
+  Engine::Destroy(root);
+  fixed(1);
+  Vector2 v = rb2->velocity();
+  fixed(10);
+  EXPECT_NEAR(rb2->velocity().x, v.x, 1e-3f);
+  EXPECT_NEAR(rb2->velocity().y, v.y, 1e-3f);
+}
+
+TEST_F(PhysicsCollidersTest, RemovingAColliderEndsItsContacts) {
+  GameObject* ground = GameObject::Create("Ground");
+  ground->AddComponent<BoxCollider2D>()->SetSize({20, 1});
+  GameObject* box = GameObject::Create("Box");
+  box->transform().SetPosition({0, 1, 0});
+  box->AddComponent<Rigidbody2D>();
+  box->AddComponent<BoxCollider2D>();
+  auto* counter = box->AddComponent<ExitCounter>();
+  fixed(20);
+  ASSERT_EQ(counter->exits, 0);
+  Engine::Destroy(ground);
+  step(1, 0.001f);  // the destroy point of this frame, without a physics step
+  EXPECT_EQ(counter->exits, 1);
+  fixed(2);
+  EXPECT_EQ(counter->exits, 1);  // and only once
+  // A body that is not simulated takes no part in queries.
+  auto* rb = box->GetComponent<Rigidbody2D>();
+  Vector2 p = rb->position();
+  rb->SetSimulated(false);
+  EXPECT_EQ(Physics2D::OverlapPoint(p), nullptr);
+}
+
+}  // namespace
