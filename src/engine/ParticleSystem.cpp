@@ -198,14 +198,16 @@ void ParticleSystem::Step(float dt) {
   if (emitting_ && emissionEnabled) {
     float now = time_ + dt;
     emitCarry_ += std::max(0.0f, rateOverTime * rateOverTimeMultiplier) * dt;
-    int n = int(emitCarry_);
+    emitCarry_ = std::min(emitCarry_, float(std::max(0, maxParticles)) + 1);  // a huge rate cannot overflow
+    int64_t n = int64_t(emitCarry_);
     emitCarry_ -= float(n);
     if (rateOverDistance > 0 && gameObject()) {
       Vector3 pos = transform().position();
       if (hasLastPosition_) distanceCarry_ += Vector3::Distance(pos, lastPosition_) * rateOverDistance * rateOverDistanceMultiplier;
       lastPosition_ = pos;
       hasLastPosition_ = true;
-      int m = int(distanceCarry_);
+      distanceCarry_ = std::min(distanceCarry_, float(std::max(0, maxParticles)) + 1);
+      int64_t m = int64_t(distanceCarry_);
       distanceCarry_ -= float(m);
       n += m;
     }
@@ -221,8 +223,8 @@ void ParticleSystem::Step(float dt) {
         if (b.cycleCount == 0 && burstCyclesDone_[i] > 100000) break;
       }
     }
-    n = std::min(n, std::max(0, maxParticles - int(particles_.size())));
-    for (int i = 0; i < n; ++i) SpawnOne();
+    n = std::min<int64_t>(n, std::max(0, maxParticles - int(particles_.size())));
+    for (int64_t i = 0; i < n; ++i) SpawnOne();
     time_ = now;
     if (time_ >= duration) {
       if (loop) {
