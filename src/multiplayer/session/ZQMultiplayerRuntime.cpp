@@ -630,8 +630,32 @@ void ZQMultiplayerRuntime::Broadcast(std::span<const uint8_t> frame, NetDelivery
 }
 
 void ZQMultiplayerRuntime::SendExtensionToServer(const std::string& text) {
+  if (!IsRunning() || !S::Enabled) return;
+  if (IsHost()) {
+    if (Hooks().handleServerMessage) Hooks().handleServerMessage(1, text);
+    return;
+  }
   auto frame = ZQSessionFrames::BuildExtension(text);
   SendToServer(frame, NetDelivery::ReliableOrdered);
+}
+
+void ZQMultiplayerRuntime::BroadcastExtensionFromHost(const std::string& text) {
+  if (!IsRunning() || !IsHost()) return;
+  Broadcast(ZQSessionFrames::BuildExtension(text), NetDelivery::ReliableOrdered);
+}
+
+void ZQMultiplayerRuntime::BroadcastExtensionFromHostExcept(const std::string& text, int32_t exceptPlayerId) {
+  if (!IsRunning() || !IsHost()) return;
+  Broadcast(ZQSessionFrames::BuildExtension(text), NetDelivery::ReliableOrdered, PeerOfPlayer(exceptPlayerId));
+}
+
+void ZQMultiplayerRuntime::SendExtensionToPlayer(int32_t playerId, const std::string& text) {
+  if (!IsRunning() || !IsHost() || playerId < 1) return;
+  if (playerId == 1) {
+    if (Hooks().handleClientMessage) Hooks().handleClientMessage(text);
+    return;
+  }
+  SendToPlayer(playerId, ZQSessionFrames::BuildExtension(text), NetDelivery::ReliableOrdered);
 }
 
 eng::NetPeerId ZQMultiplayerRuntime::PeerOfPlayer(int32_t id) const {

@@ -134,7 +134,14 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   bool SendToServer(std::span<const uint8_t> frame, eng::NetDelivery d);
   bool SendToPlayer(int32_t id, std::span<const uint8_t> frame, eng::NetDelivery d);
   void Broadcast(std::span<const uint8_t> frame, eng::NetDelivery d, eng::NetPeerId except = 0);
+  // The four extension senders of a hosted session (reliable ordered). On the
+  // host, traffic addressed to itself is handled at once instead of sent.
   void SendExtensionToServer(const std::string& text);
+  void BroadcastExtensionFromHost(const std::string& text);
+  void BroadcastExtensionFromHostExcept(const std::string& text, int32_t exceptPlayerId);
+  void SendExtensionToPlayer(int32_t playerId, const std::string& text);
+  // The host of a hosted session is the simulation authority.
+  bool IsSimulationAuthority() const { return IsHost(); }
   void SendCurrentPlayerSnapshotToPlayer(int32_t id);
 
   // Scene events (subscribed while the runtime exists).

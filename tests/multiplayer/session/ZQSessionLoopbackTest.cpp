@@ -386,3 +386,53 @@ TEST_F(SessionHost, ShutdownReturnsToSingleplayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionHost, ExtensionTextsRouteBySenderAndAddress) {
+  std::vector<std::pair<int32_t, std::string>> atAuthority;
+  std::vector<std::string> atLocalClient;
+  ZQMultiplayerRuntime::Hooks().handleServerMessage = [&](int32_t id, const std::string& t) { atAuthority.emplace_back(id, t); };
+  ZQMultiplayerRuntime::Hooks().handleClientMessage = [&](const std::string& t) { atLocalClient.push_back(t); };
+  RawPeer p2, p3;
+  for (RawPeer* p : {&p2, &p3}) {
+    p->server = p->net.Connect("127.0.0.1", port, S::ConnectionKey());
+    ASSERT_TRUE(Pump([&] { return p->connected; }, *p));
+    p->Send(ZQSessionFrames::BuildHello(Hello("P")));
+    ASSERT_TRUE(Pump([&] { return p->Got(ZQMessageType::Welcome); }, *p));
+  }
+  p3.Send(ZQSessionFrames::BuildExtension("WBR|1|2|3"));
+  ASSERT_TRUE(RunFrames(engine(), [&] { return !atAuthority.empty(); }));
+  EXPECT_EQ(atAuthority[0], (std::pair<int32_t, std::string>{3, "WBR|1|2|3"}));  // the sender's own id
+
+  host->SendExtensionToServer("SELF");
+  EXPECT_EQ(atAuthority.back(), (std::pair<int32_t, std::string>{1, "SELF"}));
+  host->SendExtensionToPlayer(1, "LOCAL");
+  EXPECT_EQ(atLocalClient, std::vector<std::string>{"LOCAL"});
+
+  p2.frames.clear();
+  p3.frames.clear();
+  host->BroadcastExtensionFromHostExcept("NOT3", 3);
+  host->SendExtensionToPlayer(3, "ONLY3");
+  auto has = [](RawPeer& p, const std::string& text) {
+    for (auto& f : p.frames) {
+      std::string t;
+      if (ZQSessionFrames::ReadExtension(f, t) && t == text) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(RunFrames(engine(), [&] {
+    p2.net.PollEvents();
+    p3.net.PollEvents();
+    return has(p2, "NOT3") && has(p3, "ONLY3");
+  }));
+  for (int i = 0; i < 10; ++i) {
+    step();
+    p2.net.PollEvents();
+    p3.net.PollEvents();
+  }
+  EXPECT_FALSE(has(p3, "NOT3"));
+  EXPECT_FALSE(has(p2, "ONLY3"));
+}
+
+}  // namespace
