@@ -71,10 +71,6 @@ inline int FastRound(float f) { return f >= 0 ? static_cast<int>(f + 0.5f) : sta
 inline float Lerp(float a, float b, float t) { return a + t * (b - a); }
 inline float InterpHermite(float t) { return t * t * (3 - 2 * t); }
 inline float InterpQuintic(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
-inline float CubicLerp(float a, float b, float c, float d, float t) {
-  float p = (d - c) - (a - b);
-  return t * t * t * p + t * t * ((a - b) - p) + t * (c - a) + b;
-}
 inline float PingPong(float t) {
   t -= static_cast<float>(static_cast<int>(t * 0.5f) * 2);
   return t < 1 ? t : 2 - t;
@@ -159,22 +155,6 @@ float Noise::SingleValue(int seed, float x, float y) const {
   return Lerp(a, b, ys);
 }
 
-float Noise::SingleValueCubic(int seed, float x, float y) const {
-  int x1 = FastFloor(x), y1 = FastFloor(y);
-  float xs = x - static_cast<float>(x1), ys = y - static_cast<float>(y1);
-  int xp[4], yp[4];
-  for (int k = 0; k < 4; ++k) {
-    xp[k] = WrapMul(x1 - 1 + k, kPrimeX);
-    yp[k] = WrapMul(y1 - 1 + k, kPrimeY);
-  }
-  float rows[4];
-  for (int r = 0; r < 4; ++r)
-    rows[r] = CubicLerp(ValCoord(seed, xp[0], yp[r]), ValCoord(seed, xp[1], yp[r]), ValCoord(seed, xp[2], yp[r]),
-                        ValCoord(seed, xp[3], yp[r]), xs);
-  // The cubic overshoots up to 1.5 per axis.
-  return CubicLerp(rows[0], rows[1], rows[2], rows[3], ys) * (1 / (1.5f * 1.5f));
-}
-
 float Noise::SingleCellular(int seed, float x, float y) const {
   int xr = FastRound(x), yr = FastRound(y);
   float d0 = 1e10f, d1 = 1e10f;
@@ -226,7 +206,6 @@ float Noise::Single(int seed, float x, float y) const {
     case NoiseType::OpenSimplex2S: return SingleOpenSimplex2S(seed, x, y);
     case NoiseType::Cellular: return SingleCellular(seed, x, y);
     case NoiseType::Perlin: return SinglePerlin(seed, x, y);
-    case NoiseType::ValueCubic: return SingleValueCubic(seed, x, y);
     case NoiseType::Value: return SingleValue(seed, x, y);
   }
   return 0;

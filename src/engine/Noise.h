@@ -1,6 +1,6 @@
 #pragma once
-// 2D gradient-noise generator: OpenSimplex2, OpenSimplex2S, Perlin, value,
-// cubic value and cellular noise, fractal sums and domain warp.
+// 2D gradient-noise generator: OpenSimplex2, OpenSimplex2S, Perlin, value
+// and cellular noise, fractal sums and domain warp.
 //
 // Conventions the world's thresholds rely on:
 //  - coordinates are multiplied by the frequency before sampling;
@@ -18,7 +18,7 @@ namespace eng {
 
 class Noise {
  public:
-  enum class NoiseType { OpenSimplex2, OpenSimplex2S, Cellular, Perlin, ValueCubic, Value };
+  enum class NoiseType { OpenSimplex2, OpenSimplex2S, Cellular, Perlin, Value };
   enum class FractalType { None, FBm, Ridged, PingPong, DomainWarpProgressive, DomainWarpIndependent };
   enum class CellularDistanceFunction { Euclidean, EuclideanSq, Manhattan, Hybrid };
   enum class CellularReturnType { CellValue, Distance, Distance2, Distance2Add, Distance2Sub, Distance2Mul, Distance2Div };
@@ -60,7 +60,6 @@ class Noise {
   float SingleOpenSimplex2S(int seed, float x, float y) const;
   float SinglePerlin(int seed, float x, float y) const;
   float SingleValue(int seed, float x, float y) const;
-  float SingleValueCubic(int seed, float x, float y) const;
   float SingleCellular(int seed, float x, float y) const;
   void TransformCoordinate(float& x, float& y) const;
   void WarpSingle(int seed, float amp, float freq, float& x, float& y, float wx, float wy) const;

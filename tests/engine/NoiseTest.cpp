@@ -50,7 +50,6 @@ TEST(Noise, RangeContinuityAndDeterminismPerType) {
       {"OpenSimplex2S", NT::OpenSimplex2S, FT::None, -1.0f, 1.0f},
       {"Perlin", NT::Perlin, FT::None, -1.0f, 1.0f},
       {"Value", NT::Value, FT::None, -1.0f, 1.0f},
-      {"ValueCubic", NT::ValueCubic, FT::None, -1.0f, 1.0f},
       {"Cellular", NT::Cellular, FT::None, -1.0f, 0.6f},
       {"Perlin FBm", NT::Perlin, FT::FBm, -1.0f, 1.0f},
       {"OpenSimplex2 ridged", NT::OpenSimplex2, FT::Ridged, -1.0f, 1.0f},
