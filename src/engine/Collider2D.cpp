@@ -54,7 +54,7 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 }
 
 Rect Collider2D::bounds() const {
-  if (auto* w = PhysicsWorld::GetIfExists()) w->Flush();
+  if (auto* w = PhysicsWorld::GetIfExists()) w->Flush(Physics2D::autoSyncTransforms);
   auto* rec = static_cast<ColliderRec*>(native_);
   if (!rec || rec->fixtures.empty()) {
     Vector3 p = transform().position();
@@ -78,7 +78,7 @@ Rect Collider2D::bounds() const {
 }
 
 bool Collider2D::OverlapPoint(Vector2 p) const {
-  if (auto* w = PhysicsWorld::GetIfExists()) w->Flush();
+  if (auto* w = PhysicsWorld::GetIfExists()) w->Flush(Physics2D::autoSyncTransforms);
   auto* rec = static_cast<ColliderRec*>(native_);
   if (!rec) return false;
   for (auto& [part, f] : rec->fixtures)

@@ -11,6 +11,7 @@ namespace eng {
 
 bool Physics2D::queriesHitTriggers = true;
 bool Physics2D::queriesStartInColliders = true;
+bool Physics2D::autoSyncTransforms = false;
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr float kLongRay = 100000.0f;
 
 PhysicsWorld::Impl& W() {
   PhysicsWorld& pw = PhysicsWorld::Get();
-  pw.Flush();
+  pw.Flush(Physics2D::autoSyncTransforms);
   return pw.impl();
 }
 

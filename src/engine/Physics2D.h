@@ -1,7 +1,7 @@
 #pragma once
 // 2D physics: global settings, the layer collision matrix and world queries.
-// Queries see every change made before them in the same frame (dirty colliders
-// are rebuilt and moved transforms are pushed to their bodies first).
+// Queries see every collider and tile change made before them in the same
+// frame (dirty colliders are rebuilt first).
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -59,6 +59,10 @@ class Physics2D {
   static bool queriesHitTriggers;
   // A ray or cast that starts inside a collider reports it at fraction 0 (default true).
   static bool queriesStartInColliders;
+  // Queries first push moved transforms to their bodies (default false: moves
+  // are seen from the next step, or after SyncTransforms). Collider and tile
+  // changes are always seen at once.
+  static bool autoSyncTransforms;
 
   // --- Layer collision matrix (symmetric; everything collides by default) ---
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

@@ -96,7 +96,8 @@ struct PhysicsWorld::Impl {
   void ApplyBodySettings(BodyRec* b);
   void BuildJoint(JointRec* jr);
   void DestroyJoint(JointRec* jr);
-  void Flush();
+  void Flush(bool syncTransforms);
+  void SyncAll();
   void GatherContacts();
   void Dispatch(const Event& e);
 };

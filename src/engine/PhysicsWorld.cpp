@@ -281,33 +281,32 @@ void PhysicsWorld::Impl::SyncBody(BodyRec* b) {
   }
 }
 
-void PhysicsWorld::Impl::Flush() {
-  // Pose first, so shapes are built relative to current body frames.
+void PhysicsWorld::Impl::SyncAll() {
   for (BodyRec* b : bodies) SyncBody(b);
   for (ColliderRec* rec : colliders) {
     if (rec->ownBody) SyncBody(rec->ownBody.get());
-    if (!rec->built || rec->fullDirty) continue;
+    if (!rec->built || rec->fullDirty || !rec->owner) continue;
     int layer = rec->c->gameObject()->layer();
     if (layer != rec->layer) {
       rec->layer = layer;
       for (auto& [part, f] : rec->fixtures) f->Refilter();
     }
-    // A collider on a child of its body that moved relative to it is rebuilt.
-    if (rec->owner->rb && rec->c->gameObject() != rec->owner->rb->gameObject()) {
-      Affine2D rel = BodyFrame(rec->owner->transform()).Inverse() * rec->c->transform().localToWorld();
-      if (!SameAffine(rel, rec->builtRel)) {
-        rec->fullDirty = true;
-        if (!rec->queued) { rec->queued = true; dirty.push_back(rec); }
-      }
-    } else if (rec->ownBody || rec->owner->rb) {
-      // Scale changes of the collider's own object.
-      Affine2D rel = BodyFrame(rec->owner->transform()).Inverse() * rec->c->transform().localToWorld();
-      if (!SameAffine(rel, rec->builtRel)) {
-        rec->fullDirty = true;
-        if (!rec->queued) { rec->queued = true; dirty.push_back(rec); }
+    // Rebuilt when it moved relative to its body (a child of the body) or
+    // its object's scale changed.
+    Affine2D rel = BodyFrame(rec->owner->transform()).Inverse() * rec->c->transform().localToWorld();
+    if (!SameAffine(rel, rec->builtRel)) {
+      rec->fullDirty = true;
+      if (!rec->queued) {
+        rec->queued = true;
+        dirty.push_back(rec);
       }
     }
   }
+}
+
+void PhysicsWorld::Impl::Flush(bool syncTransforms) {
+  // Poses first, so shapes are built relative to current body frames.
+  if (syncTransforms) SyncAll();
   std::vector<ColliderRec*> todo;
   todo.swap(dirty);
   for (ColliderRec* rec : todo) {
@@ -480,6 +479,7 @@ PhysicsWorld& PhysicsWorld::Get() {
       g_cachedEngine = nullptr;
       Physics2D::queriesHitTriggers = true;
       Physics2D::queriesStartInColliders = true;
+      Physics2D::autoSyncTransforms = false;
     });
   }
   Engine& e = Engine::current();
@@ -490,14 +490,14 @@ PhysicsWorld& PhysicsWorld::Get() {
 
 int PhysicsWorld::stepCount() const { return impl_->steps; }
 
-void PhysicsWorld::Flush() {
+void PhysicsWorld::Flush(bool syncTransforms) {
   if (!g_inHooks && !g_hooks.empty()) {
     g_inHooks = true;
     auto hooks = g_hooks;
     for (auto& [id, h] : hooks) h();
     g_inHooks = false;
   }
-  impl_->Flush();
+  impl_->Flush(syncTransforms);
 }
 
 int PhysicsWorld::AddFlushHook(std::function<void()> hook) {

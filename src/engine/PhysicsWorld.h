@@ -38,8 +38,9 @@ class PhysicsWorld : public EngineSystem {
   void AddJoint(Joint2D* j);
   void RemoveJoint(Joint2D* j);
 
-  // Rebuilds dirty colliders and pushes moved transforms to bodies.
-  void Flush();
+  // Rebuilds dirty colliders; with `syncTransforms` it first pushes moved
+  // transforms to their bodies (every step does).
+  void Flush(bool syncTransforms = true);
   // Called at the start of every flush (before each step and query), so that
   // deferred writers (tile redraws) can land first. Ids are > 0.
   static int AddFlushHook(std::function<void()> hook);
