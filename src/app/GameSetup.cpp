@@ -11,6 +11,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/RenderSystem.h"
+#include "engine/UiSystem.h"
+#include "multiplayer/session/ZQMultiplayerBootstrap.h"
 
 namespace app {
 
@@ -34,6 +36,7 @@ eng::RenderSystem* InstallPlatform(eng::Engine& engine, const AppOptions& opts) 
     return nullptr;
   }
   if (!engine.GetSystem<eng::GuiSystem>()) engine.AddOwnedSystem<eng::GuiSystem>();
+  if (!engine.GetSystem<eng::ui::UiSystem>()) engine.AddOwnedSystem<eng::ui::UiSystem>();
   return render;
 }
 
@@ -49,6 +52,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
     eng::Log::Error("Unknown scene: " + first);
     return 2;
   }
+  ZQMultiplayerBootstrap::RegisterInstallers();
   engine.Boot(first);
   int frames = opts.frames;
   bool shot = !opts.screenshot.empty();
