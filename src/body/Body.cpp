@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
+#include "substances/LiquidAffect.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
 
@@ -254,6 +255,8 @@ void Body::Start() {
     lastStandTime = -10000;
   }
   standLerpTime = 1;
+  bodyAffect = GetComponent<LiquidAffect>();
+  if (!bodyAffect) bodyAffect = gameObject()->AddComponent<LiquidAffect>();
   StartRoutine(LastHappinessUpdater());
 }
 

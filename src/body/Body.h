@@ -16,6 +16,10 @@
 class Limb;
 class Painkillers;
 class MindwipeScript;
+class LiquidAffect;
+class Talker;
+class Vomiter;
+class SelfHarmer;
 class InventorySlot;
 class Item;
 class WaterContainerItem;
@@ -41,6 +45,7 @@ class Body : public eng::Component {
   // --- Physiology fields, in declaration order ---------------------------------
   std::array<Limb*, kLimbCount> limbs{};
   eng::AnimationCurve staminaStrength;
+  Vomiter* vomiter = nullptr;  // set by the vomiting component when it is added
   float stimulantMultiplier = 0;
   float temporarySlowdown = 0;
   float bloodOxygen = 100;
@@ -75,12 +80,14 @@ class Body : public eng::Component {
   bool breathing = true;
   float eatTime = 0;
   float sicknessAmount = 0;
+  Talker* talker = nullptr;  // set by the speech component when it is added
   float eyeCloseTime = 0, eyeScareTime = 0, eyePanicTime = 0;
   eng::AnimationCurve weightMovementCurve, temperatureMovementCurve;
   float secondCheckTime = 0;
   float desensitizedMult = 1;
   int corpsesSeen = 0;
   float septicShock = 0;
+  SelfHarmer* harmer = nullptr;  // set by the self-harm component when it is added
   bool disfigured = false;
   bool eyeGone = false, bothEyesGone = false;
   int charType = 0;
@@ -106,6 +113,7 @@ class Body : public eng::Component {
   bool specialCrying = false;
   float tempCheckTime = 0;
   bool inWater = false;
+  LiquidAffect* bodyAffect = nullptr;  // added before the first frame
   float brainShakeIntensity = 0;
   float miscShakeIntensity = 0;
   bool hasScubaGear = false;

@@ -5,6 +5,7 @@
 #include "body/Limb.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "substances/LiquidAffect.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
 
@@ -37,8 +38,7 @@ void Body::HandleBodyTemperature(Painkillers* pnk) {
       hunger -= 0.035f;
       temperature += 0.01f;
     }
-    // Gills: contact with water pulls the core toward 37 (the liquid contact reports it as inWater here).
-    if (hasGills && inWater) temperature += (37 - temperature) * 0.15f;
+    if (hasGills && bodyAffect && bodyAffect->wasWater) temperature += (37 - temperature) * 0.15f;
   }
   const float dt = eng::Time::deltaTime();
   if (temperature > 42) brainHealth -= 0.5f * dt;

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "substances/LiquidAffect.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -20,6 +21,8 @@ bool WorldPaused() {
   return w && (w->generatingWorld || w->cutsceneActive);
 }
 }  // namespace
+
+bool Limb::InWater() const { return affect && affect->wasWater; }
 
 float Limb::bleedSpeedMult() const { return body ? body->bleedingSpeedMultiplier : 0.0f; }
 
@@ -118,6 +121,8 @@ void Limb::Awake() {
   if (!body) body = GetComponentInParent<Body>();
   fullName = body_services::LocaleOther(name());
   shortName = body_services::LocaleOther(name() + "Short");
+  affect = GetComponent<LiquidAffect>();
+  if (!affect) affect = gameObject()->AddComponent<LiquidAffect>();
   randDripMult_ = eng::Random::Range(0.75f, 1.25f);
 }
 
@@ -267,7 +272,7 @@ void Limb::FurBloodUpdate() {
       c->furBloodAmount += part;
       furBloodAmount -= part;
     }
-    if (receivers.empty() && furBloodAmount > 0.95f && !inWater) {
+    if (receivers.empty() && furBloodAmount > 0.95f && !InWater()) {
       bleedPartRate = 5;
       furBloodAmount -= 0.015f;
     } else {
@@ -276,7 +281,7 @@ void Limb::FurBloodUpdate() {
   } else {
     bleedPartRate = 0;
   }
-  if (inWater && furBloodAmount > 0.05f) {
+  if (InWater() && furBloodAmount > 0.05f) {
     furBloodAmount -= 0.05f;
     waterBleedPartRate = 4;
   } else {

@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 
 class Body;
+class LiquidAffect;
 namespace eng {
 class Rigidbody2D;
 class HingeJoint2D;
@@ -78,7 +79,7 @@ class Limb : public eng::Component {
   float disinfectionTime = 0;
   float bandageMinigameSpeedMult = 1;
   float weightVisualScaleMult = 1;
-  bool inWater = false;  // the liquid contact reports water
+  LiquidAffect* affect = nullptr;  // the limb's liquid contact, added at creation
   float bandageSlowAmount = 0;
   float skinHealAmount = 0;
   bool dismembered = false;
@@ -89,6 +90,7 @@ class Limb : public eng::Component {
   float horizontalScale = 1;
 
   bool fitted() const { return prostheticInfo.hasProsthetic; }
+  bool InWater() const;
   float totalBleedAmount() const { return blockedBleeding ? 0.0f : bleedAmount; }
   float bleedSpeedMult() const;
   bool hasShrapnel() const { return shrapnel > 0; }
