@@ -111,6 +111,7 @@ void WorldGeneration::Start() {
   maxTimePerLayer = GetRunSettingFloat("timelimit") * 60;
   globalDecayRate = GetRunSettingFloat("itemdecayrate");
   bonusTemperatureOffset = GetRunSettingFloat("temperatureoffset");
+  if (FluidManager::main) FluidManager::main->liquidPushing = GetRunSettingBool("liquidpushing");
   canStartMercRun = (eng::PlayerPrefs::GetInt("didbiopod") == 1 || eng::PlayerPrefs::GetInt("didescape") == 1) &&
                     biomeDepth == 0 && !unchippedMode && !GetRunSettingBool("endless") &&
                     biomeOverride == OverrideSceneType::None;

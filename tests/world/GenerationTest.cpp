@@ -310,6 +310,8 @@ TEST_F(WorldStartTest, DepthReadOuts) {
 namespace {
 
 TEST_F(GenerationTest, GameSceneLayerShowsLoadingScreenUntilReady) {
+  WorldGeneration::runSettings = RunSettings::ToLookup(RunSettings::GetPreset("normal").presetValues);
+  WorldGeneration::runSettings["liquidpushing"] = false;
   WorldGeneration* w = WorldGeneration::CreateLayerObject();
   ASSERT_NE(w->loadingObject, nullptr);
   bool shownWhileGenerating = false;
@@ -322,6 +324,7 @@ TEST_F(GenerationTest, GameSceneLayerShowsLoadingScreenUntilReady) {
   EXPECT_EQ(w->width, 1024u);
   EXPECT_EQ(w->height, 512u);
   EXPECT_TRUE(w->worldExists());
+  EXPECT_FALSE(FluidManager::main->liquidPushing);  // from the run setting
   // Layer 0's water settles in small closed pockets of air (the border
   // stage runs after the liquids and may wall some in).
   ASSERT_NE(FluidManager::main, nullptr);
