@@ -170,6 +170,30 @@ TEST_F(RenderTest, RenderTextureTargetReadsBack) {
   EXPECT_EQ(Rgb(Frame(), 30, 45), 0x00FF00u);
 }
 
+TEST_F(RenderTest, ManualCameraRenderIntoTargetOutsideTheFrame) {
+  // Export path: a disabled camera rendered on demand, then read back and encoded.
+  auto rt = RenderTexture::Create(32, 18);
+  GameObject* go = GameObject::Create("export cam");
+  go->transform().SetPosition({0, 0, -10});
+  auto* c2 = go->AddComponent<Camera>();
+  c2->orthographicSize = 0.9f;
+  c2->backgroundColor = Color::white();
+  c2->targetTexture = rt;
+  c2->SetEnabled(false);
+  Box("g", {0, 0, 0}, Color::green());
+  step();
+  c2->Render();
+  auto img = rt->ReadBack();
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->PixelRGBA(16, 9) >> 8, 0x00FF00u);
+  EXPECT_EQ(img->PixelRGBA(1, 1) >> 8, 0xFFFFFFu);
+  auto jpg = img->EncodeJpeg(80);
+  ASSERT_GT(jpg.size(), 100u);
+  auto back = Image::Decode(jpg.data(), jpg.size());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, 32);
+}
+
 TEST_F(RenderTest, ScreenshotPngAtEndOfFrame) {
   Box("red", {0, 0, 0}, Color::red());
   auto file = dataDir() / "shots" / "frame.png";
