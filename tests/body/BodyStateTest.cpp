@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "BodyTestSupport.h"
 #include "body/MindwipeScript.h"
 
@@ -247,6 +249,40 @@ TEST_F(BodyTest, MissingRunSettingIsLoggedNotACrash) {
   WorldGeneration::runSettings.erase("healingrate");
   simulate(2);
   EXPECT_TRUE(b->alive());
+}
+
+}  // namespace
+
+namespace {
+using bodytest::BodyTest;
+
+TEST_F(BodyTest, EcgTraceFollowsTheBeat) {
+  Body* b = MakeRestingBody();
+  b->heartProg = 0.31f;  // the R peak of the authored normal beat
+  b->randomFibrillationVariation = 1;
+  EXPECT_NEAR(b->GetECGHeight(0), 1, 1e-4f);
+  // 70 beats per minute: 0.1 s back is 0.1167 of a beat earlier.
+  EXPECT_NEAR(b->GetECGHeight(0.1f), b->heartCurveNormal.Evaluate(0.31f - 70.0f / 60 * 0.1f), 1e-5f);
+  b->fibrillationProgress = 90;
+  EXPECT_NEAR(b->GetECGHeight(0), b->heartCurveArrythmia.Evaluate(0.31f) * (1 - 15.0f / 25), 1e-5f);
+  b->defibShockedFrames = 3;
+  EXPECT_EQ(std::fabs(b->GetECGHeight(0)), 1);
+  b->defibShockedFrames = 0;
+  b->heartRate = 0;
+  EXPECT_EQ(b->GetECGHeight(0), 0);
+}
+
+TEST_F(BodyTest, BloodLossCapsOxygenBelowSixtyPercent) {
+  Body* b = MakeRestingBody();
+  b->hunger = 0;  // no regeneration
+  b->bloodVolume = 0;
+  simulate(60);
+  EXPECT_NEAR(b->bloodOxygen, 0.5f / 0.6f * 100, 0.5f);
+  Body* c = MakeRestingBody();
+  c->hunger = 0;
+  c->bloodVolume = 20;
+  simulate(5);
+  EXPECT_NEAR(c->bloodOxygen, 100, 1e-3f);
 }
 
 }  // namespace
