@@ -816,7 +816,7 @@ bool ZQMultiplayerRuntime::TryGetPlayerWorldPosition(int32_t id, eng::Vector3& o
 
 bool ZQMultiplayerRuntime::IsPlayerDeadPublic(int32_t id) const {
   if (id == LocalNetworkPlayerId()) return localPlayerDead;
-  return false;  // the shared dead-player set lives in the extension layer
+  return Hooks().isPlayerDead ? Hooks().isPlayerDead(id) : false;
 }
 
 bool ZQMultiplayerRuntime::TryFindRemotePlayerAlongRay(float ox, float oy, float dx, float dy, float maxDistance,

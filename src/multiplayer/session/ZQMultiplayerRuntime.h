@@ -39,6 +39,7 @@ struct ZQSessionHooks {
   std::function<void(const std::string& scene)> onSceneLoaded;
   std::function<void(bool dead)> publishHostDeathState;
   std::function<void()> sendWorldReady;
+  std::function<bool(int32_t id)> isPlayerDead;  // the shared dead-player set
 };
 
 class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {

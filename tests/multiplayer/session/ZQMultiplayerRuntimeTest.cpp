@@ -296,3 +296,49 @@ TEST_F(Runtime, LabelSizeAndBodyBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Runtime, LooseHostArgumentsAndRestartEndTheOldSession) {
+  HandHost other;
+  ASSERT_TRUE(rt->StartClient("127.0.0.1", other.net.LocalPort(), "Cli"));
+  EXPECT_EQ(S::Role, ZQMultiplayerRole::Client);
+  uint16_t port = FreePort();
+  std::vector<ZQMultiplayerRuntime::LooseArg> args = {{true, port, ""}, {false, 0, "Ann"}, {false, 0, "Cave"},
+                                                      {false, 0, "ignored"}};
+  ASSERT_TRUE(rt->StartHost(args)) << S::LastError;
+  EXPECT_EQ(S::Role, ZQMultiplayerRole::Host);
+  EXPECT_EQ(S::PlayerName(), "Ann");
+  EXPECT_EQ(S::RoomName(), "Cave");
+  EXPECT_EQ(S::Port(), port);
+  EXPECT_EQ(S::LocalPlayerId, 1);
+  EXPECT_FALSE(rt->IsConnecting());
+}
+
+TEST_F(Runtime, WelcomeOfAnotherProtocolAndSceneChangeOfTheShownScene) {
+  HandHost host;
+  ASSERT_TRUE(rt->StartClient("", host.net.LocalPort(), "Cli"));  // blank address: loopback
+  EXPECT_EQ(S::Address(), "127.0.0.1");
+  ASSERT_TRUE(Frames([&] { host.net.PollEvents(); return !host.frames.empty(); }));
+  std::vector<uint8_t> w = ZQSessionFrames::BuildWelcome(2, 5, 1, "");
+  w[1] = 0x29;  // protocol 9001
+  host.net.Send(host.client, w, 0, eng::NetDelivery::ReliableOrdered);
+  ASSERT_TRUE(Frames([&] { host.net.PollEvents(); return S::Status == "서버 프로토콜이 달라."; }));
+  EXPECT_TRUE(rt->IsConnecting());
+  EXPECT_EQ(S::LocalPlayerId, 0);
+
+  std::string scene = engine().activeScene() ? engine().activeScene()->name() : "";
+  host.net.Send(host.client, ZQSessionFrames::BuildWelcome(3, 5, 1, scene), 0, eng::NetDelivery::ReliableOrdered);
+  ASSERT_TRUE(Frames([&] { host.net.PollEvents(); return S::LocalPlayerId == 3; }));
+  EXPECT_GE(rt->LoadingProgress(), 0.92f);
+  host.net.Send(host.client, ZQSessionFrames::BuildSceneChange(424242, scene), 0, eng::NetDelivery::ReliableOrdered);
+  ASSERT_TRUE(Frames([&] { host.net.PollEvents(); return S::SessionSeed == 424242; }));
+  EXPECT_FALSE(rt->IsSceneLoading());
+  // A scene this build does not have fails the load and keeps the session.
+  host.net.Send(host.client, ZQSessionFrames::BuildSceneChange(1, "NoSuchScene"), 0, eng::NetDelivery::ReliableOrdered);
+  ASSERT_TRUE(Frames([&] { host.net.PollEvents(); return S::LastError.starts_with("씬 불러오기 실패: "); }));
+  EXPECT_TRUE(rt->IsRunning());
+  EXPECT_FALSE(rt->IsSceneLoading());
+}
+
+}  // namespace
