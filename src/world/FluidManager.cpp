@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
+#include "player/PlayerCamera.h"
 #include "substances/Liquids.h"
 #include "world/WaterPusher.h"
 #include "world/WorldGeneration.h"
@@ -248,6 +249,8 @@ eng::Vector2Int FluidManager::PlayerCell() const {
   eng::Vector2 p{};
   if (playerPositionSource) {
     p = playerPositionSource();
+  } else if (PlayerCamera::main) {
+    p = PlayerCamera::main->transform().position();
   } else if (eng::Camera* cam = eng::Camera::main()) {
     eng::Vector3 q = cam->transform().position();
     p = {q.x, q.y};
@@ -351,6 +354,14 @@ void FluidManager::RenderFluids() {
 void FluidManager::FixedUpdate() { SimulationStep(); }
 
 void FluidManager::Update() {
+  // The reflection line: where the camera sees the point 2.5 units below the player.
+  if (waterMat)
+    if (eng::Camera* cam = eng::Camera::main()) {
+      eng::Vector2 p = cam->transform().position();
+      if (playerPositionSource) p = playerPositionSource();
+      else if (PlayerCamera::main && PlayerCamera::main->body) p = PlayerCamera::main->body->transform().position();
+      waterMat->SetFloat(kReflecHeight, cam->WorldToViewportPoint({p.x, p.y - 2.5f, 0}).y);
+    }
   if (!gridExists() || fluid.size() < 64) return;
   float now = eng::Time::unscaledTime();
   if (checkTime < 0 || now - checkTime > kDrawInterval) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Material.h"
 #include "engine/Math.h"
 
 class Body;
@@ -34,7 +35,8 @@ class FluidManager : public eng::Component {
   static int floodFillCount;
   static std::vector<eng::Vector2Int> fillPos;
   static const std::map<int, std::string>& WorldFluidToLiquidID();
-  // Where the player is (the band's centre); defaults to the main camera.
+  // Where the player is (the band's centre); defaults to the player controller,
+  // else the main camera.
   static std::function<eng::Vector2()> playerPositionSource;
   // The id of the item in a body's hand slot ("" when none).
   static std::function<std::string(Body*)> handItemSource;
@@ -46,7 +48,8 @@ class FluidManager : public eng::Component {
   int waterMoveCount = 0;
   eng::Color liquidColors[liquid::kKinds] = {};
   bool liquidPushing = true;
-  float reflecHeight = 0;  // the liquids' "_ReflecHeight" material value
+  eng::MaterialPtr waterMat;  // the liquids' material; "_ReflecHeight" is kept current
+  static constexpr const char* kReflecHeight = "_ReflecHeight";
   // The particles of each kind 1..7 (index kind − 1), rebuilt by RenderFluids.
   std::vector<FluidParticle> liquidParticles[liquid::kKinds - 1];
   // The particle systems that draw them, one per kind 1..7 (entries may be null).
