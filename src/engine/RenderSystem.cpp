@@ -155,7 +155,7 @@ void RenderSystem::UpdateVisibility(const std::vector<Camera*>& cams) {
   }
 }
 
-void RenderSystem::DrawCamera(Camera& cam) {
+void RenderSystem::DrawCamera(Camera& cam, bool manual) {
   device_->SetTarget(cam.targetTexture.get());
   Vector2Int ts = device_->targetSize();
   Rect pr = cam.pixelRect();
@@ -179,7 +179,9 @@ void RenderSystem::DrawCamera(Camera& cam) {
   };
   std::vector<Item> items;
   for (Renderer* r : Renderer::All()) {
-    if (!r->visible_ || !r->gameObject() || r->pendingDestroy() || !r->isActiveAndEnabled()) continue;
+    if ((!r->visible_ && !manual) || !r->gameObject() || r->pendingDestroy() || !r->isActiveAndEnabled() ||
+        r->forceRenderingOff)
+      continue;
     if (cam.CullsLayer(r->gameObject()->layer()) || !cam.IsVisible(r->worldBounds())) continue;
     items.push_back({Handle<Renderer>(r), SortingLayer::GetLayerValueFromID(r->sortingLayerID), r->sortingOrder,
                      r->transform().position().z, r->instanceId()});
@@ -287,11 +289,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
   auto prevClip = clipStack;
   bool wasDrawing = drawing_;
   drawing_ = true;
-  // Visibility flags are the frame's; a manual render draws what it sees now.
-  for (Renderer* r : Renderer::All())
-    if (r->gameObject() && r->isActiveAndEnabled() && !r->forceRenderingOff && cam.IsVisible(r->worldBounds()))
-      r->visible_ = true;
-  DrawCamera(cam);
+  // Visibility flags stay the frame's; a manual render draws whatever it sees now.
+  DrawCamera(cam, true);
   drawing_ = wasDrawing;
   device_->SetTarget(prev);
   matrix = prevM;

@@ -82,7 +82,8 @@ class RenderSystem : public EngineSystem {
 
  private:
   void UpdateVisibility(const std::vector<Camera*>& cams);
-  void DrawCamera(Camera& cam);
+  // manual: a render outside the frame's pass (not limited to the frame's visible set).
+  void DrawCamera(Camera& cam, bool manual = false);
   void DrawLights(Camera& cam);
 
   std::unique_ptr<RenderDevice> device_;

@@ -180,8 +180,16 @@ TEST_F(RenderTest, ManualCameraRenderIntoTargetOutsideTheFrame) {
   c2->backgroundColor = Color::white();
   c2->targetTexture = rt;
   c2->SetEnabled(false);
+  auto* far = Box("far", {30, 0, 0}, Color::red());
+  auto* w = far->gameObject()->AddComponent<Watcher>();
   Box("g", {0, 0, 0}, Color::green());
   step();
+  c2->transform().SetPosition({30, 0, -10});
+  c2->Render();
+  EXPECT_EQ(rt->ReadBack()->PixelRGBA(16, 9) >> 8, 0xFF0000u);  // drawn though off the main view
+  EXPECT_EQ(w->visible, 0);  // and the frame's visibility is untouched
+  EXPECT_FALSE(far->isVisible());
+  c2->transform().SetPosition({0, 0, -10});
   c2->Render();
   auto img = rt->ReadBack();
   ASSERT_TRUE(img);
