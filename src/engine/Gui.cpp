@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Clipboard.h"
 #include "engine/Component.h"
 #include "engine/GuiSystem.h"
 #include "engine/RenderDraw.h"
@@ -438,6 +439,32 @@ std::string GUI::TextField(const Rect& r, std::string_view textIn, int maxLength
         case kEscape:
           handled = false;
           break;
+        case 'v':
+        case 'c':
+          if (e.control() || (e.modifiers & kModCommand)) {
+            if (e.keyCode == 'c') {
+              Clipboard::SetText(text);
+            } else {
+              // One line: breaks and control characters of the pasted text are dropped.
+              std::string add;
+              std::string clip = Clipboard::GetText();
+              size_t i = 0;
+              while (i < clip.size()) {
+                char32_t cp = NextCodePoint(clip, i);
+                if (cp >= 32 && cp != 127) add += EncodeUtf8(cp);
+              }
+              std::string next = text.substr(0, caret) + add + text.substr(caret);
+              if (maxLength >= 0 && Utf16Length(next) > static_cast<size_t>(maxLength)) {
+                size_t room = static_cast<size_t>(maxLength) - std::min(static_cast<size_t>(maxLength), Utf16Length(text));
+                add = TruncateUtf16(add, room);
+                next = text.substr(0, caret) + add + text.substr(caret);
+              }
+              text = std::move(next);
+              caret += add.size();
+            }
+            break;
+          }
+          [[fallthrough]];
         default:
           handled = false;
           if (e.character >= 32 && e.character != 127 && !e.control()) {

@@ -6,6 +6,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/Statics.h"
+#include "engine/Time.h"
 #include "engine/UiLayoutGroup.h"
 #include "engine/UiRectTransform.h"
 
@@ -19,7 +21,37 @@ Vector2 ScreenSize() {
 
 // --- Canvas ----------------------------------------------------------------------
 
+namespace {
+std::vector<Canvas*>* gCanvases = nullptr;
+int64_t gUpdatedFrame = -1;
+
+std::vector<Canvas*>& Registry() {
+  if (!gCanvases) {
+    gCanvases = new std::vector<Canvas*>();
+    Statics::RegisterReset("ui::Canvas registry", [] {
+      gCanvases->clear();
+      gUpdatedFrame = -1;
+    });
+  }
+  return *gCanvases;
+}
+}  // namespace
+
 void Canvas::Awake() { EnsureRectTransform(gameObject()); }
+
+void Canvas::OnEnable() {
+  auto& r = Registry();
+  if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+}
+
+void Canvas::OnDisable() {
+  auto& r = Registry();
+  r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+void Canvas::OnDestroy() { OnDisable(); }
+
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 
 void Canvas::SetScaleFactor(float f) {
   if (std::isfinite(f) && f > 0) scaleFactor_ = f;
@@ -69,8 +101,8 @@ void Canvas::UpdateRoot() {
 
 std::vector<Canvas*> Canvas::Layers() {
   std::vector<Canvas*> out;
-  for (Canvas* c : Engine::FindObjectsOfType<Canvas>())
-    if (c->enabled() && c->drawsOwnLayer()) out.push_back(c);
+  for (Canvas* c : Registry())
+    if (!c->pendingDestroy() && c->isActiveAndEnabled() && c->drawsOwnLayer()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
     return a->effectiveSortingOrder() < b->effectiveSortingOrder();
   });
@@ -78,11 +110,16 @@ std::vector<Canvas*> Canvas::Layers() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-  for (Canvas* c : Engine::FindObjectsOfType<Canvas>()) {
-    if (!c->enabled() || !c->isRootCanvas()) continue;
+  gUpdatedFrame = Time::frameCount();
+  for (Canvas* c : std::vector<Canvas*>(Registry())) {
+    if (c->pendingDestroy() || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     c->UpdateRoot();
     RunLayout(c->gameObject());
   }
+}
+
+void Canvas::UpdateCanvasesOnce() {
+  if (gUpdatedFrame != Time::frameCount()) ForceUpdateCanvases();
 }
 
 // --- Scaler -------------------------------------------------------------------------

@@ -38,11 +38,18 @@ class Canvas : public Component {
   void UpdateRoot();
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
+  // Enabled canvases in creation order.
+  static const std::vector<Canvas*>& All();
   // Layers to draw, in drawing order (ascending sort order, then creation).
   static std::vector<Canvas*> Layers();
   // Runs scalers, layout groups and size fitters of every canvas now.
   static void ForceUpdateCanvases();
+  // The same, at most once per frame (raycasts and drawing call it).
+  static void UpdateCanvasesOnce();
 
  private:
   int sortingOrder_ = 0;

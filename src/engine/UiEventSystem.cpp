@@ -119,7 +119,7 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
-  Canvas::ForceUpdateCanvases();
+  Canvas::UpdateCanvasesOnce();
   PointerEventData d;
   d.position = screenPoint;
   std::vector<RaycastResult> out;

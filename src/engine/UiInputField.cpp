@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Clipboard.h"
 #include "engine/Font.h"
 #include "engine/GameObject.h"
 #include "engine/RenderDraw.h"
@@ -189,6 +190,22 @@ void InputField::OnUpdateSelected(BaseEventData& e) {
         }
         DeactivateInputField();
         break;
+      case 'v':
+        if (ctrl) {
+          if (!readOnly) {
+            std::string clip = Clipboard::GetText();
+            size_t i = 0;
+            while (i < clip.size()) Insert(NextCodePoint(clip, i));  // each checked and limited
+          }
+          break;
+        }
+        [[fallthrough]];
+      case 'c':
+        if (ctrl && k.keyCode == 'c') {
+          if (contentType != ContentType::Password && contentType != ContentType::Pin) Clipboard::SetText(text_);
+          break;
+        }
+        [[fallthrough]];
       default:
         if (k.character && !ctrl && !readOnly) Insert(k.character);
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Clipboard.h"
 #include "engine/GameObject.h"
 #include "engine/Gui.h"
 #include "engine/GuiLayout.h"
@@ -142,11 +143,21 @@ TEST_F(GuiTest, TextFieldEditsWithCaretAndMaxLength) {
   step();
   EXPECT_EQ(text, "hia\xEC\x95\x88" "c");
   EXPECT_TRUE(gui->FindControl("textfield", text)->focused);
+  // Pasting drops line breaks and stops at the limit; copying takes the whole text.
+  text = "ab";
+  Clipboard::SetText("x\ny\rzzzz");
+  gui->QueueEvent(Event::Key(EventType::KeyDown, 279));  // end
+  gui->QueueEvent(Event::Key(EventType::KeyDown, 'v', 0, kModControl));
+  step();
+  EXPECT_EQ(text, "abxyz");
+  gui->QueueEvent(Event::Key(EventType::KeyDown, 'c', 0, kModControl));
+  step();
+  EXPECT_EQ(Clipboard::GetText(), "abxyz");
   // A press elsewhere takes the focus away; typing then changes nothing.
   gui->QueueClick({500, 500});
   gui->QueueText("z");
   step();
-  EXPECT_EQ(text, "hia\xEC\x95\x88" "c");
+  EXPECT_EQ(text, "abxyz");
 }
 
 TEST_F(GuiTest, SliderFollowsPressAndDrag) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Clipboard.h"
 #include "engine/GameObject.h"
+#include "engine/GuiEvent.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/UiButton.h"
@@ -386,6 +388,11 @@ TEST_F(UiTest, InputFieldTypesSubmitsAndRestoresOnEscape) {
   module->QueueText("-1a2-");
   step();
   EXPECT_EQ(field->text(), "-12");
+  // Pasted text goes through the same checks and limit.
+  Clipboard::SetText("34x5678");
+  module->QueueKey('v', 0, kModControl);
+  step();
+  EXPECT_EQ(field->text(), "-12345");
 }
 
 TEST_F(UiTest, ScrollRectDragsWithinItsBounds) {
