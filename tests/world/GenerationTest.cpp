@@ -224,7 +224,7 @@ TEST_F(GenerationTest, TutorialCopyClipsToTheGridAndReportsProgress) {
   // A map wider than the grid: 40 columns left of it give no report.
   TutorialTilemap map;
   std::string err;
-  ASSERT_TRUE(TutorialTilemap::FromJson(FacilityData({std::string(120, '#')}, -40, 0)["children"]["Tutorial"]["tilemap"], &map, &err)) << err;
+  ASSERT_TRUE(TutorialTilemap::FromJson(FacilityData({std::string(50, '#') + "." + std::string(69, '#')}, -40, 0)["children"]["Tutorial"]["tilemap"], &map, &err)) << err;
   std::fill(w.worldBlocks.begin(), w.worldBlocks.end(), block::kLightRock);
   w.zqLoadingProgress = 0;
   w.StartRoutine(w.PopulateNativeTutorialTerrain({0, 10}, &map));
@@ -236,6 +236,8 @@ TEST_F(GenerationTest, TutorialCopyClipsToTheGridAndReportsProgress) {
   EXPECT_FLOAT_EQ(w.zqLoadingProgress, 0.6f);
   EXPECT_EQ(w.Cell(0, 10), block::kConcreteTile);
   EXPECT_EQ(w.Cell(63, 10), block::kConcreteTile);
+  EXPECT_EQ(w.Cell(10, 10), block::kAir);        // explicit air replaces the rock
+  EXPECT_EQ(w.Cell(10, 11), block::kLightRock);  // outside the map's box: untouched
   // First report at x - min = 48, the first multiple of 16 inside the grid.
   EXPECT_NEAR(seen.front(), 0.28f + 48 * 0.32f / 120, 1e-5f);
 
