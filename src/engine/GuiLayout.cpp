@@ -208,7 +208,7 @@ void PlaceY(Node& n, float y, float h) {
 
 GuiLayoutCache* Cache() {
   GuiSystem* g = GuiSystem::active();
-  return g && g->ctx().event ? g->ctx().layout : nullptr;
+  return g && g->ctx().event ? g->EnsureLayout() : nullptr;
 }
 
 }  // namespace

@@ -85,6 +85,17 @@ int GuiSystem::DepthOf(const Component* c) const {
   return it == depths_.end() ? 0 : it->second;
 }
 
+GuiLayoutCache* GuiSystem::EnsureLayout() {
+  Context& k = ctx_;
+  if (k.layout || !k.component || !k.event) return k.layout;
+  auto& slot = layouts_[k.component->instanceId()];
+  if (!slot) slot = std::make_unique<GuiLayoutCache>();
+  Vector2 screen = screenSize();
+  slot->Begin(k.event->type == EventType::Layout, {0, 0, screen.x, screen.y});
+  k.layout = slot.get();
+  return k.layout;
+}
+
 void GuiSystem::SetDepthOf(const Component* c, int depth) { depths_[c->instanceId()] = depth; }
 
 void GuiSystem::OnSceneUnloading() {
@@ -273,6 +284,12 @@ void GuiSystem::GUI() {
       if (auto it = depths_.find(c->instanceId()); it != depths_.end()) kept.insert(*it);
     depths_.swap(kept);
   }
+  if (layouts_.size() > order.size() + 64) {
+    std::unordered_map<uint64_t, std::unique_ptr<GuiLayoutCache>> kept;
+    for (auto* c : order)
+      if (auto it = layouts_.find(c->instanceId()); it != layouts_.end()) kept.emplace(it->first, std::move(it->second));
+    layouts_.swap(kept);
+  }
 
   auto run = [&](Event e) {
     Event layout;
@@ -295,13 +312,21 @@ void GuiSystem::GUI() {
 
 void GuiSystem::RunEvent(Event& e, const std::vector<Component*>& order) {
   lastEvents_.push_back(e.type);
-  std::vector<Component*> sorted = order;
+  // Depths are read once per event; a component's change applies from the next event.
+  std::vector<std::pair<int, Component*>> sorted;
+  sorted.reserve(order.size());
+  bool mixed = false;
+  for (Component* c : order) {
+    int d = depths_.empty() ? 0 : DepthOf(c);
+    if (!sorted.empty() && d != sorted.front().first) mixed = true;
+    sorted.emplace_back(d, c);
+  }
   bool repaint = e.type == EventType::Repaint;
-  std::stable_sort(sorted.begin(), sorted.end(), [&](Component* a, Component* b) {
-    int da = DepthOf(a), db = DepthOf(b);
-    return repaint ? da > db : da < db;
-  });
-  for (Component* c : sorted) {
+  if (mixed)
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
+      return repaint ? a.first > b.first : a.first < b.first;
+    });
+  for (auto& [d, c] : sorted) {
     if (c->pendingDestroy() || !c->isActiveAndEnabled()) continue;
     CallOnGUI(c, e);
   }
@@ -313,9 +338,7 @@ void GuiSystem::CallOnGUI(Component* c, Event& e) {
   Context& k = ctx_;
   k.event = &e;
   k.component = c;
-  auto keyIt = keys_.find(c->instanceId());
-  if (keyIt == keys_.end()) keyIt = keys_.emplace(c->instanceId(), nextKey_++).first;
-  k.componentKey = keyIt->second;
+  k.componentKey = c->instanceId();
   k.controlCounter = 0;
   k.color = k.backgroundColor = k.contentColor = Color::white();
   k.enabled = true;
@@ -330,10 +353,11 @@ void GuiSystem::CallOnGUI(Component* c, Event& e) {
   k.scrolls.clear();
   k.windows.clear();
   k.nextControlName.clear();
-  auto& layout = layouts_[c->instanceId()];
-  if (!layout) layout = std::make_unique<GuiLayoutCache>();
-  k.layout = layout.get();
-  layout->Begin(e.type == EventType::Layout, {0, 0, screen.x, screen.y});
+  // Layout state exists only for components that use the automatic layout.
+  auto lit = layouts_.find(c->instanceId());
+  GuiLayoutCache* layout = lit == layouts_.end() ? nullptr : lit->second.get();
+  if (layout) layout->Begin(e.type == EventType::Layout, {0, 0, screen.x, screen.y});
+  k.layout = layout;
   if (Draw::Ready()) Draw::SetMatrix(Affine2D{});
   e.mousePosition = e.absolutePosition_;
   size_t clipDepth = k.groups.size();
@@ -349,7 +373,7 @@ void GuiSystem::CallOnGUI(Component* c, Event& e) {
     k.groups.pop_back();
     PopClip();
   }
-  layout->End();
+  if (k.layout) k.layout->End();
   if (Draw::Ready()) Draw::SetMatrix(Affine2D{});
   e.mousePosition = e.absolutePosition_;
   k.layout = nullptr;

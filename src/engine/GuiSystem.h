@@ -135,6 +135,8 @@ class GuiSystem : public EngineSystem {
               bool active, bool on, bool focused, float value = 0, std::string_view tooltip = {});
   bool Repainting() const { return ctx_.event && ctx_.event->type == EventType::Repaint; }
   int NewControlId(FocusType focus);
+  // The calling component's layout state, made on first use in a pass.
+  GuiLayoutCache* EnsureLayout();
 
  private:
   void PollInput(std::vector<Event>& out);
@@ -148,9 +150,7 @@ class GuiSystem : public EngineSystem {
   std::vector<GuiControlRecord> building_;
   std::vector<EventType> lastEvents_;
   std::unordered_map<uint64_t, int> depths_;   // by component instance id
-  std::unordered_map<uint64_t, uint64_t> keys_;
   std::unordered_map<uint64_t, std::unique_ptr<GuiLayoutCache>> layouts_;
-  uint64_t nextKey_ = 1;
   Vector2 screenOverride_;
   Vector2 lastMouse_;
   Vector2 pollMouse_;
