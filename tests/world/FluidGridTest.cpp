@@ -1,4 +1,6 @@
+#include "body/Body.h"
 #include "engine/GameObject.h"
+#include "substances/Liquids.h"
 #include "world/WaterPusher.h"
 #include "world/WorldFixture.h"
 
@@ -167,6 +169,67 @@ TEST_F(FluidGridTest, InfoNamesAndDrawing) {
   for (auto& p : water) slabs += p.size.y == 0.625f;
   EXPECT_EQ(slabs, 2);  // 50/21 and 51/22
   EXPECT_EQ(fluids->liquidParticles[liquid::kRedSludge - 1].size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class FluidDrinkTest : public test::WorldTest {
+ protected:
+  Body* body = nullptr;
+  std::string hand;
+  void SetUp() override {
+    WorldTest::SetUp();
+    MakeWorld(1, 1);
+    auto* go = eng::GameObject::Create("Body");
+    go->SetActive(false);  // a body record without its physiology running
+    body = go->AddComponent<Body>();
+    body->thirst = 50;
+    body->temperature = 37;
+    FluidManager::handItemSource = [this](Body*) { return hand; };
+  }
+};
+
+TEST_F(FluidDrinkTest, DrinkEffectsByKindAndFilterStraw) {
+  std::vector<std::pair<std::string, float>> drunk;
+  for (const char* id : {"groundwater", "oil"})
+    Liquids::Registry()[id].onDrink = [&drunk, id](float ml, Body*) { drunk.emplace_back(id, ml); };
+
+  fluids->SetLiquid(5, 5, liquid::kWater);
+  fluids->DrinkLiquid({5, 5}, body);
+  EXPECT_EQ(fluids->GetLiquid(5, 5), 0);
+  ASSERT_EQ(drunk.size(), 1u);
+  EXPECT_EQ(drunk[0], (std::pair<std::string, float>{"groundwater", 200}));
+
+  // Oil: the effect without a straw, and the cell stays full either way.
+  fluids->SetLiquid(6, 5, liquid::kOil);
+  fluids->DrinkLiquid({6, 5}, body);
+  EXPECT_EQ(drunk.size(), 2u);
+  hand = "filterstraw";
+  fluids->DrinkLiquid({6, 5}, body);
+  EXPECT_EQ(drunk.size(), 2u);
+  EXPECT_EQ(fluids->GetLiquid(6, 5), liquid::kOil);
+
+  // Dirty water through a straw: thirst and cooling, no sickness.
+  fluids->SetLiquid(7, 5, liquid::kDirtyWater);
+  fluids->DrinkLiquid({7, 5}, body);
+  EXPECT_EQ(fluids->GetLiquid(7, 5), 0);
+  EXPECT_FLOAT_EQ(body->thirst, 62);
+  EXPECT_FLOAT_EQ(body->temperature, 36.8f);
+  EXPECT_FLOAT_EQ(body->sicknessAmount, 0);
+  hand.clear();
+  fluids->SetLiquid(7, 5, liquid::kDirtyWater);
+  fluids->DrinkLiquid({7, 5}, body);
+  EXPECT_GE(body->sicknessAmount, 12);
+  EXPECT_LE(body->sicknessAmount, 16);
+  EXPECT_FLOAT_EQ(body->happiness, -1);
+  EXPECT_EQ(world_services::RecentRemarks().back(), "eatMediocre");
+
+  fluids->SetLiquid(8, 5, liquid::kMagma);
+  fluids->DrinkLiquid({8, 5}, body);
+  EXPECT_EQ(fluids->GetLiquid(8, 5), liquid::kMagma);
+  EXPECT_EQ(world_services::RecentRemarks().back(), "scream");
 }
 
 }  // namespace
