@@ -50,24 +50,46 @@ Registry& Reg() {
 }  // namespace
 
 struct Font::Impl {
-  std::map<std::tuple<int, bool, bool>, TTF_Font*> sized;
+  // Each open size holds a file handle and a face, so only a few stay open;
+  // the probe size (regular) is never closed.
+  static constexpr size_t kMaxOpenSizes = 12;
+  struct Entry {
+    TTF_Font* font = nullptr;
+    uint64_t lastUse = 0;
+  };
+  std::map<std::tuple<int, bool, bool>, Entry> sized;
+  uint64_t clock = 0;
   TTF_Font* Get(const Font& f, int px, bool bold, bool italic) {
     auto key = std::make_tuple(px, bold, italic);
     auto it = sized.find(key);
-    if (it != sized.end()) return it->second;
+    if (it != sized.end()) {
+      it->second.lastUse = ++clock;
+      return it->second.font;
+    }
+    if (sized.size() >= kMaxOpenSizes) Evict();
     TTF_Font* t = TTF_OpenFontIndex(f.file_.string().c_str(), px, f.faceIndex_);
     if (t) {
       int style = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
       TTF_SetFontStyle(t, style);
       TTF_SetFontHinting(t, TTF_HINTING_LIGHT);
     }
-    sized[key] = t;
+    sized[key] = Entry{t, ++clock};
     return t;
+  }
+  void Evict() {
+    auto victim = sized.end();
+    for (auto it = sized.begin(); it != sized.end(); ++it) {
+      if (it->first == std::make_tuple(kProbeSize, false, false)) continue;
+      if (victim == sized.end() || it->second.lastUse < victim->second.lastUse) victim = it;
+    }
+    if (victim == sized.end()) return;
+    if (victim->second.font && TTF_WasInit()) TTF_CloseFont(victim->second.font);
+    sized.erase(victim);
   }
   ~Impl() {
     if (!TTF_WasInit()) return;
-    for (auto& [k, t] : sized)
-      if (t) TTF_CloseFont(t);
+    for (auto& [k, e] : sized)
+      if (e.font) TTF_CloseFont(e.font);
   }
 };
 
@@ -97,7 +119,7 @@ FontPtr Font::Load(const std::filesystem::path& file, int faceIndex, std::string
     if (sty && std::string_view(sty) != "Regular" && std::string_view(sty) != "Book") name += std::string(" ") + sty;
   }
   f->name_ = std::move(name);
-  f->impl_->sized[std::make_tuple(kProbeSize, false, false)] = probe;
+  f->impl_->sized[std::make_tuple(kProbeSize, false, false)] = Impl::Entry{probe, 0};
   return f;
 }
 

@@ -85,8 +85,11 @@ class Font {
   // Kerning between two glyphs of this face, pixels.
   float Kerning(char32_t left, char32_t right, float pixelSize) const;
 
-  // Backend handle of this face at a pixel size and style (engine internal).
+  // Backend handle of this face at a pixel size and style (engine internal;
+  // valid until other sizes are asked for, as only a few stay open).
   void* NativeHandle(int pixelSize, bool bold, bool italic) const;
+  // The face NativeHandle uses for that style (the bold variant or this).
+  const Font& FaceFor(bool bold) const { return bold && bold_ ? *bold_ : *this; }
 
  private:
   Font() = default;

@@ -38,14 +38,20 @@ struct CachedTexture {
   bool target = false;
 };
 
+// Keyed by face id, size and style (not by the backend handle, which fonts reopen).
 struct GlyphKey {
-  const void* font;
+  uint64_t face;
+  int size;
+  uint8_t style;
   char32_t cp;
-  bool operator==(const GlyphKey& o) const { return font == o.font && cp == o.cp; }
+  bool operator==(const GlyphKey& o) const {
+    return face == o.face && size == o.size && style == o.style && cp == o.cp;
+  }
 };
 struct GlyphKeyHash {
   size_t operator()(const GlyphKey& k) const {
-    return std::hash<const void*>()(k.font) ^ (std::hash<uint32_t>()(uint32_t(k.cp)) * 31u);
+    uint64_t h = k.face * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.size) << 40) ^ (uint64_t(k.style) << 36) ^ k.cp;
+    return std::hash<uint64_t>()(h);
   }
 };
 struct CachedGlyph {
@@ -140,10 +146,12 @@ struct RenderDevice::Impl {
     return c.tex;
   }
 
-  CachedGlyph* GlyphFor(TTF_Font* f, char32_t cp) {
-    GlyphKey k{f, cp};
+  CachedGlyph* GlyphFor(const Font& face, int px, bool bold, bool italic, char32_t cp) {
+    GlyphKey k{face.FaceFor(bold).id(), px, uint8_t((bold ? 1 : 0) | (italic ? 2 : 0)), cp};
     auto it = glyphs.find(k);
     if (it != glyphs.end()) return it->second.tex ? &it->second : nullptr;
+    auto* f = static_cast<TTF_Font*>(face.NativeHandle(px, bold, italic));
+    if (!f) return nullptr;
     // Many sizes of a large CJK set would grow the cache without bound: start over.
     if (glyphs.size() >= 16384) {
       for (auto& [key, g] : glyphs)
@@ -408,9 +416,7 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
 
 void RenderDevice::Glyph(const Font& face, char32_t cp, int pixelSize, bool bold, bool italic, const Affine2D& m,
                          Vector2 pen, float lineAscent, Color c) {
-  auto* f = static_cast<TTF_Font*>(face.NativeHandle(pixelSize, bold, italic));
-  if (!f) return;
-  CachedGlyph* g = impl_->GlyphFor(f, cp);
+  CachedGlyph* g = impl_->GlyphFor(face, pixelSize, bold, italic, cp);
   if (!g) return;
   // The glyph image has its font's ascent line at the top; align baselines.
   float top = pen.y + lineAscent - float(g->ascent);

@@ -118,6 +118,19 @@ TEST(TextLayoutTest, NewlinesAlignmentSizesAndGlyphWalk) {
   EXPECT_EQ(TextLayout::GlyphAt(g, {1000, 5}), 3);
 }
 
+TEST(TextFonts, ManySizesStayConsistent) {
+  // Sizes are opened on demand and only a few stay open; reopening must give the same metrics.
+  TextStyle st;
+  st.size = 20;
+  Vector2 before = TextLayout::Measure("Size \xED\x95\x9C", st);
+  for (int px = 6; px < 90; px += 2) {
+    st.size = float(px);
+    EXPECT_GT(TextLayout::Measure("Size \xED\x95\x9C", st).x, 0) << px;
+  }
+  st.size = 20;
+  EXPECT_EQ(TextLayout::Measure("Size \xED\x95\x9C", st), before);
+}
+
 TEST(TextUtf8, DecodesAndRejectsBadSequences) {
   EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xF0\x9F\x98\x80"), std::u32string(U"a\u00E9\U0001F600"));
   EXPECT_EQ(DecodeUtf8("\xC3"), std::u32string(U"\uFFFD"));
