@@ -256,6 +256,8 @@ bool NetManager::Start(uint16_t port, const std::string& bindAddress, std::strin
     return false;
   }
   h->maximumPacketSize = impl_->cfg.maxMessageBytes + 64;
+  // Bounds what one peer can make us hold in unfinished reliable messages.
+  h->maximumWaitingData = std::max<size_t>(impl_->cfg.maxMessageBytes * 8, 256 * 1024);
   h->intercept = &Impl::Intercept;
   impl_->host = h;
   Impl::Running().insert(impl_.get());

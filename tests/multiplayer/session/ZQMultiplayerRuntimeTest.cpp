@@ -164,12 +164,16 @@ TEST_F(Runtime, ClientIsWelcomedAndPublishesItsDeathStateOnce) {
   ASSERT_TRUE(rt->StartClient("127.0.0.1", host.net.LocalPort(), "Cli"));
   EXPECT_EQ(S::Status, "서버에 접속 중…");
   EXPECT_TRUE(rt->IsConnecting());
+  EXPECT_TRUE(rt->IsLoading());
+  EXPECT_FLOAT_EQ(rt->LoadingProgress(), 0.16f);
+  EXPECT_EQ(rt->LoadingStage(), "서버 연결 중");
   ASSERT_TRUE(Frames([&] { host.net.PollEvents(); return !host.frames.empty(); }));
   ZQHelloFrame hello;
   ASSERT_TRUE(ZQSessionFrames::ReadHello(host.frames[0], hello));
   EXPECT_EQ(hello.playerName, "Cli");
   EXPECT_EQ(hello.gameMode, 1);
   EXPECT_EQ(S::Status, "서버 인증 중…");
+  EXPECT_GE(rt->LoadingProgress(), 0.32f);
 
   std::string scene = engine().activeScene() ? engine().activeScene()->name() : "";
   host.net.Send(host.client, ZQSessionFrames::BuildWelcome(2, 777777, 1, scene), 0, eng::NetDelivery::ReliableOrdered);
