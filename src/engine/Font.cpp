@@ -284,6 +284,7 @@ const Font* Search(const Font* f, char32_t cp, std::set<const Font*>& seen) {
 }  // namespace
 
 const Font* Font::FontFor(char32_t cp) const {
+  if (HasGlyph(cp)) return this;  // the common case, without the walk
   std::set<const Font*> seen;
   if (auto* r = Search(this, cp, seen)) return r;
   for (auto& g : Reg().global)
