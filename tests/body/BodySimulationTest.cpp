@@ -4,6 +4,7 @@
 
 #include "BodyTestSupport.h"
 #include "body/BodyServices.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 
 namespace {
@@ -30,6 +31,20 @@ TEST_F(BodyTest, RestingBodyStaysSteadyForTenMinutes) {
   EXPECT_NEAR(b->bloodPressure, 120 * (1 + b->weightOffset / 180), 0.3f);
   EXPECT_NEAR(b->bloodPressure, 120, 2);
   EXPECT_EQ(b->totalBleedSpeed, 0);
+}
+
+TEST_F(BodyTest, RestingBodyWithItsNewRunDrawsKeepsPulseAndOxygen) {
+  for (uint32_t seed : {1u, 7u, 1234u}) {
+    eng::Random::InitState(seed);
+    Body* b = BodyTemplate::CreateBody(0);
+    simulate(600);
+    EXPECT_NEAR(b->heartRate, 70, 0.5f) << seed;
+    EXPECT_NEAR(b->bloodOxygen, 100, 1e-3f) << seed;
+    // The drawn weight offset (-10..10) moves the pressure by weightOffset / 180.
+    EXPECT_NEAR(b->bloodPressure, 120 * (1 + b->weightOffset / 180), 0.5f) << seed;
+    EXPECT_TRUE(b->conscious());
+    eng::Engine::DestroyImmediate(b->gameObject());
+  }
 }
 
 TEST_F(BodyTest, ReadoutReadsAfterTheFirstFrame) {
