@@ -74,9 +74,12 @@ void AddUnique(std::vector<Collider2D*>& out, Collider2D* c) {
 // Collects every collider overlapping a query shape placed at `xf`.
 std::vector<Collider2D*> OverlapShape(const b2Shape& shape, const b2Transform& xf, uint32_t mask,
                                       const Collider2D* exclude = nullptr, bool first = false) {
+  if (!std::isfinite(xf.p.x) || !std::isfinite(xf.p.y) || !std::isfinite(xf.q.s) || !std::isfinite(xf.q.c))
+    return {};
   PhysicsWorld::Impl& w = W();
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
+  if (!box.IsValid()) return {};
   std::vector<Collider2D*> out;
   for (b2Fixture* f : QueryBox(w, box)) {
     if (!Accept(f, mask)) continue;
@@ -167,6 +170,9 @@ std::vector<RaycastHit2D> CastBox(Vector2 origin, Vector2 size, float angle, Vec
   std::vector<RaycastHit2D> out;
   Vector2 dir = direction.normalized();
   if (dir.sqrMagnitude() == 0 || !(distance >= 0)) return out;
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(size.x) ||
+      !std::isfinite(size.y) || !std::isfinite(angle))
+    return out;
   float len = std::isfinite(distance) ? distance : kLongRay;
   PhysicsWorld::Impl& w = W();
   b2PolygonShape box = BoxShape(size, 0);
@@ -300,6 +306,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 p, uint32_t mask) {
   return v.empty() ? nullptr : v.front();
 }
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 p, uint32_t mask) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
   PhysicsWorld::Impl& w = W();
   b2AABB box;
   box.lowerBound = ToB2(p) - b2Vec2(1e-4f, 1e-4f);
@@ -314,6 +321,7 @@ Collider2D* Physics2D::OverlapCircle(Vector2 c, float r, uint32_t mask) {
   return v.empty() ? nullptr : v.front();
 }
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 c, float r, uint32_t mask) {
+  if (!std::isfinite(r)) return {};
   if (!(r > 0)) return OverlapPointAll(c, mask);
   b2CircleShape s;
   s.m_radius = r;

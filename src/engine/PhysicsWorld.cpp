@@ -273,6 +273,8 @@ void PhysicsWorld::Impl::SyncBody(BodyRec* b) {
   Transform& t = b->transform();
   Vector3 p = t.position();
   float r = t.rotation();
+  // A non-finite pose would corrupt the broad phase: the body keeps its last one.
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(r)) return;
   if (p.x != b->lastPos.x || p.y != b->lastPos.y || r != b->lastRot) {
     b->body->SetTransform({p.x, p.y}, r * kDeg2Rad);
     b->body->SetAwake(true);

@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 
 #include "engine/BoxCollider2D.h"
@@ -65,6 +66,21 @@ TEST_F(PhysicsCollidersTest, ShapesAnswerPointQueries) {
   EXPECT_EQ(Physics2D::OverlapPoint({0, 1.4f}), cap);
   auto overlapping = Physics2D::OverlapCollider(cap);
   EXPECT_TRUE(overlapping.empty());
+
+  // Non-finite input finds nothing and harms nothing.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_FALSE(Physics2D::Raycast({nan, 0}, {1, 0}));
+  EXPECT_FALSE(Physics2D::Raycast({-5, 0}, {nan, 0}));
+  EXPECT_FALSE(Physics2D::Raycast({-5, 0}, {1, 0}, nan));
+  EXPECT_TRUE(Physics2D::OverlapCircleAll({0, 0}, nan).empty());
+  EXPECT_TRUE(Physics2D::OverlapBoxAll({inf, 0}, {1, 1}, 0).empty());
+  EXPECT_FALSE(Physics2D::BoxCast({0, nan}, {1, 1}, 0, {1, 0}));
+  a->transform().SetPosition({nan, 0, 0});
+  fixed(1);
+  a->transform().SetPosition({0, 0, 0});
+  fixed(1);
+  EXPECT_EQ(Physics2D::OverlapPoint({0, 1.4f}), cap);
 }
 
 TEST_F(PhysicsCollidersTest, ChildCollidersMoveWithTheirBodyAndWeldsHold) {
