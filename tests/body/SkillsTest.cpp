@@ -55,6 +55,14 @@ TEST_F(BodyTest, SetupAndExperienceGains) {
   EXPECT_EQ(half.expSTR, 240 + 50);
 }
 
+TEST_F(BodyTest, ExperienceBeyondTheIntegerRangeStopsLevelling) {
+  Skills s;
+  s.Setup(0);
+  s.AddExp(0, 3e9f);  // past the saturated bound of level 42: must not loop forever
+  EXPECT_EQ(s.STR, 41);
+  EXPECT_EQ(s.maxSTR, 2147483647);
+}
+
 TEST_F(BodyTest, LevelUpAlertIsTheLocaleTextWithItsPlaceholders) {
   Skills s;
   s.Setup(0);
