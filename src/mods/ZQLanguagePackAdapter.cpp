@@ -161,9 +161,10 @@ bool ZQLanguagePackAdapter::TryLoad(const std::string& code, Language& out) {
 
 void ZQLanguagePackAdapter::AddToLanguageList(std::vector<MiniLang>& languages) {
   EnsureInitialized();
-  for (const auto& [key, e] : S().active) {
+  for (const auto& entry : S().active) {
+    const Entry& e = entry.second;
     languages.erase(std::remove_if(languages.begin(), languages.end(),
-                                   [&](const MiniLang& m) { return eng::EqualsIgnoreCase(m.reference, e.code); }),
+                                   [&e](const MiniLang& m) { return eng::EqualsIgnoreCase(m.reference, e.code); }),
                     languages.end());
     languages.push_back({e.language->name, e.code, e.language->description});
   }
