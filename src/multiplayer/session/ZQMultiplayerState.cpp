@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
-#include "engine/Prefs.h"
+#include "core/ZQPrefs.h"
 #include "engine/Statics.h"
 #include "engine/TextUtil.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
@@ -63,7 +63,7 @@ void RemoveAll(std::string& s, std::string_view what) {
   for (size_t p; (p = s.find(what)) != std::string::npos;) s.erase(p, what.size());
 }
 
-void SaveNow() { eng::PlayerPrefs::Save(); }
+void SaveNow() { ZQPrefs::Save(); }
 
 }  // namespace
 
@@ -108,39 +108,39 @@ std::string ZQMultiplayerState::DefaultDeviceName() {
 }
 
 std::string ZQMultiplayerState::PlayerName() {
-  if (eng::PlayerPrefs::HasKey(NameKey)) return eng::PlayerPrefs::GetString(NameKey, "");
+  if (ZQPrefs::HasKey(NameKey)) return ZQPrefs::GetString(NameKey, "");
   return DefaultDeviceName();
 }
 void ZQMultiplayerState::SetPlayerName(std::string_view v) {
-  eng::PlayerPrefs::SetString(NameKey, NormalizePlayerName(v));
+  ZQPrefs::SetString(NameKey, NormalizePlayerName(v));
   SaveNow();
 }
 
 std::string ZQMultiplayerState::RoomName() {
-  if (!eng::PlayerPrefs::HasKey(RoomNameKey)) return DefaultRoomName;
-  std::string v = eng::PlayerPrefs::GetString(RoomNameKey, "");
+  if (!ZQPrefs::HasKey(RoomNameKey)) return DefaultRoomName;
+  std::string v = ZQPrefs::GetString(RoomNameKey, "");
   return IsBlank(v) ? DefaultRoomName : v;
 }
 void ZQMultiplayerState::SetRoomName(std::string_view v) {
   // "First 40 characters" counted in UTF-16 units, never splitting a pair.
-  eng::PlayerPrefs::SetString(RoomNameKey, IsBlank(v) ? DefaultRoomName : eng::TruncateUtf16(eng::Trim(v), 40));
+  ZQPrefs::SetString(RoomNameKey, IsBlank(v) ? DefaultRoomName : eng::TruncateUtf16(eng::Trim(v), 40));
   SaveNow();
 }
 
 std::string ZQMultiplayerState::Address() {
-  if (!eng::PlayerPrefs::HasKey(AddressKey)) return LoopbackAddress;
-  return eng::PlayerPrefs::GetString(AddressKey, LoopbackAddress);
+  if (!ZQPrefs::HasKey(AddressKey)) return LoopbackAddress;
+  return ZQPrefs::GetString(AddressKey, LoopbackAddress);
 }
 void ZQMultiplayerState::SetAddress(std::string_view v) {
-  eng::PlayerPrefs::SetString(AddressKey, IsBlank(v) ? LoopbackAddress : eng::Trim(v));
+  ZQPrefs::SetString(AddressKey, IsBlank(v) ? LoopbackAddress : eng::Trim(v));
   SaveNow();
 }
 
 int ZQMultiplayerState::Port() {
-  return std::clamp(eng::PlayerPrefs::GetInt(PortKey, DefaultPort), 1, 65535);
+  return std::clamp(ZQPrefs::GetInt(PortKey, DefaultPort), 1, 65535);
 }
 void ZQMultiplayerState::SetPort(int v) {
-  eng::PlayerPrefs::SetInt(PortKey, std::clamp(v, 1, 65535));
+  ZQPrefs::SetInt(PortKey, std::clamp(v, 1, 65535));
   SaveNow();
 }
 

@@ -1,7 +1,7 @@
 #include "multiplayer/session/ZQStatusTranslator.h"
 
 #include "engine/Engine.h"
-#include "engine/Prefs.h"
+#include "core/ZQPrefs.h"
 #include "engine/TextUtil.h"
 
 namespace {
@@ -49,8 +49,8 @@ bool StartsWithIgnoreCase(std::string_view s, std::string_view p) {
 std::string ZQStatusTranslator::CurrentCode() {
   if (!eng::Engine::currentOrNull()) return "EN";
   for (const char* key : {"zq.locale.selected", "locale", "language", "lang"}) {
-    if (eng::PlayerPrefs::HasKey(key)) {
-      std::string v = eng::Trim(eng::PlayerPrefs::GetString(key, ""));
+    if (ZQPrefs::HasKey(key)) {
+      std::string v = eng::Trim(ZQPrefs::GetString(key, ""));
       if (!v.empty()) return v;
     }
   }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Prefs.h"
+#include "core/ZQPrefs.h"
 #include "engine/Random.h"
 #include "multiplayer/session/ZQMultiplayerReflection.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
@@ -28,7 +28,7 @@ TEST_F(MultiplayerState, PlayerNameNormalization) {
     EXPECT_EQ(S::NormalizePlayerName(c.in), c.want) << c.in;
   }
   S::SetPlayerName("   ");
-  EXPECT_EQ(eng::PlayerPrefs::GetString(S::NameKey), "Player");
+  EXPECT_EQ(ZQPrefs::GetString(S::NameKey), "Player");
 }
 
 TEST_F(MultiplayerState, DefaultNamesPortsAndRooms) {
@@ -36,22 +36,22 @@ TEST_F(MultiplayerState, DefaultNamesPortsAndRooms) {
   EXPECT_EQ(S::PlayerName(), "Pixel 9");
   S::SetDeviceNameProvider([] { return "\u200B"; });
   EXPECT_EQ(S::DefaultDeviceName(), "Player");
-  eng::PlayerPrefs::SetString(S::NameKey, "");
+  ZQPrefs::SetString(S::NameKey, "");
   EXPECT_EQ(S::PlayerName(), "");  // an existing empty value is kept
 
   EXPECT_EQ(S::Port(), 7790);
-  eng::PlayerPrefs::SetInt(S::PortKey, 0);
+  ZQPrefs::SetInt(S::PortKey, 0);
   EXPECT_EQ(S::Port(), 1);
-  eng::PlayerPrefs::SetInt(S::PortKey, 70000);
+  ZQPrefs::SetInt(S::PortKey, 70000);
   EXPECT_EQ(S::Port(), 65535);
   S::SetPort(-5);
-  EXPECT_EQ(eng::PlayerPrefs::GetInt(S::PortKey), 1);
+  EXPECT_EQ(ZQPrefs::GetInt(S::PortKey), 1);
 
   EXPECT_EQ(S::RoomName(), "ZQ Room");
   S::SetRoomName(std::string(50, 'r'));
   EXPECT_EQ(S::RoomName(), std::string(40, 'r'));
   S::SetRoomName("  ");
-  EXPECT_EQ(eng::PlayerPrefs::GetString(S::RoomNameKey), "ZQ Room");
+  EXPECT_EQ(ZQPrefs::GetString(S::RoomNameKey), "ZQ Room");
 
   EXPECT_EQ(S::Address(), "127.0.0.1");
   S::SetAddress(" 10.0.0.9 ");
@@ -99,7 +99,7 @@ TEST_F(MultiplayerState, DisplayStatusFollowsInterfaceLanguage) {
   EXPECT_EQ(S::DisplayStatus(), "Hosting · UDP 7790");
   S::Status = "패킷 처리 실패: frame ends";
   EXPECT_EQ(S::DisplayStatus(), S::Status);
-  eng::PlayerPrefs::SetString("zq.locale.selected", "ko");
+  ZQPrefs::SetString("zq.locale.selected", "ko");
   S::Status = "Connected · Player 2";
   EXPECT_EQ(S::DisplayStatus(), "접속 완료 · Player 2");
   S::Status = "complete";
