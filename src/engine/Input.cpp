@@ -60,6 +60,17 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
   return out;
 }
 
+// Modifier bits from the held modifier keys (shift 1, control 2, alt 4, command 8).
+unsigned ModsOf(const std::unordered_set<int>& held) {
+  auto h = [&](KeyCode k) { return held.count(ToInt(k)) != 0; };
+  unsigned m = 0;
+  if (h(KeyCode::LeftShift) || h(KeyCode::RightShift)) m |= 1;
+  if (h(KeyCode::LeftControl) || h(KeyCode::RightControl)) m |= 2;
+  if (h(KeyCode::LeftAlt) || h(KeyCode::RightAlt) || h(KeyCode::AltGr)) m |= 4;
+  if (h(KeyCode::LeftCommand) || h(KeyCode::RightCommand)) m |= 8;
+  return m;
+}
+
 AxisDefinition KeyAxis(std::string name, int neg, int pos, int altNeg, int altPos) {
   AxisDefinition d;
   d.name = std::move(name);
@@ -231,9 +242,7 @@ void InputSystem::Apply(const Raw& r) {
     case K::Key: {
       InputEvent e;
       e.keyCode = r.code;
-      e.modifiers = r.mods;
       e.position = s.mouse;
-      if (r.mods) s.mods = r.mods;
       if (r.down) {
         if (s.held.insert(r.code).second) s.down.insert(r.code);
         e.type = InputEvent::Type::KeyDown;
@@ -241,6 +250,8 @@ void InputSystem::Apply(const Raw& r) {
         if (s.held.erase(r.code)) s.up.insert(r.code);
         e.type = InputEvent::Type::KeyUp;
       }
+      s.mods = ModsOf(s.held);
+      e.modifiers = r.mods ? r.mods : s.mods;
       s.events.push_back(e);
       break;
     }
