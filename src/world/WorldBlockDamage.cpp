@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Templates.h"
@@ -144,7 +145,12 @@ void WorldGeneration::DamageBlock(eng::Vector2Int cell, float dmg, bool hitSound
       eng::Tilemap* chunk = GetClosestChunk(cell);
       eng::SpritePtr sprite = chunk ? chunk->GetSprite(ChunkLocalTile(cell)) : nullptr;
       if (sprite && eng::Templates::Exists(kBreakParticle)) {
-        eng::Templates::Instantiate(kBreakParticle, {centre.x, centre.y, 0});
+        // The burst is made of the block's own texture.
+        if (eng::GameObject* burst = eng::Templates::Instantiate(kBreakParticle, {centre.x, centre.y, 0}))
+          if (auto* ps = burst->GetComponentInChildren<eng::ParticleSystem>(true)) {
+            ps->shapeSprite = sprite;
+            ps->Play();
+          }
       }
     } catch (const std::exception& ex) {
       eng::Log::Warning(std::string("[ZQ] block break effect failed: ") + ex.what());

@@ -1,6 +1,8 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Templates.h"
 #include "world/WorldFixture.h"
 
 using eng::Vector2Int;
@@ -103,6 +105,27 @@ TEST_F(BlockDamageTest, BreakingDropsLootEffectsAndAir) {
   ASSERT_GE(sounds.size(), 2u);
   EXPECT_EQ(sounds[sounds.size() - 2].clip, "wood");
   EXPECT_EQ(sounds.back().clip, "step_Wood");
+
+  // The burst takes the block's texture; the dust cloud follows.
+  eng::ParticleSystem* burst = nullptr;
+  int dusts = 0;
+  eng::Templates::Register("BlockBreakParticle", [&](const eng::TemplateContext&) {
+    auto* go = eng::GameObject::Create("burst");
+    burst = go->AddComponent<eng::ParticleSystem>();
+    return go;
+  });
+  eng::Templates::Register("DustBig", [&](const eng::TemplateContext&) {
+    ++dusts;
+    return eng::GameObject::Create("dust");
+  });
+  world->SetBlock(Vector2Int{8, 5}, 2);
+  world->DamageBlock(Vector2Int{8, 5}, 25, false, false, false);
+  eng::Templates::Unregister("BlockBreakParticle");
+  eng::Templates::Unregister("DustBig");
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(burst->shapeSprite, world->tiles[2]->sprite);
+  EXPECT_EQ(burst->transform().position(), eng::Vector3(world->BlockToWorldPos({8, 5})));
+  EXPECT_EQ(dusts, 1);
 
   // With ignoreLoot, glass breaks without shards.
   world_services::ClearRecent();
