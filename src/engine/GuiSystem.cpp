@@ -90,7 +90,7 @@ GuiLayoutCache* GuiSystem::EnsureLayout() {
   if (k.layout || !k.component || !k.event) return k.layout;
   auto& slot = layouts_[k.component->instanceId()];
   if (!slot) slot = std::make_unique<GuiLayoutCache>();
-  Vector2 screen = screenSize();
+  Vector2 screen = passScreen_;
   slot->Begin(k.event->type == EventType::Layout, {0, 0, screen.x, screen.y});
   k.layout = slot.get();
   return k.layout;
@@ -271,6 +271,8 @@ void GuiSystem::GUI() {
   hasPollMouse_ = false;
   if (readInput) PollInput(events);
 
+  passScreen_ = screenSize();
+  passDrawing_ = Draw::Ready();
   lastEvents_.clear();
   building_.clear();
   namedControls.clear();
@@ -348,7 +350,7 @@ void GuiSystem::CallOnGUI(Component* c, Event& e) {
   k.skin = nullptr;
   k.tooltip.clear();
   k.groups.clear();
-  Vector2 screen = screenSize();
+  Vector2 screen = passScreen_;
   k.groups.push_back({{0, 0, screen.x, screen.y}, {0, 0}, {0, 0, screen.x, screen.y}});
   k.scrolls.clear();
   k.windows.clear();
@@ -358,7 +360,7 @@ void GuiSystem::CallOnGUI(Component* c, Event& e) {
   GuiLayoutCache* layout = lit == layouts_.end() ? nullptr : lit->second.get();
   if (layout) layout->Begin(e.type == EventType::Layout, {0, 0, screen.x, screen.y});
   k.layout = layout;
-  if (Draw::Ready()) Draw::SetMatrix(Affine2D{});
+  if (passDrawing_) Draw::SetMatrix(Affine2D{});
   e.mousePosition = e.absolutePosition_;
   size_t clipDepth = k.groups.size();
   try {
@@ -374,7 +376,7 @@ void GuiSystem::CallOnGUI(Component* c, Event& e) {
     PopClip();
   }
   if (k.layout) k.layout->End();
-  if (Draw::Ready()) Draw::SetMatrix(Affine2D{});
+  if (passDrawing_ && !k.matrixIdentity) Draw::SetMatrix(Affine2D{});
   e.mousePosition = e.absolutePosition_;
   k.layout = nullptr;
 }

@@ -153,6 +153,8 @@ class GuiSystem : public EngineSystem {
   std::unordered_map<uint64_t, std::unique_ptr<GuiLayoutCache>> layouts_;
   Vector2 screenOverride_;
   Vector2 lastMouse_;
+  Vector2 passScreen_{1920, 1080};
+  bool passDrawing_ = false;
   Vector2 pollMouse_;
   bool hasPollMouse_ = false;
   bool mouseDown_[3] = {false, false, false};

@@ -37,9 +37,10 @@ std::vector<Canvas*>& Registry() {
 }
 }  // namespace
 
-void Canvas::Awake() { EnsureRectTransform(gameObject()); }
+void Canvas::Awake() { EnsureRectTransform(gameObject())->SetOwnCanvas(this); }
 
 void Canvas::OnEnable() {
+  EnsureRectTransform(gameObject())->SetOwnCanvas(this);
   auto& r = Registry();
   if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }

@@ -12,6 +12,7 @@
 #include "engine/UiCanvasGroup.h"
 #include "engine/UiExecuteEvents.h"
 #include "engine/UiGraphic.h"
+#include "engine/UiKinds.h"
 #include "engine/UiMask.h"
 #include "engine/UiRectTransform.h"
 
@@ -22,41 +23,48 @@ namespace {
 EventSystem* gCurrent = nullptr;
 bool gResetRegistered = false;
 
-bool HasClip(GameObject* go) {
-  for (auto& c : go->components())
-    if (!c->pendingDestroy() && IsClipping(c.get())) return true;
-  return false;
-}
-
 void Walk(GameObject* go, Canvas* layer, Vector2 p, bool blocks, int& depth, std::vector<RaycastResult>& out) {
   if (!go->activeSelf() || go->pendingDestroy()) return;
-  if (go != layer->gameObject())
-    if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->drawsOwnLayer()) return;
-  for (CanvasGroup* cg : go->GetComponents<CanvasGroup>()) {
-    if (!cg->enabled()) continue;
-    blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : (blocks && cg->blocksRaycasts);
+  RectTransform* rt = nullptr;
+  bool clip = false, graphics = false;
+  for (auto& c : go->components()) {
+    Component* comp = c.get();
+    uint32_t k = KindsOf(comp);
+    if (!k || comp->pendingDestroy()) continue;
+    if (k & kUiCanvas) {
+      auto* cv = static_cast<Canvas*>(comp);
+      if (go != layer->gameObject() && cv->enabled() && cv->drawsOwnLayer()) return;
+    }
+    if (k & kUiCanvasGroup) {
+      auto* cg = static_cast<CanvasGroup*>(comp);
+      if (cg->enabled()) blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : (blocks && cg->blocksRaycasts);
+    }
+    if (k & kUiRectTransform) rt = static_cast<RectTransform*>(comp);
+    if ((k & (kUiMask | kUiRectMask)) && comp->enabled()) clip = true;
+    if (k & kUiGraphic) graphics = true;
   }
-  for (Graphic* g : go->GetComponents<Graphic>()) {
-    if (!g->enabled()) continue;
-    int d = depth++;
-    if (!blocks || !g->raycastTarget) continue;
-    RectTransform* rt = g->rectTransform();
-    if (!rt->ContainsWorldPoint(p) || !g->IsRaycastLocationValid(p)) continue;
-    RaycastResult r;
-    r.gameObject = go;
-    r.graphic = g;
-    r.canvas = layer;
-    r.sortingOrder = layer->effectiveSortingOrder();
-    r.depth = d;
-    r.screenPosition = p;
-    r.tag = go->tag();
-    r.layer = go->layer();
-    out.push_back(r);
-  }
-  if (HasClip(go)) {
-    auto* rt = go->GetComponent<RectTransform>();
-    if (rt && !rt->ContainsWorldPoint(p)) return;
-  }
+  // Walked top-down, so only this level needs placing.
+  if (rt) rt->ApplyOwn();
+  if (graphics)
+    for (auto& c : go->components()) {
+      if (!(KindsOf(c.get()) & kUiGraphic)) continue;
+      auto* g = static_cast<Graphic*>(c.get());
+      if (g->pendingDestroy() || !g->enabled()) continue;
+      int d = depth++;
+      if (!blocks || !g->raycastTarget || !rt) continue;
+      if (!rt->ContainsWorldPointApplied(p) || !g->IsRaycastLocationValid(p)) continue;
+      RaycastResult r;
+      r.gameObject = go;
+      r.graphic = g;
+      r.canvas = layer;
+      r.sortingOrder = layer->effectiveSortingOrder();
+      r.depth = d;
+      r.screenPosition = p;
+      r.tag = go->tag();
+      r.layer = go->layer();
+      out.push_back(r);
+    }
+  if (clip && rt && !rt->ContainsWorldPointApplied(p)) return;
   for (size_t i = 0; i < go->children().size(); ++i) Walk(go->children()[i].get(), layer, p, blocks, depth, out);
 }
 
@@ -110,6 +118,7 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
     std::vector<RaycastResult> hits;
     int depth = 0;
     GameObject* parent = c->gameObject()->parent();
+    if (auto* rt = c->GetComponent<RectTransform>(); rt && rt->parentRect()) rt->parentRect()->Apply();
     Walk(c->gameObject(), c, data.position, CanvasGroup::AllowsRaycasts(parent), depth, hits);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
     results.insert(results.end(), hits.begin(), hits.end());

@@ -21,8 +21,21 @@ RectTransform* EnsureRectTransform(GameObject* go) {
 
 RectTransform* RectTransform::parentRect() const {
   GameObject* p = gameObject()->parent();
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  if (!p) return nullptr;
+  if (p == cachedParentObject_)
+    if (RectTransform* r = cachedParent_.get(); r && !r->pendingDestroy()) return r;
+  RectTransform* r = p->GetComponent<RectTransform>();
+  cachedParentObject_ = r ? p : nullptr;
+  cachedParent_ = Handle<RectTransform>(r);
+  return r;
 }
+
+Canvas* RectTransform::ownCanvas() const {
+  Canvas* c = ownCanvas_.get();
+  return c && !c->pendingDestroy() ? c : nullptr;
+}
+
+void RectTransform::SetOwnCanvas(Canvas* c) { ownCanvas_ = Handle<Canvas>(c); }
 
 Vector2 RectTransform::parentSize() const {
   if (auto* p = parentRect()) return p->size();
@@ -31,7 +44,7 @@ Vector2 RectTransform::parentSize() const {
 
 Rect RectTransform::rect() const {
   Vector2 s;
-  auto* canvas = gameObject()->GetComponent<Canvas>();
+  auto* canvas = ownCanvas();
   if (canvas && canvas->isRootCanvas() && canvas->renderMode != RenderMode::WorldSpace) {
     s = canvas->canvasSize();
   } else {
@@ -85,7 +98,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 void RectTransform::ApplySelf() const {
-  auto* canvas = gameObject()->GetComponent<Canvas>();
+  auto* canvas = ownCanvas();
   if (canvas && canvas->isRootCanvas()) {
     if (canvas->renderMode != RenderMode::WorldSpace) canvas->UpdateRoot();
     return;
@@ -104,9 +117,8 @@ void RectTransform::ApplySelf() const {
 
 void RectTransform::Apply() const {
   // Ancestors first: a child's world position depends on theirs.
-  std::vector<const RectTransform*> chain;
-  for (const RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplySelf();
+  if (const RectTransform* p = parentRect()) p->Apply();
+  ApplySelf();
 }
 
 void RectTransform::GetLocalCorners(Vector3 out[4]) const {
@@ -146,7 +158,12 @@ Vector2 RectTransform::WorldToLocal(Vector2 p) const {
 }
 
 bool RectTransform::ContainsWorldPoint(Vector2 p) const {
-  Affine2D m = (Apply(), gameObject()->transform().localToWorld());
+  Apply();
+  return ContainsWorldPointApplied(p);
+}
+
+bool RectTransform::ContainsWorldPointApplied(Vector2 p) const {
+  Affine2D m = gameObject()->transform().localToWorld();
   if (std::fabs(m.det()) < 1e-12f) return false;  // collapsed by a zero scale
   Vector2 l = m.Inverse().Apply(Vector3{p.x, p.y, 0});
   Rect r = rect();

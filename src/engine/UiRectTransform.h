@@ -6,9 +6,12 @@
 // rectangle, rotation and scale from the Transform itself. Under an overlay
 // canvas world space is screen pixels from the bottom-left.
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 namespace eng::ui {
+
+class Canvas;
 
 class RectTransform : public Component {
  public:
@@ -48,6 +51,9 @@ class RectTransform : public Component {
   Rect worldRect() const;
   // World point inside the (possibly rotated) rectangle.
   bool ContainsWorldPoint(Vector2 p) const;
+  // The same when this and every ancestor were applied already (top-down walks).
+  bool ContainsWorldPointApplied(Vector2 p) const;
+  void ApplyOwn() const { ApplySelf(); }
   // World point into this rectangle's local space (relative to the pivot).
   Vector2 WorldToLocal(Vector2 p) const;
 
@@ -64,7 +70,14 @@ class RectTransform : public Component {
   // Size of the parent's rectangle (the screen in canvas units at a root canvas).
   Vector2 parentSize() const;
 
+  // The canvas on this object, if any (kept by the canvas itself).
+  Canvas* ownCanvas() const;
+  void SetOwnCanvas(Canvas* c);
+
  private:
+  mutable const GameObject* cachedParentObject_ = nullptr;
+  mutable Handle<RectTransform> cachedParent_;
+  Handle<Canvas> ownCanvas_;
   void ApplySelf() const;
   Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f};
   Vector2 anchoredPosition_;

@@ -6,6 +6,7 @@
 #include "engine/RenderDraw.h"
 #include "engine/UiCanvas.h"
 #include "engine/UiCanvasGroup.h"
+#include "engine/UiKinds.h"
 #include "engine/UiMask.h"
 #include "engine/UiRectTransform.h"
 
@@ -26,34 +27,47 @@ void UiSystem::Render() {
 
 void UiSystem::DrawTree(GameObject* go, GameObject* layerRoot, float alpha, float targetHeight) {
   if (!go->activeSelf() || go->pendingDestroy()) return;
-  if (go != layerRoot)
-    if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->drawsOwnLayer()) return;
-  for (CanvasGroup* cg : go->GetComponents<CanvasGroup>()) {
-    if (!cg->enabled()) continue;
-    alpha = (cg->ignoreParentGroups ? 1.0f : alpha) * mathf::Clamp01(cg->alpha);
+  RectTransform* rt = nullptr;
+  bool clip = false, hideOwnGraphic = false, graphics = false, overlays = false;
+  for (auto& c : go->components()) {
+    Component* comp = c.get();
+    uint32_t k = KindsOf(comp);
+    if (!k || comp->pendingDestroy()) continue;
+    if (k & kUiCanvas) {
+      auto* cv = static_cast<Canvas*>(comp);
+      if (go != layerRoot && cv->enabled() && cv->drawsOwnLayer()) return;
+    }
+    if ((k & kUiCanvasGroup) && comp->enabled()) {
+      auto* cg = static_cast<CanvasGroup*>(comp);
+      alpha = (cg->ignoreParentGroups ? 1.0f : alpha) * mathf::Clamp01(cg->alpha);
+    }
+    if (k & kUiRectTransform) rt = static_cast<RectTransform*>(comp);
+    if ((k & (kUiMask | kUiRectMask)) && comp->enabled()) {
+      clip = true;
+      if ((k & kUiMask) && !static_cast<Mask*>(comp)->showMaskGraphic) hideOwnGraphic = true;
+    }
+    if (k & kUiGraphic) graphics = true;
+    if (k & kUiOverlay) overlays = true;
   }
   UiDrawContext ctx{alpha, targetHeight};
-  Mask* mask = go->GetComponent<Mask>();
-  bool hideOwnGraphic = mask && mask->enabled() && !mask->showMaskGraphic;
-  if (alpha > 0)
-    for (Graphic* g : go->GetComponents<Graphic>()) {
-      if (!g->enabled() || hideOwnGraphic) continue;
+  if (alpha > 0 && graphics && !hideOwnGraphic)
+    for (auto& c : go->components()) {
+      if (!(KindsOf(c.get()) & kUiGraphic)) continue;
+      auto* g = static_cast<Graphic*>(c.get());
+      if (g->pendingDestroy() || !g->enabled()) continue;
       g->DrawGraphic(ctx);
       ++drawCount_;
     }
-  bool clip = false;
-  for (auto& c : go->components())
-    if (!c->pendingDestroy() && IsClipping(c.get())) clip = true;
   if (clip) {
-    auto* rt = go->GetComponent<RectTransform>();
     Rect w = rt ? rt->worldRect() : Rect{};
     Draw::SetMatrix(Affine2D{});
     Draw::PushClip({w.x, targetHeight - w.yMax(), w.width, w.height});
   }
   for (size_t i = 0; i < go->children().size(); ++i) DrawTree(go->children()[i].get(), layerRoot, alpha, targetHeight);
-  if (alpha > 0)
+  if (alpha > 0 && overlays)
     for (auto& c : go->components())
-      if (auto* o = dynamic_cast<IUiOverlay*>(c.get()); o && c->enabled() && !c->pendingDestroy()) o->DrawOverlay(ctx);
+      if (KindsOf(c.get()) & kUiOverlay)
+        if (auto* o = dynamic_cast<IUiOverlay*>(c.get()); o && c->enabled() && !c->pendingDestroy()) o->DrawOverlay(ctx);
   if (clip) Draw::PopClip();
 }
 
