@@ -72,3 +72,12 @@ void BM_LayoutParagraph(benchmark::State& state) {
 BENCHMARK(BM_LayoutParagraph)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+void BM_EmptyFrame(benchmark::State& state) {
+  Scene s;
+  s.engine.Step(0.016f);
+  for (auto _ : state) s.engine.Step(0.016f);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+}  // namespace

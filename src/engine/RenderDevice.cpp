@@ -359,10 +359,53 @@ void ClipTriangles(const SDL_Vertex* v, int count, const SDL_Rect& r, std::vecto
   }
 }
 
+bool SamePoint(SDL_FPoint a, SDL_FPoint b) { return a.x == b.x && a.y == b.y; }
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// A quad emitted as (0 1 2) (0 2 3) whose corners and uvs are axis-aligned,
+// of one colour, covering whole texels: the blit that draws it the same.
+bool AxisAlignedQuad(const SDL_Vertex* v, int tw, int th, SDL_Rect& src, SDL_FRect& dst, SDL_RendererFlip& flip) {
+  const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
+  if (!SamePoint(v[3].position, a.position) || !SamePoint(v[4].position, c.position) ||
+      !SamePoint(v[3].tex_coord, a.tex_coord) || !SamePoint(v[4].tex_coord, c.tex_coord))
+    return false;
+  for (int i = 1; i < 6; ++i)
+    if (!SameColor(v[i].color, a.color)) return false;
+  // a-b horizontal, b-c vertical, c-d horizontal, d-a vertical; uvs alike.
+  if (a.position.y != b.position.y || b.position.x != c.position.x || c.position.y != d.position.y ||
+      d.position.x != a.position.x)
+    return false;
+  if (a.tex_coord.y != b.tex_coord.y || b.tex_coord.x != c.tex_coord.x || c.tex_coord.y != d.tex_coord.y ||
+      d.tex_coord.x != a.tex_coord.x)
+    return false;
+  if (a.position.x == b.position.x || a.position.y == d.position.y) return false;
+  float u0 = a.tex_coord.x * tw, u1 = b.tex_coord.x * tw, v0 = a.tex_coord.y * th, v1 = d.tex_coord.y * th;
+  auto whole = [](float x) { return std::fabs(x - std::round(x)) < 1e-3f; };
+  if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1) || u0 == u1 || v0 == v1) return false;
+  int flags = 0;
+  // Mirrored when the texture runs against the screen direction.
+  if ((u1 > u0) != (b.position.x > a.position.x)) flags |= SDL_FLIP_HORIZONTAL;
+  if ((v1 > v0) != (d.position.y > a.position.y)) flags |= SDL_FLIP_VERTICAL;
+  src = {int(std::round(std::min(u0, u1))), int(std::round(std::min(v0, v1))), int(std::round(std::fabs(u1 - u0))),
+         int(std::round(std::fabs(v1 - v0)))};
+  float x0 = std::min(a.position.x, b.position.x), y0 = std::min(a.position.y, d.position.y);
+  dst = {x0, y0, std::fabs(b.position.x - a.position.x), std::fabs(d.position.y - a.position.y)};
+  flip = SDL_RendererFlip(flags);
+  return true;
+}
+
+bool InsideClip(const SDL_Vertex* v, int count, const SDL_Rect& r) {
+  for (int i = 0; i < count; ++i)
+    if (v[i].position.x < float(r.x) || v[i].position.y < float(r.y) || v[i].position.x > float(r.x + r.w) ||
+        v[i].position.y > float(r.y + r.h))
+      return false;
+  return true;
+}
+
 // Draws triangles, clipping them first when a clip rectangle is set.
 void RenderClipped(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex* v, int count, bool hasClip,
                    const SDL_Rect& clip, std::vector<SDL_Vertex>& scratch) {
-  if (!hasClip) {
+  if (!hasClip || InsideClip(v, count, clip)) {
     SDL_RenderGeometry(renderer, tex, v, count, nullptr, 0);
     return;
   }
@@ -409,7 +452,36 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
     t = impl_->Upload(*Texture::White());
     SDL_SetTextureBlendMode(t, ToSdl(mode));
   }
-  RenderClipped(impl_->renderer, t, sv.data(), count - count % 3, impl_->hasClip, impl_->clip, impl_->clipped);
+  count -= count % 3;
+  // Axis-aligned quads of whole texels go through the renderer's blitter,
+  // much faster than textured triangles on the software renderer.
+  int tw = 0, th = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  int pending = 0;  // start of the triangles not yet drawn
+  auto flush = [&](int upTo) {
+    if (upTo > pending)
+      RenderClipped(impl_->renderer, t, sv.data() + pending, upTo - pending, impl_->hasClip, impl_->clip,
+                    impl_->clipped);
+    pending = upTo;
+  };
+  if (count % 6 == 0)
+    for (int q = 0; q < count; q += 6) {
+      SDL_Rect src;
+      SDL_FRect dst;
+      SDL_RendererFlip flip;
+      if (!AxisAlignedQuad(sv.data() + q, tw, th, src, dst, flip)) continue;
+      flush(q);
+      const SDL_Color& c = sv[size_t(q)].color;
+      SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(t, c.a);
+      // The plain copy avoids the rotating path of the software renderer.
+      if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(impl_->renderer, t, &src, &dst);
+      else SDL_RenderCopyExF(impl_->renderer, t, &src, &dst, 0, nullptr, flip);
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, 255);
+      pending = q + 6;
+    }
+  flush(count);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (impl_->target) impl_->target->deviceDirty = true;
 }

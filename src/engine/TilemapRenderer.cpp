@@ -48,14 +48,25 @@ void TilemapRenderer::Draw(const RenderView& view) {
   Color tint = color * m->color() * sharedMaterial()->color();
   std::unordered_map<const Texture*, std::vector<DrawVertex>> batches;
   std::vector<const Texture*> order;
+  // The view in the map's local space, grown by a cell so overhanging sprites still draw.
+  Rect localView = TransformRect(local.Inverse(), view.worldRect);
+  Vector2 cs = m->cellSize();
+  float mx = std::fabs(cs.x) * 1.5f, my = std::fabs(cs.y) * 1.5f;
+  localView = {localView.x - mx, localView.y - my, localView.width + 2 * mx, localView.height + 2 * my};
   for (auto& ch : m->chunks()) {
     if (!view.worldRect.Overlaps(TransformRect(local, ChunkLocalRect(*m, ch.origin)))) continue;
     m->ForEachCellInChunk(ch.origin, [&](Vector2Int cell, const Tile& tile, Color cellColor, TileOrientation o) {
       const Sprite* s = tile.sprite.get();
       if (!s || !s->texture) return;
+      Vector2 centre = m->GetCellCenterLocal(cell);
+      if (!localView.Contains(centre)) {
+        // Only a sprite larger than its cell can reach into the view from outside it.
+        Vector2 sz = s->size();
+        if (sz.x <= std::fabs(cs.x) * 2 && sz.y <= std::fabs(cs.y) * 2) return;
+        if (!localView.Overlaps({centre.x - sz.x, centre.y - sz.y, 2 * sz.x, 2 * sz.y})) return;
+      }
       Color c = tint * tile.color * cellColor;
       if (c.a <= 0) return;
-      Vector2 centre = m->GetCellCenterLocal(cell);
       Rect lb = s->localBounds();
       float tw = float(s->texture->width()), th = float(s->texture->height());
       float u0 = s->rect.x / tw, u1 = s->rect.xMax() / tw, vt = s->rect.y / th, vb = s->rect.yMax() / th;

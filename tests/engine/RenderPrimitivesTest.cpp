@@ -91,6 +91,11 @@ TEST_F(PrimitivesTest, TilemapCellsDrawWithOrientationAndTint) {
   Frame();
   EXPECT_EQ(tr->tilesDrawn(), 3);
   EXPECT_TRUE(tr->isVisible());
+  // Within a chunk in view, only the cells near the view are drawn.
+  map->FillBlock({-32, -32, 32, 32}, tile);
+  Frame();
+  EXPECT_GE(tr->tilesDrawn(), 16 * 9);
+  EXPECT_LT(tr->tilesDrawn(), 400);
 }
 
 TEST_F(PrimitivesTest, LineRendererStripWidthsAndColours) {
