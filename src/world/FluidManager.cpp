@@ -11,6 +11,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Statics.h"
+#include "engine/Templates.h"
 #include "engine/Time.h"
 #include "player/PlayerCamera.h"
 #include "substances/Liquids.h"
@@ -348,6 +349,19 @@ void FluidManager::RenderFluids() {
       out.push_back(p);
     }
     ps->SetParticles(out);
+  }
+}
+
+void FluidManager::Start() {
+  // Systems wired by hand (tools, tests) are kept; otherwise one per kind from its template.
+  if (!liquidSystems.empty()) return;
+  for (int k = 1; k < liquid::kKinds; ++k) {
+    std::string path = kParticleTemplatePrefix + std::to_string(k);
+    eng::ParticleSystem* ps = nullptr;
+    if (eng::Templates::Exists(path))
+      if (eng::GameObject* go = eng::Templates::Instantiate(path, {}, 0, gameObject()))
+        ps = go->GetComponentInChildren<eng::ParticleSystem>(true);
+    liquidSystems.push_back(ps);
   }
 }
 

@@ -96,6 +96,9 @@ class FluidManager : public eng::Component {
   void SimulationStep();
   void RenderFluids();
 
+  // Particle templates of kinds 1..7: "Liquids/LiquidParticle1" .. "Liquids/LiquidParticle7".
+  static constexpr const char* kParticleTemplatePrefix = "Liquids/LiquidParticle";
+  void Start() override;
   void FixedUpdate() override;
   void Update() override;
 
