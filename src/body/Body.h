@@ -292,6 +292,8 @@ class Body : public eng::Component {
   float actualJumpSpeed() const;
   void CreateCloudMini(eng::Vector2 position, std::optional<eng::Vector2> velocity = std::nullopt);
   void DoUnarmedAttack();
+  // Puts the body at the layer's spawn point (and the player controller with it).
+  void PlaceBody();
 
   // --- Operations -----------------------------------------------------------------
   void TryStartFibrillation(bool forced);

@@ -1,6 +1,7 @@
 #include "items/BatteryItem.h"
 
 #include "engine/GameObject.h"
+#include "engine/Templates.h"
 #include "items/Item.h"
 
 namespace {
@@ -17,6 +18,18 @@ float BatteryItem::GetCharge() const { return myItem ? myItem->condition : 0.0f;
 void BatteryItem::DrainCharge(float change) {
   if (!hasBattery() || !myItem || maxCharge <= 0) return;
   myItem->condition -= change / (maxCharge * 0.01f);
+}
+
+void BatteryItem::UnloadBattery(bool skipSpawn) {
+  if (!hasBattery()) return;
+  if (!skipSpawn) {
+    eng::Vector3 at = transform().position();
+    if (eng::GameObject* b = eng::Templates::Instantiate(batteryType, at, 0))
+      if (auto* it = b->GetComponent<Item>()) it->condition = GetCharge();
+  }
+  batteryType.clear();
+  maxCharge = 0;
+  if (myItem) myItem->condition = 0;
 }
 
 void BatteryItem::Awake() {

@@ -26,6 +26,9 @@ class BatteryItem : public eng::Component {
   float GetCharge() const;
   // condition -= change / (maxCharge x 0.01) with a battery loaded; not clamped.
   void DrainCharge(float change);
+  // Takes the battery out: unless skipSpawn, a battery item of the loaded type
+  // with the device's charge appears at the device; the device is left empty.
+  void UnloadBattery(bool skipSpawn);
 
   void Awake() override;
   void Update() override;

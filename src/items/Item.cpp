@@ -218,7 +218,13 @@ void Item::Update() {
     } else {
       eng::Vector3 pos = transform().position();
       if (eng::GameObject* p = eng::Templates::Instantiate("ItemBreakParticle", pos, transform().rotation())) {
-        if (auto* ps = p->GetComponent<eng::ParticleSystem>()) ps->Play();
+        if (auto* ps = p->GetComponent<eng::ParticleSystem>()) {
+          if (auto* sr = sprite()) {
+            ps->shapeType = eng::ParticleShapeType::Sprite;
+            ps->shapeSprite = sr->sprite;
+          }
+          ps->Play();
+        }
       }
       eng::Templates::Instantiate("DustMini", pos, 0);
       eng::Engine::Destroy(gameObject());

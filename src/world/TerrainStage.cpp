@@ -82,11 +82,6 @@ eng::Routine WorldGeneration::WorldGenerateTerrain() {
   co_await PlaceLayerLiquids();
 }
 
-eng::Routine WorldGeneration::WorldGenerateStructures() {
-  // Structure templates arrive with the structure pass; until then none are placed.
-  co_return;
-}
-
 eng::Routine WorldGeneration::PlaceLayerLiquids() {
   if (biomeOverride != OverrideSceneType::None) co_return;
   struct Pour {

@@ -17,6 +17,7 @@
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 #include "world/RunSettingValue.h"
+#include "world/StructureTemplate.h"
 
 namespace eng {
 class Camera;
@@ -199,4 +200,5 @@ class WorldGeneration : public eng::Component {
   float totalTrapRarity() const;
 
 #include "world/WorldGenerationPipeline.inc"
+#include "world/WorldObjectsPlacement.inc"
 };

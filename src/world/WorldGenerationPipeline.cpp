@@ -349,11 +349,6 @@ eng::Routine WorldGeneration::GenerateWorld() {
   TraceTutorialGeneration("complete");
 }
 
-eng::Routine WorldGeneration::WorldPlacePlayer() {
-  // Player placement arrives with the player's landing code.
-  co_return;
-}
-
 eng::Routine WorldGeneration::WorldPlaceEntities() {
   // Entity placement arrives with the entity distributor.
   co_return;

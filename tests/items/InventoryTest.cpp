@@ -29,6 +29,7 @@ TEST_F(InventoryTest, ReachByDistance) {
 TEST_F(InventoryTest, GroundBetweenBlocksButEmbeddedPasses) {
   Wall({4, 0}, {1, 6});
   Item* behind = Spawn("wrench", {7, 0});
+  step(1);
   EXPECT_FALSE(body->DoPickupCheck(behind, false));
   EXPECT_EQ(cam->alertText(), Locale::GetOther("alertitemblocked"));
   Item* embedded = Spawn("wrench", {4, 0});
