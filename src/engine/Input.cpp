@@ -61,7 +61,7 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
 }
 
 // Modifier bits from the held modifier keys (shift 1, control 2, alt 4, command 8).
-unsigned ModsOf(const std::unordered_set<int>& held) {
+unsigned ModsOf(const KeySet& held) {
   auto h = [&](KeyCode k) { return held.count(ToInt(k)) != 0; };
   unsigned m = 0;
   if (h(KeyCode::LeftShift) || h(KeyCode::RightShift)) m |= 1;
@@ -107,22 +107,38 @@ AxisDefinition MouseAxis(std::string name, int axis, float sensitivity) {
 
 // --- System --------------------------------------------------------------------------
 
+namespace {
+// The last system asked for, with its engine: queries are per-frame hot paths,
+// so the engine's system list is searched only when the engine changes.
+InputSystem* g_lastSystem = nullptr;
+Engine* g_lastEngine = nullptr;
+}  // namespace
+
 InputSystem::InputSystem() : state_(std::make_unique<State>()) {
   if (auto* e = Engine::currentOrNull()) state_->mousePresent = !e->headless();
   SetAxes(DefaultAxes());
 }
 
-InputSystem::~InputSystem() = default;
+InputSystem::~InputSystem() {
+  if (g_lastSystem == this) g_lastSystem = nullptr, g_lastEngine = nullptr;
+}
 
 InputSystem* InputSystem::currentOrNull() {
   auto* e = Engine::currentOrNull();
-  return e ? e->GetSystem<InputSystem>() : nullptr;
+  if (!e) return nullptr;
+  if (g_lastSystem && g_lastEngine == e) return g_lastSystem;
+  auto* s = e->GetSystem<InputSystem>();
+  if (s) g_lastSystem = s, g_lastEngine = e;
+  return s;
 }
 
 InputSystem& InputSystem::current() {
+  if (auto* s = currentOrNull()) return *s;
   auto& e = Engine::current();
-  if (auto* s = e.GetSystem<InputSystem>()) return *s;
-  return *e.AddOwnedSystem<InputSystem>();
+  auto* s = e.AddOwnedSystem<InputSystem>();
+  g_lastSystem = s;
+  g_lastEngine = &e;
+  return *s;
 }
 
 // The project's input settings. Fire1..3 carry only the mouse and pad
@@ -244,7 +260,7 @@ void InputSystem::Apply(const Raw& r) {
       e.keyCode = r.code;
       e.position = s.mouse;
       if (r.down) {
-        if (s.held.insert(r.code).second) s.down.insert(r.code);
+        if (s.held.insert(r.code)) s.down.insert(r.code);
         e.type = InputEvent::Type::KeyDown;
       } else {
         if (s.held.erase(r.code)) s.up.insert(r.code);
@@ -286,7 +302,7 @@ void InputSystem::Apply(const Raw& r) {
       e.position = s.mouse;
       e.modifiers = s.mods;
       if (r.down) {
-        if (!s.held.insert(code).second) break;
+        if (!s.held.insert(code)) break;
         s.down.insert(code);
         e.type = InputEvent::Type::MouseDown;
       } else {
@@ -381,9 +397,7 @@ void InputSystem::Apply(const Raw& r) {
       if (s.pads[r.code - 1].connected) s.pads[r.code - 1].axes[r.index] = std::clamp(r.value, -1.0f, 1.0f);
       break;
     case K::ReleaseAll: {
-      std::vector<int> held(s.held.begin(), s.held.end());
-      std::sort(held.begin(), held.end());
-      for (int code : held) {
+      for (int code : s.held.codes()) {
         Raw up;
         if (code >= ToInt(KeyCode::Mouse0) && code <= ToInt(KeyCode::Mouse6)) {
           up.kind = K::MouseButton;

@@ -2,6 +2,7 @@
 // Engine-internal: the queued changes and the per-frame state of the input
 // system, shared by its scripted and SDL backends.
 #include <array>
+#include <bitset>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -28,6 +29,40 @@ struct InputSystem::Raw {
   std::string text;  // typed text, pad name
 };
 
+// Key codes as bits (every key code is below 512): a query is one bit test.
+class KeySet {
+ public:
+  static constexpr int kSize = 512;
+  bool insert(int c) {
+    if (c < 0 || c >= kSize || bits_[c]) return false;
+    bits_[c] = true;
+    ++count_;
+    return true;
+  }
+  bool erase(int c) {
+    if (c < 0 || c >= kSize || !bits_[c]) return false;
+    bits_[c] = false;
+    --count_;
+    return true;
+  }
+  size_t count(int c) const { return c >= 0 && c < kSize && bits_[c] ? 1 : 0; }
+  bool empty() const { return count_ == 0; }
+  void clear() {
+    bits_.reset();
+    count_ = 0;
+  }
+  std::vector<int> codes() const {
+    std::vector<int> out;
+    for (int c = 0; c < kSize && static_cast<int>(out.size()) < count_; ++c)
+      if (bits_[c]) out.push_back(c);
+    return out;
+  }
+
+ private:
+  std::bitset<kSize> bits_;
+  int count_ = 0;
+};
+
 struct InputSystem::State {
   static constexpr int kPadAxes = 8;
   struct Pad {
@@ -38,8 +73,8 @@ struct InputSystem::State {
     std::array<bool, kJoystickButtonCount> previous{};
     std::array<float, kPadAxes> axes{};
   };
-  std::unordered_set<int> held;  // keyboard keys and mouse keys
-  std::unordered_set<int> down, up;
+  KeySet held;  // keyboard keys and mouse keys
+  KeySet down, up;
   std::string typed;
   unsigned mods = 0;
   Vector2 mouse;
