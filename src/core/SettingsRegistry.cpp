@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "body/Body.h"
 #include "engine/Application.h"
+#include "items/Item.h"
 #include "engine/Screen.h"
 
 namespace {
@@ -50,6 +52,9 @@ std::vector<std::unique_ptr<Setting>> Settings::DefaultSettings() {
     if (n == "reswidth" || n == "resheight" || n == "fullscreen") return [n] { ApplyResolution(); PushTarget(n); };
     if (n == "vsync") return [n] { ApplyVsync(); PushTarget(n); };
     if (n == "framerate") return [n] { ApplyFramerate(); PushTarget(n); };
+    if (n == "censorpain") return [n] { Body::censorPain = BoolOf("censorpain"); PushTarget(n); };
+    if (n == "censormood") return [n] { Body::censorMood = BoolOf("censormood"); PushTarget(n); };
+    if (n == "itemfloating") return [n] { Item::itemFloating = BoolOf("itemfloating"); PushTarget(n); };
     return [n] { PushTarget(n); };
   };
   auto b = [&](const char* n, Cat c, bool d) { s.push_back(std::make_unique<SettingBool>(n, c, d, push(n))); };

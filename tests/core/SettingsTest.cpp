@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "body/Body.h"
 #include "core/ZQPrefs.h"
+#include "items/Item.h"
 #include "core/KeyBinds.h"
 #include "core/LocaleInstallers.h"
 #include "core/Settings.h"
@@ -36,6 +38,8 @@ class SettingsTest : public test::EngineTest {
     eng::Log::RemoveListener(logId_);
     Settings::RegisterTarget("musicvolume", {});
     eng::Application::SetFacts(eng::PlatformFacts{});
+    Body::censorPain = Body::censorMood = false;
+    Item::itemFloating = true;
     EngineTest::TearDown();
   }
   std::filesystem::path file() const { return dataDir() / "settings.json"; }
@@ -139,7 +143,7 @@ TEST_F(SettingsTest, KindMismatchAndDisplay) {
   EXPECT_EQ(Settings::Get<SettingKeybind>("jump")->GetDisplayString(), "Space");
 }
 
-TEST_F(SettingsTest, VideoEntriesReachTheScreen) {
+TEST_F(SettingsTest, EntriesReachTheirOptions) {
   ZQPrefs::SetInt("zq13.autojump.defaulted", 1);
   std::ofstream(file()) << R"([{"name":"vsync","value":false},{"name":"framerate","value":5},
     {"name":"fullscreen","value":false}])";
@@ -148,8 +152,13 @@ TEST_F(SettingsTest, VideoEntriesReachTheScreen) {
   EXPECT_EQ(eng::Application::targetFrameRate(), 10);
   EXPECT_FALSE(eng::Screen::fullScreen());
   Settings::Get<SettingInt>("framerate")->value = 0;
+  Settings::Get<SettingBool>("censorpain")->value = true;
+  Settings::Get<SettingBool>("itemfloating")->value = false;
   Settings::ApplyAll();
   EXPECT_EQ(eng::Application::targetFrameRate(), -1);
+  EXPECT_TRUE(Body::censorPain);
+  EXPECT_FALSE(Body::censorMood);
+  EXPECT_FALSE(Item::itemFloating);
 }
 
 TEST_F(SettingsTest, MobileLineOfSightMigration) {
