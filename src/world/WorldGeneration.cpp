@@ -65,8 +65,9 @@ WorldGeneration::WorldGeneration() {
 
 WorldGeneration::~WorldGeneration() {
   eng::PhysicsWorld::RemoveFlushHook(preFlushHook_);
-  // `world` keeps pointing here until the next layer's instance replaces it,
-  // but the grid itself is dropped.
+  // A destroyed layer is no layer: leaving `world` pointing here would hand
+  // every later reader freed memory.
+  if (world == this) world = nullptr;
   worldBlocks.clear();
   worldBlocks.shrink_to_fit();
 }
