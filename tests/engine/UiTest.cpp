@@ -357,8 +357,14 @@ TEST_F(UiTest, InputFieldTypesSubmitsAndRestoresOnEscape) {
   RectTransform* label = Element("Text", rt->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
   label->gameObject()->GetComponent<Image>()->SetEnabled(false);
   auto* text = label->gameObject()->AddComponent<Text>();
+  RectTransform* hint = Element("Placeholder", rt->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  hint->gameObject()->GetComponent<ui::Image>()->SetEnabled(false);
+  auto* hintText = hint->gameObject()->AddComponent<Text>();
+  hintText->SetText("Name...");
+  hintText->raycastTarget = false;
   auto* field = rt->gameObject()->AddComponent<InputField>();
   field->textComponent = text;
+  field->placeholder = hintText;
   field->characterLimit = 6;
   std::string submitted, ended;
   field->onSubmit.AddListener([&](const std::string& s) { submitted = s; });
@@ -366,9 +372,11 @@ TEST_F(UiTest, InputFieldTypesSubmitsAndRestoresOnEscape) {
   module->QueueClick({400, 300});
   step();
   EXPECT_TRUE(field->isFocused());
+  EXPECT_TRUE(hintText->enabled());
   module->QueueText("hello world");
   step();
   EXPECT_EQ(field->text(), "hello ");
+  EXPECT_FALSE(hintText->enabled());  // the placeholder shows only while empty
   EXPECT_EQ(text->text(), "hello ");
   module->QueueKey(8);
   module->QueueKey(13);
