@@ -119,17 +119,29 @@ void WorldGeneration::SetBlockNoUpdate(eng::Vector2Int cell, uint16_t id) {
 // --- Chunks --------------------------------------------------------------------
 
 int ChunkEvent::AddListener(std::function<void()> fn) {
-  listeners_.emplace_back(nextId_, std::move(fn));
+  listeners_.emplace_back(nextId_, std::make_shared<std::function<void()>>(std::move(fn)));
   return nextId_++;
 }
 void ChunkEvent::RemoveListener(int id) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                  [id](const auto& l) { return l.first == id; }),
+  for (auto& l : listeners_)
+    if (l.first == id) l.second = nullptr;  // dropped after any dispatch in progress
+  if (depth_ == 0) Compact();
+}
+void ChunkEvent::Compact() {
+  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return !l.second; }),
                    listeners_.end());
 }
 void ChunkEvent::Invoke() {
-  auto copy = listeners_;  // listeners may unsubscribe while called
-  for (auto& [id, fn] : copy) fn();
+  // By index and without copying: bulk writes fire this thousands of times.
+  // Listeners added during the dispatch wait for the next one.
+  ++depth_;
+  size_t n = listeners_.size();
+  for (size_t i = 0; i < n && i < listeners_.size(); ++i)
+    if (listeners_[i].second) {
+      auto fn = listeners_[i].second;  // kept alive while it runs; the vector may grow
+      (*fn)();
+    }
+  if (--depth_ == 0) Compact();
 }
 
 eng::Tilemap* WorldGeneration::chunkAt(int cx, int cy) const {

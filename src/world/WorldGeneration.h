@@ -51,8 +51,10 @@ class ChunkEvent {
   size_t listenerCount() const { return listeners_.size(); }
 
  private:
-  std::vector<std::pair<int, std::function<void()>>> listeners_;
+  void Compact();
+  std::vector<std::pair<int, std::shared_ptr<std::function<void()>>>> listeners_;
   int nextId_ = 1;
+  int depth_ = 0;
 };
 
 class WorldGeneration : public eng::Component {

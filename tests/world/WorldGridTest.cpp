@@ -55,6 +55,20 @@ TEST_F(WorldGridTest, OneChangeEventPerSetBlockAndNoneForFullRedraws) {
   EXPECT_EQ(left, 0);
   world->UpdateWorld();
   EXPECT_EQ(right, 2);
+  // A listener may leave while the event runs; one added meanwhile waits for the next.
+  int once = 0, late = 0;
+  ChunkEvent& ev = world->ChunkUpdatedAt(0, 1);
+  int id = 0;
+  id = ev.AddListener([&] {
+    ++once;
+    ev.RemoveListener(id);
+    ev.AddListener([&] { ++late; });
+  });
+  world->SetBlock(Vector2Int{0, 64}, 1);
+  world->SetBlock(Vector2Int{0, 65}, 1);
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(late, 1);
+  world->UpdateWorld();
   // The redraw is batched: one pending redraw for the chunk, done before a query.
   EXPECT_EQ(world->pendingRedrawCount(), 0);  // UpdateWorld drew everything
   world->SetBlock(Vector2Int{65, 1}, 2);
