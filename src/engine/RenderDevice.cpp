@@ -470,6 +470,8 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
       SDL_FRect dst;
       SDL_RendererFlip flip;
       if (!AxisAlignedQuad(sv.data() + q, tw, th, src, dst, flip)) continue;
+      // A quad cut by the clip goes the triangle way (clipped on the CPU).
+      if (impl_->hasClip && !InsideClip(sv.data() + q, 6, impl_->clip)) continue;
       flush(q);
       const SDL_Color& c = sv[size_t(q)].color;
       SDL_SetTextureColorMod(t, c.r, c.g, c.b);

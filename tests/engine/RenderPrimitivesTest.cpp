@@ -198,6 +198,12 @@ TEST_F(PrimitivesTest, DrawClipAndMatrix) {
       Draw::PushClip({0, 0, 80, 90});
       Draw::FillRect({60, 10, 40, 10}, Color::white());  // cut at x = 80
       Draw::PopClip();
+      Draw::PushClip({20, 60, 30, 20});
+      Draw::FillRect({10, 65, 100, 5}, Color::red());  // cut on both sides by a clip away from the origin
+      Draw::PushClip({0, 0, 30, 90});                    // nested: the intersection x 20..30
+      Draw::FillRect({0, 75, 160, 3}, Color::blue());
+      Draw::PopClip();
+      Draw::PopClip();
       Affine2D m;
       m.tx = 100;
       m.ty = 50;
@@ -211,6 +217,12 @@ TEST_F(PrimitivesTest, DrawClipAndMatrix) {
   EXPECT_EQ(Rgb(img, 70, 15), 0xFFFFFFu);
   EXPECT_EQ(Rgb(img, 85, 15), 0u);
   EXPECT_EQ(Rgb(img, 105, 55), 0x00FF00u);
+  EXPECT_EQ(Rgb(img, 25, 67), 0xFF0000u);
+  EXPECT_EQ(Rgb(img, 45, 67), 0xFF0000u);
+  EXPECT_EQ(Rgb(img, 15, 67), 0u);
+  EXPECT_EQ(Rgb(img, 55, 67), 0u);
+  EXPECT_EQ(Rgb(img, 25, 76), 0x0000FFu);
+  EXPECT_EQ(Rgb(img, 35, 76), 0u);
   EXPECT_FALSE(Draw::Ready());  // outside a frame, with the screen as target
 }
 
