@@ -3,6 +3,7 @@
 // and health code reads (health panel, alerts, radial menu, threat music).
 // Input handling, camera and screens build on this.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -49,6 +50,13 @@ class PlayerCamera : public eng::Component {
   static eng::Color ConditionToColor(float condition);
   static std::string ConditionToColorCode(float condition);
   static const char* EndColor() { return "</color>"; }
+  // A picture's size: the sprite's pixels times pixelSize, scaled down so that
+  // neither edge exceeds maxSize.
+  static eng::Vector2 ImageSizeDelta(eng::Vector2 spritePixels, float pixelSize, float maxSize);
+  // Hover name and description of an item (the placeholder name when it is not recognised).
+  static std::pair<std::string, std::string> ItemHoverDescription(const Item* item);
+  static float uiScale;                       // screen pixels per interface unit
+  eng::Vector2 radialMenuCentre{};            // screen position of the radial menu's centre
 
   void Awake() override;
   void Update() override;

@@ -1,8 +1,10 @@
 // The player controller's inventory view services used by the item half.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "body/Body.h"
+#include "core/Locale.h"
 #include "core/Sound.h"
 #include "engine/Gradient.h"
 #include "engine/Random.h"
@@ -42,6 +44,26 @@ std::string PlayerCamera::ConditionToColorCode(float condition) {
 void PlayerCamera::PlayBackpackSound() {
   float pitch = eng::Random::Range(0.8f, 1.2f);
   Sound::Play("backpack" + std::to_string(eng::Random::Range(1, 3)), {0, 0}, true, false, nullptr, 1.0f, pitch);
+}
+
+float PlayerCamera::uiScale = 1;
+
+eng::Vector2 PlayerCamera::ImageSizeDelta(eng::Vector2 spritePixels, float pixelSize, float maxSize) {
+  eng::Vector2 s = spritePixels * pixelSize;
+  float big = std::max(s.x, s.y);
+  if (big > maxSize && big > 0) s = s * (maxSize / big);
+  return s;
+}
+
+std::pair<std::string, std::string> PlayerCamera::ItemHoverDescription(const Item* item) {
+  if (!item) return {"", ""};
+  const ItemInfo* s = Item::TryGetItem(item->id);
+  if (!s) return {item->id, ""};
+  if (s->rec.recognizable()) return {item->fullName(), s->description};
+  static const char* kNamed[] = {"drug", "utility", "container", "medical", "food", "water", "tool"};
+  for (const char* c : kNamed)
+    if (s->category == c) return {Locale::GetOther("unknown" + s->category), ""};
+  return {Locale::GetOther("unknownobject"), ""};
 }
 
 void PlayerCamera::UpdateWearables() {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ItemsFixture.h"
+#include "engine/UiImage.h"
+#include "engine/UiRectTransform.h"
+#include "items/InvButton.h"
 #include "items/InventorySlot.h"
 
 namespace itemstest {
@@ -198,6 +201,69 @@ TEST_F(InventoryTest, ThrowVelocityClampsForceAndWeight) {
   body->ThrowItem(2);
   EXPECT_EQ(parentOf(w), nullptr);
   EXPECT_NEAR(w->rb->velocity().x, v1.x, 0.5f);
+}
+
+}  // namespace
+}  // namespace itemstest
+
+namespace itemstest {
+namespace {
+
+class InvButtonTest : public ItemsTest {
+ protected:
+  InvButton* Cell(int slot) {
+    auto* go = eng::GameObject::Create("Cell");
+    go->SetActive(false);
+    go->AddComponent<eng::ui::RectTransform>();
+    go->AddComponent<eng::ui::Image>();
+    auto* b = go->AddComponent<InvButton>();
+    b->slot = slot;
+    go->SetActive(true);
+    return b;
+  }
+};
+
+TEST_F(InvButtonTest, TwoHandedDragTurnsNonHandSlotsRed) {
+  InvButton* hand = Cell(0);
+  InvButton* belt = Cell(3);
+  cam->dragItem = Spawn("crowbar", {1, 0});
+  hand->UpdateGraphic();
+  belt->UpdateGraphic();
+  EXPECT_TRUE(hand->available());
+  EXPECT_FALSE(belt->available());
+  EXPECT_EQ(belt->backgroundColor().g, 0.0f);
+}
+
+TEST_F(InvButtonTest, ContainerTooSmallForTheDraggedItemTurnsRed) {
+  Item* pouch = Spawn("medpouch", {1, 0});
+  body->PickUpItem(pouch, 0, false);
+  InvButton* cell = Cell(0);
+  cam->dragItem = Spawn("wrench", {1, 0});
+  cell->UpdateGraphic();
+  EXPECT_FALSE(cell->available());
+  cam->dragItem = Spawn("bandage", {1, 0});
+  cell->UpdateGraphic();
+  EXPECT_TRUE(cell->available());
+}
+
+TEST_F(InvButtonTest, RadialRingBoundsAndGoneItemCellRemovesItself) {
+  InvButton* ring = Cell(0);
+  ring->centerButtons = true;
+  cam->radialMenuCentre = {0, 0};
+  PlayerCamera::uiScale = 1;
+  EXPECT_FALSE(ring->Overlaps({152, 0}));
+  EXPECT_TRUE(ring->Overlaps({281, 0}));
+  EXPECT_FALSE(ring->Overlaps({281.5f, 0}));
+
+  Item* w = Spawn("wrench", {1, 0});
+  InvButton* content = Cell(-1);
+  content->refItem = w;
+  eng::Handle<InvButton> h(content);
+  eng::Engine::Destroy(w->gameObject());
+  step(1);
+  content->refItem = nullptr;
+  step(1);
+  EXPECT_FALSE(h);
 }
 
 }  // namespace
