@@ -297,6 +297,7 @@ void PhysicsWorld::Impl::SyncAll() {
     // its object's scale changed.
     Affine2D rel = BodyFrame(rec->owner->transform()).Inverse() * rec->c->transform().localToWorld();
     if (!SameAffine(rel, rec->builtRel)) {
+      Attach(rec);  // reparented under another body (or away from one)
       rec->fullDirty = true;
       if (!rec->queued) {
         rec->queued = true;

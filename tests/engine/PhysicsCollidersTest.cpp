@@ -95,6 +95,18 @@ TEST_F(PhysicsCollidersTest, ChildCollidersMoveWithTheirBodyAndWeldsHold) {
   fixed(10);  // 0.2 s: one unit to the right
   EXPECT_NEAR(arm->transform().position().x, 3.0f, 0.01f);
   EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), armCol);
+  // Moved under another body, the collider follows that one.
+  GameObject* holder = GameObject::Create("Holder");
+  holder->transform().SetPosition({-10, 0, 0});
+  auto* rbHolder = holder->AddComponent<Rigidbody2D>();
+  rbHolder->SetBodyType(RigidbodyType2D::Kinematic);
+  arm->SetParent(holder, false);
+  fixed(1);
+  EXPECT_EQ(armCol->attachedRigidbody(), rbHolder);
+  EXPECT_EQ(Physics2D::OverlapPoint({-8, 0}), armCol);
+  arm->SetParent(root, false);
+  fixed(1);
+  EXPECT_EQ(armCol->attachedRigidbody(), rb);
 
   // A weld keeps the second body where it was relative to the first.
   GameObject* other = GameObject::Create("Welded");
