@@ -375,6 +375,7 @@ std::string GUI::TextField(const Rect& r, std::string_view textIn, int maxLength
   bool focused = g->keyboardControl == id;
   if (focused && g->editControl != id) {
     g->editControl = id;
+    g->editScroll = 0;
     g->caret = text.size();
     g->caretBlinkStart = Time::unscaledTime();
   }
@@ -384,6 +385,7 @@ std::string GUI::TextField(const Rect& r, std::string_view textIn, int maxLength
     ts.align = TextAlign::Left;
     auto lay = TextLayout::Layout(text, ts);
     Vector2 p = e.mousePosition - Vector2{r.x + s.padding.left, r.y + s.padding.top};
+    if (g->editControl == id) p.x += g->editScroll;
     int gi = TextLayout::GlyphAt(lay, p);
     if (gi < 0) return text.size();
     const GlyphInfo& gl = lay.glyphs[static_cast<size_t>(gi)];
@@ -394,6 +396,7 @@ std::string GUI::TextField(const Rect& r, std::string_view textIn, int maxLength
   switch (e.type) {
     case EventType::MouseDown:
       if (inside && g->ctx().enabled) {
+        if (g->editControl != id) g->editScroll = 0;
         g->keyboardControl = id;
         g->hotControl = id;
         g->editControl = id;
@@ -488,15 +491,38 @@ std::string GUI::TextField(const Rect& r, std::string_view textIn, int maxLength
       bool active = g->hotControl == id;
       bool hover = inside && g->ctx().enabled;
       GUIContent c{text};
-      DrawStyle(g, s, r, c, hover, active, false, focused);
+      TextStyle ts = s.MakeTextStyle(Color::white());
+      float caretX = 0, scroll = 0;
+      if (focused) {
+        // Text wider than the field scrolls so that the caret stays in view.
+        float innerW = std::max(1.0f, r.width - s.padding.horizontal());
+        float textW = TextLayout::Measure(text, ts).x;
+        caretX = TextLayout::Measure(std::string_view(text).substr(0, g->caret), ts).x;
+        if (textW <= innerW) {
+          g->editScroll = 0;
+        } else {
+          if (caretX - g->editScroll > innerW - 1) g->editScroll = caretX - innerW + 1;
+          if (caretX - g->editScroll < 0) g->editScroll = caretX;
+          g->editScroll = std::clamp(g->editScroll, 0.0f, textW - innerW + 1);
+        }
+        scroll = g->editScroll;
+      }
+      if (scroll > 0) {
+        GUIStyle shifted = s;
+        shifted.contentOffset.x -= scroll;
+        shifted.clipping = TextClipping::Clip;
+        int a = static_cast<int>(s.alignment);
+        shifted.alignment = static_cast<TextAnchor>(a - a % 3);  // scrolled text runs from the left
+        DrawStyle(g, shifted, r, c, hover, active, false, focused);
+      } else {
+        DrawStyle(g, s, r, c, hover, active, false, focused);
+      }
       if (focused && Draw::Ready() &&
           std::fmod(Time::unscaledTime() - g->caretBlinkStart, 1.0) < 0.5) {
-        TextStyle ts = s.MakeTextStyle(Color::white());
-        float x = TextLayout::Measure(std::string_view(text).substr(0, g->caret), ts).x;
         Rect inner = g->LocalToAbsolute(s.padding.Remove(r));
         float h = std::min(inner.height, s.lineHeight());
         float y = inner.y + (inner.height - h) / 2;
-        Draw::FillRect({inner.x + x, y, 1, h}, GUI::color() * SkinOf(g).cursorColor);
+        Draw::FillRect({inner.x + caretX - scroll, y, 1, h}, GUI::color() * SkinOf(g).cursorColor);
       }
       g->Record("textfield", r, text, id, hover, active, false, focused);
       break;

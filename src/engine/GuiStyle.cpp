@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Gui.h"
+#include "engine/GuiSystem.h"
 #include "engine/RenderDraw.h"
 
 namespace eng {
@@ -162,6 +163,7 @@ void GUIStyle::Draw(const Rect& position, const GUIContent& content, bool isHove
       Draw::TexturedQuad(*st.background, bg, {0, 0, 1, 1}, bgTint);
   }
   Rect inner = padding.Remove(position);
+  const Rect clipRect = inner;  // content offsets scroll inside the padding, not past it
   inner.x += contentOffset.x;
   inner.y += contentOffset.y;
   if (content.image) {
@@ -184,9 +186,16 @@ void GUIStyle::Draw(const Rect& position, const GUIContent& content, bool isHove
   }
   if (!content.text.empty()) {
     bool clip = clipping == TextClipping::Clip;
-    if (clip) Draw::PushClip(inner);
+    GuiSystem* g = GuiSystem::active();
+    if (clip) {
+      if (g) g->PushClip(clipRect);
+      else Draw::PushClip(clipRect);
+    }
     Draw::Text(inner, content.text, MakeTextStyle(fgTint), wordWrap);
-    if (clip) Draw::PopClip();
+    if (clip) {
+      if (g) g->PopClip();
+      else Draw::PopClip();
+    }
   }
 }
 

@@ -112,6 +112,7 @@ class GuiSystem : public EngineSystem {
   // Text editing of the focused field.
   int editControl = 0;
   size_t caret = 0;
+  float editScroll = 0;  // horizontal scroll of the focused field's text
   double caretBlinkStart = 0;
   std::unordered_map<int, PendingScroll> pendingScrolls;
   std::unordered_map<std::string, int> namedControls;  // names of the last pass

@@ -160,6 +160,21 @@ TEST_F(GuiTest, TextFieldEditsWithCaretAndMaxLength) {
   EXPECT_EQ(text, "abxyz");
 }
 
+TEST_F(GuiTest, LongTextScrollsToKeepTheCaretInView) {
+  std::string text;
+  Probe("p", [&] { text = GUI::TextField({10, 10, 80, 30}, text); });
+  step();
+  gui->QueueClick({20, 20});
+  gui->QueueText(std::string(40, 'm'));
+  step();
+  EXPECT_GT(gui->editScroll, 0);
+  // The left edge of the field shows a character far into the text.
+  gui->QueueClick({16, 20});
+  step();
+  EXPECT_GT(gui->caret, 20u);
+  EXPECT_EQ(text.size(), 40u);
+}
+
 TEST_F(GuiTest, SliderFollowsPressAndDrag) {
   float v = 0;
   Probe("p", [&] { v = GUI::HorizontalSlider({100, 100, 212, 20}, v, 0, 10); });
