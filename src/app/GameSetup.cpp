@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "app/TestScene.h"
+#include "core/CoreInstallers.h"
+#include "core/LocaleInstallers.h"
 #include "world/WorldDebugScene.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
@@ -12,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/RenderSystem.h"
 #include "engine/UiSystem.h"
+#include "mods/ZQModManager.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
 
 namespace app {
@@ -52,6 +55,9 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
     eng::Log::Error("Unknown scene: " + first);
     return 2;
   }
+  RegisterCoreInstallers();
+  RegisterLocaleInstallers();
+  RegisterModInstallers();
   ZQMultiplayerBootstrap::RegisterInstallers();
   engine.Boot(first);
   int frames = opts.frames;

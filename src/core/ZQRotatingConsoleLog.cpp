@@ -21,7 +21,9 @@ void ZQRotatingConsoleLog::Install() {
   if (instance && !instance->pendingDestroy()) return;
   auto* go = eng::GameObject::Create(kObjectName);
   eng::Engine::current().DontDestroyOnLoad(go);
-  go->AddComponent<ZQRotatingConsoleLog>();
+  auto* log = go->AddComponent<ZQRotatingConsoleLog>();
+  // Players and modders look for this line to find their logs.
+  if (!log->path().empty()) eng::Log::Info("[ZQ Logs] Console log: " + log->path());
 }
 
 void ZQRotatingConsoleLog::Awake() {

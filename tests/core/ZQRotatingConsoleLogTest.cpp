@@ -38,7 +38,9 @@ class LogSinkTest : public test::EngineTest {
   }
   ZQRotatingConsoleLog* Install() {
     ZQRotatingConsoleLog::Install();
-    return ZQRotatingConsoleLog::instance;
+    auto* log = ZQRotatingConsoleLog::instance;
+    if (log) fs::remove(log->path());  // start without the line naming the file
+    return log;
   }
 };
 
