@@ -387,7 +387,7 @@ std::string GUI::TextField(const Rect& r, std::string_view textIn, int maxLength
     Vector2 p = e.mousePosition - Vector2{r.x + s.padding.left, r.y + s.padding.top};
     if (g->editControl == id) p.x += g->editScroll;
     int gi = TextLayout::GlyphAt(lay, p);
-    if (gi < 0) return text.size();
+    if (gi < 0 || static_cast<size_t>(gi) >= lay.glyphs.size()) return text.size();
     const GlyphInfo& gl = lay.glyphs[static_cast<size_t>(gi)];
     size_t off = std::min(gl.sourceOffset, text.size());
     if (p.x > gl.x + gl.advance / 2) off = NextBoundary(text, off);

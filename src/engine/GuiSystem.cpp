@@ -303,7 +303,12 @@ void GuiSystem::GUI() {
     else e.absolutePosition_ = lastMouse_;
     RunEvent(e, order);
   };
-  for (auto& e : events) run(e);
+  for (auto& e : events) {
+    bool release = e.type == EventType::MouseUp;
+    run(e);
+    // No control stays captured once the button is up (its owner may have stopped drawing it).
+    if (release) hotControl = 0;
+  }
   if (hasPollMouse_) lastMouse_ = pollMouse_;
   Event repaint;
   repaint.type = repaint.rawType_ = EventType::Repaint;

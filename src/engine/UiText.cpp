@@ -25,6 +25,18 @@ TextStyle Text::MakeStyle(float size) const {
 float Text::fontSizeUsed() const {
   if (!enableAutoSizing || text_.empty()) return fontSize;
   Rect r = rectTransform()->rect();
+  SizeCache& c = sizeCache_;
+  if (c.size >= 0 && c.text == text_ && c.box == Vector2{r.width, r.height} && c.min == fontSizeMin &&
+      c.max == fontSizeMax && c.lineSpacing == lineSpacing && c.font == font.get() && c.style == fontStyle &&
+      c.wrap == enableWordWrapping && c.rich == richText)
+    return c.size;
+  c = {text_, {r.width, r.height}, fontSizeMin, fontSizeMax, lineSpacing, font.get(), fontStyle, enableWordWrapping,
+       richText, -1};
+  c.size = FitSize(r);
+  return c.size;
+}
+
+float Text::FitSize(const Rect& r) const {
   float wrap = enableWordWrapping ? r.width : 0;
   auto fits = [&](float size) {
     Vector2 m = TextLayout::Measure(text_, MakeStyle(size), wrap);
@@ -110,7 +122,7 @@ size_t Text::OffsetAtLocal(Vector2 local) const {
   Vector2 o = LayoutOrigin(lay, style, r.width, r.height, enableWordWrapping);
   Vector2 p{local.x - r.x - o.x, r.yMax() - local.y - o.y};
   int gi = TextLayout::GlyphAt(lay, p);
-  if (gi < 0) return text_.size();
+  if (gi < 0 || static_cast<size_t>(gi) >= lay.glyphs.size()) return text_.size();
   const GlyphInfo& g = lay.glyphs[static_cast<size_t>(gi)];
   size_t off = std::min(g.sourceOffset, text_.size());
   if (p.x > g.x + g.advance / 2) {

@@ -45,6 +45,8 @@ class Text : public Graphic {
   void DrawGraphic(const UiDrawContext& ctx) override;
 
   TextStyle MakeStyle(float size) const;
+  // The largest size between the limits at which the text fits `r`.
+  float FitSize(const Rect& r) const;
   // Top of the caret before byte `offset` of the text and its height, in the
   // rectangle's local space (y up).
   void CaretLocal(size_t offset, Vector2& top, float& height) const;
@@ -53,6 +55,17 @@ class Text : public Graphic {
 
  private:
   std::string text_;
+  // Auto-size result for the inputs it was found with.
+  struct SizeCache {
+    std::string text;
+    Vector2 box;
+    float min = 0, max = 0, lineSpacing = 0;
+    const Font* font = nullptr;
+    FontStyle style = FontStyle::Normal;
+    bool wrap = false, rich = false;
+    float size = -1;
+  };
+  mutable SizeCache sizeCache_;
 };
 
 }  // namespace eng::ui

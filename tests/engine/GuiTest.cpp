@@ -101,6 +101,22 @@ TEST_F(GuiTest, ButtonNeedsPressAndReleaseOnItAndIgnoresDisabled) {
   EXPECT_FALSE(gui->ClickControl("button", "Missing"));
 }
 
+TEST_F(GuiTest, ReleaseFreesAButtonThatStoppedDrawing) {
+  bool show = true;
+  Probe("p", [&] {
+    if (show) GUI::Button({0, 0, 100, 40}, "Gone");
+    GUI::Button({0, 100, 100, 40}, "Other");
+  });
+  step();
+  gui->QueueEvent(Event::Mouse(EventType::MouseDown, {10, 10}));
+  step();
+  show = false;
+  gui->QueueEvent(Event::Mouse(EventType::MouseUp, {10, 110}));
+  step();
+  EXPECT_EQ(GUIUtility::hotControl(), 0);
+  EXPECT_TRUE(gui->FindControl("button", "Other")->hover);
+}
+
 TEST_F(GuiTest, InputLayerMouseAndTouchesPressButtons) {
   int clicks = 0;
   bool sawTouch = false;

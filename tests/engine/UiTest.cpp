@@ -401,6 +401,8 @@ TEST_F(UiTest, InputFieldTypesSubmitsAndRestoresOnEscape) {
   module->QueueKey('v', 0, kModControl);
   step();
   EXPECT_EQ(field->text(), "-12345");
+  // Teardown still ends the edit; the listeners point at this test's locals.
+  field->onEndEdit.RemoveAllListeners();
 }
 
 TEST_F(UiTest, ScrollRectDragsWithinItsBounds) {
