@@ -12,7 +12,9 @@
 #include "core/Units.h"
 #include "core/Utils.h"
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/Templates.h"
+#include "engine/UiEventSystem.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -159,6 +161,54 @@ TEST_F(UtilsTest, UnitsFollowTheSetting) {
   units->value = 0;
   EXPECT_EQ(Units::TemperatureUnit(true), "'c");
   EXPECT_EQ(Units::WeightUnit(true), "kg");
+}
+
+TEST_F(UtilsTest, RaycastCacheOnePerPositionAndFrame) {
+  auto* esGo = eng::GameObject::Create("EventSystem");
+  esGo->AddComponent<eng::ui::EventSystem>();
+  step();
+  int before = UIUtil::raycastCount();
+  const auto* first = &UIUtil::GetEventSystemRaycastResults({10, 10});
+  EXPECT_EQ(&UIUtil::GetEventSystemRaycastResults({10, 10}), first);
+  EXPECT_EQ(UIUtil::raycastCount(), before + 1);
+  std::vector<const UIUtil::Hits*> lists{first};
+  for (int i = 1; i < 9; ++i) lists.push_back(&UIUtil::GetEventSystemRaycastResults({10.0f + i, 10}));
+  EXPECT_EQ(UIUtil::raycastCount(), before + 9);
+  // The ninth position is not cached: asking again casts again.
+  UIUtil::GetEventSystemRaycastResults({18, 10});
+  EXPECT_EQ(UIUtil::raycastCount(), before + 10);
+  step();
+  EXPECT_EQ(&UIUtil::GetEventSystemRaycastResults({10, 10}), first);  // the slot's list is reused
+  EXPECT_EQ(UIUtil::raycastCount(), before + 11);
+}
+
+TEST_F(UtilsTest, HitListsByLayerTagAndTooltip) {
+  auto* plain = eng::GameObject::Create("plain");
+  auto* menu = eng::GameObject::Create("menu");
+  menu->SetLayer(eng::LayerMask::NameToLayer("UI"));
+  menu->SetTag("ContextMenu");
+  auto* tip = menu->AddComponent<UITooltip>();
+  tip->skipLocale = true;
+  tip->tipName = "Bandage";
+  tip->tipDesc = "Stops bleeding";
+  eng::ui::RaycastResult a, b;
+  a.gameObject = plain;
+  b.gameObject = menu;
+  UIUtil::Hits hits{a, b};
+  EXPECT_TRUE(UIUtil::IsPointerOverUIElement(hits));
+  EXPECT_TRUE(UIUtil::IsPointerOverUIElementContext(hits));
+  EXPECT_FALSE(UIUtil::IsPointerOverUIElement(UIUtil::Hits{a}));
+  EXPECT_EQ(UIUtil::GetUITooltip(hits), (std::pair<std::string, std::string>{"Bandage", "Stops bleeding"}));
+  menu->SetTag("Untagged");
+  EXPECT_FALSE(UIUtil::IsPointerOverUIElementContext(hits));
+  // Looked up before the first frame; a missing key reads as itself.
+  auto* keyed = eng::GameObject::Create("keyed")->AddComponent<UITooltip>();
+  keyed->localeName = "zznotakey";
+  keyed->localeDesc = "zznotakeydsc";
+  step();
+  EXPECT_EQ(keyed->tipName, "zznotakey");
+  EXPECT_EQ(keyed->tipDesc, "zznotakeydsc");
+  EXPECT_EQ(tip->tipName, "Bandage");
 }
 
 TEST_F(UtilsTest, RaycastCacheWithoutAnEventSystem) {
