@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/PhysicsNative.h"
 
 namespace eng {
@@ -256,6 +257,15 @@ void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
   for (ColliderRec* rec : w.colliders)
     for (auto& [p, f] : rec->fixtures) f->Refilter();
 }
+void Physics2D::IgnoreLayerCollision(std::string_view a, std::string_view b, bool ignore) {
+  int la = LayerMask::NameToLayer(a), lb = LayerMask::NameToLayer(b);
+  if (la < 0 || lb < 0) {
+    Log::Warning("IgnoreLayerCollision: unknown layer \"" + std::string(la < 0 ? a : b) + "\"");
+    return;
+  }
+  IgnoreLayerCollision(la, lb, ignore);
+}
+
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return false;
   return (PhysicsWorld::Get().impl().layerMatrix[a] & (1u << b)) == 0;

@@ -4,6 +4,7 @@
 // frame (dirty colliders are rebuilt first).
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "engine/Layers.h"
@@ -66,6 +67,8 @@ class Physics2D {
 
   // --- Layer collision matrix (symmetric; everything collides by default) ---
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  // By layer names; unknown names are ignored (with a warning).
+  static void IgnoreLayerCollision(std::string_view layerA, std::string_view layerB, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layerA, int layerB);
   static uint32_t GetLayerCollisionMask(int layer);
   static void SetLayerCollisionMask(int layer, uint32_t mask);

@@ -755,16 +755,17 @@ void PhysicsWorld::Impl::BuildJoint(JointRec* jr) {
   switch (j->kind()) {
     case Joint2D::Kind::Hinge: {
       auto* h = static_cast<HingeJoint2D*>(j);
+      // The native joint measures its second body against its first: this
+      // body relative to the connected one (or the world), as limits, motor
+      // and joint angle are given.
       b2RevoluteJointDef d;
-      d.bodyA = a;
-      d.bodyB = b;
-      d.localAnchorA = localA;
-      d.localAnchorB = localB;
-      d.referenceAngle = b->GetAngle() - a->GetAngle();
+      d.bodyA = b;
+      d.bodyB = a;
+      d.localAnchorA = localB;
+      d.localAnchorB = localA;
+      d.referenceAngle = a->GetAngle() - b->GetAngle();
       d.collideConnected = j->enableCollision();
       d.enableLimit = h->useLimits();
-      // Limits are the connected body's angle relative to this one; native
-      // joint angles are B relative to A, which is the same order.
       float lo = h->limits().min * kDeg2Rad, hi = h->limits().max * kDeg2Rad;
       d.lowerAngle = std::min(lo, hi);
       d.upperAngle = std::max(lo, hi);

@@ -186,7 +186,9 @@ TEST_F(PhysicsTest, LayerMatrixAndGroupsFilterContacts) {
   MakeFloor("Floor", 6);
   Rigidbody2D* ghost = MakeBox({0.5f, 2}, {1, 1}, 9);
   Rigidbody2D* solid = MakeBox({4.5f, 2}, {1, 1}, 0);
-  Physics2D::IgnoreLayerCollision(9, 6);
+  LayerMask::SetLayerName(9, "Ghosts");
+  LayerMask::SetLayerName(6, "Ground");
+  Physics2D::IgnoreLayerCollision("Ghosts", "Ground");
   EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(6, 9));
   EXPECT_EQ(Physics2D::GetLayerCollisionMask(6) & (1u << 9), 0u);
   // Two overlapping bodies of one group pass through each other.
@@ -266,6 +268,17 @@ TEST_F(PhysicsTest, BodyControlsAndSpringToWorldPoint) {
   rb->SetBodyType(RigidbodyType2D::Static);
   rb->SetVelocity({5, 5});
   EXPECT_EQ(rb->velocity(), Vector2{});
+
+  // A hinge motor to the world drives the body at its speed.
+  Rigidbody2D* wheel = MakeBox({10, 10});
+  wheel->SetGravityScale(0);
+  auto* axle = wheel->gameObject()->AddComponent<HingeJoint2D>();
+  axle->SetUseMotor(true);
+  axle->SetMotor({90, 1000});
+  fixed(20);
+  EXPECT_NEAR(wheel->angularVelocity(), 90.0f, 1.0f);
+  EXPECT_NEAR(wheel->position().x, 10.0f, 0.01f);  // turning about its anchor, the centre
+  EXPECT_GT(axle->jointAngle(), 20.0f);  // the body turned relative to the world
 }
 
 }  // namespace
