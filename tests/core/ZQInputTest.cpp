@@ -106,7 +106,9 @@ TEST_F(ZQInputTest, VirtualStickIsHeldButGivesNoEdges) {
     EXPECT_NEAR(ZQInput::virtualMoveAxis.x, r.stored.x, 1e-6);
     EXPECT_NEAR(ZQInput::virtualMoveAxis.y, r.stored.y, 1e-6);
     EXPECT_EQ(ZQInput::useMoveAxis(), r.active);
-    if (!r.active) EXPECT_EQ(ZQInput::moveAxis().x, 0.0f);
+    if (!r.active) {
+      EXPECT_EQ(ZQInput::moveAxis().x, 0.0f);
+    }
   }
   // Virtual A and D cancel, so the engine's axis answers; an unknown axis is 0.
   ZQInput::SetVirtualKey(KeyCode::A, true);

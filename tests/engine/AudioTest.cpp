@@ -5,6 +5,7 @@
 #include "engine/AudioMixer.h"
 #include "engine/AudioSource.h"
 #include "engine/AudioSystem.h"
+#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -148,6 +149,37 @@ TEST_F(AudioTest, SoundTableSynthesizesAndMissingIsSilent) {
   s->PlayOneShot(nullptr);
   EXPECT_TRUE(audio().played().empty());
   EXPECT_FALSE(s->isPlaying());
+}
+
+// A 16-bit mono WAV of `frames` samples at `rate`.
+std::string Wav(int rate, int frames) {
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  std::string data(static_cast<size_t>(frames) * 2, '\0');
+  for (int i = 0; i < frames; ++i) data[i * 2 + 1] = (i / 20) % 2 ? 0x20 : static_cast<char>(0xE0);
+  return "RIFF" + u32(36 + static_cast<uint32_t>(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+         u32(rate * 2) + u16(2) + u16(16) + "data" + u32(static_cast<uint32_t>(data.size())) + data;
+}
+
+TEST_F(AudioTest, FileClipsDecodeAndMissingFilesAreSilent) {
+  test::TempDir assets;
+  auto oldAssets = Files::AssetsDir();
+  Files::SetAssetsDir(assets.path());
+  Files::WriteText(assets.path() / "sounds" / "sounds.json",
+                   R"({"clips": {"Sounds/tick": {"file": "sounds/tick.wav"}, "Sounds/gone": {"file": "sounds/gone.ogg"},
+                       "Sounds/bad": {"file": "sounds/bad.wav"}, "Sounds/escape": {"file": "../outside.wav"}}})");
+  Files::WriteText(assets.path() / "sounds" / "tick.wav", Wav(22050, 11025));
+  Files::WriteText(assets.path() / "sounds" / "bad.wav", "RIFF not really");
+  AudioClip::ReloadTable();
+  auto tick = AudioClip::Load("Sounds/tick");
+  EXPECT_EQ(AudioClip::Load("Sounds/gone"), nullptr);
+  EXPECT_EQ(AudioClip::Load("Sounds/bad"), nullptr);
+  EXPECT_EQ(AudioClip::Load("Sounds/escape"), nullptr);
+  Files::SetAssetsDir(oldAssets);
+  AudioClip::ReloadTable();
+  ASSERT_NE(tick, nullptr);
+  EXPECT_NEAR(tick->length(), 0.5f, 0.01f);
+  EXPECT_EQ(tick->frequency(), AudioSystem::kDeviceRate);
 }
 
 TEST_F(AudioTest, MixAppliesGainPanAndEnds) {
