@@ -346,3 +346,64 @@ TEST_F(Runtime, WelcomeOfAnotherProtocolAndSceneChangeOfTheShownScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Runtime, ClientFollowsTheHostsSceneAndSeed) {
+  eng::Engine::RegisterScene("SampleScene", [](eng::Scene&) {});
+  HandHost host;
+  ASSERT_TRUE(rt->StartClient("127.0.0.1", host.net.LocalPort(), "Cli"));
+  ASSERT_TRUE(Frames([&] { host.net.PollEvents(); return !host.frames.empty(); }));
+  host.net.Send(host.client, ZQSessionFrames::BuildWelcome(2, 123457, 1, "SampleScene"), 0,
+                eng::NetDelivery::ReliableOrdered);
+  ASSERT_TRUE(Frames([&] {
+    host.net.PollEvents();
+    return engine().activeScene() && engine().activeScene()->name() == "SampleScene" && !rt->IsSceneLoading();
+  }));
+  EXPECT_GE(rt->LoadingProgress(), 0.96f);
+  EXPECT_FLOAT_EQ(rt->SceneLoadProgress(), 1);
+  // The seed is applied after the load: the generator is where a fresh seed puts it.
+  eng::Random::InitState(123457);
+  float expected = eng::Random::value();
+  ZQMultiplayerReflection::ApplySessionSeed(S::SessionSeed);
+  EXPECT_EQ(eng::Random::value(), expected);
+  EXPECT_TRUE(rt->IsRunning());  // the runtime object survived the load
+}
+
+TEST_F(Runtime, HostAnnouncesEverySceneItLoads) {
+  eng::Engine::RegisterScene("SampleScene", [](eng::Scene&) {});
+  uint16_t port = FreePort();
+  ASSERT_TRUE(rt->StartHost(port, "Host")) << S::LastError;
+  struct Client : eng::NetListener {
+    eng::NetManager net{*this};
+    eng::NetPeerId server = 0;
+    bool connected = false;
+    std::vector<std::vector<uint8_t>> frames;
+    bool OnConnectionRequest(const eng::NetEndpoint&, std::string_view) override { return false; }
+    void OnPeerConnected(eng::NetPeerId) override { connected = true; }
+    void OnReceive(eng::NetPeerId, std::span<const uint8_t> d, int, eng::NetDelivery) override {
+      frames.emplace_back(d.begin(), d.end());
+    }
+  } c;
+  c.net.Start(0, "127.0.0.1");
+  c.server = c.net.Connect("127.0.0.1", port, S::ConnectionKey());
+  ASSERT_TRUE(Frames([&] { c.net.PollEvents(); return c.connected; }));
+  ZQHelloFrame hello;
+  hello.protocol = 9000;
+  hello.playerName = "C";
+  hello.gameMode = 1;
+  c.net.Send(c.server, ZQSessionFrames::BuildHello(hello), 0, eng::NetDelivery::ReliableOrdered);
+  ASSERT_TRUE(Frames([&] { c.net.PollEvents(); return !c.frames.empty(); }));
+  engine().LoadScene("SampleScene");
+  ZQSceneChangeFrame sc;
+  ASSERT_TRUE(Frames([&] {
+    c.net.PollEvents();
+    for (auto& f : c.frames)
+      if (ZQSessionFrames::ReadSceneChange(f, sc)) return true;
+    return false;
+  }));
+  EXPECT_EQ(sc.sceneName, "SampleScene");
+  EXPECT_EQ(sc.sessionSeed, S::SessionSeed);
+}
+
+}  // namespace
