@@ -326,23 +326,23 @@ void Engine::RunDestroys(bool all) {
   }
 }
 
-void Engine::DestroyObjectTree(GameObject* go) {
+void Engine::TearDown(Component* c) {
   // OnDisable for what was enabled, then OnDestroy for what had awoken.
-  Handle<GameObject> h(go);
-  for (size_t i = 0; i < go->components_.size(); ++i) {
-    Component* c = go->components_[i].get();
-    routines_->StopAll(c);
-    if (c->enabledCalled_) {
-      c->enabledCalled_ = false;
-      SafeCall("OnDisable", c, [c] { c->OnDisable(); });
-    }
-    if (c->awoken_) {
-      c->awoken_ = false;
-      SafeCall("OnDestroy", c, [c] { c->OnDestroy(); });
-    }
-    c->MarkDead();
-    UnregisterComponent(c);
+  routines_->StopAll(c);
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    SafeCall("OnDisable", c, [c] { c->OnDisable(); });
   }
+  if (c->awoken_) {
+    c->awoken_ = false;
+    SafeCall("OnDestroy", c, [c] { c->OnDestroy(); });
+  }
+  c->MarkDead();
+  UnregisterComponent(c);
+}
+
+void Engine::DestroyObjectTree(GameObject* go) {
+  for (size_t i = 0; i < go->components_.size(); ++i) TearDown(go->components_[i].get());
   for (size_t i = 0; i < go->children_.size(); ++i) DestroyObjectTree(go->children_[i].get());
 }
 
@@ -368,17 +368,7 @@ void Engine::DestroyNow(Object* o) {
   }
   if (auto* c = dynamic_cast<Component*>(o)) {
     if (!c->life()->object) return;
-    routines_->StopAll(c);
-    if (c->enabledCalled_) {
-      c->enabledCalled_ = false;
-      SafeCall("OnDisable", c, [c] { c->OnDisable(); });
-    }
-    if (c->awoken_) {
-      c->awoken_ = false;
-      SafeCall("OnDestroy", c, [c] { c->OnDestroy(); });
-    }
-    c->MarkDead();
-    UnregisterComponent(c);
+    TearDown(c);
     GameObject* go = c->gameObject_;
     if (!go) return;
     auto& list = go->components_;

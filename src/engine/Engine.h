@@ -152,6 +152,7 @@ class Engine {
   void RunDestroys(bool all);
   void DestroyNow(Object* o);
   void DestroyObjectTree(GameObject* go);
+  void TearDown(Component* c);
   void DoLoadScene(const std::string& name, LoadSceneMode mode);
   void RunInvokes();
   template <class F> void ForEachLive(F&& f);

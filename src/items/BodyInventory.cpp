@@ -26,14 +26,11 @@
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "mods/ZQQoLMobileRuntime.h"
 #include "player/PlayerCamera.h"
+#include "world/GroundLayer.h"
 
 namespace {
 constexpr float kReach = 10.0f;
 
-uint32_t GroundMask() {
-  int l = eng::LayerMask::NameToLayer("Ground");
-  return l >= 0 ? (1u << l) : 0u;
-}
 
 void Alert(const std::string& text) {
   if (PlayerCamera::main) PlayerCamera::main->DoAlert(text, false);

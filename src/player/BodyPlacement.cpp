@@ -8,12 +8,9 @@
 #include "engine/Rigidbody2D.h"
 #include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
+#include "world/GroundLayer.h"
 
 namespace {
-uint32_t GroundMask() {
-  int l = eng::LayerMask::NameToLayer("Ground");
-  return l >= 0 ? (1u << l) : 0u;
-}
 }  // namespace
 
 void Body::PlaceBody() {

@@ -14,14 +14,11 @@
 #include "items/Item.h"
 #include "items/ItemLock.h"
 #include "world/WorldGeneration.h"
+#include "world/GroundLayer.h"
 
 namespace {
 constexpr float kGroundRay = 400.0f;
 float U(float lo, float hi) { return eng::Random::Range(lo, hi); }
-uint32_t GroundMask() {
-  int l = eng::LayerMask::NameToLayer("Ground");
-  return l >= 0 ? (1u << l) : 0u;
-}
 int Sites(const WorldGeneration& w, float amt) {
   float n = amt * static_cast<float>(w.chunkWidth * w.chunkHeight) * w.totalLootRarity();
   return n > 0 ? static_cast<int>(std::ceil(n)) : 0;

@@ -7,16 +7,13 @@
 #include "engine/Physics2D.h"
 #include "engine/Random.h"
 #include "world/WorldGeneration.h"
+#include "world/GroundLayer.h"
 
 namespace {
 constexpr float kGroundRay = 400.0f;
 constexpr float kEdgeMargin = 32.0f;
 constexpr uint16_t kScrapPile = 3, kTrashPile = 4, kConcreteTile = 5;
 
-uint32_t GroundMask() {
-  int l = eng::LayerMask::NameToLayer("Ground");
-  return l >= 0 ? (1u << l) : 0u;
-}
 
 float U(float lo, float hi) { return eng::Random::Range(lo, hi); }
 }  // namespace
