@@ -106,9 +106,10 @@ void BM_LoopbackPoseLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopbackPoseLatency)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Host frame cost with 8 joined clients that each send a pose every frame
-// (four times the real rate): the host polls, relays to the 7 others,
-// applies puppets and sends its own pose.
+// Host frame cost with 8 joined clients that each send a pose every
+// range(0)-th frame (1: four times the real rate; 4: the real 15 per second at
+// 60 frames): the host polls, relays to the 7 others, applies puppets and
+// sends its own pose.
 void BM_HostFrameWith8Clients(benchmark::State& state) {
   auto dir = std::filesystem::temp_directory_path() / ("vessrin-bench-" + std::to_string(::getpid()));
   eng::EngineConfig cfg;
@@ -160,11 +161,15 @@ void BM_HostFrameWith8Clients(benchmark::State& state) {
       for (auto& c : clients) c->net.PollEvents();
     }
     auto pose = ZQSessionFrames::BuildPlayerState(MakePose(32));
+    const int every = static_cast<int>(state.range(0));
+    int frame = 0;
     for (auto _ : state) {
       state.PauseTiming();
-      for (auto& c : clients) {
-        c->net.Send(c->server, pose, 0, eng::NetDelivery::Unreliable);
-        c->net.Flush();
+      if (frame++ % every == 0) {
+        for (auto& c : clients) {
+          c->net.Send(c->server, pose, 0, eng::NetDelivery::Unreliable);
+          c->net.Flush();
+        }
       }
       state.ResumeTiming();
       engine.Step(1.0f / 60.0f);
@@ -178,6 +183,6 @@ void BM_HostFrameWith8Clients(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(BM_HostFrameWith8Clients)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_HostFrameWith8Clients)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace

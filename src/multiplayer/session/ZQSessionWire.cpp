@@ -44,12 +44,14 @@ std::string ZQRepairUtf8(std::string_view s) {
 }
 
 void ZQByteWriter::WriteU16(uint16_t v) {
-  bytes_.push_back(static_cast<uint8_t>(v & 0xFF));
-  bytes_.push_back(static_cast<uint8_t>(v >> 8));
+  const uint8_t b[2] = {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8)};
+  bytes_.insert(bytes_.end(), b, b + 2);
 }
 
 void ZQByteWriter::WriteU32(uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
+  const uint8_t b[4] = {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>((v >> 8) & 0xFF),
+                        static_cast<uint8_t>((v >> 16) & 0xFF), static_cast<uint8_t>(v >> 24)};
+  bytes_.insert(bytes_.end(), b, b + 4);
 }
 
 void ZQByteWriter::WriteFloat(float v) {
