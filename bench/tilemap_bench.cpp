@@ -2,6 +2,7 @@
 // random cell writes followed by one query (which pays the lazy rebuild).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/Engine.h"
@@ -18,15 +19,18 @@ struct World {
   eng::Tilemap* map;
   eng::TilemapCollider2D* collider;
   eng::TilePtr rock = std::make_shared<eng::Tile>();
-  World() {
+  // `noise`: cells solid at random (about 60 %), the worst case for merging;
+  // otherwise rock with smooth caves, as terrain looks.
+  explicit World(bool noise = true) {
     auto* go = eng::GameObject::Create("Chunk");
     map = go->AddComponent<eng::Tilemap>();
     collider = go->AddComponent<eng::TilemapCollider2D>();
     eng::RandomGenerator rng(7);
-    // Cave-like fill: about 60 % solid.
     for (int x = 0; x < 64; ++x)
-      for (int y = 0; y < 64; ++y)
-        if (rng.Value() < 0.6f) map->SetTile({x, y}, rock);
+      for (int y = 0; y < 64; ++y) {
+        bool solid = noise ? rng.Value() < 0.6f : std::sin(x * 0.21f) + std::sin(y * 0.17f + x * 0.05f) > -0.4f;
+        if (solid) map->SetTile({x, y}, rock);
+      }
     eng::Physics2D::SyncTransforms();
   }
 };
@@ -39,6 +43,15 @@ void BM_ChunkColliderFullRebuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChunkColliderFullRebuild)->Unit(benchmark::kMicrosecond);
+
+void BM_ChunkColliderFullRebuildCaves(benchmark::State& state) {
+  World w(false);
+  for (auto _ : state) {
+    w.collider->MarkShapesDirty();
+    eng::Physics2D::SyncTransforms();
+  }
+}
+BENCHMARK(BM_ChunkColliderFullRebuildCaves)->Unit(benchmark::kMicrosecond);
 
 void BM_ThousandWritesThenQuery(benchmark::State& state) {
   World w;
