@@ -73,6 +73,7 @@ class GUI {
   static float HorizontalScrollbar(const Rect& r, float value, float size, float leftValue, float rightValue);
   static float VerticalScrollbar(const Rect& r, float value, float size, float topValue, float bottomValue);
 
+  // Textures are always drawn alpha-blended; an opaque texture looks the same either way.
   static void DrawTexture(const Rect& r, const Texture* tex, ScaleMode mode = ScaleMode::StretchToFill,
                           bool alphaBlend = true, float imageAspect = 0, Color tint = Color::white());
   static void DrawTexture(const Rect& r, const TexturePtr& tex, ScaleMode mode = ScaleMode::StretchToFill,

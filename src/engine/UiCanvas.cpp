@@ -79,16 +79,12 @@ int Canvas::effectiveSortingOrder() const {
 }
 
 Vector2 Canvas::canvasSize() const {
-  if (renderMode == RenderMode::WorldSpace) {
-    auto* rt = gameObject()->GetComponent<RectTransform>();
-    return rt ? rt->sizeDelta() : Vector2{};
-  }
   Vector2 s = ScreenSize();
   return {s.x / scaleFactor_, s.y / scaleFactor_};
 }
 
 void Canvas::UpdateRoot() {
-  if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
+  if (!isRootCanvas()) return;
   if (auto* scaler = gameObject()->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Handle();
   Vector2 s = ScreenSize();
   Transform& t = gameObject()->transform();

@@ -13,13 +13,13 @@ namespace eng::ui {
 
 class RectTransform;
 
-enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+// Camera canvases cover the screen like overlay ones: the 2D camera adds no perspective.
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
 class Canvas : public Component {
  public:
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   bool overrideSorting = false;  // nested canvases: sort by their own order
-  bool pixelPerfect = false;
 
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int o) { sortingOrder_ = o; }
@@ -68,7 +68,6 @@ class CanvasScaler : public Component {
   Vector2 referenceResolution{800, 600};
   ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0;  // 0 width, 1 height
-  float referencePixelsPerUnit = 100;
   float physicalDpi = 96;        // ConstantPhysicalSize: pixels per inch of the screen
   float defaultSpriteDpi = 96;
 
@@ -78,9 +77,6 @@ class CanvasScaler : public Component {
 };
 
 // Makes a canvas's graphics targets of the event system's raycast.
-class GraphicRaycaster : public Component {
- public:
-  bool ignoreReversedGraphics = true;
-};
+class GraphicRaycaster : public Component {};
 
 }  // namespace eng::ui

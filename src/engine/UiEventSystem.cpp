@@ -114,7 +114,6 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
     Canvas* c = *it;
     auto* gr = c->GetComponent<GraphicRaycaster>();
     if (!gr || !gr->enabled() || !c->gameObject()->activeInHierarchy()) continue;
-    if (c->renderMode == RenderMode::WorldSpace) continue;  // no camera to cast from
     std::vector<RaycastResult> hits;
     int depth = 0;
     GameObject* parent = c->gameObject()->parent();

@@ -45,7 +45,7 @@ Vector2 RectTransform::parentSize() const {
 Rect RectTransform::rect() const {
   Vector2 s;
   auto* canvas = ownCanvas();
-  if (canvas && canvas->isRootCanvas() && canvas->renderMode != RenderMode::WorldSpace) {
+  if (canvas && canvas->isRootCanvas()) {
     s = canvas->canvasSize();
   } else {
     Vector2 ps = parentSize();
@@ -100,7 +100,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 void RectTransform::ApplySelf() const {
   auto* canvas = ownCanvas();
   if (canvas && canvas->isRootCanvas()) {
-    if (canvas->renderMode != RenderMode::WorldSpace) canvas->UpdateRoot();
+    canvas->UpdateRoot();
     return;
   }
   Transform& t = gameObject()->transform();

@@ -19,7 +19,7 @@ void UiSystem::Render() {
   float h = static_cast<float>(Draw::TargetSize().y);
   for (Canvas* c : Canvas::Layers()) {
     GameObject* go = c->gameObject();
-    if (!go->activeInHierarchy() || c->renderMode == RenderMode::WorldSpace) continue;
+    if (!go->activeInHierarchy()) continue;
     DrawTree(go, go, CanvasGroup::EffectiveAlpha(go->parent()), h);
   }
   Draw::SetMatrix(Affine2D{});
