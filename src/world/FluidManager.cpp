@@ -62,7 +62,6 @@ const std::map<int, std::string>& FluidManager::WorldFluidToLiquidID() {
 }
 
 FluidManager::FluidManager() {
-  eng::ClaimSingleton(main, this, false);
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -75,6 +74,8 @@ FluidManager::FluidManager() {
   }
 }
 FluidManager::~FluidManager() { eng::ReleaseSingleton(main, this); }
+
+void FluidManager::Awake() { eng::ClaimSingleton(main, this, false); }
 
 int FluidManager::width() const { return WorldGeneration::world ? static_cast<int>(WorldGeneration::world->width) : 0; }
 int FluidManager::height() const { return WorldGeneration::world ? static_cast<int>(WorldGeneration::world->height) : 0; }

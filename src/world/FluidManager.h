@@ -98,6 +98,7 @@ class FluidManager : public eng::Component {
 
   // Particle templates of kinds 1..7: "Liquids/LiquidParticle1" .. "Liquids/LiquidParticle7".
   static constexpr const char* kParticleTemplatePrefix = "Liquids/LiquidParticle";
+  void Awake() override;
   void Start() override;
   void FixedUpdate() override;
   void Update() override;
