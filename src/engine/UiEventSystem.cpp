@@ -108,6 +108,7 @@ void EventSystem::Update() {
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
   results.clear();
+  Canvas::UpdateCanvasesOnce();
   auto layers = Canvas::Layers();
   // Topmost layer first: higher sort order, and among equals the one drawn later.
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
@@ -127,7 +128,6 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
-  Canvas::UpdateCanvasesOnce();
   PointerEventData d;
   d.position = screenPoint;
   std::vector<RaycastResult> out;
