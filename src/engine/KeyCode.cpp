@@ -81,15 +81,13 @@ std::string KeyCodeName(int code) {
 std::optional<int> KeyCodeFromName(std::string_view name) {
   const auto& t = table();
   if (auto it = t.byName.find(std::string(name)); it != t.byName.end()) return it->second;
-  // A decimal number stands for its key code.
-  if (name.empty() || name.size() > 10) return std::nullopt;
+  // A decimal number stands for itself, named or not, as the enumeration's own parse allows.
+  if (name.empty() || name.size() > 11) return std::nullopt;
   int v = 0;
   auto* first = name.data();
   auto* last = name.data() + name.size();
-  if (*first == '-') return std::nullopt;
   auto [p, ec] = std::from_chars(first, last, v);
   if (ec != std::errc() || p != last) return std::nullopt;
-  if (!t.byCode.count(v)) return std::nullopt;
   return v;
 }
 

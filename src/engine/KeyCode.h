@@ -58,9 +58,9 @@ constexpr int MouseButtonCode(int button) { return ToInt(KeyCode::Mouse0) + butt
 // empty for a number that names no key.
 std::string KeyCodeName(int code);
 inline std::string KeyCodeName(KeyCode k) { return KeyCodeName(ToInt(k)); }
-// The key code of a name spelled exactly (case included), or a decimal number
-// that names a key. Aliases of the same number ("LeftApple", "LeftMeta") are
-// accepted; nullopt otherwise.
+// The key code of a name spelled exactly (case included), or of a decimal
+// number (named or not). Aliases of the same number ("LeftApple", "LeftMeta")
+// are accepted; nullopt otherwise.
 std::optional<int> KeyCodeFromName(std::string_view name);
 bool IsKeyCode(int code);
 // Every named key code with its primary name, ascending.

@@ -35,8 +35,9 @@ TEST(KeyCodeTable, NamesAndNumbers) {
   // Names are exact; numbers stand for themselves; aliases share a number.
   EXPECT_FALSE(eng::KeyCodeFromName("space"));
   EXPECT_FALSE(eng::KeyCodeFromName(""));
-  EXPECT_FALSE(eng::KeyCodeFromName("9999"));
-  EXPECT_FALSE(eng::KeyCodeFromName("-1"));
+  EXPECT_EQ(eng::KeyCodeFromName("9999"), 9999);
+  EXPECT_FALSE(eng::KeyCodeFromName("12a"));
+  EXPECT_FALSE(eng::KeyCodeFromName("99999999999"));
   EXPECT_EQ(eng::KeyCodeFromName("304"), 304);
   EXPECT_EQ(eng::KeyCodeFromName("LeftApple"), 310);
   EXPECT_EQ(eng::KeyCodeName(310), "LeftCommand");
