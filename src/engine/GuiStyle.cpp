@@ -1,10 +1,14 @@
 #include "engine/GuiStyle.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "engine/Gui.h"
 #include "engine/GuiSystem.h"
 #include "engine/RenderDraw.h"
+#include "engine/Time.h"
 
 namespace eng {
 
@@ -60,21 +64,50 @@ TextStyle GUIStyle::MakeTextStyle(Color color) const {
   return t;
 }
 
-float GUIStyle::lineHeight() const {
-  TextStyle t = MakeTextStyle(Color::white());
-  return TextLayout::Measure("X", t).y;
+namespace {
+// Unwrapped text sizes of the current frame: every GUI event of a frame
+// measures the same labels again (layout before each input event).
+Vector2 MeasureCached(std::string_view text, const TextStyle& t) {
+  struct Entry {
+    Vector2 size;
+  };
+  static std::unordered_map<std::string, Entry> cache;
+  static int64_t frame = -1;
+  if (Time::frameCount() != frame || cache.size() > 4096) {
+    cache.clear();
+    frame = Time::frameCount();
+  }
+  std::string key;
+  key.reserve(text.size() + 32);
+  key.append(std::to_string(reinterpret_cast<uintptr_t>(t.font.get())));
+  key.push_back('|');
+  key.append(std::to_string(t.size));
+  key.push_back(t.bold ? 'b' : '-');
+  key.push_back(t.italic ? 'i' : '-');
+  key.push_back(t.richText ? 'r' : '-');
+  key.push_back('|');
+  key.append(text);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second.size;
+  Vector2 v = TextLayout::Measure(text, t);
+  cache.emplace(std::move(key), Entry{v});
+  return v;
 }
 
-namespace {
 Vector2 ImageSize(const GUIContent& c) {
   if (!c.image) return {};
   return {static_cast<float>(c.image->width()), static_cast<float>(c.image->height())};
 }
 }  // namespace
 
+float GUIStyle::lineHeight() const {
+  TextStyle t = MakeTextStyle(Color::white());
+  return MeasureCached("X", t).y;
+}
+
 Vector2 GUIStyle::CalcSize(const GUIContent& content) const {
   Vector2 s;
-  if (!content.text.empty()) s = TextLayout::Measure(content.text, MakeTextStyle(Color::white()));
+  if (!content.text.empty()) s = MeasureCached(content.text, MakeTextStyle(Color::white()));
   else if (!content.image) s.y = lineHeight();
   Vector2 img = ImageSize(content);
   s.x += img.x;
@@ -109,12 +142,12 @@ void GUIStyle::CalcMinMaxWidth(const GUIContent& content, float& minWidth, float
   // The widest single word bounds how far a wrapping style can shrink.
   float widest = 0;
   TextStyle t = MakeTextStyle(Color::white());
-  std::string plain = richText ? content.text : content.text;
+  const std::string& plain = content.text;
   size_t i = 0;
   while (i < plain.size()) {
     size_t j = plain.find_first_of(" \n\t", i);
     if (j == std::string::npos) j = plain.size();
-    if (j > i) widest = std::max(widest, TextLayout::Measure(std::string_view(plain).substr(i, j - i), t).x);
+    if (j > i) widest = std::max(widest, MeasureCached(std::string_view(plain).substr(i, j - i), t).x);
     i = j + 1;
   }
   minWidth = std::min(maxWidth, widest + padding.horizontal() + ImageSize(content).x);
