@@ -2,7 +2,12 @@
 // pixel per cell (top row of the picture = top row of the layer), liquids
 // drawn in the air cells that hold them.
 //
-//   layer_picture <layer 0-11 | tutorial | debug> <out.png> [seed] [chunk columns] [chunk rows]
+//   layer_picture <layer 0-11 | tutorial | debug> <out.png> [seed] [chunk columns] [chunk rows] [--objects]
+//
+// --objects puts a player in the scene (so the place-player stage runs and
+// builds the first layer's crash site), registers the world-object templates
+// and marks the objects of the layer: destructible world objects yellow,
+// items cyan, the player's body a red cross.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +18,17 @@
 #include "engine/Image.h"
 #include "engine/Random.h"
 #include "engine/Templates.h"
+#include "body/Body.h"
+#include "body/BodyTemplate.h"
+#include "items/Item.h"
+#include "items/ItemTemplates.h"
+#include "player/PlayerCamera.h"
+#include "engine/Sprite.h"
+#include "engine/Tilemap.h"
+#include "world/BlockInfo.h"
+#include "world/BuildingEntity.h"
 #include "world/FluidManager.h"
+#include "world/WorldObjectTemplates.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -59,8 +74,13 @@ uint32_t LiquidColour(uint8_t kind) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool objects = false;
+  if (argc > 3 && std::string(argv[argc - 1]) == "--objects") {
+    objects = true;
+    --argc;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s <layer 0-11 | tutorial | debug> <out.png> [seed] [chunk columns] [chunk rows]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <layer 0-11 | tutorial | debug> <out.png> [seed] [chunk columns] [chunk rows] [--objects]\n", argv[0]);
     return 2;
   }
   const std::string which = argv[1];
@@ -84,7 +104,26 @@ int main(int argc, char** argv) {
   eng::Templates::LoadDataFolder();
   eng::Random::InitState(static_cast<uint32_t>(seed));
 
+  Body* body = nullptr;
+  if (objects) {
+    WorldObjectTemplates::RegisterAll();
+    ItemTemplates::RegisterAll();
+    auto* cam = eng::GameObject::Create("Player")->AddComponent<PlayerCamera>();
+    body = BodyTemplate::CreateBody(0, {0, 0});
+    cam->body = body;
+  }
   WorldGeneration* w = WorldGeneration::CreateLayerObject();
+  if (objects && w->tiles.empty()) {
+    // The scene's tile assets are not loaded headless: a plain palette by the
+    // block table gives the chunks their colliders, so rays and the spawn scan hit ground.
+    w->tiles.assign(BlockInfo::kBlockCount, nullptr);
+    for (int id = 1; id < BlockInfo::kBlockCount; ++id) {
+      auto t = std::make_shared<eng::Tile>();
+      t->name = BlockInfo::NameKey(static_cast<uint16_t>(id));
+      t->sprite = eng::Sprite::Solid(4, 4, eng::Color::gray());
+      w->tiles[static_cast<size_t>(id)] = t;
+    }
+  }
   w->chunkWidth = static_cast<uint32_t>(cw);
   w->chunkHeight = static_cast<uint32_t>(ch);
   if (which == "tutorial") w->biomeOverride = WorldGeneration::OverrideSceneType::Tutorial;
@@ -117,6 +156,37 @@ int main(int argc, char** argv) {
       p[2] = static_cast<uint8_t>(c);
       p[3] = 255;
     }
+  if (objects) {
+    auto mark = [&](eng::Vector2 pos, uint32_t c, int r, bool cross) {
+      eng::Vector2Int cell = w->WorldToBlockPos(pos);
+      for (int dx = -r; dx <= r; ++dx)
+        for (int dy = -r; dy <= r; ++dy) {
+          if (cross && dx != 0 && dy != 0) continue;
+          int x = cell.x + dx, y = cell.y + dy;
+          if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+          uint8_t* p = &img.rgba[(static_cast<size_t>(img.height - 1 - y) * img.width + x) * 4];
+          p[0] = static_cast<uint8_t>(c >> 16);
+          p[1] = static_cast<uint8_t>(c >> 8);
+          p[2] = static_cast<uint8_t>(c);
+        }
+    };
+    size_t buildings = 0, items = 0;
+    for (auto* b : eng::Engine::FindObjectsOfType<BuildingEntity>()) {
+      mark(b->transform().position(), 0xffd020, 1, false);
+      ++buildings;
+    }
+    for (auto* it : eng::Engine::FindObjectsOfType<Item>()) {
+      mark(it->transform().position(), 0x20e0ff, 1, false);
+      ++items;
+    }
+    if (body) {
+      eng::Vector2 bp = body->transform().position();
+      mark(bp, 0xff2020, 6, true);
+      std::printf("body at (%.1f, %.1f), cell (%d, %d)\n", bp.x, bp.y, w->WorldToBlockPos(bp).x,
+                  w->WorldToBlockPos(bp).y);
+    }
+    std::printf("%zu world objects, %zu items\n", buildings, items);
+  }
   if (!img.WritePng(out)) {
     std::fprintf(stderr, "could not write %s\n", out.string().c_str());
     return 1;

@@ -1,5 +1,7 @@
 #include "world/BuildingEntity.h"
 
+#include <exception>
+
 #include "body/Body.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
@@ -55,7 +57,12 @@ void BuildingEntity::OnCollisionEnter2D(const eng::Collision2D& c) {
   auto cp = c.GetContact(0);
   uint16_t block = WorldGeneration::world->GetBlock(cp.point - cp.normal * 0.5f);
   if (auto info = WorldGeneration::GetBlockInfo(block); info && !info->stepsound.empty()) {
-    std::string clip = WorldGeneration::world->RandomStepSound(info->stepsound);
+    std::string clip;
+    try {
+      clip = WorldGeneration::world->RandomStepSound(info->stepsound);
+    } catch (const std::exception&) {
+      return;  // no clips of that material loaded: the landing stays silent
+    }
     if (!clip.empty()) Sound::Play(clip, transform().position());
   }
 }

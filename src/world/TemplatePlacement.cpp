@@ -6,11 +6,16 @@
 #include "engine/Random.h"
 #include "engine/Templates.h"
 #include "engine/Tilemap.h"
+#include "world/BlockInfo.h"
 #include "world/WorldGeneration.h"
 
 std::optional<uint16_t> WorldGeneration::PaletteIndex(const std::string& tileName) const {
   for (size_t i = 0; i < tiles.size(); ++i)
     if (tiles[i] && tiles[i]->name == tileName) return static_cast<uint16_t>(i);
+  // A layer without tile assets (headless generation) names its blocks by the block table.
+  if (tiles.empty() && !tileName.empty())
+    for (uint16_t id = 1; id < BlockInfo::kBlockCount; ++id)
+      if (tileName == BlockInfo::NameKey(id)) return id;
   return std::nullopt;
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// Object templates of the non-item world objects that generation and breaking
+// create: chests, notes, traders, racks, capsules, seasonal decorations and the
+// short-lived effects (dust, break bursts, the pickup line, the fresh-drop
+// glow). Sizes, colours, bodies and destructible-object values come from
+// data/world/objects.json; the pictures are procedural colour sprites.
+#include <string>
+#include <vector>
+
+class WorldObjectTemplates {
+ public:
+  static constexpr const char* kFile = "world/objects.json";
+  // Registers every object and effect of the table whose path has no template
+  // yet (catalogue items keep theirs). Calling it again changes nothing.
+  static void RegisterAll();
+  // The paths the table describes, objects first, then effects.
+  static std::vector<std::string> Paths();
+};
