@@ -8,6 +8,7 @@
 #include "engine/Gui.h"
 #include "engine/GuiSystem.h"
 #include "engine/RenderDraw.h"
+#include "engine/Statics.h"
 #include "engine/Time.h"
 
 namespace eng {
@@ -73,6 +74,11 @@ Vector2 MeasureCached(std::string_view text, const TextStyle& t) {
   };
   static std::unordered_map<std::string, Entry> cache;
   static int64_t frame = -1;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Statics::RegisterReset("GUIStyle measure cache", [] { frame = -1; });
+  }
   if (Time::frameCount() != frame || cache.size() > 4096) {
     cache.clear();
     frame = Time::frameCount();
