@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <tuple>
+#include <tuple>
 
 #include "body/Body.h"
 #include "body/MindwipeScript.h"
