@@ -521,13 +521,15 @@ void PhysicsWorld::RemoveFlushHook(int id) {
 void PhysicsWorld::PhysicsStep(float dt) {
   Impl& w = *impl_;
   Flush();
-  struct Saved { BodyRec* b; b2Vec2 pos; b2Vec2 vel; float ang; bool restoreVel; };
+  struct Saved { BodyRec* b; b2Vec2 pos; b2Vec2 vel; float ang; bool restoreVel; int depth; };
   std::vector<Saved> saved;
   for (BodyRec* b : w.bodies) {
     b2Body* body = b->body;
     if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
     int cons = b->rb->constraints();
-    Saved s{b, body->GetPosition(), body->GetLinearVelocity(), body->GetAngle(), false};
+    int depth = 0;
+    for (GameObject* g = b->rb->gameObject()->parent(); g; g = g->parent()) ++depth;
+    Saved s{b, body->GetPosition(), body->GetLinearVelocity(), body->GetAngle(), false, depth};
     if (b->hasMove || b->hasMoveRot) {
       b2Vec2 v = body->GetLinearVelocity();
       float av = body->GetAngularVelocity();
@@ -550,6 +552,9 @@ void PhysicsWorld::PhysicsStep(float dt) {
   w.world.Step(dt, 8, 3);
   w.stepping = false;
   ++w.steps;
+  // Parents first: a body's world pose written into its transform stays put
+  // only if no body above it in the hierarchy moves afterwards.
+  std::stable_sort(saved.begin(), saved.end(), [](const Saved& x, const Saved& y) { return x.depth < y.depth; });
   for (Saved& s : saved) {
     BodyRec* b = s.b;
     b2Body* body = b->body;
@@ -572,11 +577,11 @@ void PhysicsWorld::PhysicsStep(float dt) {
     b2Vec2 p = body->GetPosition();
     t.SetPosition({p.x, p.y, old.z});
     t.SetRotation(body->GetAngle() * kRad2Deg);
+    // What the transform reports after the write (rounded through its
+    // parents), so the next sync sees no move.
     Vector3 np = t.position();
     b->lastPos = {np.x, np.y};
     b->lastRot = t.rotation();
-    // Re-read precisely what the body holds, so the next sync sees no move.
-    if (std::fabs(np.x - p.x) > 1e-4f || std::fabs(np.y - p.y) > 1e-4f) b->lastPos = {p.x, p.y};
   }
   // Joints that broke.
   std::vector<Joint2D*> broken;

@@ -130,6 +130,28 @@ TEST_F(PhysicsCollidersTest, ChildCollidersMoveWithTheirBodyAndWeldsHold) {
   EXPECT_NEAR(rb2->velocity().y, v.y, 1e-3f);
 }
 
+TEST_F(PhysicsCollidersTest, NestedBodiesKeepTheirOwnMotion) {
+  // A child body created before its parent's: both move freely, and the
+  // child's transform is not dragged along twice by the parent.
+  GameObject* parent = GameObject::Create("Parent");
+  GameObject* child = GameObject::Create("Child", parent);
+  child->transform().SetLocalPosition({0, 3, 0});
+  auto* rbChild = child->AddComponent<Rigidbody2D>();
+  child->AddComponent<CircleCollider2D>()->SetRadius(0.2f);
+  auto* rbParent = parent->AddComponent<Rigidbody2D>();
+  parent->AddComponent<CircleCollider2D>()->SetRadius(0.2f);
+  rbChild->SetGravityScale(0);
+  rbParent->SetGravityScale(0);
+  rbParent->SetVelocity({10, 0});
+  rbChild->SetVelocity({0, -5});
+  fixed(10);  // 0.2 s
+  EXPECT_NEAR(rbParent->position().x, 2.0f, 0.01f);
+  EXPECT_NEAR(rbChild->position().x, 0.0f, 0.01f);
+  EXPECT_NEAR(rbChild->position().y, 2.0f, 0.01f);
+  EXPECT_NEAR(child->transform().position().x, 0.0f, 0.01f);
+  EXPECT_NEAR(child->transform().position().y, 2.0f, 0.01f);
+}
+
 TEST_F(PhysicsCollidersTest, RemovingAColliderEndsItsContacts) {
   GameObject* ground = GameObject::Create("Ground");
   ground->AddComponent<BoxCollider2D>()->SetSize({20, 1});
