@@ -86,13 +86,12 @@ void AudioSystem::BeginFrame() {
   }
 }
 
-void AudioSystem::UpdateVoice(Voice& v) {
+void AudioSystem::UpdateVoice(Voice& v, Vector3 lp) {
   AudioSource* s = v.source.get();
   if (!s || s->pendingDestroy()) {
     v.finished = true;
     return;
   }
-  Vector3 lp = AudioListener::Position();
   Vector3 sp = s->transform().position();
   float blend = std::clamp(std::isfinite(s->spatialBlend) ? s->spatialBlend : 0.0f, 0.0f, 1.0f);
   float dist = Vector3::Distance(lp, sp);
@@ -116,9 +115,10 @@ void AudioSystem::UpdateVoice(Voice& v) {
 }
 
 void AudioSystem::EndFrame() {
+  Vector3 listener = AudioListener::Position();
   std::lock_guard lk(mu_);
   for (auto& v : voices_)
-    if (!v->finished) UpdateVoice(*v);
+    if (!v->finished) UpdateVoice(*v, listener);
   std::erase_if(voices_, [](const std::unique_ptr<Voice>& v) { return v->finished; });
 }
 
@@ -135,7 +135,7 @@ uint64_t AudioSystem::StartVoice(AudioSource* src, std::shared_ptr<AudioClip> cl
   v->volumeScale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 1.0f;
   double len = static_cast<double>(clip->samples());
   v->pos = std::clamp(startSeconds * clip->frequency(), 0.0, std::max(0.0, len - 1));
-  UpdateVoice(*v);
+  UpdateVoice(*v, AudioListener::Position());
   AudioPlayRecord rec;
   rec.clip = clip->name();
   rec.object = src->gameObject() ? src->gameObject()->name() : std::string();

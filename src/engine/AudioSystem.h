@@ -78,7 +78,7 @@ class AudioSystem : public EngineSystem {
 
  private:
   struct Voice;
-  void UpdateVoice(Voice& v);
+  void UpdateVoice(Voice& v, Vector3 listener);
   Output output_;
   mutable std::mutex mu_;
   std::vector<std::unique_ptr<Voice>> voices_;
