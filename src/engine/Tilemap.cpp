@@ -32,6 +32,15 @@ TileOrientation TileOrientation::FromRotationScale(float degrees, float sx, floa
 }
 
 Tilemap::Tilemap() = default;
+
+void Tilemap::OnEnable() {
+  // A collider added before this map picks it up now.
+  if (auto* c = GetComponent<TilemapCollider2D>(); c && collider_ != c) {
+    collider_ = c;
+    c->map_ = this;
+    c->MarkShapesDirty();
+  }
+}
 Tilemap::~Tilemap() = default;
 
 Vector2Int Tilemap::ChunkOfCell(Vector2Int c) const {

@@ -57,6 +57,7 @@ class Tilemap : public Component {
 
   Tilemap();
   ~Tilemap() override;
+  void OnEnable() override;
 
   // --- Cells --------------------------------------------------------------------
   void SetTile(Vector2Int cell, const TilePtr& tile);  // nullptr clears the cell

@@ -26,6 +26,10 @@ void TilemapCollider2D::OnEnable() {
 std::vector<uint64_t> TilemapCollider2D::TakeDirtyParts() {
   Tilemap* t = tilemap();
   if (!t) return {};
+  if (t->collider_ != this) {  // the map came after this collider
+    t->collider_ = this;
+    map_ = t;
+  }
   return t->TakeDirtyChunks();
 }
 

@@ -22,6 +22,7 @@ class TilemapCollider2D : public Collider2D {
   int rebuildCount() const { return rebuildCount_; }
 
  private:
+  friend class Tilemap;
   mutable int rebuildCount_ = 0;
   Handle<Tilemap> map_;  // the map this collider registered with
 };

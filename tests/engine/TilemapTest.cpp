@@ -1,7 +1,9 @@
 #include <memory>
 
 #include "engine/GameObject.h"
+#include "engine/Physics2D.h"
 #include "engine/Tilemap.h"
+#include "engine/TilemapCollider2D.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
@@ -61,6 +63,15 @@ TEST_F(TilemapTest, CoordinatesFollowTheTransformAndCellSize) {
   EXPECT_EQ(map->GetCellCenterWorld({-32, 31}), (Vector2{-21.5f, 27.5f}));
   map->SetCellSize({0.5f, 2});
   EXPECT_EQ(map->CellToWorld({2, 1}), (Vector2{11, -2}));
+}
+
+TEST_F(TilemapTest, ColliderAddedBeforeItsMapStillCollides) {
+  GameObject* go = GameObject::Create("Map");
+  go->AddComponent<TilemapCollider2D>();
+  auto* map = go->AddComponent<Tilemap>();
+  EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 0.5f}), nullptr);
+  map->SetTile({0, 0}, std::make_shared<Tile>());
+  EXPECT_NE(Physics2D::OverlapPoint({0.5f, 0.5f}), nullptr);
 }
 
 TEST_F(TilemapTest, SolidMaskAndDirtyChunks) {
