@@ -352,6 +352,33 @@ TEST_F(UiTest, VerticalLayoutGroupStacksChildren) {
   EXPECT_FLOAT_EQ(list->size().y, 138);
 }
 
+TEST_F(UiTest, HorizontalLayoutGroupAlignsAndShares) {
+  RectTransform* row = Element("Row", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 50});
+  auto* h = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  h->spacing = 10;
+  std::vector<RectTransform*> cells;
+  for (int i = 0; i < 2; ++i) {
+    RectTransform* c = Element("C" + std::to_string(i), row->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto* le = c->gameObject()->AddComponent<LayoutElement>();
+    le->preferredWidthValue = 50;
+    le->preferredHeightValue = 20;
+    cells.push_back(c);
+  }
+  // Force-expand shares the spare width; the row's left edge is 400 - 150 = 250.
+  Canvas::ForceUpdateCanvases();
+  EXPECT_FLOAT_EQ(cells[0]->worldRect().x, 250);
+  EXPECT_FLOAT_EQ(cells[0]->worldRect().width, 145);
+  EXPECT_FLOAT_EQ(cells[1]->worldRect().x, 405);
+  EXPECT_FLOAT_EQ(cells[0]->worldRect().height, 50);
+  // Without expansion the pair sits at the alignment point with its preferred sizes.
+  h->childForceExpandWidth = h->childForceExpandHeight = false;
+  h->childAlignment = TextAnchor::MiddleCenter;
+  Canvas::ForceUpdateCanvases();
+  EXPECT_FLOAT_EQ(cells[0]->worldRect().x, 400 - 55);
+  EXPECT_FLOAT_EQ(cells[1]->worldRect().xMax(), 400 + 55);
+  EXPECT_FLOAT_EQ(cells[0]->worldRect().y, 300 - 10);
+}
+
 TEST_F(UiTest, InputFieldTypesSubmitsAndRestoresOnEscape) {
   RectTransform* rt = Element("Field", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 30});
   RectTransform* label = Element("Text", rt->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
