@@ -14,22 +14,19 @@ struct PrefCache {
   std::unordered_map<std::string, bool> has;
 };
 
-// Created on first use and never replaced; a reset (a new process in tests)
-// empties it.
-PrefCache& C() {
-  static PrefCache c;
-  static bool registered = [] {
-    eng::Statics::RegisterReset("ZQPrefs", [] {
-      c.ints.clear();
-      c.floats.clear();
-      c.strings.clear();
-      c.has.clear();
-    });
-    return true;
-  }();
-  (void)registered;
-  return c;
-}
+// Never replaced; a reset (a new process, in tests) empties it. A plain
+// static rather than a function-local one: reads are per-frame hot paths.
+PrefCache g_cache;
+const bool kRegistered = [] {
+  eng::Statics::RegisterReset("ZQPrefs", [] {
+    g_cache.ints.clear();
+    g_cache.floats.clear();
+    g_cache.strings.clear();
+    g_cache.has.clear();
+  });
+  return true;
+}();
+inline PrefCache& C() { return g_cache; }
 
 eng::PreferenceStore& Store() { return eng::PlayerPrefs::store(); }
 
