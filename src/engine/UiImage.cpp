@@ -91,7 +91,21 @@ void Image::DrawGraphic(const UiDrawContext& ctx) {
   Draw::SetMatrix(b.matrix);
   Rect uv = hasSprite ? SpriteUv(*sprite) : Rect{0, 0, 1, 1};
   const Texture* tex = hasSprite ? sprite->texture.get() : Texture::White().get();
-  if (type != Type::Filled) {
+  if (type == Type::Tiled && hasSprite && sprite->rect.width > 0 && sprite->rect.height > 0) {
+    // Tiles of the sprite's pixel size (in canvas units), cut at the right and bottom edges.
+    float tw = sprite->rect.width * b.scale, th = sprite->rect.height * b.scale;
+    int cols = static_cast<int>(std::ceil(box.width / tw)), rows = static_cast<int>(std::ceil(box.height / th));
+    if (static_cast<int64_t>(cols) * rows <= 4096) {
+      for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+          float x = box.x + i * tw, y = box.y + j * th;
+          float w = std::min(tw, box.xMax() - x), h = std::min(th, box.yMax() - y);
+          Draw::TexturedQuad(*tex, {x, y, w, h}, {uv.x, uv.y, uv.width * w / tw, uv.height * h / th}, tint);
+        }
+    } else {
+      Draw::SpriteQuad(*sprite, box, tint, false);  // too many tiles to be meant: stretch
+    }
+  } else if (type != Type::Filled) {
     if (hasSprite) Draw::SpriteQuad(*sprite, box, tint, type == Type::Sliced && sprite->border.any());
     else Draw::FillRect(box, tint);
   } else if (fillAmount_ > 0) {

@@ -1,5 +1,6 @@
 #pragma once
 // An image element: a sprite (or a plain colour without one), drawn simple,
+// tiled at the sprite's pixel size,
 // nine-sliced or filled (horizontal, vertical or radial) by a fill amount.
 #include <cmath>
 

@@ -19,6 +19,7 @@ TextStyle Text::MakeStyle(float size) const {
   s.align = HorizontalOf(alignment);
   s.valign = VerticalOf(alignment);
   s.lineSpacing = lineSpacing;
+  s.sprites = sprites;
   return s;
 }
 

@@ -5,7 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+#include <vector>
+
 #include "engine/Font.h"
+#include "engine/Sprite.h"
 #include "engine/GuiStyle.h"
 #include "engine/TextLayout.h"
 #include "engine/UiGraphic.h"
@@ -27,6 +31,8 @@ class Text : public Graphic {
   Overflow overflowMode = Overflow::Overflow;
   float lineSpacing = 1;
   int maxVisibleCharacters = -1;  // < 0: all
+  // Sprites for <sprite index=N> tags.
+  std::shared_ptr<const std::vector<SpritePtr>> sprites;
 
   const std::string& text() const { return text_; }
   void SetText(std::string_view t) { text_ = std::string(t); }

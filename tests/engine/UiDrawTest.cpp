@@ -10,6 +10,8 @@
 #include "engine/GuiSystem.h"
 #include "engine/RenderSystem.h"
 #include "engine/Screen.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/UiCanvas.h"
 #include "engine/UiImage.h"
 #include "engine/UiMask.h"
@@ -105,6 +107,22 @@ TEST_F(UiDrawTest, MaskClipsChildrenAndFillsCut) {
   EXPECT_EQ(At(120, 60), 0x000000FFu);  // cut off by it
   EXPECT_EQ(At(160, 110), 0x00FF00FFu);
   EXPECT_EQ(At(200, 110), 0x000000FFu);  // past 30 % of the bar
+}
+
+TEST_F(UiDrawTest, TiledImageRepeatsItsSprite) {
+  auto tex = Texture::Create(10, 10, Color::red());
+  tex->filterMode = FilterMode::Point;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 5; x < 10; ++x) tex->SetPixel(x, y, Color::green());
+  ui::Image* img = Img(canvasObject, {0, 0, 25, 10}, Color::white());
+  img->sprite = Sprite::FromTexture(tex);
+  img->type = ui::Image::Type::Tiled;
+  step();
+  EXPECT_EQ(At(2, 5), 0xFF0000FFu);
+  EXPECT_EQ(At(7, 5), 0x00FF00FFu);
+  EXPECT_EQ(At(12, 5), 0xFF0000FFu);
+  EXPECT_EQ(At(22, 5), 0xFF0000FFu);  // the cut last tile starts again
+  EXPECT_EQ(At(27, 5), 0x000000FFu);
 }
 
 TEST_F(UiDrawTest, TextDrawsInsideItsRectangle) {
