@@ -53,6 +53,7 @@ void WorldGeneration::RubbleCrater(eng::Vector2Int c) {
 void WorldGeneration::GenerateCollapsedPods(float amt) {
   const StructureTemplate* t = StructureTemplates::Get("LifepodCollapsed");
   int n = Sites(*this, amt);
+  structurePlacements["LifepodCollapsed"] += n;
   for (int i = 0; i < n; ++i) {
     eng::Vector2 p = PodPoint(false);
     eng::Vector2Int c = WorldToBlockPos(p);
@@ -73,6 +74,7 @@ void WorldGeneration::GenerateCollapsedPods(float amt) {
 void WorldGeneration::GenerateLifePods(float amt) {
   const StructureTemplate* t = StructureTemplates::Get("Lifepod");
   int n = Sites(*this, amt);
+  structurePlacements["Lifepod"] += n;
   float hw = static_cast<float>(halfWidth()), hh = static_cast<float>(halfHeight());
   auto corner = [&](int x, int y) { return eng::Vector2{static_cast<float>(x) - hw, static_cast<float>(y) - hh}; };
   for (int i = 0; i < n; ++i) {
@@ -119,6 +121,7 @@ void WorldGeneration::GenerateLifePods(float amt) {
 
 void WorldGeneration::GenerateDropCapsules(float amt) {
   int n = Sites(*this, amt);
+  structurePlacements["dropcapsule"] += n;
   for (int i = 0; i < n; ++i) {
     eng::Vector2 p = PodPoint(true);
     if (eng::GameObject* cap = CreateAt("dropcapsule", p, U(0, 360)))

@@ -50,6 +50,7 @@ int WorldGeneration::PlaceStructures(const std::string& path, float amount, floa
   if (n == 0) return 0;
   const StructureTemplate* t = StructureTemplates::Get(path);
   if (!t) return 0;  // a content error, logged by the loader
+  structurePlacements[path] += n;
   for (int i = 0; i < n; ++i) {
     eng::Vector2 p = point == PointKind::Ground ? GroundPoint() : FreePoint();
     if (discs == DiscKind::Pod) {
@@ -68,6 +69,7 @@ int WorldGeneration::PlaceStructures(const std::string& path, float amount, floa
 }
 
 eng::Routine WorldGeneration::WorldGenerateStructures() {
+  structurePlacements.clear();
   SetLoadingText("gencreatingstructures");
   co_await eng::NextFrame();
   const int d = biomeDepth;
@@ -184,6 +186,7 @@ eng::Routine WorldGeneration::WorldGenerateStructures() {
         eng::Vector2Int c{static_cast<int>(halfWidth()), static_cast<int>(height) - 30};
         GenerateObjectAtPos(c, *t, 1.0f, true);
         GenerateEntityAtPos(BlockToWorldPos(c), *t);
+        ++structurePlacements["Structures/CrystalSpawnPlatform"];
       }
       break;
     }
@@ -202,6 +205,7 @@ eng::Routine WorldGeneration::WorldGenerateStructures() {
         eng::Vector2Int c = WorldToBlockPos(eng::Vector2{U(-128, 128), U(-100, 0)});
         GenerateObjectAtPos(c, *t, 1.0f, true);
         GenerateEntityAtPos(BlockToWorldPos(c), *t);
+        ++structurePlacements["Structures/BlueHeartCont"];
       }
       break;
     default:

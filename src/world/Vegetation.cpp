@@ -16,28 +16,32 @@ eng::Vector2 NormalisedOrZero(eng::Vector2 v) {
 }
 }  // namespace
 
+void WorldGeneration::GenerateTreeRow(int x, int y, int w) {
+  const int W = static_cast<int>(width), H = static_cast<int>(height);
+  for (int k = 0; k < w; ++k) {
+    int cx = x + k;
+    if (cx >= W - 1 || y >= H - 1 || y < 0) continue;
+    bool sap = (w >= 3 && k == w / 2) || (w >= 4 && k == (w + 1) / 2);
+    if (sap) {
+      Cell(cx, y) = 0;
+      if (FluidManager::main) FluidManager::main->SetLiquid(cx, y, kSap);
+    } else {
+      Cell(cx, y) = kLog;
+    }
+  }
+}
+
 void WorldGeneration::GenerateTree(eng::Vector2Int pos) {
   int rows = I(12, 59);
   int w = I(1, 8);
   int x = pos.x, y = pos.y;
-  const int W = static_cast<int>(width), H = static_cast<int>(height);
   for (int r = 0; r < rows; ++r) {
     if (U(0, 1) < 0.17f) w += U(0, 1) < 0.5f ? -1 : 1;
     if (U(0, 1) < 0.5f) x += U(0, 1) < 0.5f ? -1 : 1;
     w = std::max(w, 1);
     if (w >= 12) w = 9;
     x = std::max(x, 0);
-    for (int k = 0; k < w; ++k) {
-      int cx = x + k;
-      if (cx >= W - 1 || y >= H - 1 || y < 0) continue;
-      bool sap = (w >= 3 && k == w / 2) || (w >= 4 && k == (w + 1) / 2);
-      if (sap) {
-        Cell(cx, y) = 0;
-        if (FluidManager::main) FluidManager::main->SetLiquid(cx, y, kSap);
-      } else {
-        Cell(cx, y) = kLog;
-      }
-    }
+    GenerateTreeRow(x, y, w);
     if (U(0, 1) < 0.95f) ++y;
   }
   int discs = 0;
