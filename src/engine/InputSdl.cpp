@@ -284,6 +284,8 @@ void Translate(const SDL_Event& e, InputSystem& sys) {
 
 }  // namespace
 
+int KeyCodeFromSdlKey(int32_t sdlKey) { return TranslateKey(static_cast<SDL_Keycode>(sdlKey)); }
+
 int AddSdlEventListener(std::function<void(const SDL_Event&)> fn) {
   int id = nextListener++;
   Listeners().emplace_back(id, std::move(fn));

@@ -2,6 +2,7 @@
 // Engine-internal: the input system owns the SDL event pump (it runs first in
 // BeginFrame). Other engine backends that need window events subscribe here;
 // a backend that pumps events itself hands them to FeedSdlEvent instead.
+#include <cstdint>
 #include <functional>
 
 union SDL_Event;
@@ -14,5 +15,7 @@ void RemoveSdlEventListener(int id);
 // Translates one SDL event into the input state (queued for this frame's poll
 // when called before it, else for the next frame).
 void FeedSdlEvent(const SDL_Event& e);
+// The key code of an SDL key (0 when the key has none).
+int KeyCodeFromSdlKey(int32_t sdlKey);
 
 }  // namespace eng
