@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/RenderDraw.h"
+#include "engine/Time.h"
 #include "engine/UiCanvas.h"
 #include "engine/UiRectTransform.h"
 
@@ -19,16 +20,37 @@ Canvas* Graphic::canvas() const {
   return nullptr;
 }
 
-void Graphic::CrossFadeColor(Color target, float, bool, bool useAlpha) {
-  float a = transitionTint.a;
-  transitionTint = target;
-  if (!useAlpha) transitionTint.a = a;
+Color Graphic::transitionTint() const {
+  if (fadeDuration_ <= 0) return fadeTo_;
+  double now = fadeUnscaled_ ? Time::unscaledTime() : Time::time();
+  float t = static_cast<float>((now - fadeStart_) / fadeDuration_);
+  return Color::Lerp(fadeFrom_, fadeTo_, t);
 }
 
-void Graphic::CrossFadeAlpha(float alpha, float, bool) { transitionTint.a = alpha; }
+void Graphic::SetTransitionTint(Color c) {
+  fadeFrom_ = fadeTo_ = c;
+  fadeDuration_ = 0;
+}
+
+void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {
+  Color now = transitionTint();
+  if (!useAlpha) target.a = now.a;
+  if (target == fadeTo_) return;  // already heading there
+  fadeFrom_ = now;
+  fadeTo_ = target;
+  fadeUnscaled_ = ignoreTimeScale;
+  fadeStart_ = ignoreTimeScale ? Time::unscaledTime() : Time::time();
+  fadeDuration_ = std::isfinite(duration) && duration > 0 ? duration : 0;
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
+  Color target = fadeTo_;
+  target.a = alpha;
+  CrossFadeColor(target, duration, ignoreTimeScale, true);
+}
 
 Color Graphic::DrawColor(const UiDrawContext& ctx) const {
-  Color c = color * transitionTint;
+  Color c = color * transitionTint();
   c.a *= ctx.alpha;
   return c;
 }

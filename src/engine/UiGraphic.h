@@ -1,8 +1,8 @@
 #pragma once
 // Base of every drawn UI element: a colour, whether it is a raycast target,
 // and the quad of its RectTransform in screen pixels. Selectables tint their
-// target graphic through `transitionTint`, so the element's own colour stays
-// what its owner set.
+// target graphic through a tint that fades between states, so the element's
+// own colour stays what its owner set.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
@@ -33,15 +33,17 @@ class Graphic : public Component, public ILayoutElement {
  public:
   Color color = Color::white();
   bool raycastTarget = true;
-  // Tint of selectable transitions (multiplies `color`).
-  Color transitionTint = Color::white();
 
   RectTransform* rectTransform() const;
   // Nearest enabled canvas among this object and its parents.
   Canvas* canvas() const;
-  // Sets the transition tint now (fades are instant here); useAlpha false keeps the alpha.
+  // Fades the tint (which multiplies `color`) to `target` over `duration`
+  // seconds; useAlpha false keeps the alpha.
   void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);
   void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+  // The tint now, and snapping it without a fade.
+  Color transitionTint() const;
+  void SetTransitionTint(Color c);
 
   // Colour to draw with: colour, tint and the groups' alpha.
   Color DrawColor(const UiDrawContext& ctx) const;
@@ -53,6 +55,12 @@ class Graphic : public Component, public ILayoutElement {
   virtual bool IsRaycastLocationValid(Vector2 /*screenPoint*/) const { return true; }
 
   void Awake() override;
+
+ private:
+  Color fadeFrom_ = Color::white(), fadeTo_ = Color::white();
+  double fadeStart_ = 0;
+  float fadeDuration_ = 0;
+  bool fadeUnscaled_ = true;
 };
 
 }  // namespace eng::ui

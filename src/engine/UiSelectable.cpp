@@ -35,7 +35,7 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
   return SelectionState::Normal;
 }
 
-void Selectable::ApplyState() {
+void Selectable::ApplyState(bool instant) {
   Graphic* g = graphic();
   if (!g || transition != Transition::ColorTint) return;
   Color c = colors.normalColor;
@@ -46,14 +46,16 @@ void Selectable::ApplyState() {
     case SelectionState::Selected: c = colors.selectedColor; break;
     case SelectionState::Disabled: c = colors.disabledColor; break;
   }
-  g->CrossFadeColor(c * colors.colorMultiplier, colors.fadeDuration, true, true);
+  Color target = c * colors.colorMultiplier;
+  if (instant) g->SetTransitionTint(target);
+  else g->CrossFadeColor(target, colors.fadeDuration, true, true);
 }
 
-void Selectable::OnEnable() { ApplyState(); }
+void Selectable::OnEnable() { ApplyState(true); }
 
 void Selectable::OnDisable() {
   pointerInside_ = pointerDown_ = hasSelection_ = false;
-  if (Graphic* g = graphic()) g->transitionTint = Color::white();
+  if (Graphic* g = graphic()) g->SetTransitionTint(Color::white());
 }
 
 // Canvas groups can change interactability without telling us.

@@ -57,7 +57,7 @@ class Selectable : public Component,
   void OnDeselect(BaseEventData& e) override;
 
  protected:
-  void ApplyState();
+  void ApplyState(bool instant = false);
   Graphic* graphic() const;
 
  private:

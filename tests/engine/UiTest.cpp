@@ -255,6 +255,12 @@ TEST_F(UiTest, InputLayerTouchPressesAButton) {
   step();
   EXPECT_TRUE(events->IsPointerOverGameObject(1));
   EXPECT_EQ(button->currentSelectionState(), Selectable::SelectionState::Pressed);
+  // The tint fades toward the pressed colour over the fade time (0.1 s).
+  auto* g = rt->gameObject()->GetComponent<ui::Image>();
+  float start = g->transitionTint().r;
+  step(3, 0.05f);
+  EXPECT_GT(start, button->colors.pressedColor.r + 0.1f);  // not there at once
+  EXPECT_NEAR(g->transitionTint().r, button->colors.pressedColor.r, 1e-4f);
   in.EndTouch(1);
   step(2);
   EXPECT_EQ(clicks, 1);
