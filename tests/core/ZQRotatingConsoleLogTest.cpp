@@ -97,6 +97,15 @@ TEST_F(LogSinkTest, WritesEveryMessageAndRotatesAtTheBoundary) {
   EXPECT_EQ(fs::file_size(log->path() + ".1"), 1048000u);
 }
 
+TEST_F(LogSinkTest, UnusableLogsFolderDisablesTheSink) {
+  std::ofstream(dataDir() / "Logs") << "a file where the folder should be";
+  auto* log = Install();
+  ASSERT_NE(log, nullptr);
+  EXPECT_TRUE(log->path().empty());
+  log->OnLog("nowhere", "", LogType::Log);  // no error, nothing written
+  eng::Log::Info("still fine");
+}
+
 TEST_F(LogSinkTest, RotationShiftsArchivesAndDropsTheOldest) {
   auto* log = Install();
   const std::string p = log->path();
