@@ -36,6 +36,8 @@ class EventSystem : public Component {
 
   StandaloneInputModule* currentInputModule() const;
 
+  // Runs before other components, so their frame sees this frame's pointers.
+  int ExecutionOrder() const override { return -1000; }
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
