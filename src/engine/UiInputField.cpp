@@ -115,6 +115,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
+  KeepCaretInView();
   onEndEdit.Invoke(text_);
 }
 
@@ -211,10 +212,42 @@ void InputField::OnUpdateSelected(BaseEventData& e) {
     }
     blinkStart_ = Time::unscaledTime();
   }
+  KeepCaretInView();
   e.Use();
 }
 
+void InputField::KeepCaretInView() {
+  if (!textComponent) return;
+  Text& t = *textComponent;
+  if (t.enableWordWrapping || !focused_) {
+    t.scrollOffset = 0;
+    return;
+  }
+  float width = t.rectTransform()->rect().width;
+  size_t shown = caret_;
+  if (contentType == ContentType::Password || contentType == ContentType::Pin)
+    shown = static_cast<size_t>(caretPosition());
+  // Caret and text end measured without scrolling.
+  float scroll = t.scrollOffset;
+  t.scrollOffset = 0;
+  Vector2 top;
+  float h = 0;
+  t.CaretLocal(shown, top, h);
+  float left = t.rectTransform()->rect().x;
+  float x = top.x - left;
+  t.CaretLocal(t.text().size(), top, h);
+  float end = top.x - left;
+  if (end <= width) scroll = 0;
+  else {
+    if (x - scroll > width - 1) scroll = x - width + 1;
+    if (x - scroll < 0) scroll = x;
+    scroll = std::clamp(scroll, 0.0f, std::max(0.0f, end - width + 1));
+  }
+  t.scrollOffset = scroll;
+}
+
 void InputField::DrawOverlay(const UiDrawContext& ctx) {
+  KeepCaretInView();
   if (!focused_ || !textComponent || !Draw::Ready()) return;
   double period = caretBlinkRate > 0 ? 1.0 / caretBlinkRate : 0;
   if (period > 0 && std::fmod(Time::unscaledTime() - blinkStart_, period) > period / 2) return;

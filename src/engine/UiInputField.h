@@ -55,6 +55,8 @@ class InputField : public Selectable, public IUpdateSelectedHandler, public IPoi
   void Set(std::string_view t, bool notify);
   void Insert(char32_t c);
   void UpdateLabel();
+  // Scrolls the label so that the caret stays inside the field.
+  void KeepCaretInView();
   std::string text_;
   std::string original_;  // at activation, restored by Escape
   size_t caret_ = 0;      // byte offset

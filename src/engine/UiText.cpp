@@ -112,7 +112,7 @@ void Text::CaretLocal(size_t offset, Vector2& top, float& height) const {
     y = line.y;
     height = line.height;
   }
-  top = {r.x + o.x + x, r.yMax() - (o.y + y)};
+  top = {r.x + o.x + x - scrollOffset, r.yMax() - (o.y + y)};
 }
 
 size_t Text::OffsetAtLocal(Vector2 local) const {
@@ -121,7 +121,7 @@ size_t Text::OffsetAtLocal(Vector2 local) const {
   TextLayoutResult lay = TextLayout::Layout(text_, style, enableWordWrapping ? r.width : 0);
   if (lay.glyphs.empty()) return 0;
   Vector2 o = LayoutOrigin(lay, style, r.width, r.height, enableWordWrapping);
-  Vector2 p{local.x - r.x - o.x, r.yMax() - local.y - o.y};
+  Vector2 p{local.x - r.x - o.x + scrollOffset, r.yMax() - local.y - o.y};
   int gi = TextLayout::GlyphAt(lay, p);
   if (gi < 0 || static_cast<size_t>(gi) >= lay.glyphs.size()) return text_.size();
   const GlyphInfo& g = lay.glyphs[static_cast<size_t>(gi)];
@@ -146,9 +146,10 @@ void Text::DrawGraphic(const UiDrawContext& ctx) {
   TextLayoutResult lay = TextLayout::Layout(text_, style, wrap);
   // Vertical alignment inside the box; horizontal alignment is the layout's when wrapping.
   Vector2 origin = Vector2{b.box.x, b.box.y} + LayoutOrigin(lay, style, b.box.width, b.box.height, wrap > 0);
+  origin.x -= scrollOffset * b.scale;
 
   int visible = maxVisibleCharacters;
-  bool clip = overflowMode == Overflow::Masking;
+  bool clip = overflowMode == Overflow::Masking || scrollOffset != 0;
   bool ellipsis = false;
   if (overflowMode == Overflow::Truncate || overflowMode == Overflow::Ellipsis) {
     // Only whole lines that fit the box are shown.

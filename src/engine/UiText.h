@@ -31,6 +31,8 @@ class Text : public Graphic {
   Overflow overflowMode = Overflow::Overflow;
   float lineSpacing = 1;
   int maxVisibleCharacters = -1;  // < 0: all
+  // Shifts the text left by this many canvas units (input fields scroll long text).
+  float scrollOffset = 0;
   // Sprites for <sprite index=N> tags.
   std::shared_ptr<const std::vector<SpritePtr>> sprites;
 

@@ -434,6 +434,21 @@ TEST_F(UiTest, InputFieldTypesSubmitsAndRestoresOnEscape) {
   module->QueueKey('v', 0, kModControl);
   step();
   EXPECT_EQ(field->text(), "-12345");
+  // Long text scrolls left so the caret at its end stays inside the field.
+  field->characterLimit = 0;
+  field->contentType = InputField::ContentType::Standard;
+  text->enableWordWrapping = false;
+  module->QueueText(std::string(60, 'w'));
+  step();
+  EXPECT_GT(text->scrollOffset, 0);
+  Vector2 top;
+  float h = 0;
+  text->CaretLocal(field->text().size(), top, h);
+  EXPECT_LE(top.x, text->rectTransform()->rect().xMax() + 0.01f);
+  EXPECT_GE(top.x, text->rectTransform()->rect().x);
+  module->QueueKey(278);  // home
+  step();
+  EXPECT_EQ(text->scrollOffset, 0);
   // Teardown still ends the edit; the listeners point at this test's locals.
   field->onEndEdit.RemoveAllListeners();
 }
