@@ -31,7 +31,7 @@ class GUISkin {
   GUIStyle& GetStyle(std::string_view name);
   GUIStyle* FindStyle(std::string_view name);
 
-  // The engine's default look (shared; reset between tests).
+  // Our default look (shared; reset between tests).
   static GUISkin& Default();
   // A fresh copy of the default look to customise.
   static std::unique_ptr<GUISkin> CreateDefault();

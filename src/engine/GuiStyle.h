@@ -47,7 +47,7 @@ struct GUIContent {
   TexturePtr image;
   std::string tooltip;
   GUIContent() = default;
-  GUIContent(std::string_view t) : text(t) {}  // NOLINT: implicit like the engine's
+  GUIContent(std::string_view t) : text(t) {}  // NOLINT: implicit, so text can stand for content
   GUIContent(const char* t) : text(t ? t : "") {}  // NOLINT
   GUIContent(std::string t) : text(std::move(t)) {}  // NOLINT
   GUIContent(std::string_view t, std::string_view tip) : text(t), tooltip(tip) {}
