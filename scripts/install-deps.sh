@@ -7,7 +7,7 @@ PKGS=(cmake g++ ninja-build ccache pkg-config
   nlohmann-json3-dev zlib1g-dev libzip-dev libenet-dev libasio-dev
   libcpp-httplib-dev libpugixml-dev libstb-dev
   fonts-noto-cjk fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb clang zip)
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb clang libclang-rt-14-dev zip)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
