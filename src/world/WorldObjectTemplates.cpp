@@ -23,6 +23,11 @@ namespace {
 constexpr uint64_t kMaxFileBytes = 1u << 20;
 constexpr int kMaxBurst = 500;
 
+std::vector<std::string>& Registered() {
+  static std::vector<std::string> r;
+  return r;
+}
+
 const eng::json& Table() {
   static const eng::json t = [] {
     auto path = eng::Files::SafeJoin(eng::Files::AssetsDir(), WorldObjectTemplates::kFile);
@@ -207,6 +212,7 @@ void WorldObjectTemplates::RegisterAll() {
     eng::Templates::Register(p, [p](const eng::TemplateContext& ctx) {
       return BuildObject(p, Section("objects").at(p), ctx);
     });
+    Registered().push_back(p);
   }
   for (auto& [path, d] : Section("effects").items()) {
     if (!d.is_object() || eng::Templates::Exists(path)) continue;
@@ -214,5 +220,11 @@ void WorldObjectTemplates::RegisterAll() {
     eng::Templates::Register(p, [p](const eng::TemplateContext& ctx) {
       return BuildEffect(p, Section("effects").at(p), ctx);
     });
+    Registered().push_back(p);
   }
+}
+
+void WorldObjectTemplates::UnregisterAll() {
+  for (const std::string& p : Registered()) eng::Templates::Unregister(p);
+  Registered().clear();
 }

@@ -13,6 +13,9 @@ class WorldObjectTemplates {
   // Registers every object and effect of the table whose path has no template
   // yet (catalogue items keep theirs). Calling it again changes nothing.
   static void RegisterAll();
+  // Removes the templates RegisterAll made (the registry outlives a scene;
+  // tests leave it as they found it).
+  static void UnregisterAll();
   // The paths the table describes, objects first, then effects.
   static std::vector<std::string> Paths();
 };

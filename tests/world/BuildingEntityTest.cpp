@@ -24,6 +24,11 @@ class BuildingEntityTest : public itemstest::ItemsTest {
     for (const char* m : {"Rock", "Gravel", "Scrap", "Concrete", "Steel", "Glass", "Wood", "Plastic"})
       world->footstepDict[m] = {std::string("step_") + m};
   }
+  void TearDown() override {
+    WorldObjectTemplates::UnregisterAll();
+    ItemsTest::TearDown();
+  }
+
   BuildingEntity* Make(eng::Vector2 at, float health = 10) {
     auto* go = eng::GameObject::Create("crate");
     go->transform().SetPosition(at);

@@ -25,6 +25,11 @@ class PodGenerationTest : public test::WorldTest {
     WorldObjectTemplates::RegisterAll();
     MakeWorld(4, 4);  // 16 chunks
   }
+  void TearDown() override {
+    WorldObjectTemplates::UnregisterAll();
+    WorldTest::TearDown();
+  }
+
   int Named(const char* name) { return static_cast<int>(eng::GameObject::FindAll(name).size()); }
 };
 

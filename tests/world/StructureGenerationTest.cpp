@@ -21,6 +21,11 @@ class StructureGenerationTest : public test::WorldTest {
     WorldGeneration::runSettings["baselootdensity"] = 1.0f;
     WorldObjectTemplates::RegisterAll();
   }
+  void TearDown() override {
+    WorldObjectTemplates::UnregisterAll();
+    WorldTest::TearDown();
+  }
+
   // Runs the structures stage on a fresh layer and returns its placements.
   std::map<std::string, int> RunStage(int depth, float loot = 1, uint32_t chunksX = 4, uint32_t chunksY = 4,
                                       uint32_t seed = 5,
