@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
                   w->WorldToBlockPos(bp).y);
     }
     std::printf("%zu world objects, %zu items\n", buildings, items);
+    for (auto& [path, n] : w->structurePlacements) std::printf("  %s: %d\n", path.c_str(), n);
   }
   if (!img.WritePng(out)) {
     std::fprintf(stderr, "could not write %s\n", out.string().c_str());
