@@ -7,7 +7,8 @@
 // --objects puts a player in the scene (so the place-player stage runs and
 // builds the first layer's crash site), registers the world-object templates
 // and marks the objects of the layer: destructible world objects yellow,
-// items cyan, the player's body a red cross.
+// items cyan, the player's body a red cross; a second picture, <out>-spawn.png,
+// shows the 160 x 100 cells around the body four times enlarged.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -194,6 +195,33 @@ int main(int argc, char** argv) {
   }
   std::printf("%s: %ux%u, grid hash %016llx\n", out.string().c_str(), w->width, w->height,
               static_cast<unsigned long long>(w->GridHash()));
+  if (objects && body) {
+    constexpr int kW = 160, kH = 100, kScale = 4;
+    eng::Vector2Int bc = w->WorldToBlockPos(body->transform().position());
+    int x0 = bc.x - kW / 2, top = bc.y + kH / 2;  // grid row shown in the picture's first row
+    eng::Image crop;
+    crop.width = kW * kScale;
+    crop.height = kH * kScale;
+    crop.rgba.assign(static_cast<size_t>(crop.width) * crop.height * 4, 0);
+    for (int py = 0; py < crop.height; ++py)
+      for (int px = 0; px < crop.width; ++px) {
+        int gx = x0 + px / kScale, gy = top - py / kScale;
+        uint8_t* d = &crop.rgba[(static_cast<size_t>(py) * crop.width + px) * 4];
+        d[3] = 255;
+        if (gx < 0 || gy < 0 || gx >= img.width || gy >= img.height) continue;  // outside the grid: black
+        const uint8_t* s = &img.rgba[(static_cast<size_t>(img.height - 1 - gy) * img.width + gx) * 4];
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+      }
+    std::filesystem::path spawn = out;
+    spawn.replace_filename(out.stem().string() + "-spawn" + out.extension().string());
+    if (!crop.WritePng(spawn)) {
+      std::fprintf(stderr, "could not write %s\n", spawn.string().c_str());
+      return 1;
+    }
+    std::printf("%s: the cells around the body\n", spawn.string().c_str());
+  }
   // A one-shot tool: the process ends here without tearing the scene down.
   std::fflush(stdout);
   std::_Exit(0);
