@@ -42,7 +42,9 @@ void WorldGeneration::RubbleCrater(eng::Vector2Int c) {
   for (int j = 0; j < 90; ++j)
     for (int k = 0; k < 90; ++k) {
       float d = eng::Vector2(static_cast<float>(j - 45), static_cast<float>(k - 45)).magnitude();
-      if (!(d < U(0, 12 / (0.8f * d)) * 45)) continue;
+      // d < U(0, 12 / (0.8 d)) x 45 is d^2 < 675 x U(0, 1), without the
+      // division by zero at the centre.
+      if (!(d * d < 675.0f * U(0, 1))) continue;
       if (!(U(0, 1) < 0.7f)) continue;
       int x = std::clamp(c.x + j - 45, 0, W - 1);
       int y = std::clamp(c.y + k - 43, 0, H - 1);

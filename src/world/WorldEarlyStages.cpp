@@ -10,6 +10,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Templates.h"
 #include "engine/Transform.h"
+#include "core/Utils.h"
 #include "world/TerrainIds.h"
 #include "world/WorldGeneration.h"
 
@@ -151,8 +152,7 @@ eng::Routine WorldGeneration::WorldPlaceChip() {
   // The site's structure and the item itself are placed by the structure and
   // item code through their templates, when those are registered.
   if (eng::Templates::Exists(kChipSite)) eng::Templates::Instantiate(kChipSite, eng::Vector3{x, y, 0});
-  if (eng::Templates::Exists(std::string("Items/") + item))
-    chip = eng::Templates::Instantiate(std::string("Items/") + item, eng::Vector3{x, y, 0});
+  if (eng::Templates::Exists(item)) chip = Utils::Create(item, x, y, 0);
   if (isMercRun) chipHeight = eng::Vector2{x, y};
   co_return;
 }

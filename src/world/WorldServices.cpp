@@ -1,6 +1,9 @@
 #include "world/WorldServices.h"
 
+#include "core/Sound.h"
+#include "core/Utils.h"
 #include "engine/GameObject.h"
+#include "items/Item.h"
 #include "engine/Statics.h"
 #include "engine/Templates.h"
 
@@ -36,6 +39,7 @@ void PlaySound(const std::string& clip, eng::Vector2 pos) {
   WorldSound s{clip, pos, true};
   Remember(S().sounds, s);
   if (S().soundSink) S().soundSink(s);
+  else Sound::Play(clip, pos);
 }
 
 void SetSoundSink(std::function<void(const WorldSound&)> sink) { S().soundSink = std::move(sink); }
@@ -43,9 +47,11 @@ void SetSoundSink(std::function<void(const WorldSound&)> sink) { S().soundSink =
 eng::GameObject* CreateItem(const std::string& id, eng::Vector2 pos, float condition) {
   Remember(S().items, CreatedItem{id, pos, condition});
   if (S().itemFactory) return S().itemFactory(id, pos, condition);
-  std::string path = "Items/" + id;
-  if (!eng::Templates::Exists(path)) return nullptr;
-  return eng::Templates::Instantiate(path, {pos.x, pos.y, 0});
+  // An item id names its object template (or a mod's custom item).
+  eng::GameObject* go = Utils::Create(id, pos.x, pos.y, 0);
+  if (go)
+    if (auto* it = go->GetComponent<Item>()) it->SetCondition(condition);
+  return go;
 }
 
 void SetItemFactory(std::function<eng::GameObject*(const std::string&, eng::Vector2, float)> f) {

@@ -24,7 +24,7 @@ void PlaySound(const std::string& clip, eng::Vector2 pos);
 void SetSoundSink(std::function<void(const WorldSound&)> sink);
 
 // Makes the item `id` at `pos` (z 0) and sets its condition when >= 0.
-// The default backend instantiates the template "Items/<id>".
+// The default backend creates the item from its template (Utils::Create).
 eng::GameObject* CreateItem(const std::string& id, eng::Vector2 pos, float condition = -1);
 void SetItemFactory(std::function<eng::GameObject*(const std::string&, eng::Vector2, float)> f);
 

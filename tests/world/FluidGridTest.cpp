@@ -142,7 +142,9 @@ TEST_F(FluidGridTest, PlaceLiquidsPoursIntoClosedPockets) {
   // pocket, a wet cell has a wet cell (or the pocket floor) below it.
   for (int x = 0; x < 64; ++x)
     for (int y = 1; y < 128; ++y)
-      if (At(x, y) == liquid::kWater) ASSERT_TRUE(At(x, y - 1) == liquid::kWater || world->Cell(x, y - 1) != 0);
+      if (At(x, y) == liquid::kWater) {
+        ASSERT_TRUE(At(x, y - 1) == liquid::kWater || world->Cell(x, y - 1) != 0);
+      }
   for (int x = 80; x <= 120; ++x)
     for (int y = 30; y <= 90; ++y) ASSERT_EQ(At(x, y), 0);  // the cave is too big to fill
 }
