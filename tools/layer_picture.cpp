@@ -114,17 +114,6 @@ int main(int argc, char** argv) {
     cam->body = body;
   }
   WorldGeneration* w = WorldGeneration::CreateLayerObject();
-  if (objects && w->tiles.empty()) {
-    // The scene's tile assets are not loaded headless: a plain palette by the
-    // block table gives the chunks their colliders, so rays and the spawn scan hit ground.
-    w->tiles.assign(BlockInfo::kBlockCount, nullptr);
-    for (int id = 1; id < BlockInfo::kBlockCount; ++id) {
-      auto t = std::make_shared<eng::Tile>();
-      t->name = BlockInfo::NameKey(static_cast<uint16_t>(id));
-      t->sprite = eng::Sprite::Solid(4, 4, eng::Color::gray());
-      w->tiles[static_cast<size_t>(id)] = t;
-    }
-  }
   w->chunkWidth = static_cast<uint32_t>(cw);
   w->chunkHeight = static_cast<uint32_t>(ch);
   if (which == "tutorial") w->biomeOverride = WorldGeneration::OverrideSceneType::Tutorial;

@@ -7,6 +7,7 @@
 #include "core/CoreInstallers.h"
 #include "core/LocaleInstallers.h"
 #include "world/WorldDebugScene.h"
+#include "world/WorldObjectTemplates.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/GuiSystem.h"
@@ -14,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/RenderSystem.h"
 #include "engine/UiSystem.h"
+#include "items/ItemTemplates.h"
 #include "mods/ZQModManager.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
 
@@ -51,15 +53,20 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   RegisterTestScene();
   world_debug::RegisterScene();
   std::string first = opts.scene.empty() ? std::string(kTestSceneName) : opts.scene;
-  if (!eng::Engine::HasScene(first)) {
-    eng::Log::Error("Unknown scene: " + first);
-    return 2;
-  }
   RegisterCoreInstallers();
   RegisterLocaleInstallers();
   RegisterModInstallers();
+  // Object templates of world objects and items (content the game builds in code).
+  eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
+    WorldObjectTemplates::RegisterAll();
+    ItemTemplates::RegisterAll();
+  });
   ZQMultiplayerBootstrap::RegisterInstallers();
-  engine.Boot(first);
+  engine.Boot(first);  // scenes of the subsystems register during the boot's first phase
+  if (!engine.activeScene() || engine.activeScene()->name() != first) {
+    std::fprintf(stderr, "vessrin: unknown scene: %s\n", first.c_str());
+    return 2;
+  }
   int frames = opts.frames;
   bool shot = !opts.screenshot.empty();
   for (int i = 0; frames < 0 || i < frames; ++i) {

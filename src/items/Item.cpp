@@ -28,6 +28,7 @@
 #include "substances/WaterContainerItem.h"
 #include "world/BlockInfo.h"
 #include "world/FluidManager.h"
+#include "world/LandingSound.h"
 #include "world/WorldGeneration.h"
 
 std::map<std::string, std::unique_ptr<ItemInfo>> Item::GlobalItems;
@@ -247,14 +248,7 @@ void Item::OnCollisionEnter2D(const eng::Collision2D& c) {
   if (c.relativeVelocity.magnitude() <= 3) return;
   eng::Vector2 pos = transform().position();
   Sound::Play("drop", pos);
-  if (c.contactCount() > 0 && WorldGeneration::world) {
-    auto cp = c.GetContact(0);
-    uint16_t block = WorldGeneration::world->GetBlock(cp.point - cp.normal * 0.5f);
-    if (auto info = WorldGeneration::GetBlockInfo(block); info && !info->stepsound.empty()) {
-      std::string clip = WorldGeneration::world->RandomStepSound(info->stepsound);
-      if (!clip.empty()) Sound::Play(clip, pos);
-    }
-  }
+  PlayLandingSound(c, pos);
   eng::Templates::Instantiate("DustMini", transform().position(), 0);
 }
 

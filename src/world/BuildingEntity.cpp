@@ -22,6 +22,7 @@
 #include "items/ItemLootPool.h"
 #include "player/PlayerCamera.h"
 #include "world/BlockInfo.h"
+#include "world/LandingSound.h"
 #include "world/WorldGeneration.h"
 
 void BuildingEntity::SetHealth(float v) {
@@ -53,18 +54,8 @@ void BuildingEntity::Update() {
 }
 
 void BuildingEntity::OnCollisionEnter2D(const eng::Collision2D& c) {
-  if (!rb || !(c.relativeVelocity.magnitude() > 3) || c.contactCount() == 0 || !WorldGeneration::world) return;
-  auto cp = c.GetContact(0);
-  uint16_t block = WorldGeneration::world->GetBlock(cp.point - cp.normal * 0.5f);
-  if (auto info = WorldGeneration::GetBlockInfo(block); info && !info->stepsound.empty()) {
-    std::string clip;
-    try {
-      clip = WorldGeneration::world->RandomStepSound(info->stepsound);
-    } catch (const std::exception&) {
-      return;  // no clips of that material loaded: the landing stays silent
-    }
-    if (!clip.empty()) Sound::Play(clip, transform().position());
-  }
+  if (!rb || !(c.relativeVelocity.magnitude() > 3)) return;
+  PlayLandingSound(c, transform().position());
 }
 
 void BuildingEntity::CheckSeating() {

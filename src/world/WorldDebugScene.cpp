@@ -11,6 +11,7 @@
 #include "engine/Texture.h"
 #include "engine/Tilemap.h"
 #include "world/BlockInfo.h"
+#include "world/BlockPalette.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
 
@@ -18,34 +19,6 @@ namespace world_debug {
 
 namespace {
 
-// Debug palette: one flat colour per block id with a darker rim (our own
-// look for this scene only; the game's palette is content).
-eng::Color BlockColor(int id) {
-  switch (id) {
-    case 1: return {0.45f, 0.42f, 0.40f};
-    case 2: return {0.55f, 0.50f, 0.42f};
-    case 14: return {0.18f, 0.16f, 0.16f};
-    case 16: return {0.42f, 0.30f, 0.20f};
-    case 23: return {0.30f, 0.62f, 0.25f};
-    case 7: return {0.70f, 0.85f, 0.95f, 0.6f};
-    default: {
-      float h = static_cast<float>((id * 37) % 100) / 100.0f;
-      return {0.35f + 0.4f * h, 0.35f + 0.3f * (1 - h), 0.4f, 1};
-    }
-  }
-}
-
-eng::SpritePtr TileSprite(eng::Color c) {
-  auto tex = eng::Texture::Create(8, 8, c);
-  tex->filterMode = eng::FilterMode::Point;
-  eng::Color rim = c * 0.7f;
-  rim.a = c.a;
-  for (int i = 0; i < 8; ++i) {
-    tex->SetPixel(i, 7, rim);
-    tex->SetPixel(7, i, rim);
-  }
-  return eng::Sprite::FromTexture(tex, 8);
-}
 
 void Build(eng::Scene&) {
   auto* camGo = eng::GameObject::Create("Main Camera");
@@ -61,13 +34,7 @@ void Build(eng::Scene&) {
   w->chunkWidth = 2;
   w->chunkHeight = 2;
   w->mainCam = cam;
-  w->tiles.assign(BlockInfo::kBlockCount, nullptr);
-  for (int id = 1; id < BlockInfo::kBlockCount; ++id) {
-    auto t = std::make_shared<eng::Tile>();
-    t->name = BlockInfo::NameKey(static_cast<uint16_t>(id));
-    t->sprite = TileSprite(BlockColor(id));
-    w->tiles[static_cast<size_t>(id)] = t;
-  }
+  w->tiles = BlockPalette::Build();
   w->InstantiateChunks();
   const int W = static_cast<int>(w->width), H = static_cast<int>(w->height);
   // Rolling ground with soil and grass, rock below, a border of infinirock.

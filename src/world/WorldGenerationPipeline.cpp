@@ -20,6 +20,7 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "player/PlayerCamera.h"
 #include "run/RunSettings.h"
+#include "world/BlockPalette.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
 
@@ -80,6 +81,8 @@ WorldGeneration* WorldGeneration::CreateLayerObject() {
   auto* w = go->AddComponent<WorldGeneration>();
   if (!FluidManager::main) eng::GameObject::Create("FluidManager")->AddComponent<FluidManager>();
   std::tie(w->chunkWidth, w->chunkHeight) = LayerChunkCounts();
+  // The block palette gives the chunks their tiles, and so their colliders.
+  w->tiles = BlockPalette::Build();
   w->loadingObject = loading;
   return w;
 }
