@@ -6,6 +6,10 @@
 #include "engine/Log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
+// The game reads PNG and JPEG only; the other decoders stay out of the build
+// (the PNM one overflows its buffer on crafted 16-bit files).
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_NO_STDIO_WRITE_FILE
 #if defined(__GNUC__)

@@ -315,3 +315,16 @@ TEST_F(RenderTest, GlobalsDoNotLeakBetweenTests) {
   EXPECT_FALSE(Shader::HasGlobal("_Vignette"));
   EXPECT_EQ(SortingLayer::layers(), std::vector<std::string>{"Default"});
 }
+
+namespace {
+// A crafted 16-bit PNM header once overflowed the decoder's buffer: only PNG
+// and JPEG are decoded, everything else is refused with a reason.
+TEST(ImageDecodeTest, RefusesFormatsOtherThanPngAndJpeg) {
+  const unsigned char pnm[] = {80, 54, 54, 13, 53, 54, 11, 54, 54, 53, 11};
+  std::string err;
+  EXPECT_FALSE(eng::Image::Decode(pnm, sizeof pnm, &err).has_value());
+  EXPECT_FALSE(err.empty());
+  const unsigned char bmp[] = {'B', 'M', 0x3a, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0x18, 0};
+  EXPECT_FALSE(eng::Image::Decode(bmp, sizeof bmp, &err).has_value());
+}
+}  // namespace
