@@ -5,7 +5,9 @@
 #include "ItemsFixture.h"
 #include "engine/UiImage.h"
 #include "engine/UiRectTransform.h"
+#include "items/Damageable.h"
 #include "items/InvButton.h"
+#include "items/ItemLabel.h"
 #include "items/InventorySlot.h"
 
 namespace itemstest {
@@ -264,6 +266,36 @@ TEST_F(InvButtonTest, RadialRingBoundsAndGoneItemCellRemovesItself) {
   content->refItem = nullptr;
   step(1);
   EXPECT_FALSE(h);
+}
+
+}  // namespace
+}  // namespace itemstest
+
+namespace itemstest {
+namespace {
+
+class ItemLabelTest : public ItemsTest {};
+
+TEST_F(ItemLabelTest, LabelRectAndPointerHitsOnlyWithoutADrag) {
+  auto* go = eng::GameObject::Create("Label");
+  auto* label = go->AddComponent<ItemLabel>();
+  label->image = go->AddComponent<eng::ui::Image>();
+  label->rect = {0, 0, 60, 20};
+  Item* w = Spawn("wrench", {1, 0});
+  label->SetItem(w);
+  EXPECT_EQ(label->refItem, w);
+  EXPECT_TRUE(label->image->raycastTarget);
+  cam->dragItem = w;
+  label->SetItem(w);
+  EXPECT_FALSE(label->image->raycastTarget);
+  EXPECT_EQ(label->GetRect({100, 50}), (eng::Rect{70, 40, 60, 20}));
+}
+
+TEST_F(ItemLabelTest, DamageableWearsTheItem) {
+  Item* w = Spawn("wrench", {1, 0});
+  auto* d = w->gameObject()->AddComponent<Damageable>();
+  d->Damage(20);
+  EXPECT_FLOAT_EQ(w->condition, 0.9f);
 }
 
 }  // namespace
