@@ -113,7 +113,7 @@ struct NetManager::Impl {
   void SendControl(ENetPeer* p, uint8_t kind, std::string_view body) {
     std::vector<uint8_t> msg(1 + body.size());
     msg[0] = kind;
-    std::memcpy(msg.data() + 1, body.data(), body.size());
+    if (!body.empty()) std::memcpy(msg.data() + 1, body.data(), body.size());
     ENetPacket* pk = enet_packet_create(msg.data(), msg.size(), ENET_PACKET_FLAG_RELIABLE);
     if (enet_peer_send(p, static_cast<enet_uint8>(controlChannel()), pk) < 0) enet_packet_destroy(pk);
   }
