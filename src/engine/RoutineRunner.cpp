@@ -27,8 +27,15 @@ RoutineRunner::~RoutineRunner() { Clear(); }
 
 void RoutineRunner::Clear() {
   auto entries = std::move(entries_);
-  for (auto& e : entries)
+  entries_.clear();
+  order_.clear();
+  for (auto& [id, e] : entries)
     if (e->root) e->root.destroy();
+}
+
+RoutineRunner::Entry* RoutineRunner::Lookup(uint64_t id) const {
+  auto it = entries_.find(id);
+  return it == entries_.end() ? nullptr : it->second.get();
 }
 
 RoutineHandle RoutineRunner::Start(Component* owner, Routine r) {
@@ -40,12 +47,12 @@ RoutineHandle RoutineRunner::Start(Component* owner, Routine r) {
   e->root = h;
   e->leaf = h;
   Entry* raw = e.get();
-  entries_.push_back(std::move(e));
+  uint64_t id = raw->id;
+  entries_.emplace(id, std::move(e));
+  order_.push_back(id);
   Run(raw);
-  // Run may have finished it (and compacted it away): look it up again.
-  for (auto& x : entries_)
-    if (x.get() == raw) return {raw->id};
-  return {};
+  // Run may have finished it.
+  return Lookup(id) ? RoutineHandle{id} : RoutineHandle{};
 }
 
 void RoutineRunner::SetWait(std::coroutine_handle<> leaf, RoutineWait wait) {
@@ -82,52 +89,41 @@ void RoutineRunner::Finish(Entry* e) {
   }
   e->root.destroy();
   e->root = {};
-  auto it = std::find_if(entries_.begin(), entries_.end(), [e](auto& x) { return x.get() == e; });
-  if (it != entries_.end()) entries_.erase(it);
+  entries_.erase(e->id);
 }
 
 void RoutineRunner::Stop(RoutineHandle h) {
-  for (auto& e : entries_)
-    if (e->id == h.id) {
-      if (e->running) e->stopRequested = true;
-      else Finish(e.get());
-      return;
-    }
+  Entry* e = Lookup(h.id);
+  if (!e) return;
+  if (e->running) e->stopRequested = true;
+  else Finish(e);
 }
 
 void RoutineRunner::StopAll(const Component* owner) {
-  for (size_t i = 0; i < entries_.size();) {
-    Entry* e = entries_[i].get();
-    if (e->owner == owner) {
-      if (e->running) {
-        e->stopRequested = true;
-        ++i;
-      } else {
-        Finish(e);
-      }
-    } else {
-      ++i;
-    }
+  if (entries_.empty()) return;
+  std::vector<Entry*> mine;
+  for (auto& [id, e] : entries_)
+    if (e->owner == owner) mine.push_back(e.get());
+  for (Entry* e : mine) {
+    if (e->running) e->stopRequested = true;
+    else Finish(e);
   }
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle h) const {
-  for (auto& e : entries_)
-    if (e->id == h.id && !e->stopRequested) return true;
-  return false;
+  Entry* e = Lookup(h.id);
+  return e && !e->stopRequested;
 }
 
 void RoutineRunner::Resume(WaitKind kind, int64_t frame, int64_t fixedStep, double time, double realtime) {
   frame_ = frame;
   fixedStep_ = fixedStep;
-  // Snapshot ids: routines started or finished while resuming others are safe.
-  std::vector<uint64_t> ids;
-  ids.reserve(entries_.size());
-  for (auto& e : entries_) ids.push_back(e->id);
+  // Drop the ids of finished routines, then walk a snapshot: routines started
+  // or finished while others resume are safe.
+  std::erase_if(order_, [this](uint64_t id) { return !entries_.count(id); });
+  std::vector<uint64_t> ids = order_;
   for (uint64_t id : ids) {
-    Entry* e = nullptr;
-    for (auto& x : entries_)
-      if (x->id == id) { e = x.get(); break; }
+    Entry* e = Lookup(id);
     if (!e || e->running || e->stopRequested) continue;
     bool due = false;
     switch (e->wait.kind) {

@@ -2,6 +2,7 @@
 // Engine-internal scheduler of stepwise routines (see Routine.h).
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Routine.h"
@@ -39,8 +40,11 @@ class RoutineRunner {
   };
   void Run(Entry* e);
   void Finish(Entry* e);
-  void Compact();
-  std::vector<std::unique_ptr<Entry>> entries_;
+  Entry* Lookup(uint64_t id) const;
+  // Entries by id, and the ids in start order (resumption order); ids of
+  // finished routines are dropped from `order_` at the next resume.
+  std::unordered_map<uint64_t, std::unique_ptr<Entry>> entries_;
+  std::vector<uint64_t> order_;
   uint64_t nextId_ = 1;
   Entry* current_ = nullptr;
   int64_t frame_ = 0, fixedStep_ = 0;
