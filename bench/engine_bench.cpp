@@ -25,3 +25,27 @@ void BM_FrameWith10kObjects(benchmark::State& state) {
 BENCHMARK(BM_FrameWith10kObjects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+struct Waiter : eng::Component {};
+
+eng::Routine Forever() {
+  for (;;) co_await eng::NextFrame();
+}
+
+void BM_FrameWith1kRoutines(benchmark::State& state) {
+  eng::EngineConfig cfg;
+  cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-bench";
+  eng::Engine engine(cfg);
+  for (int i = 0; i < 1000; ++i) {
+    auto* w = eng::GameObject::Create("w")->AddComponent<Waiter>();
+    w->StartRoutine(Forever());
+  }
+  engine.Step(0.016f);
+  for (auto _ : state) engine.Step(0.016f);
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_FrameWith1kRoutines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
