@@ -17,6 +17,7 @@
 #include "substances/LiquidAffect.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
+#include "body/BodyMath.h"
 
 float Body::consciousnessRiseRate = 3;
 float Body::consciousnessFallRate = 12;
@@ -24,9 +25,9 @@ bool Body::censorPain = false;
 bool Body::censorMood = false;
 bool Body::loadedRun = false;
 
+using namespace body_math;
+
 namespace {
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float Clamp01(float v) { return Clamp(v, 0, 1); }
 
 struct StaticsReset {
   StaticsReset() {

@@ -15,17 +15,10 @@
 #include "player/PlayerCamera.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
+#include "body/BodyMath.h"
 
-namespace {
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float Clamp01(float v) { return Clamp(v, 0, 1); }
-float Toward(float v, float target, float step) {
-  if (v < target) return std::min(v + step, target);
-  return std::max(v - step, target);
-}
-float Rs(const char* key) { return WorldGeneration::GetRunSettingFloat(key); }
-long long Nearest(float v) { return static_cast<long long>(eng::RoundHalfEvenF(v)); }
-}  // namespace
+using namespace body_math;
+
 
 void Body::HandleCirculation(Painkillers* pnk) {
   const float dt = eng::Time::deltaTime();

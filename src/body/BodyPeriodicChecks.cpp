@@ -16,22 +16,10 @@
 #include "engine/Time.h"
 #include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
+#include "body/BodyMath.h"
 
-namespace {
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float Clamp01(float v) { return Clamp(v, 0, 1); }
-float Toward(float v, float target, float step) {
-  if (v < target) return std::min(v + step, target);
-  return std::max(v - step, target);
-}
-float Rs(const char* key) { return WorldGeneration::GetRunSettingFloat(key); }
-bool RsBool(const char* key) { return WorldGeneration::GetRunSettingBool(key); }
-bool Chance(float p) { return eng::Random::value() < p; }
-bool WorldPaused() {
-  const WorldGeneration* w = WorldGeneration::world;
-  return w && (w->generatingWorld || w->cutsceneActive);
-}
-}  // namespace
+using namespace body_math;
+
 
 void Body::HandlePeriodicChecks() {
   if (WorldPaused()) return;

@@ -8,14 +8,11 @@
 #include "substances/LiquidAffect.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
+#include "body/BodyMath.h"
+
+using namespace body_math;
 
 namespace {
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float Clamp01(float v) { return Clamp(v, 0, 1); }
-bool WorldPaused() {
-  const WorldGeneration* w = WorldGeneration::world;
-  return w && (w->generatingWorld || w->cutsceneActive);
-}
 constexpr float kBaseTemperatureLerpRate = 0.003f;
 }  // namespace
 

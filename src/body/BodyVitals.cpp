@@ -9,20 +9,11 @@
 #include "engine/Time.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
+#include "body/BodyMath.h"
+
+using namespace body_math;
 
 namespace {
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float Clamp01(float v) { return Clamp(v, 0, 1); }
-float Toward(float v, float target, float step) {
-  if (v < target) return std::min(v + step, target);
-  return std::max(v - step, target);
-}
-float Rs(const char* key) { return WorldGeneration::GetRunSettingFloat(key); }
-bool RsBool(const char* key) { return WorldGeneration::GetRunSettingBool(key); }
-bool WorldPaused() {
-  const WorldGeneration* w = WorldGeneration::world;
-  return w && (w->generatingWorld || w->cutsceneActive);
-}
 // Linear map of v from a..b onto c..d, not clamped.
 float MapLinear(float v, float a, float b, float c, float d) { return c + (v - a) / (b - a) * (d - c); }
 float DeltaAngleToZero(float deg) {

@@ -12,15 +12,10 @@
 #include "engine/Time.h"
 #include "substances/LiquidAffect.h"
 #include "world/WorldGeneration.h"
+#include "body/BodyMath.h"
 
-namespace {
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float Rs(const char* key) { return WorldGeneration::GetRunSettingFloat(key); }
-bool WorldPaused() {
-  const WorldGeneration* w = WorldGeneration::world;
-  return w && (w->generatingWorld || w->cutsceneActive);
-}
-}  // namespace
+using namespace body_math;
+
 
 bool Limb::InWater() const { return affect && affect->wasWater; }
 
