@@ -41,6 +41,18 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
   return s;
 }
 
+// A held or worn item back in the world: simulated with the body's velocity,
+// no spin, where it is, at unit scale.
+void LetFall(Item* item, eng::Rigidbody2D* bodyRb) {
+  if (item->rb) {
+    item->rb->SetSimulated(true);
+    item->rb->SetVelocity(bodyRb ? bodyRb->velocity() : eng::Vector2{});
+    item->rb->SetAngularVelocity(0);
+  }
+  item->gameObject()->SetParent(nullptr, true);
+  item->transform().SetLocalScale({1, 1, 1});
+}
+
 eng::GameObject* SlotObject(const Body* b, int slot) {
   if (slot < 0 || static_cast<size_t>(slot) >= b->slots.size() || !b->slots[slot]) return nullptr;
   return b->slots[slot]->gameObject();
@@ -222,13 +234,7 @@ void Body::PickUpItem(Item* item, int slot, bool force) {
 
 void Body::DropItem(Item* item) {
   if (!item || !HoldingItem(item)) return;
-  if (item->rb) {
-    item->rb->SetSimulated(true);
-    item->rb->SetVelocity(rb ? rb->velocity() : eng::Vector2{});
-    item->rb->SetAngularVelocity(0);
-  }
-  item->gameObject()->SetParent(nullptr, true);
-  item->transform().SetLocalScale({1, 1, 1});
+  LetFall(item, rb);
   ZQMultiplayerItemActionSync::OnDropped(this, item);
 }
 
@@ -382,13 +388,7 @@ void Body::WearWearable(Item* item) {
 
 void Body::DropWearable(Item* item) {
   if (!item || !GetWearable(item->id)) return;
-  if (item->rb) {
-    item->rb->SetSimulated(true);
-    item->rb->SetVelocity(rb ? rb->velocity() : eng::Vector2{});
-    item->rb->SetAngularVelocity(0);
-  }
-  item->gameObject()->SetParent(nullptr, true);
-  item->transform().SetLocalScale({1, 1, 1});
+  LetFall(item, rb);
   if (auto* w = item->GetComponent<Wearable>()) w->ClearSprites();
 }
 
