@@ -10,45 +10,14 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Tilemap.h"
 #include "engine/TilemapRenderer.h"
+#include "RenderFixture.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
 
 namespace {
 
-// 160 x 90 pixels at ten pixels a world unit, centre (80, 45).
-class PrimitivesTest : public test::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    RenderSettings s;
-    s.width = 160;
-    s.height = 90;
-    rs = RenderSystem::Install(engine(), s);
-    ASSERT_NE(rs, nullptr);
-    GameObject* camGo = GameObject::Create("Main Camera");
-    camGo->transform().SetPosition({0, 0, -10});
-    cam = camGo->AddComponent<Camera>();
-    cam->orthographicSize = 4.5f;
-    cam->backgroundColor = Color::black();
-  }
-  Image Frame() {
-    std::optional<Image> img;
-    rs->RequestCapture([&](const Image& i) { img = i; });
-    step();
-    return img ? *img : Image{};
-  }
-  static uint32_t Rgb(const Image& img, int x, int y) { return img.PixelRGBA(x, y) >> 8; }
-  static int Lit(const Image& img, Rect r) {
-    int n = 0;
-    for (int y = int(r.y); y < int(r.yMax()); ++y)
-      for (int x = int(r.x); x < int(r.xMax()); ++x)
-        if (Rgb(img, x, y) != 0) ++n;
-    return n;
-  }
-  RenderSystem* rs = nullptr;
-  Camera* cam = nullptr;
-};
+class PrimitivesTest : public test::RenderFixture {};
 
 // Draws text through Draw in the GUI pass.
 struct TextPainter : EngineSystem {

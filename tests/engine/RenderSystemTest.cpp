@@ -13,29 +13,15 @@
 #include "engine/RenderTexture.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
+#include "RenderFixture.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
 
 namespace {
 
-// 160 x 90 pixels, orthographic size 4.5: ten pixels a world unit, centre (80, 45).
-class RenderTest : public test::EngineTest {
+class RenderTest : public test::RenderFixture {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    RenderSettings s;
-    s.width = 160;
-    s.height = 90;
-    rs = RenderSystem::Install(engine(), s);
-    ASSERT_NE(rs, nullptr);
-    GameObject* camGo = GameObject::Create("Main Camera");
-    camGo->SetTag("MainCamera");
-    camGo->transform().SetPosition({0, 0, -10});
-    cam = camGo->AddComponent<Camera>();
-    cam->orthographicSize = 4.5f;
-    cam->backgroundColor = Color::black();
-  }
   SpriteRenderer* Box(const char* name, Vector3 pos, Color c, float units = 1) {
     GameObject* go = GameObject::Create(name);
     go->transform().SetPosition(pos);
@@ -44,16 +30,6 @@ class RenderTest : public test::EngineTest {
     sr->color = c;
     return sr;
   }
-  Image Frame() {
-    std::optional<Image> img;
-    rs->RequestCapture([&](const Image& i) { img = i; });
-    step();
-    EXPECT_TRUE(img.has_value());
-    return img ? *img : Image{};
-  }
-  static uint32_t Rgb(const Image& img, int x, int y) { return img.PixelRGBA(x, y) >> 8; }
-  RenderSystem* rs = nullptr;
-  Camera* cam = nullptr;
 };
 
 struct Watcher : Component {

@@ -179,14 +179,7 @@ void ZQMultiplayerState::SelectPlaza() {
 void ZQMultiplayerState::SelectSingleplayer() {
   (void)S();
   if (S().stopPlazaMusic) S().stopPlazaMusic();
-  Enabled = false;
-  Role = ZQMultiplayerRole::None;
-  GameMode = ZQMultiplayerGameMode::None;
-  Status = StatusSingleplayer;
-  LastError.clear();
-  LocalPlayerId = 0;
-  SessionSeed = 0;
-  pendingStartMode = ZQMultiplayerGameMode::None;
+  ResetRuntimeState();
   if (S().resetInvulnerability) S().resetInvulnerability();
 }
 
