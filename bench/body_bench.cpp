@@ -6,8 +6,8 @@
 #include "body/Body.h"
 #include "body/BodyTemplate.h"
 #include "body/Limb.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "run/RunSettings.h"
 #include "world/WorldGeneration.h"
 

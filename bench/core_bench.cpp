@@ -8,9 +8,9 @@
 
 #include "core/ZQInput.h"
 #include "core/ZQPrefs.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/KeyCode.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Physics2D.h"
-#include "engine/Renderer.h"
-#include "engine/Templates.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/core/Templates.h"
 #include "items/Item.h"
 #include "items/ItemTemplates.h"
 #include "world/BlockInfo.h"

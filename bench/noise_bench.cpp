@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/Noise.h"
+#include "engine/noise/Noise.h"
 
 namespace {
 // One 512x512 patch per iteration, the cost of one field of a layer.

@@ -53,11 +53,11 @@ BENCHMARK(BM_DecodeStateRelay)->Arg(15)->Arg(32);
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/NetManager.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/net/NetManager.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 

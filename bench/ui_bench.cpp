@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/GuiLayout.h"
-#include "engine/GuiSystem.h"
-#include "engine/Screen.h"
-#include "engine/Statics.h"
-#include "engine/UiCanvas.h"
-#include "engine/UiEventSystem.h"
-#include "engine/UiImage.h"
-#include "engine/UiRectTransform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/gui/GuiLayout.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/core/Statics.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
 
 namespace {
 

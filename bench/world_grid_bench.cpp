@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Physics2D.h"
-#include "engine/Random.h"
-#include "engine/Tilemap.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/core/Random.h"
+#include "engine/tilemap/Tilemap.h"
 #include "world/BlockInfo.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "world/TerrainUpperLayers.h"
 #include "world/WorldGeneration.h"
 

@@ -7,9 +7,14 @@ function(vessrin_library name dir)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# vessrin_test(NAME DIR LIBS...): one gtest binary per tests/ folder.
+# vessrin_test(NAME DIR LIBS...): one gtest binary per tests/ folder. tests/engine is one
+# binary made of its module folders (tests/engine/<module>/).
 function(vessrin_test name dir)
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(dir STREQUAL "engine")
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/engine/*/*.cpp)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE test_support ${ARGN} GTest::gmock)

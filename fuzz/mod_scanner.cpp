@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "../tests/mods/ZipFixture.h"
-#include "engine/Zip.h"
+#include "engine/io/Zip.h"
 #include "mods/ZQModPackageScanner.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Wiring of the game into the engine: platform systems, installers, scenes, loop.
 #include "app/AppOptions.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace app {
 

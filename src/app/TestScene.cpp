@@ -1,16 +1,16 @@
 #include "app/TestScene.h"
 
-#include "engine/BoxCollider2D.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Gui.h"
-#include "engine/Log.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Tilemap.h"
-#include "engine/TilemapCollider2D.h"
-#include "engine/TilemapRenderer.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/gui/Gui.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tilemap/Tilemap.h"
+#include "engine/tilemap/TilemapCollider2D.h"
+#include "engine/tilemap/TilemapRenderer.h"
 
 namespace app {
 

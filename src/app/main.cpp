@@ -6,8 +6,8 @@
 
 #include "app/AppOptions.h"
 #include "app/GameSetup.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

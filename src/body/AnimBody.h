@@ -3,7 +3,7 @@
 // step sounds.
 #include <functional>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class Body;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "body/Body.h"
-#include "engine/GameObject.h"
-#include "engine/Engine.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 
 void Antidepressants::Awake() { body = GetComponent<Body>(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A dose of antidepressants on the body: builds up, lifts the raw mood toward
 // zero and can overdose; removes itself when the dose is used up.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class Body;
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "body/Skills.h"
-#include "engine/Component.h"
-#include "engine/Curve.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Curve.h"
+#include "engine/core/Math.h"
 
 class Limb;
 class Painkillers;

@@ -2,8 +2,8 @@
 // Small helpers shared by the body's physiology files.
 #include <algorithm>
 
-#include "engine/Random.h"
-#include "engine/TextUtil.h"
+#include "engine/core/Random.h"
+#include "engine/core/TextUtil.h"
 #include "world/WorldGeneration.h"
 
 namespace body_math {

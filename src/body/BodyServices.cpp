@@ -3,8 +3,8 @@
 #include "core/CoUtils.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
-#include "engine/Log.h"
-#include "engine/Statics.h"
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "player/PlayerCamera.h"
 
 namespace body_services {

@@ -3,8 +3,8 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "substances/LiquidAffect.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"

@@ -4,14 +4,14 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
-#include "engine/BoxCollider2D.h"
-#include "engine/Files.h"
-#include "engine/Joint2D.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Statics.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/core/Files.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Statics.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace {
 

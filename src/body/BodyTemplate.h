@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Curve.h"
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/core/Curve.h"
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
 
 class Body;
 class Limb;

@@ -1,9 +1,9 @@
 #include "body/ChilledLimb.h"
 
 #include "body/Limb.h"
-#include "engine/GameObject.h"
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 void ChilledLimb::Awake() { lim = GetComponent<Limb>(); }
 

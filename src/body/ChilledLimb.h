@@ -1,7 +1,7 @@
 #pragma once
 // A cold pack on a limb: a little extra muscle healing and pain relief for a
 // fixed time.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class Limb;
 

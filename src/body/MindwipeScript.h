@@ -1,6 +1,6 @@
 #pragma once
 // A mind wipe acting on the body; while present the body's mood reads 0.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class MindwipeScript : public eng::Component {
  public:

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "body/BodyServices.h"
-#include "engine/TextUtil.h"
+#include "engine/core/TextUtil.h"
 #include "world/WorldGeneration.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "body/SleepingPills.h"
 
 #include "body/Body.h"
-#include "engine/GameObject.h"
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "substances/Painkillers.h"
 
 void SleepingPills::Awake() { body = GetComponent<Body>(); }

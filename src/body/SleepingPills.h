@@ -1,7 +1,7 @@
 #pragma once
 // Sleeping pills on the body: a dose in seconds that counts down and is cut by
 // waking up; its presence lets the body sleep through wake reasons.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class Body;
 

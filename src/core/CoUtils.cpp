@@ -1,8 +1,8 @@
 #include "core/CoUtils.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Statics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 
 CoUtils* CoUtils::_inst = nullptr;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class CoUtils : public eng::Component {
  public:

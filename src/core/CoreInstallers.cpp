@@ -5,7 +5,7 @@
 #include "core/ZQPlatformPaths.h"
 #include "core/ZQPortDiagnostics.h"
 #include "core/ZQRotatingConsoleLog.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 void RegisterCoreInstallers() {
   using eng::Engine;

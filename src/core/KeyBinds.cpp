@@ -4,10 +4,10 @@
 
 #include "core/Locale.h"
 #include "core/Setting.h"
-#include "engine/Files.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Statics.h"
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 
 namespace {
 

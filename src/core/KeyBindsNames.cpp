@@ -1,6 +1,6 @@
 // Key names as the key-bind file stores them: the engine's key enumeration.
 #include "core/KeyBinds.h"
-#include "engine/KeyCode.h"
+#include "engine/input/KeyCode.h"
 
 std::string KeyBinds::KeyName(int code) {
   std::string n = eng::KeyCodeName(code);

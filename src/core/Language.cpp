@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/Json.h"
+#include "engine/core/Json.h"
 
 namespace {
 

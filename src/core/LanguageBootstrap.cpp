@@ -6,11 +6,11 @@
 #include "core/Locale.h"
 #include "core/ZQPrefs.h"
 #include "core/LocaleResources.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/GameObject.h"
-#include "engine/Statics.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 
 bool ZQSevenLocalizationBootstrap::installedThisProcess = false;
 

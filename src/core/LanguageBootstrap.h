@@ -3,7 +3,7 @@
 // (never over a player's edit) and the normalized language selection.
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class ZQSevenLocalizationBootstrap {
  public:

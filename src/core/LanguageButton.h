@@ -2,7 +2,7 @@
 // One language button of the selection screen.
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class LanguageButton : public eng::Component {
  public:

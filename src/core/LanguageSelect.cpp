@@ -3,9 +3,9 @@
 #include "core/LanguageButton.h"
 #include "core/LanguageSelection.h"
 #include "core/Locale.h"
-#include "engine/GameObject.h"
-#include "engine/Statics.h"
-#include "engine/UiText.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
+#include "engine/ui/UiText.h"
 
 LanguageSelect* LanguageSelect::main = nullptr;
 

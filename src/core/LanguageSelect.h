@@ -1,6 +1,6 @@
 #pragma once
 // The language-selection screen of the menu, and its warning texts.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include <string>
 
 class LanguageSelect : public eng::Component {

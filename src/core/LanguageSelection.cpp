@@ -3,7 +3,7 @@
 #include "core/LanguageBootstrap.h"
 #include "core/Locale.h"
 #include "core/ZQPrefs.h"
-#include "engine/TextUtil.h"
+#include "engine/core/TextUtil.h"
 
 namespace {
 std::function<void(const std::string&)>& Handler() {

@@ -8,14 +8,14 @@
 #include "core/LanguageSelection.h"
 #include "core/LocaleResources.h"
 #include "core/ZQPrefs.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Statics.h"
-#include "engine/TextUtil.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/LanguageSelect.h"
 #include "core/Locale.h"
 #include "core/Settings.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 void LocaleInstallBeforeFirstScene() {
   // The menu's warning shows when the selected language is missing.

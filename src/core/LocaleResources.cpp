@@ -4,7 +4,7 @@
 
 #include "core/Language.h"
 #include "core/ZQPlatformPaths.h"
-#include "engine/Files.h"
+#include "engine/core/Files.h"
 
 namespace {
 

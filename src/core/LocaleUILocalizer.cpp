@@ -1,9 +1,9 @@
 #include "core/LocaleUILocalizer.h"
 
 #include "core/Locale.h"
-#include "engine/GameObject.h"
-#include "engine/TextUtil.h"
-#include "engine/UiText.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TextUtil.h"
+#include "engine/ui/UiText.h"
 
 void UILocalizer::Start() {
   auto* t = GetComponent<eng::ui::Text>();

@@ -2,7 +2,7 @@
 // Localizes an interface text placed in a scene or template.
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class UILocalizer : public eng::Component {
  public:

@@ -1,5 +1,5 @@
 #include "core/RangeF.h"
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 float RangeF::RandomFromRange() const { return eng::Random::Range(min, max); }

@@ -1,5 +1,5 @@
 #include "core/RangeI.h"
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 int RangeI::RandomFromRange() const { return eng::Random::Range(min, max); }

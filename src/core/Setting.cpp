@@ -2,7 +2,7 @@
 
 #include "core/KeyBinds.h"
 #include "core/Locale.h"
-#include "engine/TextUtil.h"
+#include "engine/core/TextUtil.h"
 
 std::string SettingFloat::GetDisplayString() const {
   return formatValue ? formatValue(value) : eng::FormatNumber(value, "0.##");

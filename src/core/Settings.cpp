@@ -7,13 +7,13 @@
 #include <stdexcept>
 
 #include "core/ZQPrefs.h"
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Screen.h"
-#include "engine/Statics.h"
-#include "engine/TextUtil.h"
+#include "engine/core/Application.h"
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "body/Body.h"
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "items/Item.h"
-#include "engine/Screen.h"
+#include "engine/render/Screen.h"
 
 namespace {
 using Cat = Setting::SettingCategory;

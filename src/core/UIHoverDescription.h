@@ -1,6 +1,6 @@
 #pragma once
 // A widget marker whose pointer enter and exit do nothing; kept so that
 // widgets carrying it resolve.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class UIHoverDescription : public eng::Component {};

@@ -2,7 +2,7 @@
 // A widget's tooltip: locale keys, or texts given directly (skipLocale).
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class UITooltip : public eng::Component {
  public:

@@ -4,11 +4,11 @@
 
 #include "core/UITooltip.h"
 #include "core/ZQInput.h"
-#include "engine/GameObject.h"
-#include "engine/Layers.h"
-#include "engine/Statics.h"
-#include "engine/Time.h"
-#include "engine/UiEventSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace {
 

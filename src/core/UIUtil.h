@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/UiEvents.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UiEvents.h"
 
 namespace eng::ui { class EventSystem; }
 

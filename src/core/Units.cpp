@@ -1,7 +1,7 @@
 #include "core/Units.h"
 
 #include "core/Settings.h"
-#include "engine/TextUtil.h"
+#include "engine/core/TextUtil.h"
 
 namespace {
 std::string Label(const char* metric, const char* imperial, const char* burger, bool lower) {

@@ -3,7 +3,7 @@
 // (the dropdown setting "units": 0 metric, 1 imperial, 2 burger), with labels.
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class Units : public eng::Component {
  public:

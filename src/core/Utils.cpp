@@ -7,9 +7,9 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
-#include "engine/GameObject.h"
-#include "engine/Templates.h"
-#include "engine/Texture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/sprite/Texture.h"
 
 namespace {
 Utils::CustomAt& CustomAtFn() {

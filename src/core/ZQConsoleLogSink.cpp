@@ -1,6 +1,6 @@
 #include "core/ZQConsoleLogSink.h"
 
-#include "engine/Statics.h"
+#include "engine/core/Statics.h"
 
 bool ZQConsoleLogSink::logErrors = true;
 std::string ZQConsoleLogSink::lastErr;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 class ZQConsoleLogSink {
  public:

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "core/ZQInput.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Statics.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "player/PlayerCamera.h"
 
 ZQGameplayUiInputGuard::Overlays ZQGameplayUiInputGuard::overlays;

@@ -9,8 +9,8 @@
 #include <functional>
 #include <unordered_set>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 class ZQGameplayUiInputGuard : public eng::Component {
  public:

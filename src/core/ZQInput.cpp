@@ -6,14 +6,14 @@
 
 #include "core/ZQGameplayUiInputGuard.h"
 #include "core/ZQInputDriver.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
-#include "engine/Statics.h"
-#include "engine/TextUtil.h"
-#include "engine/Time.h"
-#include "engine/UiEventSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UiEventSystem.h"
 
 std::unordered_set<int> ZQInput::VirtualHeld;
 std::unordered_map<int, int64_t> ZQInput::VirtualDownFrame;

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/KeyCode.h"
-#include "engine/Math.h"
+#include "engine/input/KeyCode.h"
+#include "engine/core/Math.h"
 
 class ZQInput {
  public:

@@ -5,12 +5,12 @@
 
 #include "core/ZQInput.h"
 #include "core/ZQPrefs.h"
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/KeyCode.h"
-#include "engine/Statics.h"
-#include "engine/Time.h"
-#include "engine/UiEventSystem.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UiEventSystem.h"
 
 eng::Vector3 ZQInputDriver::previousMousePosition;
 float ZQInputDriver::hardwareMouseUntil = 0;

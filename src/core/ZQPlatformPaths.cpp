@@ -3,9 +3,9 @@
 #include <cctype>
 #include <filesystem>
 
-#include "engine/Files.h"
-#include "engine/Statics.h"
-#include "engine/TextUtil.h"
+#include "engine/core/Files.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
 
 bool ZQPlatformPaths::ensured = false;
 

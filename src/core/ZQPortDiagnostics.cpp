@@ -4,11 +4,11 @@
 #include <ctime>
 
 #include "core/ZQRotatingConsoleLog.h"
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/core/Application.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/core/Time.h"
 
 void ZQPortDiagnostics::Bootstrap() {
   if (!eng::Engine::FindObjectsOfType<ZQPortDiagnostics>(true).empty()) return;

@@ -5,9 +5,9 @@
 // log (1 MiB, three archives) so it cannot grow without bound.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 class ZQPortDiagnostics : public eng::Component {
  public:

@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
-#include "engine/Prefs.h"
-#include "engine/Statics.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Statics.h"
 
 namespace {
 

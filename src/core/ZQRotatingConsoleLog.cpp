@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/GameObject.h"
-#include "engine/Statics.h"
-#include "engine/TextUtil.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
+#include "engine/core/Time.h"
 
 ZQRotatingConsoleLog* ZQRotatingConsoleLog::instance = nullptr;
 std::recursive_mutex ZQRotatingConsoleLog::FileLock;

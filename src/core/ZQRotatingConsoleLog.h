@@ -12,8 +12,8 @@
 #include <mutex>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Log.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
 
 class ZQRotatingConsoleLog : public eng::Component {
  public:

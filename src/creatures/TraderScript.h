@@ -1,8 +1,8 @@
 #pragma once
 // A trader's place in the world: whether it was put far enough from its pod
 // to wander, and the x range it may wander in.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 class TraderScript : public eng::Component {
  public:

@@ -2,7 +2,7 @@
 // Rounds of a magazine or a box of cartridges.
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class AmmoScript : public eng::Component {
  public:

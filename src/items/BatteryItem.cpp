@@ -1,7 +1,7 @@
 #include "items/BatteryItem.h"
 
-#include "engine/GameObject.h"
-#include "engine/Templates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "items/Item.h"
 
 namespace {

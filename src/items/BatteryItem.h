@@ -3,7 +3,7 @@
 // condition (fraction of maxCharge).
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class Item;
 

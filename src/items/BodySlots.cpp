@@ -2,10 +2,10 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
-#include "engine/Files.h"
-#include "engine/GameObject.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "items/InventorySlot.h"
 
 bool BodySlots::Build(Body* body) {

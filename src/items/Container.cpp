@@ -4,9 +4,9 @@
 
 #include "core/Locale.h"
 #include "core/Sound.h"
-#include "engine/GameObject.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "items/Item.h"
 #include "items/LightItem.h"
 #include "items/Wearable.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A container cell's button; the player controller handles its clicks.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class Item;
 

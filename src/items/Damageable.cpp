@@ -1,6 +1,6 @@
 #include "items/Damageable.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "items/Item.h"
 #include "world/BuildingEntity.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Damage for an object that is a world object, an item, or both: the world
 // object loses health, the item condition (0.005 per point).
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class BuildingEntity;
 class Item;

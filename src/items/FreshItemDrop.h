@@ -1,6 +1,6 @@
 #pragma once
 // A freshly dropped item floats weightless with a glowing outline for a while.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace eng {
 class Rigidbody2D;

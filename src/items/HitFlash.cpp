@@ -1,9 +1,9 @@
 #include "items/HitFlash.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Time.h"
 
 void HitFlash::Update() {
   time += eng::Time::deltaTime();

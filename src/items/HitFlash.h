@@ -1,7 +1,7 @@
 #pragma once
 // The fading flash of a hit: alpha 0.6 falling to 0 over 0.15 s.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 class HitFlash : public eng::Component {
  public:

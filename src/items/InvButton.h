@@ -1,8 +1,8 @@
 #pragma once
 // One inventory cell: shows a body slot (slot >= 0) or one item (refItem),
 // with its picture, condition bar, liquid level and availability tint.
-#include "engine/Component.h"
-#include "engine/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/sprite/Sprite.h"
 
 class Body;
 class Item;

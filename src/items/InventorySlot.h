@@ -3,7 +3,7 @@
 // is the held item.
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class Body;
 class Limb;

@@ -5,8 +5,8 @@
 
 #include "body/Body.h"
 #include "core/Locale.h"
-#include "engine/GameObject.h"
-#include "engine/TextUtil.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TextUtil.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
 #include "substances/Liquids.h"

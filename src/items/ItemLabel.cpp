@@ -1,10 +1,10 @@
 #include "items/ItemLabel.h"
 
 #include "core/UITooltip.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/UiImage.h"
-#include "engine/UiRectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One label of the alt-hover item overlay: the item's picture and its tooltip.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 class Item;
 class UITooltip;

@@ -1,8 +1,8 @@
 #include "items/ItemLock.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Rigidbody2D.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody2D.h"
 
 void ItemLock::Start() {
   pos = transform().position();

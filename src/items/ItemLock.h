@@ -1,7 +1,7 @@
 #pragma once
 // Pins an item placed at a fixed spot until it is first taken.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace eng { class Rigidbody2D; }
 

@@ -2,14 +2,14 @@
 
 #include <functional>
 
-#include "engine/BoxCollider2D.h"
-#include "engine/Files.h"
-#include "engine/GameObject.h"
-#include "engine/Json.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Templates.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Templates.h"
 #include "items/BatteryItem.h"
 #include "items/Container.h"
 #include "items/Item.h"

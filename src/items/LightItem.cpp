@@ -1,7 +1,7 @@
 #include "items/LightItem.h"
 
-#include "engine/GameObject.h"
-#include "engine/Light2D.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Light2D.h"
 
 void LightItem::Start() {
   if (!light) light = GetComponentInChildren<eng::Light2D>(true);

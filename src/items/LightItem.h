@@ -1,7 +1,7 @@
 #pragma once
 // Switches an item's 2D light: on while its behaviour wants it and the item is
 // not hidden inside a container.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace eng { class Light2D; }
 

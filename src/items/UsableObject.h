@@ -2,7 +2,7 @@
 // A world object with a use prompt; world scripts remove it to end further use.
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class UsableObject : public eng::Component {
  public:

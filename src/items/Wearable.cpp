@@ -2,10 +2,10 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "items/Item.h"
 
 void Wearable::Awake() { secondaryObjects.assign(secondaryLimbs.size(), nullptr); }

@@ -1,9 +1,9 @@
 #include "minigames/SplintLimb.h"
 
 #include "body/Limb.h"
-#include "engine/GameObject.h"
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 void SplintLimb::Awake() {
   limb = GetComponent<Limb>();

@@ -3,7 +3,7 @@
 // healing of its bone and joint; taken off, it gives its item back.
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class Limb;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/Statics.h"
-#include "engine/TextUtil.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
 #include "mods/ZQInstalledMod.h"
 #include "mods/ZQModRuntimeRequirements.h"
 

@@ -8,10 +8,10 @@
 #include "core/LanguageBootstrap.h"
 #include "core/LanguageSelection.h"
 #include "core/LocaleResources.h"
-#include "engine/Files.h"
-#include "engine/Json.h"
-#include "engine/Statics.h"
-#include "engine/TextUtil.h"
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
 #include "mods/ZQModManager.h"
 
 namespace fs = std::filesystem;

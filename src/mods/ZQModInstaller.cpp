@@ -8,9 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/Files.h"
-#include "engine/TextUtil.h"
-#include "engine/Zip.h"
+#include "engine/core/Files.h"
+#include "engine/core/TextUtil.h"
+#include "engine/io/Zip.h"
 #include "mods/ZQModManager.h"
 #include "mods/ZQModPackageScanner.h"
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "core/ZQPrefs.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/GameObject.h"
-#include "engine/Statics.h"
-#include "engine/TextUtil.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
 #include "mods/ZQBuiltinMods.h"
 #include "mods/ZQChangeSkinAdapter.h"
 #include "mods/ZQLanguagePackAdapter.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "mods/ZQInstalledMod.h"
 
 class ZQModManager : public eng::Component {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/Json.h"
-#include "engine/TextUtil.h"
+#include "engine/core/Json.h"
+#include "engine/core/TextUtil.h"
 
 std::optional<ZQModManifest> ZQModManifest::Parse(const std::string& text) {
   if (text.size() > kMaxBytes) throw std::runtime_error("mod.json is larger than 1 MiB");

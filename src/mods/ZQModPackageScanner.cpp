@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "core/Language.h"
-#include "engine/TextUtil.h"
-#include "engine/Zip.h"
+#include "engine/core/TextUtil.h"
+#include "engine/io/Zip.h"
 #include "mods/ZQLanguagePackAdapter.h"
 #include "mods/ZQModRuntimeRequirements.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/TextUtil.h"
+#include "engine/core/TextUtil.h"
 
 const std::string& ZQModRuntimeRequirements::PortWarning() {
   static const std::string w =

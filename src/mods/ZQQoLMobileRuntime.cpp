@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/ZQPrefs.h"
-#include "engine/Statics.h"
-#include "engine/TextUtil.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
 
 namespace {
 bool& EnabledFlag() {

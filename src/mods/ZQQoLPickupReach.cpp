@@ -1,5 +1,5 @@
 #include "body/Body.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "items/Container.h"
 #include "items/Item.h"
 #include "mods/ZQQoLMobileRuntime.h"

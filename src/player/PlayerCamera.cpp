@@ -1,8 +1,8 @@
 #include "player/PlayerCamera.h"
 
-#include "engine/GameObject.h"
-#include "engine/Statics.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 
 PlayerCamera* PlayerCamera::main = nullptr;
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class Body;
 class Item;

@@ -6,8 +6,8 @@
 #include "body/Body.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
-#include "engine/Gradient.h"
-#include "engine/Random.h"
+#include "engine/core/Gradient.h"
+#include "engine/core/Random.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
 

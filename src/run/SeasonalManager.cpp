@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 SeasonalManager::SeasonalEvent SeasonalManager::EventForDate(int month, int day) {
   if ((month == 10 && day >= 10) || (month == 11 && day <= 1)) return Halloween;

@@ -1,6 +1,6 @@
 #include "substances/LiquidAffect.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
 

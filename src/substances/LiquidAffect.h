@@ -3,7 +3,7 @@
 // each frame. The body and limbs read wasWater.
 #include <cstdint>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class LiquidAffect : public eng::Component {
  public:

@@ -1,6 +1,6 @@
 #include "substances/Liquids.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 // Liquids the world grid and the containers exchange; drink effects are set

@@ -1,7 +1,7 @@
 #pragma once
 // The body's opiate state; absent without opiates. Item and liquid actions
 // add it and raise the amounts; the body reads the acting reception.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class Painkillers : public eng::Component {
  public:

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
 #include "world/BlockInfo.h"
 
 eng::Color BlockPalette::ColorOf(int id) {

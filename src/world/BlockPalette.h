@@ -4,8 +4,8 @@
 // suggests the material. The look is ours; the names bind.
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Tilemap.h"
+#include "engine/core/Math.h"
+#include "engine/tilemap/Tilemap.h"
 
 class BlockPalette {
  public:

@@ -1,8 +1,8 @@
 #include "world/ChunkScript.h"
 
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Tilemap.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/tilemap/Tilemap.h"
 #include "world/BlockInfo.h"
 #include "world/WorldGeneration.h"
 

@@ -3,8 +3,8 @@
 // rotation and mirror image, one column a frame, the first time it is drawn.
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 class ChunkScript : public eng::Component {
  public:

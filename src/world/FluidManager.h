@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/core/Math.h"
 
 class Body;
 namespace eng { class ParticleSystem; }

@@ -2,7 +2,7 @@
 // The physics layer "Ground" (the block grid's chunk colliders) as a query mask.
 #include <cstdint>
 
-#include "engine/Layers.h"
+#include "engine/core/Layers.h"
 
 inline uint32_t GroundMask() {
   int l = eng::LayerMask::NameToLayer("Ground");

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "core/Sound.h"
-#include "engine/Physics2D.h"
+#include "engine/physics/Physics2D.h"
 #include "world/BlockInfo.h"
 #include "world/WorldGeneration.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sound of an object landing: a random footstep clip of the block half a
 // unit behind the first contact point, at the object's position.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace eng { struct Collision2D; }
 

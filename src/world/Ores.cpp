@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Random.h"
-#include "engine/TextUtil.h"
+#include "engine/core/Random.h"
+#include "engine/core/TextUtil.h"
 #include "world/TerrainIds.h"
 #include "world/WorldGeneration.h"
 

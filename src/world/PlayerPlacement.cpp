@@ -2,9 +2,9 @@
 // first layer with its supplies and seasonal gifts, and no liquid around the spawn.
 #include "body/Body.h"
 #include "core/Utils.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Templates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Templates.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
 #include "run/SeasonalManager.h"

@@ -2,10 +2,10 @@
 // concrete scattered over a freshly shaped layer.
 #include <cmath>
 
-#include "engine/Layers.h"
-#include "engine/Log.h"
-#include "engine/Physics2D.h"
-#include "engine/Random.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/core/Random.h"
 #include "world/WorldGeneration.h"
 #include "world/GroundLayer.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/Files.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Statics.h"
-#include "engine/TextUtil.h"
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
 
 namespace {
 std::map<std::string, std::unique_ptr<StructureTemplate>>& Cache() {

@@ -1,11 +1,11 @@
 // Stamping tile-map templates into the grid and copying their objects.
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Templates.h"
-#include "engine/Tilemap.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Templates.h"
+#include "engine/tilemap/Tilemap.h"
 #include "world/BlockInfo.h"
 #include "world/WorldGeneration.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 #include <stdexcept>
 
-#include "engine/Log.h"
-#include "engine/Templates.h"
+#include "engine/core/Log.h"
+#include "engine/core/Templates.h"
 #include "world/TerrainIds.h"
 #include "world/TerrainUpperLayers.h"
 #include "world/TutorialTerrain.h"

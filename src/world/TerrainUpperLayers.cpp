@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/Random.h"
-#include "engine/Templates.h"
+#include "engine/core/Random.h"
+#include "engine/core/Templates.h"
 #include "world/TerrainIds.h"
 #include "world/WorldGeneration.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/Noise.h"
+#include "engine/noise/Noise.h"
 
 class WorldGeneration;
 

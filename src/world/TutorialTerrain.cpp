@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/Tilemap.h"
+#include "engine/tilemap/Tilemap.h"
 #include "world/BlockInfo.h"
-#include "engine/Log.h"
-#include "engine/Statics.h"
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "world/WorldGeneration.h"
 
 namespace {

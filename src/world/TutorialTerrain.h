@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
 
 struct TutorialTilemap {
   // Marks a cell that is to be air explicitly.

@@ -1,7 +1,7 @@
 // Trees of layer 4 and big mushrooms of layer 6, grown into the grid during generation.
 #include <cmath>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
 

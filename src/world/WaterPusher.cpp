@@ -1,7 +1,7 @@
 #include "world/WaterPusher.h"
 
-#include "engine/Collider2D.h"
-#include "engine/Rigidbody2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 void WaterPusher::OnTriggerStay2D(eng::Collider2D* other) {
   if (!other) return;

@@ -1,8 +1,8 @@
 #pragma once
 // A short-lived current sent out where liquid flows: bodies inside its trigger
 // are pulled toward `desiredSpeed` along `direction`.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 class WaterPusher : public eng::Component {
  public:

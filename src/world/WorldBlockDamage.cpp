@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Templates.h"
-#include "engine/Tilemap.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/core/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Templates.h"
+#include "engine/tilemap/Tilemap.h"
 #include "world/BlockInfo.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"

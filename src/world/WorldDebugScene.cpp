@@ -3,13 +3,13 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/Tilemap.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
+#include "engine/tilemap/Tilemap.h"
 #include "world/BlockInfo.h"
 #include "world/BlockPalette.h"
 #include "world/FluidManager.h"

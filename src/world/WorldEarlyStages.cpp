@@ -4,12 +4,12 @@
 #include <string>
 
 #include "body/Body.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Templates.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
 #include "core/Utils.h"
 #include "world/TerrainIds.h"
 #include "world/WorldGeneration.h"

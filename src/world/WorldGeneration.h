@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Curve.h"
-#include "engine/Gradient.h"
-#include "engine/Math.h"
-#include "engine/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/core/Curve.h"
+#include "engine/core/Gradient.h"
+#include "engine/core/Math.h"
+#include "engine/sprite/Sprite.h"
 #include "world/RunSettingValue.h"
 #include "world/StructureTemplate.h"
 

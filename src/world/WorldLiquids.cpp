@@ -1,5 +1,5 @@
 // Seeding a layer's liquids by pouring into random basins.
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
 

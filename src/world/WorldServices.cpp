@@ -2,10 +2,10 @@
 
 #include "core/Sound.h"
 #include "core/Utils.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "items/Item.h"
-#include "engine/Statics.h"
-#include "engine/Templates.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Templates.h"
 
 namespace world_services {
 

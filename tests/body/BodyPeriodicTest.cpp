@@ -2,8 +2,8 @@
 
 #include "BodyTestSupport.h"
 #include "body/BodyServices.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "BodyTestSupport.h"
 #include "body/BodyServices.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 
 namespace {
 using bodytest::BodyTest;

@@ -112,9 +112,9 @@ TEST_F(BodyTest, SleepingPillsKeepTheBodyAsleepThroughAWakeReason) {
 
 }  // namespace
 
-#include "engine/Joint2D.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody2D.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace {
 using bodytest::BodyTest;

@@ -2,7 +2,7 @@
 
 #include "BodyTestSupport.h"
 #include "body/ChilledLimb.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 namespace {
 using bodytest::BodyTest;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/CoUtils.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "core/LocaleInstallers.h"
 #include "core/LocaleUILocalizer.h"
 #include "core/Locale.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/GameObject.h"
-#include "engine/UiText.h"
-#include "engine/Prefs.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UiText.h"
+#include "engine/core/Prefs.h"
 #include "support/EngineFixture.h"
 
 namespace {

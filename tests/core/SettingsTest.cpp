@@ -8,11 +8,11 @@
 #include "core/KeyBinds.h"
 #include "core/LocaleInstallers.h"
 #include "core/Settings.h"
-#include "engine/Application.h"
-#include "engine/Json.h"
-#include "engine/Screen.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/core/Application.h"
+#include "engine/core/Json.h"
+#include "engine/render/Screen.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "core/UIUtil.h"
 #include "core/Units.h"
 #include "core/Utils.h"
-#include "engine/GameObject.h"
-#include "engine/Layers.h"
-#include "engine/Templates.h"
-#include "engine/UiEventSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/UiEventSystem.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include "core/ZQInput.h"
 #include "core/ZQInputDriver.h"
 #include "core/ZQPrefs.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 
 using eng::KeyCode;

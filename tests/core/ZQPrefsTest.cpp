@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ZQPrefs.h"
-#include "engine/Engine.h"
-#include "engine/Prefs.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Prefs.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "core/ZQConsoleLogSink.h"
 #include "core/ZQPortDiagnostics.h"
 #include "core/ZQRotatingConsoleLog.h"
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/core/Application.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ItemsFixture.h"
-#include "engine/UiImage.h"
-#include "engine/UiRectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
 #include "items/Damageable.h"
 #include "items/InvButton.h"
 #include "items/ItemLabel.h"

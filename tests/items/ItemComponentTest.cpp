@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemsFixture.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "items/Container.h"
 
 namespace itemstest {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Random.h"
-#include "engine/Zip.h"
+#include "engine/core/Random.h"
+#include "engine/io/Zip.h"
 #include "mods/ZQModInstaller.h"
 #include "mods/ZQModManager.h"
 #include "mods/ZQModPackageScanner.h"

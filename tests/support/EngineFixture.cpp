@@ -4,7 +4,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "engine/Statics.h"
+#include "engine/core/Statics.h"
 
 namespace test {
 

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Templates.h"
+#include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/core/Templates.h"
 #include "world/WorldFixture.h"
 
 using eng::Vector2Int;

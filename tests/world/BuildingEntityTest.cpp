@@ -1,12 +1,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Engine.h"
-#include "engine/Handle.h"
-#include "engine/LineRenderer.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/core/Time.h"
 #include "creatures/TraderScript.h"
 #include "items/FreshItemDrop.h"
 #include "items/ItemsFixture.h"

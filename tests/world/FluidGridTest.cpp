@@ -1,5 +1,5 @@
 #include "body/Body.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "substances/Liquids.h"
 #include "world/WaterPusher.h"
 #include "world/WorldFixture.h"

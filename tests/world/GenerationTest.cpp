@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "body/Body.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Templates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Templates.h"
 #include "player/PlayerCamera.h"
 #include "run/RunSettings.h"
 #include "support/EngineFixture.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "items/ItemsFixture.h"
 #include "run/SeasonalManager.h"
 #include "world/BuildingEntity.h"

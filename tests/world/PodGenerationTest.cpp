@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "creatures/TraderScript.h"
-#include "engine/AudioSource.h"
-#include "engine/Engine.h"
-#include "engine/Random.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "run/RunSettings.h"
 #include "world/WorldFixture.h"
 #include "world/WorldObjectTemplates.h"

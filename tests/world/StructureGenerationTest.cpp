@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "run/RunSettings.h"
 #include "world/WorldFixture.h"
 #include "world/WorldObjectTemplates.h"

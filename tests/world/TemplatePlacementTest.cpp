@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Templates.h"
+#include "engine/core/Log.h"
+#include "engine/core/Templates.h"
 #include "world/StructureTemplate.h"
 #include "world/WorldFixture.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/GameObject.h"
-#include "engine/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "support/EngineFixture.h"
 #include "world/TerrainIds.h"
 #include "world/TerrainUpperLayers.h"

@@ -2,8 +2,8 @@
 // A bare layer for grid tests: chunk objects and a palette, no generation.
 #include <memory>
 
-#include "engine/GameObject.h"
-#include "engine/Tilemap.h"
+#include "engine/core/GameObject.h"
+#include "engine/tilemap/Tilemap.h"
 #include "support/EngineFixture.h"
 #include "world/BlockInfo.h"
 #include "world/FluidManager.h"

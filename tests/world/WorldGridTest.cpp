@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "engine/Camera.h"
-#include "engine/Physics2D.h"
-#include "engine/TilemapCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/tilemap/TilemapCollider2D.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
 #include "world/ChunkScript.h"
 #include "world/WorldFixture.h"

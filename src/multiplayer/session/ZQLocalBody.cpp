@@ -1,7 +1,7 @@
 #include "multiplayer/session/ZQLocalBody.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 #if __has_include("body/Body.h")
 #include "body/Body.h"

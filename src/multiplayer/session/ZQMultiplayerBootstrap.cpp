@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Statics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/NetManager.h"
-#include "engine/Texture.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/net/NetManager.h"
+#include "engine/sprite/Texture.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/session/ZQPlayerPose.h"
 #include "multiplayer/session/ZQSessionFrames.h"

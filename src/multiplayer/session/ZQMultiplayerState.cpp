@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "core/ZQPrefs.h"
-#include "engine/Statics.h"
-#include "engine/TextUtil.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
 #include "multiplayer/session/ZQUnicodeCompose.h"
 

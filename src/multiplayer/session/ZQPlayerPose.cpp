@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/TextUtil.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TextUtil.h"
+#include "engine/core/Transform.h"
 #include "multiplayer/session/ZQSessionWire.h"
 #include "multiplayer/session/ZQVisualPart.h"
 

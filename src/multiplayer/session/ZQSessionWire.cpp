@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/TextUtil.h"
+#include "engine/core/TextUtil.h"
 
 namespace {
 

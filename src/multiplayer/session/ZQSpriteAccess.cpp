@@ -1,7 +1,7 @@
 #include "multiplayer/session/ZQSpriteAccess.h"
 
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "multiplayer/session/ZQVisualPart.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // components draw a sprite, and the renderer values poses and puppets copy.
 #include <vector>
 
-#include "engine/Sprite.h"
+#include "engine/sprite/Sprite.h"
 #include "multiplayer/session/ZQPlayerPose.h"
 
 namespace eng { class Component; class GameObject; }

@@ -1,8 +1,8 @@
 #include "multiplayer/session/ZQStatusTranslator.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "core/ZQPrefs.h"
-#include "engine/TextUtil.h"
+#include "engine/core/TextUtil.h"
 
 namespace {
 

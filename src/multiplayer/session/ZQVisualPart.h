@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "multiplayer/session/ZQPlayerPose.h"
 
 class ZQVisualPart {

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "body/Body.h"
-#include "engine/GameObject.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Statics.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Statics.h"
 #include "items/Item.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "player/PlayerCamera.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
 #include "multiplayer/session/ZQPlayerPose.h"
 #include "multiplayer/session/ZQVisualPart.h"
 

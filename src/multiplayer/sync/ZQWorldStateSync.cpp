@@ -1,6 +1,6 @@
 #include "multiplayer/sync/ZQWorldStateSync.h"
 
-#include "engine/Statics.h"
+#include "engine/core/Statics.h"
 
 bool ZQWorldStateSync::suppressNotifications = false;
 

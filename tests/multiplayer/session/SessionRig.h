@@ -3,9 +3,9 @@
 // parts named like limbs, enough for part lists, poses and puppets.
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace rig {
 

@@ -4,10 +4,10 @@
 #include <functional>
 #include <thread>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/NetManager.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/net/NetManager.h"
+#include "engine/render/SpriteRenderer.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
 #include "multiplayer/session/ZQMultiplayerReflection.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ZQPrefs.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "multiplayer/session/ZQMultiplayerReflection.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/session/ZQStatusTranslator.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "engine/Engine.h"
-#include "engine/NetManager.h"
-#include "engine/Statics.h"
+#include "engine/core/Engine.h"
+#include "engine/net/NetManager.h"
+#include "engine/core/Statics.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"

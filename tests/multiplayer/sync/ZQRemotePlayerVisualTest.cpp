@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Time.h"
 #include "multiplayer/session/ZQMultiplayerReflection.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"
 #include "support/EngineFixture.h"

@@ -1,0 +1,15 @@
+#include "engine/core/Object.h"
+
+#include <atomic>
+
+namespace eng {
+
+namespace {
+std::atomic<uint64_t> g_nextId{1};
+}
+
+Object::Object() : id_(g_nextId++), life_(std::make_shared<LifeToken>()) { life_->object = this; }
+
+Object::~Object() { life_->object = nullptr; }
+
+}  // namespace eng

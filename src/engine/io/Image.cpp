@@ -1,0 +1,108 @@
+#include "engine/io/Image.h"
+
+#include <cstring>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+// The game reads PNG and JPEG only; the other decoders stay out of the build
+// (the PNM one overflows its buffer on crafted 16-bit files).
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_NO_STDIO_WRITE_FILE
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace eng {
+
+std::optional<Image> Image::Decode(const void* data, size_t size, std::string* error) {
+  auto fail = [&](std::string m) -> std::optional<Image> {
+    if (error) *error = std::move(m);
+    return std::nullopt;
+  };
+  if (!data || size == 0) return fail("empty image data");
+  if (size > size_t(1) << 30) return fail("image data too large");
+  int w = 0, h = 0, n = 0;
+  auto* bytes = static_cast<const stbi_uc*>(data);
+  if (!stbi_info_from_memory(bytes, int(size), &w, &h, &n)) return fail(stbi_failure_reason());
+  if (w <= 0 || h <= 0 || int64_t(w) * int64_t(h) > kMaxPixels) return fail("image dimensions out of range");
+  stbi_uc* px = stbi_load_from_memory(bytes, int(size), &w, &h, &n, 4);
+  if (!px) return fail(stbi_failure_reason() ? stbi_failure_reason() : "decode failed");
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+  stbi_image_free(px);
+  return img;
+}
+
+std::optional<Image> Image::LoadFile(const std::filesystem::path& file, std::string* error) {
+  auto text = Files::ReadText(file, 256u << 20);
+  if (!text) {
+    if (error) *error = "cannot read " + file.string();
+    return std::nullopt;
+  }
+  return Decode(text->data(), text->size(), error);
+}
+
+namespace {
+void AppendBytes(void* ctx, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(ctx);
+  auto* p = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), p, p + size);
+}
+}  // namespace
+
+std::vector<uint8_t> Image::EncodePng() const {
+  std::vector<uint8_t> out;
+  if (!valid()) return out;
+  if (!stbi_write_png_to_func(AppendBytes, &out, width, height, 4, rgba.data(), width * 4)) out.clear();
+  return out;
+}
+
+std::vector<uint8_t> Image::EncodeJpeg(int quality) const {
+  std::vector<uint8_t> out;
+  if (!valid()) return out;
+  quality = quality < 1 ? 1 : (quality > 100 ? 100 : quality);
+  if (!stbi_write_jpg_to_func(AppendBytes, &out, width, height, 4, rgba.data(), quality)) out.clear();
+  return out;
+}
+
+static bool WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return false;
+  if (file.has_parent_path()) Files::CreateDirectories(file.parent_path());
+  return Files::WriteAtomic(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool Image::WritePng(const std::filesystem::path& file) const {
+  bool ok = WriteBytes(file, EncodePng());
+  if (!ok) Log::Warning("Could not write PNG " + file.string());
+  return ok;
+}
+
+bool Image::WriteJpeg(const std::filesystem::path& file, int quality) const {
+  bool ok = WriteBytes(file, EncodeJpeg(quality));
+  if (!ok) Log::Warning("Could not write JPEG " + file.string());
+  return ok;
+}
+
+uint32_t Image::PixelRGBA(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+}  // namespace eng

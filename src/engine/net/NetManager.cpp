@@ -1,0 +1,438 @@
+#include "engine/net/NetManager.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+// Codes carried by ENet disconnect notices.
+constexpr enet_uint32 kCodeClosed = 0x56440001;
+constexpr enet_uint32 kCodeRejected = 0x56440002;
+// Transport control messages on the last channel.
+constexpr uint8_t kCtlKey = 'K';
+constexpr uint8_t kCtlAccept = 'A';
+// Unconnected datagrams start with this; ENet's own packets never do because
+// the first byte would carry the compression flag, which we never enable.
+constexpr uint8_t kUnconnectedMagic[4] = {0xFF, 'V', 'D', 'U'};
+
+using Clock = std::chrono::steady_clock;
+
+void EnsureEnet() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (enet_initialize() != 0) Log::Error("[Net] ENet failed to initialise");
+    std::atexit(enet_deinitialize);
+  });
+}
+
+NetEndpoint ToEndpoint(const ENetAddress& a) {
+  char buf[64] = {};
+  enet_address_get_host_ip(&a, buf, sizeof buf);
+  return {buf, a.port};
+}
+
+bool ResolveAddress(const std::string& host, uint16_t port, ENetAddress& out) {
+  out.port = port;
+  if (enet_address_set_host_ip(&out, host.c_str()) == 0) return true;
+  return enet_address_set_host(&out, host.c_str()) == 0;
+}
+
+class NetFlushSystem : public EngineSystem {
+ public:
+  void EndFrame() override { NetManager::FlushAll(); }
+  int SystemOrder() const override { return 1000; }
+};
+
+}  // namespace
+
+struct NetManager::Impl {
+  enum class State { Connecting, AwaitAccept, Pending, Admitted, Closing };
+  struct Peer {
+    ENetPeer* peer = nullptr;
+    State state = State::Connecting;
+    bool outgoing = false;
+    bool localClose = false;
+    enet_uint32 connectTag = 0;
+    std::string key;
+    Clock::time_point deadline{};
+  };
+
+  Impl(NetListener& l, NetConfig c) : listener(l), cfg(c) {}
+
+  NetListener& listener;
+  NetConfig cfg;
+  ENetHost* host = nullptr;
+  std::map<NetPeerId, Peer> peers;
+  NetPeerId nextId = 1;
+  std::vector<std::pair<NetEndpoint, std::vector<uint8_t>>> unconnected;
+  bool polling = false;
+
+  int controlChannel() const { return cfg.channels; }
+
+  static thread_local Impl* servicing;
+  static std::set<Impl*>& Running() {
+    static std::set<Impl*> s;
+    return s;
+  }
+
+  static int Intercept(ENetHost* h, ENetEvent*) {
+    Impl* self = servicing;
+    if (!self || self->host != h) return 0;
+    if (h->receivedDataLength < sizeof kUnconnectedMagic ||
+        std::memcmp(h->receivedData, kUnconnectedMagic, sizeof kUnconnectedMagic) != 0)
+      return 0;
+    if (self->cfg.unconnectedMessages && h->receivedDataLength <= self->cfg.maxMessageBytes + sizeof kUnconnectedMagic) {
+      self->unconnected.emplace_back(
+          ToEndpoint(h->receivedAddress),
+          std::vector<uint8_t>(h->receivedData + sizeof kUnconnectedMagic, h->receivedData + h->receivedDataLength));
+    }
+    return 1;
+  }
+
+  Peer* Find(NetPeerId id) {
+    auto it = peers.find(id);
+    return it == peers.end() ? nullptr : &it->second;
+  }
+  const Peer* Find(NetPeerId id) const {
+    auto it = peers.find(id);
+    return it == peers.end() ? nullptr : &it->second;
+  }
+  static NetPeerId IdOf(ENetPeer* p) { return static_cast<NetPeerId>(reinterpret_cast<uintptr_t>(p->data)); }
+
+  void SendControl(ENetPeer* p, uint8_t kind, std::string_view body) {
+    std::vector<uint8_t> msg(1 + body.size());
+    msg[0] = kind;
+    if (!body.empty()) std::memcpy(msg.data() + 1, body.data(), body.size());
+    ENetPacket* pk = enet_packet_create(msg.data(), msg.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(p, static_cast<enet_uint8>(controlChannel()), pk) < 0) enet_packet_destroy(pk);
+  }
+
+  void Reject(Peer& rec) {
+    rec.state = State::Closing;
+    enet_peer_disconnect(rec.peer, kCodeRejected);
+  }
+
+  void HandleConnect(const ENetEvent& ev) {
+    enet_peer_timeout(ev.peer, 0, static_cast<enet_uint32>(cfg.disconnectTimeoutMs),
+                      static_cast<enet_uint32>(cfg.disconnectTimeoutMs));
+    NetPeerId id = IdOf(ev.peer);
+    if (Peer* rec = Find(id); rec && rec->outgoing) {
+      rec->state = State::AwaitAccept;
+      SendControl(ev.peer, kCtlKey, rec->key);
+      return;
+    }
+    // An incoming connection: it counts only once its key has been checked.
+    id = nextId++;
+    ev.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+    Peer rec;
+    rec.peer = ev.peer;
+    rec.state = State::Pending;
+    rec.connectTag = ev.data;
+    rec.deadline = Clock::now() + std::chrono::milliseconds(cfg.handshakeTimeoutMs);
+    peers[id] = rec;
+  }
+
+  void HandleReceive(const ENetEvent& ev) {
+    NetPeerId id = IdOf(ev.peer);
+    Peer* rec = Find(id);
+    std::span<const uint8_t> data(ev.packet->data, ev.packet->dataLength);
+    if (!rec) return;
+    if (ev.channelID == controlChannel()) {
+      if (data.empty()) return;
+      if (rec->state == State::Pending && data[0] == kCtlKey) {
+        std::string key(reinterpret_cast<const char*>(data.data() + 1), data.size() - 1);
+        bool ok = KeyTag(key) == rec->connectTag && listener.OnConnectionRequest(ToEndpoint(ev.peer->address), key);
+        if (!host) return;
+        rec = Find(id);
+        if (!rec) return;
+        if (!ok) {
+          Reject(*rec);
+          return;
+        }
+        rec->state = State::Admitted;
+        SendControl(ev.peer, kCtlAccept, {});
+        listener.OnPeerConnected(id);
+      } else if (rec->state == State::AwaitAccept && data[0] == kCtlAccept) {
+        rec->state = State::Admitted;
+        listener.OnPeerConnected(id);
+      }
+      return;
+    }
+    if (rec->state != State::Admitted) return;  // nothing flows before admission
+    NetDelivery d = (ev.packet->flags & ENET_PACKET_FLAG_RELIABLE) ? NetDelivery::ReliableOrdered : NetDelivery::Unreliable;
+    listener.OnReceive(id, data, ev.channelID, d);
+  }
+
+  void HandleDisconnect(const ENetEvent& ev) {
+    NetPeerId id = IdOf(ev.peer);
+    auto it = peers.find(id);
+    if (it == peers.end()) return;
+    Peer rec = it->second;
+    peers.erase(it);
+    ev.peer->data = nullptr;
+    NetDisconnectReason reason;
+    if (rec.localClose) reason = NetDisconnectReason::DisconnectPeerCalled;
+    else if (ev.data == kCodeRejected) reason = NetDisconnectReason::ConnectionRejected;
+    else if (ev.data == kCodeClosed) reason = NetDisconnectReason::RemoteConnectionClose;
+    else if (rec.state == State::Connecting) reason = NetDisconnectReason::ConnectionFailed;
+    else reason = NetDisconnectReason::Timeout;
+    // A host never told about a peer it did not admit; a client always learns
+    // how its own connection attempt ended.
+    bool told = rec.outgoing || rec.state == State::Admitted ||
+                (rec.state == State::Closing && rec.localClose);
+    if (told) listener.OnPeerDisconnected(id, reason);
+  }
+
+  void DeliverUnconnected() {
+    auto batch = std::move(unconnected);
+    unconnected.clear();
+    for (auto& [from, bytes] : batch) {
+      if (!host) return;
+      listener.OnUnconnectedMessage(from, bytes);
+    }
+  }
+
+  void CheckHandshakes() {
+    auto now = Clock::now();
+    for (auto& [id, rec] : peers)
+      if (rec.state == State::Pending && now >= rec.deadline) Reject(rec);
+  }
+};
+
+thread_local NetManager::Impl* NetManager::Impl::servicing = nullptr;
+
+const char* NetDisconnectReasonName(NetDisconnectReason r) {
+  switch (r) {
+    case NetDisconnectReason::ConnectionFailed: return "ConnectionFailed";
+    case NetDisconnectReason::Timeout: return "Timeout";
+    case NetDisconnectReason::RemoteConnectionClose: return "RemoteConnectionClose";
+    case NetDisconnectReason::DisconnectPeerCalled: return "DisconnectPeerCalled";
+    case NetDisconnectReason::ConnectionRejected: return "ConnectionRejected";
+    case NetDisconnectReason::ShutdownCalled: return "ShutdownCalled";
+  }
+  return "Unknown";
+}
+
+uint32_t NetManager::KeyTag(std::string_view key) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : key) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return h;
+}
+
+NetManager::NetManager(NetListener& listener, NetConfig cfg) : impl_(std::make_unique<Impl>(listener, cfg)) {
+  EnsureEnet();
+}
+
+NetManager::~NetManager() { Stop(); }
+
+bool NetManager::Start(uint16_t port, const std::string& bindAddress, std::string* error) {
+  if (impl_->host) {
+    if (error) *error = "already running";
+    return false;
+  }
+  ENetAddress addr{};
+  if (!ResolveAddress(bindAddress, port, addr)) {
+    if (error) *error = "invalid bind address " + bindAddress;
+    return false;
+  }
+  size_t peers = std::max<size_t>(1, impl_->cfg.maxPeers);
+  ENetHost* h = enet_host_create(&addr, peers, static_cast<size_t>(impl_->cfg.channels + 1), 0, 0);
+  if (!h) {
+    if (error) *error = "cannot bind UDP port " + std::to_string(port);
+    return false;
+  }
+  h->maximumPacketSize = impl_->cfg.maxMessageBytes + 64;
+  // Bounds what one peer can make us hold in unfinished reliable messages.
+  h->maximumWaitingData = std::max<size_t>(impl_->cfg.maxMessageBytes * 8, 256 * 1024);
+  h->intercept = &Impl::Intercept;
+  impl_->host = h;
+  Impl::Running().insert(impl_.get());
+  if (Engine* e = Engine::currentOrNull(); e && !e->GetSystem<NetFlushSystem>()) e->AddOwnedSystem<NetFlushSystem>();
+  return true;
+}
+
+bool NetManager::IsRunning() const { return impl_->host != nullptr; }
+
+uint16_t NetManager::LocalPort() const {
+  if (!impl_->host) return 0;
+  ENetAddress a{};
+  if (enet_socket_get_address(impl_->host->socket, &a) != 0) return 0;
+  return a.port;
+}
+
+void NetManager::Stop() {
+  Impl& m = *impl_;
+  if (!m.host) return;
+  for (auto& [id, rec] : m.peers) enet_peer_disconnect(rec.peer, kCodeClosed);
+  // Give the notices a moment to leave and be acknowledged; events are dropped.
+  auto until = Clock::now() + std::chrono::milliseconds(60);
+  ENetEvent ev;
+  while (!m.peers.empty() && Clock::now() < until) {
+    Impl::servicing = &m;
+    int r = enet_host_service(m.host, &ev, 5);
+    Impl::servicing = nullptr;
+    if (r < 0) break;
+    if (r > 0 && ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+    if (r > 0 && ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+      m.peers.erase(Impl::IdOf(ev.peer));
+      ev.peer->data = nullptr;
+    }
+  }
+  enet_host_flush(m.host);
+  enet_host_destroy(m.host);
+  m.host = nullptr;
+  m.peers.clear();
+  m.unconnected.clear();
+  Impl::Running().erase(&m);
+}
+
+NetPeerId NetManager::Connect(const std::string& address, uint16_t port, std::string_view key, std::string* error) {
+  Impl& m = *impl_;
+  if (!m.host) {
+    if (error) *error = "not running";
+    return 0;
+  }
+  ENetAddress addr{};
+  if (!ResolveAddress(address, port, addr)) {
+    if (error) *error = "cannot resolve " + address;
+    return 0;
+  }
+  ENetPeer* p = enet_host_connect(m.host, &addr, static_cast<size_t>(m.cfg.channels + 1), KeyTag(key));
+  if (!p) {
+    if (error) *error = "no free connection slot";
+    return 0;
+  }
+  NetPeerId id = m.nextId++;
+  p->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+  enet_peer_timeout(p, 0, static_cast<enet_uint32>(m.cfg.disconnectTimeoutMs),
+                    static_cast<enet_uint32>(m.cfg.disconnectTimeoutMs));
+  Impl::Peer rec;
+  rec.peer = p;
+  rec.outgoing = true;
+  rec.key = std::string(key);
+  m.peers[id] = rec;
+  return id;
+}
+
+void NetManager::Disconnect(NetPeerId peer) {
+  Impl::Peer* rec = impl_->Find(peer);
+  if (!rec || rec->localClose) return;
+  rec->localClose = true;
+  if (rec->state != Impl::State::Admitted) rec->state = Impl::State::Closing;
+  enet_peer_disconnect_later(rec->peer, kCodeClosed);
+}
+
+bool NetManager::Send(NetPeerId peer, std::span<const uint8_t> data, int channel, NetDelivery delivery) {
+  Impl& m = *impl_;
+  Impl::Peer* rec = m.Find(peer);
+  if (!m.host || !rec || rec->state != Impl::State::Admitted || rec->localClose) return false;
+  if (channel < 0 || channel >= m.cfg.channels || data.size() > m.cfg.maxMessageBytes) return false;
+  ENetPacket* pk = enet_packet_create(data.data(), data.size(),
+                                      delivery == NetDelivery::ReliableOrdered ? ENET_PACKET_FLAG_RELIABLE : 0);
+  if (!pk) return false;
+  if (enet_peer_send(rec->peer, static_cast<enet_uint8>(channel), pk) < 0) {
+    enet_packet_destroy(pk);
+    return false;
+  }
+  return true;
+}
+
+void NetManager::SendToAll(std::span<const uint8_t> data, int channel, NetDelivery delivery, NetPeerId except) {
+  for (NetPeerId id : ConnectedPeers())
+    if (id != except) Send(id, data, channel, delivery);
+}
+
+bool NetManager::SendUnconnected(const NetEndpoint& to, std::span<const uint8_t> data) {
+  Impl& m = *impl_;
+  if (!m.host || data.size() > m.cfg.maxMessageBytes) return false;
+  ENetAddress addr{};
+  if (!ResolveAddress(to.address, to.port, addr)) return false;
+  std::vector<uint8_t> msg(sizeof kUnconnectedMagic + data.size());
+  std::memcpy(msg.data(), kUnconnectedMagic, sizeof kUnconnectedMagic);
+  if (!data.empty()) std::memcpy(msg.data() + sizeof kUnconnectedMagic, data.data(), data.size());
+  ENetBuffer buf;
+  buf.data = msg.data();
+  buf.dataLength = msg.size();
+  return enet_socket_send(m.host->socket, &addr, &buf, 1) >= 0;
+}
+
+void NetManager::PollEvents() {
+  Impl& m = *impl_;
+  if (!m.host || m.polling) return;
+  m.polling = true;
+  ENetEvent ev;
+  // Bounded: one poll never spins forever on a flooding peer.
+  for (int guard = 0; guard < 100000 && m.host; ++guard) {
+    Impl::servicing = &m;
+    int r = enet_host_service(m.host, &ev, 0);
+    Impl::servicing = nullptr;
+    m.DeliverUnconnected();
+    if (!m.host) break;
+    if (r < 0) {
+      m.listener.OnNetworkError(ToEndpoint(m.host->address), "SocketError");
+      break;
+    }
+    if (r == 0) break;
+    switch (ev.type) {
+      case ENET_EVENT_TYPE_CONNECT: m.HandleConnect(ev); break;
+      case ENET_EVENT_TYPE_RECEIVE:
+        m.HandleReceive(ev);
+        enet_packet_destroy(ev.packet);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT: m.HandleDisconnect(ev); break;
+      case ENET_EVENT_TYPE_NONE: break;
+    }
+  }
+  if (m.host) m.CheckHandshakes();
+  m.polling = false;
+}
+
+void NetManager::Flush() {
+  if (impl_->host) enet_host_flush(impl_->host);
+}
+
+void NetManager::FlushAll() {
+  for (Impl* m : Impl::Running())
+    if (m->host) enet_host_flush(m->host);
+}
+
+std::vector<NetPeerId> NetManager::ConnectedPeers() const {
+  std::vector<NetPeerId> out;
+  for (const auto& [id, rec] : impl_->peers)
+    if (rec.state == Impl::State::Admitted && !rec.localClose) out.push_back(id);
+  return out;
+}
+
+size_t NetManager::ConnectedPeersCount() const { return ConnectedPeers().size(); }
+
+bool NetManager::IsConnected(NetPeerId peer) const {
+  const Impl::Peer* rec = impl_->Find(peer);
+  return rec && rec->state == Impl::State::Admitted && !rec->localClose;
+}
+
+int NetManager::Ping(NetPeerId peer) const {
+  const Impl::Peer* rec = impl_->Find(peer);
+  if (!rec) return -1;
+  return static_cast<int>(rec->peer->roundTripTime);
+}
+
+NetEndpoint NetManager::EndpointOf(NetPeerId peer) const {
+  const Impl::Peer* rec = impl_->Find(peer);
+  return rec ? ToEndpoint(rec->peer->address) : NetEndpoint{};
+}
+
+}  // namespace eng

@@ -1,0 +1,115 @@
+#pragma once
+// Engine-private: the native records behind the physics components. Only the
+// engine's physics sources include this header.
+#include <box2d/box2d.h>
+#include <box2d/b2_distance.h>
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/core/Handle.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+struct ColliderRec;
+
+// A native body: a Rigidbody2D's, or the static body of a collider without one.
+struct BodyRec {
+  Rigidbody2D* rb = nullptr;        // null for a collider's own static body
+  ColliderRec* staticOwner = nullptr;
+  b2Body* body = nullptr;
+  Vector2 lastPos{};
+  float lastRot = 0;
+  bool hasMove = false, hasMoveRot = false;
+  Vector2 moveTarget{};
+  float moveRot = 0;
+  std::vector<ColliderRec*> colliders;
+  Transform& transform() const;
+};
+
+struct ColliderRec {
+  Collider2D* c = nullptr;
+  BodyRec* owner = nullptr;
+  std::unique_ptr<BodyRec> ownBody;  // when there is no rigidbody
+  std::vector<std::pair<uint64_t, b2Fixture*>> fixtures;  // (part, fixture)
+  Affine2D builtRel{};
+  bool built = false;
+  bool queued = false;
+  bool fullDirty = true;
+  bool partsDirty = false;
+  int layer = 0;
+  bool trigger = false;
+};
+
+struct JointRec {
+  Joint2D* j = nullptr;
+  b2Joint* joint = nullptr;
+  bool dirty = true;
+};
+
+// A touching pair of colliders in one step.
+struct ContactPair {
+  Handle<Collider2D> a, b;
+  bool trigger = false;
+  Vector2 relVel{};                     // velocity of b minus a
+  std::vector<ContactPoint2D> points;   // normals from a towards b
+};
+
+struct PhysicsWorld::Impl {
+  b2World world{b2Vec2(0, -9.81f)};
+  b2Body* ground = nullptr;
+  std::vector<BodyRec*> bodies;   // rigidbody records (owned by the components' native_)
+  std::vector<ColliderRec*> colliders;
+  std::vector<ColliderRec*> dirty;
+  std::vector<JointRec*> joints;
+  std::map<std::pair<uint64_t, uint64_t>, ContactPair> touching;  // by collider instance ids
+  std::map<std::pair<uint64_t, uint64_t>, Vector2> beginVelocity;
+  struct Event {
+    enum Kind { Enter, Stay, Exit } kind;
+    ContactPair pair;
+  };
+  std::vector<Event> events;
+  uint32_t layerMatrix[32];
+  int steps = 0;
+  bool stepping = false;
+  std::unique_ptr<b2ContactFilter> filter;
+  std::unique_ptr<b2ContactListener> listener;
+
+  Impl();
+  BodyRec* ResolveOwner(ColliderRec* rec);
+  void Attach(ColliderRec* rec);
+  void DestroyFixtures(ColliderRec* rec, const std::vector<uint64_t>* parts);
+  void Build(ColliderRec* rec);
+  void BuildParts(ColliderRec* rec, const std::vector<uint64_t>& parts);
+  void CreateFixtures(ColliderRec* rec, const std::vector<ColliderShape>& shapes);
+  void UpdateMass(BodyRec* b);
+  void SyncBody(BodyRec* b);
+  void ApplyBodySettings(BodyRec* b);
+  void BuildJoint(JointRec* jr);
+  void DestroyJoint(JointRec* jr);
+  void Flush(bool syncTransforms);
+  void SyncAll();
+  void GatherContacts();
+  void Dispatch(const Event& e);
+};
+
+inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+inline ColliderRec* RecOf(const b2Fixture* f) {
+  return reinterpret_cast<ColliderRec*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+// Point containment that also counts the skin of edges and chains.
+bool FixtureContainsPoint(const b2Fixture* f, Vector2 p);
+// The pose of a body frame: position and rotation of a transform.
+Affine2D BodyFrame(const Transform& t);
+
+}  // namespace eng

@@ -1,0 +1,828 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsNative.h"
+#include "engine/core/Statics.h"
+
+namespace eng {
+
+namespace {
+
+PhysicsWorld* g_cached = nullptr;
+std::vector<std::pair<int, std::function<void()>>> g_hooks;
+int g_nextHook = 1;
+bool g_inHooks = false;
+Engine* g_cachedEngine = nullptr;
+
+class Filter : public b2ContactFilter {
+ public:
+  explicit Filter(PhysicsWorld::Impl* w) : w_(w) {}
+  bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+    ColliderRec* a = RecOf(fa);
+    ColliderRec* b = RecOf(fb);
+    if (!a || !b) return true;
+    int la = a->layer & 31, lb = b->layer & 31;
+    if ((w_->layerMatrix[la] & (1u << lb)) == 0) return false;
+    Rigidbody2D* ra = a->owner ? a->owner->rb : nullptr;
+    Rigidbody2D* rbb = b->owner ? b->owner->rb : nullptr;
+    if (ra && rbb && ra->group() != 0 && ra->group() == rbb->group()) return false;
+    return true;
+  }
+
+ private:
+  PhysicsWorld::Impl* w_;
+};
+
+class Listener : public b2ContactListener {
+ public:
+  explicit Listener(PhysicsWorld::Impl* w) : w_(w) {}
+  // Called before the solver runs: velocities are those the bodies met with.
+  void BeginContact(b2Contact* c) override {
+    ColliderRec* a = RecOf(c->GetFixtureA());
+    ColliderRec* b = RecOf(c->GetFixtureB());
+    if (!a || !b) return;
+    Vector2 va = FromB2(c->GetFixtureA()->GetBody()->GetLinearVelocity());
+    Vector2 vb = FromB2(c->GetFixtureB()->GetBody()->GetLinearVelocity());
+    uint64_t ia = a->c->instanceId(), ib = b->c->instanceId();
+    if (ia < ib) w_->beginVelocity.emplace(std::make_pair(ia, ib), vb - va);
+    else w_->beginVelocity.emplace(std::make_pair(ib, ia), va - vb);
+  }
+
+ private:
+  PhysicsWorld::Impl* w_;
+};
+
+float Det(const Affine2D& m) { return m.a * m.d - m.b * m.c; }
+
+bool SameAffine(const Affine2D& x, const Affine2D& y) {
+  const float e = 1e-5f;
+  return std::fabs(x.a - y.a) < e && std::fabs(x.b - y.b) < e && std::fabs(x.c - y.c) < e &&
+         std::fabs(x.d - y.d) < e && std::fabs(x.tx - y.tx) < e && std::fabs(x.ty - y.ty) < e;
+}
+
+bool ValidPolygon(const std::vector<b2Vec2>& pts) {
+  if (pts.size() < 3 || pts.size() > b2_maxPolygonVertices) return false;
+  for (size_t i = 0; i < pts.size(); ++i)
+    for (size_t j = i + 1; j < pts.size(); ++j)
+      if (b2DistanceSquared(pts[i], pts[j]) < 0.5f * b2_linearSlop * 0.5f * b2_linearSlop * 4) return false;
+  float area = 0;
+  for (size_t i = 0; i < pts.size(); ++i) area += b2Cross(pts[i], pts[(i + 1) % pts.size()]);
+  return std::fabs(area) > 1e-6f;
+}
+
+}  // namespace
+
+Transform& BodyRec::transform() const {
+  if (rb) return rb->transform();
+  return staticOwner->c->transform();
+}
+
+Affine2D BodyFrame(const Transform& t) {
+  Vector3 p = t.position();
+  return Affine2D::TRS({p.x, p.y, 0}, t.rotation(), {1, 1});
+}
+
+// --- Impl -------------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl() {
+  for (auto& m : layerMatrix) m = 0xFFFFFFFFu;
+  b2BodyDef gd;
+  ground = world.CreateBody(&gd);
+}
+
+BodyRec* PhysicsWorld::Impl::ResolveOwner(ColliderRec* rec) {
+  for (GameObject* g = rec->c->gameObject(); g; g = g->parent()) {
+    if (auto* rb = g->GetComponent<Rigidbody2D>())
+      if (rb->native()) return static_cast<BodyRec*>(rb->native());
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Impl::Attach(ColliderRec* rec) {
+  BodyRec* owner = ResolveOwner(rec);
+  if (owner && owner == rec->owner) return;
+  DestroyFixtures(rec, nullptr);
+  if (rec->owner) {
+    auto& v = rec->owner->colliders;
+    v.erase(std::remove(v.begin(), v.end(), rec), v.end());
+    if (rec->owner->rb) UpdateMass(rec->owner);
+  }
+  if (owner) {
+    if (rec->ownBody) {
+      world.DestroyBody(rec->ownBody->body);
+      rec->ownBody.reset();
+    }
+    rec->owner = owner;
+  } else {
+    if (!rec->ownBody) {
+      rec->ownBody = std::make_unique<BodyRec>();
+      rec->ownBody->staticOwner = rec;
+      b2BodyDef bd;
+      bd.type = b2_staticBody;
+      Transform& t = rec->c->transform();
+      Vector3 p = t.position();
+      bd.position = {p.x, p.y};
+      bd.angle = t.rotation() * kDeg2Rad;
+      rec->ownBody->body = world.CreateBody(&bd);
+      rec->ownBody->lastPos = {p.x, p.y};
+      rec->ownBody->lastRot = t.rotation();
+    }
+    rec->owner = rec->ownBody.get();
+  }
+  rec->owner->colliders.push_back(rec);
+  rec->fullDirty = true;
+  if (!rec->queued) {
+    rec->queued = true;
+    dirty.push_back(rec);
+  }
+}
+
+void PhysicsWorld::Impl::DestroyFixtures(ColliderRec* rec, const std::vector<uint64_t>* parts) {
+  if (!rec->owner) return;
+  b2Body* body = rec->owner->body;
+  // Newest first: the native body keeps its fixtures newest-first in a list,
+  // so this order finds each one at (or near) the head.
+  std::vector<std::pair<uint64_t, b2Fixture*>> kept;
+  for (auto it = rec->fixtures.rbegin(); it != rec->fixtures.rend(); ++it) {
+    bool drop = !parts || std::find(parts->begin(), parts->end(), it->first) != parts->end();
+    if (drop) body->DestroyFixture(it->second);
+    else kept.push_back(*it);
+  }
+  std::reverse(kept.begin(), kept.end());
+  rec->fixtures.swap(kept);
+}
+
+void PhysicsWorld::Impl::CreateFixtures(ColliderRec* rec, const std::vector<ColliderShape>& shapes) {
+  const Affine2D& m = rec->builtRel;
+  bool mirrored = Det(m) < 0;
+  float scale = std::sqrt(std::fabs(Det(m)));
+  b2Body* body = rec->owner->body;
+  for (const ColliderShape& s : shapes) {
+    b2FixtureDef fd;
+    fd.density = rec->c->density();
+    fd.friction = rec->c->material().friction;
+    fd.restitution = rec->c->material().bounciness;
+    fd.isSensor = rec->c->isTrigger();
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(rec);
+    auto apply = [&](Vector2 p) {
+      Vector3 q = m.Apply({p.x, p.y, 0});
+      return b2Vec2(q.x, q.y);
+    };
+    switch (s.kind) {
+      case ColliderShape::Kind::Circle: {
+        if (!(s.radius * scale > 1e-4f)) break;
+        b2CircleShape cs;
+        cs.m_p = apply(s.center);
+        cs.m_radius = s.radius * scale;
+        fd.shape = &cs;
+        rec->fixtures.emplace_back(s.part, body->CreateFixture(&fd));
+        break;
+      }
+      case ColliderShape::Kind::Polygon: {
+        std::vector<b2Vec2> pts;
+        for (Vector2 p : s.points) pts.push_back(apply(p));
+        if (mirrored) std::reverse(pts.begin(), pts.end());
+        if (!ValidPolygon(pts)) break;
+        b2PolygonShape ps;
+        ps.Set(pts.data(), static_cast<int32>(pts.size()));
+        if (s.radius > 0) ps.m_radius = s.radius * scale;
+        fd.shape = &ps;
+        rec->fixtures.emplace_back(s.part, body->CreateFixture(&fd));
+        break;
+      }
+      case ColliderShape::Kind::Segment: {
+        if (s.points.size() < 2) break;
+        b2Vec2 a = apply(s.points[0]), b = apply(s.points[1]);
+        if (b2DistanceSquared(a, b) < b2_linearSlop * b2_linearSlop) break;
+        b2EdgeShape es;
+        es.SetTwoSided(a, b);
+        if (s.radius > 0) es.m_radius = s.radius * scale;
+        fd.shape = &es;
+        rec->fixtures.emplace_back(s.part, body->CreateFixture(&fd));
+        break;
+      }
+    }
+  }
+}
+
+void PhysicsWorld::Impl::Build(ColliderRec* rec) {
+  DestroyFixtures(rec, nullptr);
+  rec->c->TakeDirtyParts();  // a full build covers every part
+  Affine2D frame = BodyFrame(rec->owner->transform());
+  rec->builtRel = frame.Inverse() * rec->c->transform().localToWorld();
+  rec->layer = rec->c->gameObject()->layer();
+  rec->trigger = rec->c->isTrigger();
+  std::vector<ColliderShape> shapes;
+  rec->c->BuildShapes(shapes, nullptr);
+  CreateFixtures(rec, shapes);
+  rec->built = true;
+  rec->fullDirty = false;
+  rec->partsDirty = false;
+  if (rec->owner->rb) UpdateMass(rec->owner);
+}
+
+void PhysicsWorld::Impl::BuildParts(ColliderRec* rec, const std::vector<uint64_t>& parts) {
+  DestroyFixtures(rec, &parts);
+  std::vector<ColliderShape> shapes;
+  rec->c->BuildShapes(shapes, &parts);
+  CreateFixtures(rec, shapes);
+  if (rec->owner->rb) UpdateMass(rec->owner);
+}
+
+void PhysicsWorld::Impl::UpdateMass(BodyRec* b) {
+  if (!b->rb || b->body->GetType() != b2_dynamicBody) return;
+  b->body->ResetMassData();
+  b2MassData md;
+  b->body->GetMassData(&md);
+  float target = std::max(b->rb->mass(), 1e-4f);
+  if (md.mass > 0) {
+    float k = target / md.mass;
+    md.I *= k;
+  } else {
+    md.center = {0, 0};
+    md.I = target * 0.1f;
+  }
+  md.mass = target;
+  b->body->SetMassData(&md);
+}
+
+void PhysicsWorld::Impl::ApplyBodySettings(BodyRec* b) {
+  Rigidbody2D* rb = b->rb;
+  b2Body* body = b->body;
+  b2BodyType t = rb->bodyType() == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+                 : rb->bodyType() == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                                 : b2_staticBody;
+  if (body->GetType() != t) body->SetType(t);
+  body->SetGravityScale(rb->gravityScale());
+  body->SetLinearDamping(rb->drag());
+  body->SetAngularDamping(rb->angularDrag());
+  body->SetFixedRotation(rb->freezeRotation());
+  body->SetBullet(rb->collisionDetectionMode() == CollisionDetectionMode2D::Continuous);
+  bool enabled = rb->simulated() && rb->isActiveAndEnabled();
+  if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
+  UpdateMass(b);
+  // A changed group must re-run the contact filter.
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyRec* b) {
+  Transform& t = b->transform();
+  Vector3 p = t.position();
+  float r = t.rotation();
+  // A non-finite pose would corrupt the broad phase: the body keeps its last one.
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(r)) return;
+  if (p.x != b->lastPos.x || p.y != b->lastPos.y || r != b->lastRot) {
+    b->body->SetTransform({p.x, p.y}, r * kDeg2Rad);
+    b->body->SetAwake(true);
+    b->lastPos = {p.x, p.y};
+    b->lastRot = r;
+  }
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+  for (BodyRec* b : bodies) SyncBody(b);
+  for (ColliderRec* rec : colliders) {
+    if (rec->ownBody) SyncBody(rec->ownBody.get());
+    if (!rec->built || rec->fullDirty || !rec->owner) continue;
+    int layer = rec->c->gameObject()->layer();
+    if (layer != rec->layer) {
+      rec->layer = layer;
+      for (auto& [part, f] : rec->fixtures) f->Refilter();
+    }
+    // Rebuilt when it moved relative to its body (a child of the body) or
+    // its object's scale changed.
+    Affine2D rel = BodyFrame(rec->owner->transform()).Inverse() * rec->c->transform().localToWorld();
+    if (!SameAffine(rel, rec->builtRel)) {
+      Attach(rec);  // reparented under another body (or away from one)
+      rec->fullDirty = true;
+      if (!rec->queued) {
+        rec->queued = true;
+        dirty.push_back(rec);
+      }
+    }
+  }
+}
+
+void PhysicsWorld::Impl::Flush(bool syncTransforms) {
+  // Poses first, so shapes are built relative to current body frames.
+  if (syncTransforms) SyncAll();
+  std::vector<ColliderRec*> todo;
+  todo.swap(dirty);
+  for (ColliderRec* rec : todo) {
+    rec->queued = false;
+    if (!rec->owner) continue;
+    if (rec->fullDirty || !rec->built) {
+      Build(rec);
+    } else {
+      std::vector<uint64_t> parts = rec->c->TakeDirtyParts();
+      rec->partsDirty = false;
+      if (!parts.empty()) BuildParts(rec, parts);
+    }
+  }
+  for (JointRec* jr : joints)
+    if (jr->dirty) BuildJoint(jr);
+  // New proxies wait in the broad phase's move buffer, which every proxy
+  // removal scans; pairing them now keeps repeated rebuilds between steps linear.
+  if (!todo.empty()) const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+}
+
+void PhysicsWorld::Impl::GatherContacts() {
+  std::map<std::pair<uint64_t, uint64_t>, ContactPair> now;
+  for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching()) continue;
+    ColliderRec* a = RecOf(c->GetFixtureA());
+    ColliderRec* b = RecOf(c->GetFixtureB());
+    if (!a || !b || a == b) continue;
+    bool swap = a->c->instanceId() > b->c->instanceId();
+    if (swap) std::swap(a, b);
+    auto key = std::make_pair(a->c->instanceId(), b->c->instanceId());
+    ContactPair& p = now[key];
+    if (!p.a) {
+      p.a = a->c;
+      p.b = b->c;
+    }
+    bool sensor = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+    p.trigger = p.trigger || sensor;
+    if (!sensor) {
+      b2WorldManifold wm;
+      c->GetWorldManifold(&wm);
+      int n = c->GetManifold()->pointCount;
+      Vector2 normal = FromB2(wm.normal);
+      if (swap) normal = -normal;
+      for (int i = 0; i < n; ++i)
+        p.points.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
+    }
+  }
+  for (auto& [key, p] : now) {
+    auto old = touching.find(key);
+    Rigidbody2D* ra = p.a->attachedRigidbody();
+    Rigidbody2D* rbb = p.b->attachedRigidbody();
+    if (old == touching.end()) {
+      auto bv = beginVelocity.find(key);
+      if (bv != beginVelocity.end()) p.relVel = bv->second;
+      else p.relVel = (rbb ? rbb->velocity() : Vector2{}) - (ra ? ra->velocity() : Vector2{});
+      events.push_back({Event::Enter, p});
+    } else {
+      p.relVel = (rbb ? rbb->velocity() : Vector2{}) - (ra ? ra->velocity() : Vector2{});
+      events.push_back({Event::Stay, p});
+    }
+  }
+  for (auto& [key, p] : touching)
+    if (!now.count(key)) events.push_back({Event::Exit, p});
+  touching.swap(now);
+  beginVelocity.clear();
+}
+
+namespace {
+// Components that hear about a collider's contacts: its object's and its body's.
+template <class F>
+void ForReceivers(Collider2D* self, F&& f) {
+  std::vector<Handle<Component>> targets;
+  GameObject* go = self->gameObject();
+  for (auto& c : go->components()) targets.emplace_back(c.get());
+  Rigidbody2D* rb = self->attachedRigidbody();
+  if (rb && rb->gameObject() != go)
+    for (auto& c : rb->gameObject()->components()) targets.emplace_back(c.get());
+  for (auto& h : targets)
+    if (Component* c = h.get())
+      if (!c->pendingDestroy()) f(c);
+}
+
+Collision2D MakeCollision(const ContactPair& p, bool forA) {
+  Collision2D col;
+  Collider2D* self = forA ? p.a.get() : p.b.get();
+  Collider2D* other = forA ? p.b.get() : p.a.get();
+  col.collider = other;
+  col.otherCollider = self;
+  col.rigidbody = other ? other->attachedRigidbody() : nullptr;
+  col.otherRigidbody = self ? self->attachedRigidbody() : nullptr;
+  // relVel is b - a; normals point from a to b.
+  col.relativeVelocity = forA ? p.relVel : -p.relVel;
+  for (const ContactPoint2D& cp : p.points)
+    col.contacts.push_back({cp.point, forA ? -cp.normal : cp.normal, cp.separation});
+  return col;
+}
+}  // namespace
+
+void PhysicsWorld::Impl::Dispatch(const Event& e) {
+  for (int side = 0; side < 2; ++side) {
+    Collider2D* self = side == 0 ? e.pair.a.get() : e.pair.b.get();
+    Collider2D* other = side == 0 ? e.pair.b.get() : e.pair.a.get();
+    if (!self || !other || self->pendingDestroy() || !self->gameObject()) continue;
+    if (!self->gameObject()->activeInHierarchy()) continue;
+    if (e.pair.trigger) {
+      Handle<Collider2D> oh(other);
+      ForReceivers(self, [&](Component* c) {
+        if (!oh) return;
+        if (e.kind == Event::Enter) c->OnTriggerEnter2D(oh.get());
+        else if (e.kind == Event::Stay) c->OnTriggerStay2D(oh.get());
+        else c->OnTriggerExit2D(oh.get());
+      });
+    } else {
+      Collision2D col = MakeCollision(e.pair, side == 0);
+      ForReceivers(self, [&](Component* c) {
+        if (e.kind == Event::Enter) c->OnCollisionEnter2D(col);
+        else if (e.kind == Event::Stay) c->OnCollisionStay2D(col);
+        else c->OnCollisionExit2D(col);
+      });
+    }
+  }
+}
+
+// --- PhysicsWorld ----------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->filter = std::make_unique<Filter>(impl_.get());
+  impl_->listener = std::make_unique<Listener>(impl_.get());
+  impl_->world.SetContactFilter(impl_->filter.get());
+  impl_->world.SetContactListener(impl_->listener.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Normally every component left before the engine drops its systems; any
+  // that remain lose their native records here (the native world owns them).
+  for (ColliderRec* rec : impl_->colliders) {
+    rec->c->native_ = nullptr;
+    delete rec;
+  }
+  for (BodyRec* b : impl_->bodies) {
+    b->rb->native_ = nullptr;
+    delete b;
+  }
+  for (JointRec* jr : impl_->joints) {
+    jr->j->native_ = nullptr;
+    delete jr;
+  }
+  if (g_cached == this) {
+    g_cached = nullptr;
+    g_cachedEngine = nullptr;
+  }
+}
+
+PhysicsWorld* PhysicsWorld::GetIfExists() {
+  Engine* e = Engine::currentOrNull();
+  if (!e) return nullptr;
+  if (g_cachedEngine == e && g_cached) return g_cached;
+  g_cached = e->GetSystem<PhysicsWorld>();
+  g_cachedEngine = g_cached ? e : nullptr;
+  return g_cached;
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+  if (PhysicsWorld* w = GetIfExists()) return *w;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Statics::RegisterReset("PhysicsWorld", [] {
+      g_cached = nullptr;
+      g_cachedEngine = nullptr;
+      Physics2D::queriesHitTriggers = true;
+      Physics2D::queriesStartInColliders = true;
+      Physics2D::autoSyncTransforms = false;
+    });
+  }
+  Engine& e = Engine::current();
+  g_cached = e.AddOwnedSystem<PhysicsWorld>();
+  g_cachedEngine = &e;
+  return *g_cached;
+}
+
+int PhysicsWorld::stepCount() const { return impl_->steps; }
+
+void PhysicsWorld::Flush(bool syncTransforms) {
+  if (!g_inHooks && !g_hooks.empty()) {
+    g_inHooks = true;
+    auto hooks = g_hooks;
+    for (auto& [id, h] : hooks) h();
+    g_inHooks = false;
+  }
+  impl_->Flush(syncTransforms);
+}
+
+int PhysicsWorld::AddFlushHook(std::function<void()> hook) {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Statics::RegisterReset("PhysicsWorld.hooks", [] { g_hooks.clear(); });
+  }
+  g_hooks.emplace_back(g_nextHook, std::move(hook));
+  return g_nextHook++;
+}
+
+void PhysicsWorld::RemoveFlushHook(int id) {
+  g_hooks.erase(std::remove_if(g_hooks.begin(), g_hooks.end(), [id](auto& h) { return h.first == id; }),
+                g_hooks.end());
+}
+
+void PhysicsWorld::PhysicsStep(float dt) {
+  Impl& w = *impl_;
+  Flush();
+  struct Saved { BodyRec* b; b2Vec2 pos; b2Vec2 vel; float ang; bool restoreVel; int depth; };
+  std::vector<Saved> saved;
+  for (BodyRec* b : w.bodies) {
+    b2Body* body = b->body;
+    if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+    int cons = b->rb->constraints();
+    int depth = 0;
+    for (GameObject* g = b->rb->gameObject()->parent(); g; g = g->parent()) ++depth;
+    Saved s{b, body->GetPosition(), body->GetLinearVelocity(), body->GetAngle(), false, depth};
+    if (b->hasMove || b->hasMoveRot) {
+      b2Vec2 v = body->GetLinearVelocity();
+      float av = body->GetAngularVelocity();
+      if (b->hasMove) v = (1.0f / dt) * (ToB2(b->moveTarget) - body->GetPosition());
+      if (b->hasMoveRot) av = (b->moveRot * kDeg2Rad - body->GetAngle()) / dt;
+      body->SetLinearVelocity(v);
+      body->SetAngularVelocity(av);
+      body->SetAwake(true);
+      s.restoreVel = true;
+    }
+    if (cons & (RigidbodyConstraints2D::FreezePositionX | RigidbodyConstraints2D::FreezePositionY)) {
+      b2Vec2 v = body->GetLinearVelocity();
+      if (cons & RigidbodyConstraints2D::FreezePositionX) v.x = 0;
+      if (cons & RigidbodyConstraints2D::FreezePositionY) v.y = 0;
+      body->SetLinearVelocity(v);
+    }
+    saved.push_back(s);
+  }
+  w.stepping = true;
+  w.world.Step(dt, 8, 3);
+  w.stepping = false;
+  ++w.steps;
+  // Parents first: a body's world pose written into its transform stays put
+  // only if no body above it in the hierarchy moves afterwards.
+  std::stable_sort(saved.begin(), saved.end(), [](const Saved& x, const Saved& y) { return x.depth < y.depth; });
+  for (Saved& s : saved) {
+    BodyRec* b = s.b;
+    b2Body* body = b->body;
+    int cons = b->rb->constraints();
+    if (cons & (RigidbodyConstraints2D::FreezePositionX | RigidbodyConstraints2D::FreezePositionY)) {
+      b2Vec2 p = body->GetPosition();
+      b2Vec2 v = body->GetLinearVelocity();
+      if (cons & RigidbodyConstraints2D::FreezePositionX) { p.x = s.pos.x; v.x = 0; }
+      if (cons & RigidbodyConstraints2D::FreezePositionY) { p.y = s.pos.y; v.y = 0; }
+      body->SetTransform(p, body->GetAngle());
+      body->SetLinearVelocity(v);
+    }
+    if (s.restoreVel) {
+      if (b->hasMove) body->SetLinearVelocity(b->rb->isKinematic() ? b2Vec2_zero : s.vel);
+      if (b->hasMoveRot) body->SetAngularVelocity(0);
+      b->hasMove = b->hasMoveRot = false;
+    }
+    Transform& t = b->transform();
+    Vector3 old = t.position();
+    b2Vec2 p = body->GetPosition();
+    t.SetPosition({p.x, p.y, old.z});
+    t.SetRotation(body->GetAngle() * kRad2Deg);
+    // What the transform reports after the write (rounded through its
+    // parents), so the next sync sees no move.
+    Vector3 np = t.position();
+    b->lastPos = {np.x, np.y};
+    b->lastRot = t.rotation();
+  }
+  // Joints that broke.
+  std::vector<Joint2D*> broken;
+  for (JointRec* jr : w.joints) {
+    if (!jr->joint) continue;
+    float limit = jr->j->breakForce();
+    if (limit < 1e29f && jr->joint->GetReactionForce(1.0f / dt).Length() > limit) broken.push_back(jr->j);
+  }
+  for (Joint2D* j : broken) Engine::Destroy(j);
+  w.GatherContacts();
+}
+
+void PhysicsWorld::AfterPhysicsStep() {
+  std::vector<Impl::Event> events;
+  events.swap(impl_->events);
+  for (const auto& e : events) impl_->Dispatch(e);
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D* rb) {
+  Impl& w = *impl_;
+  if (rb->native_) return;
+  auto* b = new BodyRec();
+  b->rb = rb;
+  b2BodyDef bd;
+  bd.type = b2_dynamicBody;
+  Transform& t = rb->transform();
+  Vector3 p = t.position();
+  bd.position = {p.x, p.y};
+  bd.angle = t.rotation() * kDeg2Rad;
+  bd.linearVelocity = ToB2(rb->pendingVelocity_);
+  bd.angularVelocity = rb->pendingAngular_ * kDeg2Rad;
+  b->body = w.world.CreateBody(&bd);
+  b->lastPos = {p.x, p.y};
+  b->lastRot = t.rotation();
+  rb->native_ = b;
+  w.bodies.push_back(b);
+  w.ApplyBodySettings(b);
+  // Colliders below this body now belong to it.
+  for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>(true))
+    if (c->native_) w.Attach(static_cast<ColliderRec*>(c->native_));
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+  Impl& w = *impl_;
+  auto* b = static_cast<BodyRec*>(rb->native_);
+  if (!b) return;
+  b2Vec2 v = b->body->GetLinearVelocity();
+  rb->pendingVelocity_ = FromB2(v);
+  rb->pendingAngular_ = b->body->GetAngularVelocity() * kRad2Deg;
+  // Joints on this body go first (their native joints die with it).
+  for (JointRec* jr : w.joints) {
+    if (!jr->joint) continue;
+    if (jr->joint->GetBodyA() == b->body || jr->joint->GetBodyB() == b->body) {
+      w.DestroyJoint(jr);
+      jr->dirty = true;
+    }
+  }
+  std::vector<ColliderRec*> cols = b->colliders;
+  for (ColliderRec* rec : cols) {
+    w.DestroyFixtures(rec, nullptr);
+    rec->owner = nullptr;
+    rec->built = false;
+  }
+  b->colliders.clear();
+  rb->native_ = nullptr;
+  w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), b), w.bodies.end());
+  w.world.DestroyBody(b->body);
+  delete b;
+  for (ColliderRec* rec : cols) w.Attach(rec);
+}
+
+void PhysicsWorld::UpdateBodySettings(Rigidbody2D* rb) {
+  if (auto* b = static_cast<BodyRec*>(rb->native_)) impl_->ApplyBodySettings(b);
+}
+
+void PhysicsWorld::AddCollider(Collider2D* c) {
+  if (c->native_) return;
+  auto* rec = new ColliderRec();
+  rec->c = c;
+  c->native_ = rec;
+  impl_->colliders.push_back(rec);
+  impl_->Attach(rec);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D* c) {
+  Impl& w = *impl_;
+  auto* rec = static_cast<ColliderRec*>(c->native_);
+  if (!rec) return;
+  // Contacts it was part of end now; the other side hears of it at once.
+  std::vector<Impl::Event> exits;
+  uint64_t id = c->instanceId();
+  for (auto it = w.touching.begin(); it != w.touching.end();) {
+    if (it->first.first == id || it->first.second == id) {
+      exits.push_back({Impl::Event::Exit, it->second});
+      it = w.touching.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  w.DestroyFixtures(rec, nullptr);
+  if (rec->owner) {
+    auto& v = rec->owner->colliders;
+    v.erase(std::remove(v.begin(), v.end(), rec), v.end());
+    if (rec->owner->rb) w.UpdateMass(rec->owner);
+  }
+  if (rec->ownBody) w.world.DestroyBody(rec->ownBody->body);
+  w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), rec), w.colliders.end());
+  w.dirty.erase(std::remove(w.dirty.begin(), w.dirty.end(), rec), w.dirty.end());
+  c->native_ = nullptr;
+  delete rec;
+  if (!Engine::IsUnloadingScene())
+    for (auto& e : exits) w.Dispatch(e);
+}
+
+void PhysicsWorld::MarkDirty(Collider2D* c, bool full) {
+  auto* rec = static_cast<ColliderRec*>(c->native_);
+  if (!rec) return;
+  if (full) rec->fullDirty = true;
+  else rec->partsDirty = true;
+  if (!rec->queued) {
+    rec->queued = true;
+    impl_->dirty.push_back(rec);
+  }
+}
+
+void PhysicsWorld::AddJoint(Joint2D* j) {
+  if (j->native_) return;
+  auto* jr = new JointRec();
+  jr->j = j;
+  j->native_ = jr;
+  impl_->joints.push_back(jr);  // built at the next flush
+}
+
+void PhysicsWorld::RemoveJoint(Joint2D* j) {
+  auto* jr = static_cast<JointRec*>(j->native_);
+  if (!jr) return;
+  impl_->DestroyJoint(jr);
+  auto& v = impl_->joints;
+  v.erase(std::remove(v.begin(), v.end(), jr), v.end());
+  j->native_ = nullptr;
+  delete jr;
+}
+
+}  // namespace eng
+
+namespace eng {
+
+void PhysicsWorld::Impl::DestroyJoint(JointRec* jr) {
+  if (jr->joint) world.DestroyJoint(jr->joint);
+  jr->joint = nullptr;
+}
+
+void PhysicsWorld::Impl::BuildJoint(JointRec* jr) {
+  DestroyJoint(jr);
+  jr->dirty = true;
+  Joint2D* j = jr->j;
+  if (!j->isActiveAndEnabled()) return;
+  Rigidbody2D* rbA = j->attachedRigidbody();
+  if (!rbA || !rbA->native()) return;
+  b2Body* a = static_cast<BodyRec*>(rbA->native())->body;
+  Rigidbody2D* rbB = j->connectedBody();
+  if (j->wantsConnected_ && !rbB) return;
+  b2Body* b = rbB && rbB->native() ? static_cast<BodyRec*>(rbB->native())->body : ground;
+  if (rbB && !rbB->native()) return;  // waits for the connected body
+  if (a == b) return;
+  // Anchors are given in each object's local space (scale included).
+  Vector2 worldA = rbA->transform().TransformPoint({j->anchor().x, j->anchor().y, 0});
+  if (j->autoConfigureConnectedAnchor()) {
+    j->connectedAnchor_ = rbB ? Vector2(rbB->transform().InverseTransformPoint({worldA.x, worldA.y, 0}))
+                              : worldA;
+  }
+  Vector2 worldB = rbB ? Vector2(rbB->transform().TransformPoint({j->connectedAnchor().x, j->connectedAnchor().y, 0}))
+                       : j->connectedAnchor();
+  b2Vec2 localA = a->GetLocalPoint(ToB2(worldA));
+  b2Vec2 localB = b->GetLocalPoint(ToB2(worldB));
+  switch (j->kind()) {
+    case Joint2D::Kind::Hinge: {
+      auto* h = static_cast<HingeJoint2D*>(j);
+      // The native joint measures its second body against its first: this
+      // body relative to the connected one (or the world), as limits, motor
+      // and joint angle are given.
+      b2RevoluteJointDef d;
+      d.bodyA = b;
+      d.bodyB = a;
+      d.localAnchorA = localB;
+      d.localAnchorB = localA;
+      d.referenceAngle = a->GetAngle() - b->GetAngle();
+      d.collideConnected = j->enableCollision();
+      d.enableLimit = h->useLimits();
+      float lo = h->limits().min * kDeg2Rad, hi = h->limits().max * kDeg2Rad;
+      d.lowerAngle = std::min(lo, hi);
+      d.upperAngle = std::max(lo, hi);
+      d.enableMotor = h->useMotor();
+      d.motorSpeed = h->motor().motorSpeed * kDeg2Rad;
+      d.maxMotorTorque = h->motor().maxMotorTorque;
+      jr->joint = world.CreateJoint(&d);
+      break;
+    }
+    case Joint2D::Kind::Fixed: {
+      auto* f = static_cast<FixedJoint2D*>(j);
+      b2WeldJointDef d;
+      d.bodyA = a;
+      d.bodyB = b;
+      d.localAnchorA = localA;
+      d.localAnchorB = localB;
+      d.referenceAngle = b->GetAngle() - a->GetAngle();
+      d.collideConnected = j->enableCollision();
+      if (f->frequency() > 0) b2AngularStiffness(d.stiffness, d.damping, f->frequency(), f->dampingRatio(), a, b);
+      jr->joint = world.CreateJoint(&d);
+      break;
+    }
+    case Joint2D::Kind::Spring: {
+      auto* s = static_cast<SpringJoint2D*>(j);
+      if (!rbB && s->distance() <= 0) {
+        // A spring pulling the anchor to a world point that can move.
+        b2MouseJointDef m;
+        m.bodyA = ground;
+        m.bodyB = a;
+        m.target = ToB2(worldA);
+        m.maxForce = 1e7f;
+        b2LinearStiffness(m.stiffness, m.damping, std::max(s->frequency(), 0.01f), s->dampingRatio(), ground, a);
+        auto* mj = static_cast<b2MouseJoint*>(world.CreateJoint(&m));
+        mj->SetTarget(ToB2(worldB));
+        jr->joint = mj;
+        break;
+      }
+      b2DistanceJointDef d;
+      d.bodyA = a;
+      d.bodyB = b;
+      d.localAnchorA = localA;
+      d.localAnchorB = localB;
+      d.collideConnected = j->enableCollision();
+      d.length = std::max(s->distance(), 0.0f);
+      d.minLength = 0;
+      d.maxLength = 1e6f;
+      b2LinearStiffness(d.stiffness, d.damping, std::max(s->frequency(), 0.01f), s->dampingRatio(), a, b);
+      jr->joint = world.CreateJoint(&d);
+      break;
+    }
+  }
+  jr->dirty = false;
+}
+
+}  // namespace eng

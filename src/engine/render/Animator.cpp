@@ -1,0 +1,281 @@
+#include "engine/render/Animator.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+namespace {
+
+std::map<std::string, Animator::PropertyHandler>& Handlers() {
+  static std::map<std::string, Animator::PropertyHandler> h;
+  static bool reg = [] {
+    Statics::RegisterReset("eng::Animator handlers", [] { Handlers().clear(); });
+    return true;
+  }();
+  (void)reg;
+  return h;
+}
+
+void ApplyProperty(GameObject* go, const AnimationClip& clip, const std::string& prop, float v) {
+  Transform& t = go->transform();
+  auto setPos = [&](int axis) {
+    Vector3 p = t.localPosition();
+    (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
+    t.SetLocalPosition(p);
+  };
+  auto setColor = [&](int ch) {
+    if (auto* sr = go->GetComponent<SpriteRenderer>()) {
+      float* c[4] = {&sr->color.r, &sr->color.g, &sr->color.b, &sr->color.a};
+      *c[ch] = v;
+    }
+  };
+  if (prop == "position.x") setPos(0);
+  else if (prop == "position.y") setPos(1);
+  else if (prop == "position.z") setPos(2);
+  else if (prop == "rotation") t.SetLocalRotation(v);
+  else if (prop == "scale.x") t.SetLocalScale({v, t.localScale().y, t.localScale().z});
+  else if (prop == "scale.y") t.SetLocalScale({t.localScale().x, v, t.localScale().z});
+  else if (prop == "active") {
+    if (go->activeSelf() != (v > 0.5f)) go->SetActive(v > 0.5f);
+  } else if (prop == "color.r") setColor(0);
+  else if (prop == "color.g") setColor(1);
+  else if (prop == "color.b") setColor(2);
+  else if (prop == "color.a") setColor(3);
+  else if (prop == "sprite") {
+    int i = int(std::floor(v + 1e-4f));
+    if (auto* sr = go->GetComponent<SpriteRenderer>())
+      if (i >= 0 && i < int(clip.sprites.size())) sr->sprite = clip.sprites[size_t(i)];
+  } else {
+    auto it = Handlers().find(prop);
+    if (it != Handlers().end() && it->second) it->second(go, v);
+  }
+}
+
+}  // namespace
+
+void Animator::SetPropertyHandler(const std::string& property, PropertyHandler h) { Handlers()[property] = std::move(h); }
+
+void Animator::SetController(AnimatorControllerPtr c) {
+  controller_ = std::move(c);
+  params_.clear();
+  state_ = nullptr;
+  time_ = 0;
+  if (!controller_) return;
+  for (auto& p : controller_->parameters) {
+    Param q{p.type};
+    q.f = p.defaultFloat;
+    q.i = p.defaultInt;
+    q.b = p.defaultBool;
+    params_[p.name] = q;
+  }
+  const AnimatorState* def = controller_->defaultState.empty() ? nullptr : controller_->FindState(controller_->defaultState);
+  if (!def && !controller_->states.empty()) def = &controller_->states.front();
+  Enter(def, 0);
+}
+
+bool Animator::HasParameter(std::string_view n) const { return params_.find(n) != params_.end(); }
+
+Animator::Param* Animator::FindParam(std::string_view n, AnimatorParameterType t) {
+  auto it = params_.find(n);
+  if (it == params_.end()) {
+    Log::Warning("Animator parameter '" + std::string(n) + "' does not exist");
+    return nullptr;
+  }
+  // Setting a parameter through the wrong kind is refused as the engine does.
+  bool ok = it->second.type == t || (t == AnimatorParameterType::Bool && it->second.type == AnimatorParameterType::Trigger);
+  if (!ok) {
+    Log::Warning("Animator parameter '" + std::string(n) + "' has another type");
+    return nullptr;
+  }
+  return &it->second;
+}
+
+const Animator::Param* Animator::FindParam(std::string_view n) const {
+  auto it = params_.find(n);
+  return it == params_.end() ? nullptr : &it->second;
+}
+
+void Animator::SetFloat(std::string_view n, float v) {
+  if (!std::isfinite(v)) return;
+  if (Param* p = FindParam(n, AnimatorParameterType::Float)) p->f = v;
+}
+float Animator::GetFloat(std::string_view n) const {
+  const Param* p = FindParam(n);
+  return p ? (p->type == AnimatorParameterType::Int ? float(p->i) : p->f) : 0.0f;
+}
+void Animator::SetInteger(std::string_view n, int v) {
+  if (Param* p = FindParam(n, AnimatorParameterType::Int)) p->i = v;
+}
+int Animator::GetInteger(std::string_view n) const {
+  const Param* p = FindParam(n);
+  return p ? (p->type == AnimatorParameterType::Float ? int(p->f) : p->i) : 0;
+}
+void Animator::SetBool(std::string_view n, bool v) {
+  if (Param* p = FindParam(n, AnimatorParameterType::Bool)) p->b = v;
+}
+bool Animator::GetBool(std::string_view n) const {
+  const Param* p = FindParam(n);
+  return p && p->b;
+}
+void Animator::SetTrigger(std::string_view n) {
+  if (Param* p = FindParam(n, AnimatorParameterType::Trigger)) p->b = true;
+}
+void Animator::ResetTrigger(std::string_view n) {
+  if (Param* p = FindParam(n, AnimatorParameterType::Trigger)) p->b = false;
+}
+
+bool Animator::HasState(std::string_view s) const { return controller_ && controller_->FindState(s); }
+
+void Animator::Enter(const AnimatorState* s, float normalizedTime) {
+  state_ = s;
+  float len = s && s->clip ? s->clip->length() : 0;
+  time_ = std::isfinite(normalizedTime) ? normalizedTime * len : 0;
+  if (state_) Evaluate();
+}
+
+void Animator::Play(std::string_view name, float normalizedTime) {
+  const AnimatorState* s = controller_ ? controller_->FindState(name) : nullptr;
+  if (!s) {
+    Log::Warning("Animator has no state '" + std::string(name) + "'");
+    return;
+  }
+  if (s == state_ && std::isnan(normalizedTime)) return;
+  Enter(s, std::isnan(normalizedTime) ? 0.0f : normalizedTime);
+}
+
+void Animator::Play(int hash, float normalizedTime) {
+  const AnimatorState* s = controller_ ? controller_->FindStateByHash(hash) : nullptr;
+  if (!s) {
+    Log::Warning("Animator has no state with hash " + std::to_string(hash));
+    return;
+  }
+  Play(s->name, normalizedTime);
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
+  AnimatorStateInfo info;
+  if (!state_) return info;
+  info.name = state_->name;
+  info.shortNameHash = AnimatorStringToHash(state_->name);
+  info.fullPathHash = AnimatorStringToHash(AnimatorFullPath(state_->name));
+  info.length = state_->clip ? state_->clip->length() : 0;
+  info.loop = state_->clip && state_->clip->loop;
+  info.speed = StateSpeed();
+  info.normalizedTime = info.length > 0 ? time_ / info.length : 0;
+  return info;
+}
+
+float Animator::StateSpeed() const {
+  if (!state_) return 0;
+  float s = state_->speed;
+  if (!state_->speedParameter.empty()) s *= GetFloat(state_->speedParameter);
+  return s;
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+  for (auto& c : t.conditions) {
+    const Param* p = FindParam(c.parameter);
+    if (!p) return false;
+    float v = p->type == AnimatorParameterType::Int ? float(p->i) : p->f;
+    switch (c.mode) {
+      case AnimatorConditionMode::If: if (!p->b) return false; break;
+      case AnimatorConditionMode::IfNot: if (p->b) return false; break;
+      case AnimatorConditionMode::Greater: if (!(v > c.threshold)) return false; break;
+      case AnimatorConditionMode::Less: if (!(v < c.threshold)) return false; break;
+      case AnimatorConditionMode::Equals: if (v != c.threshold) return false; break;
+      case AnimatorConditionMode::NotEqual: if (v == c.threshold) return false; break;
+    }
+  }
+  return true;
+}
+
+void Animator::FireEvents(float from, float to) {
+  if (!state_ || !state_->clip || state_->clip->events.empty() || to <= from) return;
+  const AnimationClip& clip = *state_->clip;
+  float len = clip.length();
+  // Copies: a handler may change state or the controller.
+  std::vector<AnimationEvent> due;
+  if (clip.loop && len > 0) {
+    long c0 = long(std::floor(from / len)), c1 = long(std::floor(to / len));
+    if (c1 - c0 > 16) c0 = c1 - 16;  // a huge jump fires at most a few cycles
+    for (long c = c0; c <= c1; ++c)
+      for (auto& e : clip.events) {
+        float at = float(c) * len + e.time;
+        if ((at > from || (from <= 0 && at >= from)) && at <= to) due.push_back(e);
+      }
+  } else {
+    for (auto& e : clip.events)
+      if ((e.time > from || (from <= 0 && e.time >= from)) && e.time <= to) due.push_back(e);
+  }
+  Handle<Animator> self(this);
+  for (auto& e : due) {
+    if (!self || !gameObject()) return;
+    gameObject()->SendMessage(e.functionName, e.parameter);
+  }
+}
+
+void Animator::Advance(float dt) {
+  if (!state_ || !std::isfinite(dt)) return;
+  Handle<Animator> self(this);
+  const AnimatorState* before = state_;
+  float from = time_;
+  time_ += dt * speed * StateSpeed();
+  float len = state_->clip ? state_->clip->length() : 0;
+  if (state_->clip && !state_->clip->loop && time_ > len) time_ = std::max(len, from);
+  FireEvents(from, time_);
+  if (!self || state_ != before) return;
+  // Transitions: the first whose conditions (and exit time) hold.
+  if (controller_) {
+    float norm = len > 0 ? time_ / len : 1.0f;
+    for (auto& t : controller_->transitions) {
+      bool any = t.from.empty() || t.from == "Any State";
+      if (!any && t.from != state_->name) continue;
+      if (any && t.to == state_->name) continue;
+      if (t.hasExitTime && norm < t.exitTime) continue;
+      if (!ConditionsHold(t)) continue;
+      for (auto& c : t.conditions)
+        if (auto it = params_.find(c.parameter); it != params_.end() && it->second.type == AnimatorParameterType::Trigger)
+          it->second.b = false;
+      const AnimatorState* to = controller_->FindState(t.to);
+      if (to) {
+        Enter(to, 0);
+        return;
+      }
+    }
+  }
+  Evaluate();
+}
+
+void Animator::Evaluate() {
+  if (!state_ || !state_->clip || !gameObject()) return;
+  const AnimationClip& clip = *state_->clip;
+  float len = clip.length();
+  float t = time_;
+  if (len > 0) t = clip.loop ? mathf::Repeat(time_, len) : mathf::Clamp(time_, 0.0f, len);
+  for (auto& b : clip.bindings) {
+    GameObject* target = gameObject();
+    if (!b.path.empty()) {
+      Transform* tr = transform().Find(b.path);
+      if (!tr) continue;
+      target = tr->gameObject();
+    }
+    ApplyProperty(target, clip, b.property, b.curve.Evaluate(t));
+  }
+}
+
+void Animator::Start() {
+  if (state_) Evaluate();
+}
+
+void Animator::Update() {
+  float dt = updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+  Advance(dt);
+}
+
+}  // namespace eng

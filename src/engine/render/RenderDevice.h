@@ -1,0 +1,65 @@
+#pragma once
+// Engine-internal drawing device: SDL's renderer on a software surface
+// (headless) or on a window, with texture, render-target and glyph caches.
+// Everything above it (RenderSystem, Draw) is the same for both.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/io/Image.h"
+#include "engine/core/Math.h"
+#include "engine/render/RenderDraw.h"
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+class Font;
+class Texture;
+class RenderTexture;
+
+enum class BlendMode { Alpha, Additive, Multiply, Opaque };
+
+class RenderDevice {
+ public:
+  static std::unique_ptr<RenderDevice> CreateOffscreen(int width, int height);
+  // nullptr with *error when no window can be opened.
+  static std::unique_ptr<RenderDevice> CreateWindowed(const std::string& title, int width, int height,
+                                                      std::string* error);
+  ~RenderDevice();
+
+  bool windowed() const;
+  // Pixel size of the screen (the window's drawable or the offscreen surface).
+  Vector2Int screenSize() const;
+  void ResizeOffscreen(int width, int height);
+  void* nativeWindow() const;  // SDL_Window* (engine backends only)
+  void SetTitle(const std::string& title);
+  bool SetFullscreen(bool on);
+
+  void BeginFrame();
+  void Present();
+  // Windowed: whether the window was asked to close (the event stays queued
+  // for the input layer).
+  bool closeRequested();
+
+  // nullptr: the screen.
+  void SetTarget(RenderTexture* rt);
+  RenderTexture* target() const;
+  Vector2Int targetSize() const;
+  // In target pixels; nullptr clears.
+  void SetClip(const Rect* r);
+
+  void Clear(Color c);
+  void Geometry(const DrawVertex* v, int count, const Texture* tex, BlendMode mode = BlendMode::Alpha);
+  // One glyph with its pen at the top-left of the line box (y down before m).
+  void Glyph(const Font& face, char32_t cp, int pixelSize, bool bold, bool italic, const Affine2D& m,
+             Vector2 penTopLeft, float lineAscent, Color c);
+  // Pixels of the current target (area in target pixels; nullptr: all).
+  std::optional<Image> ReadPixels(const Rect* area = nullptr);
+
+ private:
+  RenderDevice();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,530 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/text/Font.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/sprite/Texture.h"
+
+namespace eng {
+
+namespace {
+
+Uint8 ToByte(float v) {
+  v = v < 0 ? 0 : (v > 1 ? 1 : v);
+  return Uint8(v * 255.0f + 0.5f);
+}
+
+SDL_BlendMode ToSdl(BlendMode m) {
+  switch (m) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+    default: return SDL_BLENDMODE_BLEND;
+  }
+}
+
+struct CachedTexture {
+  SDL_Texture* tex = nullptr;
+  uint64_t version = 0;
+  int w = 0, h = 0;
+  bool target = false;
+};
+
+// Keyed by face id, size and style (not by the backend handle, which fonts reopen).
+struct GlyphKey {
+  uint64_t face;
+  int size;
+  uint8_t style;
+  char32_t cp;
+  bool operator==(const GlyphKey& o) const {
+    return face == o.face && size == o.size && style == o.style && cp == o.cp;
+  }
+};
+struct GlyphKeyHash {
+  size_t operator()(const GlyphKey& k) const {
+    uint64_t h = k.face * 0x9E3779B97F4A7C15ull ^ (uint64_t(k.size) << 40) ^ (uint64_t(k.style) << 36) ^ k.cp;
+    return std::hash<uint64_t>()(h);
+  }
+};
+struct CachedGlyph {
+  SDL_Texture* tex = nullptr;
+  int w = 0, h = 0;
+  int ascent = 0;
+};
+
+}  // namespace
+
+struct RenderDevice::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool videoInit = false;
+  RenderTexture* target = nullptr;
+  std::unordered_map<uint64_t, CachedTexture> textures;
+  std::unordered_map<GlyphKey, CachedGlyph, GlyphKeyHash> glyphs;
+  std::vector<SDL_Vertex> scratch;
+  // The clip rectangle, also applied to triangles on the CPU: the software
+  // renderer drops or misplaces clipped geometry.
+  bool hasClip = false;
+  SDL_Rect clip{};
+  std::vector<SDL_Vertex> clipped;
+
+  ~Impl() {
+    for (auto& [id, t] : textures)
+      if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, g] : glyphs)
+      if (g.tex) SDL_DestroyTexture(g.tex);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+    if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void DropReleased() {
+    for (uint64_t id : Texture::TakeReleasedIds()) {
+      auto it = textures.find(id);
+      if (it == textures.end()) continue;
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      textures.erase(it);
+    }
+  }
+
+  SDL_Texture* TargetTexture(RenderTexture& rt) {
+    auto& c = textures[rt.id()];
+    if (c.tex && (c.w != rt.width() || c.h != rt.height())) {
+      SDL_DestroyTexture(c.tex);
+      c.tex = nullptr;
+    }
+    if (!c.tex) {
+      c.tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rt.width(), rt.height());
+      if (!c.tex) {
+        Log::Warning(std::string("Render target creation failed: ") + SDL_GetError());
+        return nullptr;
+      }
+      c.w = rt.width();
+      c.h = rt.height();
+      c.target = true;
+      SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+      // Start transparent.
+      SDL_Texture* prev = SDL_GetRenderTarget(renderer);
+      SDL_SetRenderTarget(renderer, c.tex);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+      SDL_RenderClear(renderer);
+      SDL_SetRenderTarget(renderer, prev);
+    }
+    return c.tex;
+  }
+
+  SDL_Texture* Upload(const Texture& t) {
+    if (auto* rt = dynamic_cast<const RenderTexture*>(&t)) return TargetTexture(const_cast<RenderTexture&>(*rt));
+    auto& c = textures[t.id()];
+    if (c.tex && (c.w != t.width() || c.h != t.height())) {
+      SDL_DestroyTexture(c.tex);
+      c.tex = nullptr;
+    }
+    if (!c.tex) {
+      c.tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+      if (!c.tex) return nullptr;
+      c.w = t.width();
+      c.h = t.height();
+      c.version = 0;
+      SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+    }
+    if (c.version != t.version()) {
+      SDL_UpdateTexture(c.tex, nullptr, t.pixels().data(), t.width() * 4);
+      c.version = t.version();
+    }
+    SDL_SetTextureScaleMode(c.tex, t.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return c.tex;
+  }
+
+  CachedGlyph* GlyphFor(const Font& face, int px, bool bold, bool italic, char32_t cp) {
+    GlyphKey k{face.FaceFor(bold).id(), px, uint8_t((bold ? 1 : 0) | (italic ? 2 : 0)), cp};
+    auto it = glyphs.find(k);
+    if (it != glyphs.end()) return it->second.tex ? &it->second : nullptr;
+    auto* f = static_cast<TTF_Font*>(face.NativeHandle(px, bold, italic));
+    if (!f) return nullptr;
+    // Many sizes of a large CJK set would grow the cache without bound: start over.
+    if (glyphs.size() >= 16384) {
+      for (auto& [key, g] : glyphs)
+        if (g.tex) SDL_DestroyTexture(g.tex);
+      glyphs.clear();
+    }
+    CachedGlyph g;
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(f, Uint32(cp), SDL_Color{255, 255, 255, 255});
+    if (s) {
+      g.tex = SDL_CreateTextureFromSurface(renderer, s);
+      g.w = s->w;
+      g.h = s->h;
+      SDL_FreeSurface(s);
+      if (g.tex) SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
+    }
+    g.ascent = TTF_FontAscent(f);
+    auto& slot = glyphs[k];
+    slot = g;
+    return slot.tex ? &slot : nullptr;
+  }
+};
+
+RenderDevice::RenderDevice() : impl_(std::make_unique<Impl>()) {}
+RenderDevice::~RenderDevice() = default;
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height) {
+  std::unique_ptr<RenderDevice> d(new RenderDevice());
+  width = width > 0 ? width : 1;
+  height = height > 0 ? height : 1;
+  d->impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!d->impl_->surface) {
+    Log::Error(std::string("Offscreen surface failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  d->impl_->renderer = SDL_CreateSoftwareRenderer(d->impl_->surface);
+  if (!d->impl_->renderer) {
+    Log::Error(std::string("Software renderer failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(d->impl_->renderer, SDL_BLENDMODE_BLEND);
+  return d;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int width, int height,
+                                                           std::string* error) {
+  std::unique_ptr<RenderDevice> d(new RenderDevice());
+  auto fail = [&](const char* what) -> std::unique_ptr<RenderDevice> {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video init failed");
+  d->impl_->videoInit = true;
+  d->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!d->impl_->window) return fail("window creation failed");
+  d->impl_->renderer = SDL_CreateRenderer(d->impl_->window, -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                              SDL_RENDERER_TARGETTEXTURE);
+  if (!d->impl_->renderer)
+    d->impl_->renderer = SDL_CreateRenderer(d->impl_->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!d->impl_->renderer) return fail("renderer creation failed");
+  SDL_SetRenderDrawBlendMode(d->impl_->renderer, SDL_BLENDMODE_BLEND);
+  return d;
+}
+
+bool RenderDevice::windowed() const { return impl_->window != nullptr; }
+void* RenderDevice::nativeWindow() const { return impl_->window; }
+
+Vector2Int RenderDevice::screenSize() const {
+  if (impl_->window) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return {w, h};
+  }
+  return {impl_->surface->w, impl_->surface->h};
+}
+
+void RenderDevice::ResizeOffscreen(int width, int height) {
+  if (impl_->window || width <= 0 || height <= 0) return;
+  if (impl_->surface->w == width && impl_->surface->h == height) return;
+  // The software renderer is bound to its surface: make both anew, dropping caches.
+  for (auto& [id, t] : impl_->textures)
+    if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& [k, g] : impl_->glyphs)
+    if (g.tex) SDL_DestroyTexture(g.tex);
+  impl_->textures.clear();
+  impl_->glyphs.clear();
+  SDL_DestroyRenderer(impl_->renderer);
+  SDL_FreeSurface(impl_->surface);
+  impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+  impl_->target = nullptr;
+}
+
+void RenderDevice::SetTitle(const std::string& title) {
+  if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
+bool RenderDevice::SetFullscreen(bool on) {
+  if (!impl_->window) return false;
+  return SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+void RenderDevice::BeginFrame() {
+  impl_->DropReleased();
+  SetTarget(nullptr);
+  impl_->hasClip = false;
+  SDL_RenderSetClipRect(impl_->renderer, nullptr);
+}
+
+void RenderDevice::Present() {
+  SetTarget(nullptr);
+  if (impl_->window) SDL_RenderPresent(impl_->renderer);
+}
+
+bool RenderDevice::closeRequested() {
+  if (!impl_->window) return false;
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
+void RenderDevice::SetTarget(RenderTexture* rt) {
+  impl_->hasClip = false;
+  SDL_RenderSetClipRect(impl_->renderer, nullptr);
+  if (!rt) {
+    SDL_SetRenderTarget(impl_->renderer, nullptr);
+    impl_->target = nullptr;
+    return;
+  }
+  SDL_Texture* t = impl_->TargetTexture(*rt);
+  if (!t || SDL_SetRenderTarget(impl_->renderer, t) != 0) {
+    SDL_SetRenderTarget(impl_->renderer, nullptr);
+    impl_->target = nullptr;
+    return;
+  }
+  impl_->target = rt;
+}
+
+RenderTexture* RenderDevice::target() const { return impl_->target; }
+
+Vector2Int RenderDevice::targetSize() const {
+  if (impl_->target) return {impl_->target->width(), impl_->target->height()};
+  return screenSize();
+}
+
+void RenderDevice::SetClip(const Rect* r) {
+  if (!r) {
+    impl_->hasClip = false;
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    return;
+  }
+  SDL_Rect c{int(std::floor(r->x)), int(std::floor(r->y)), int(std::ceil(r->width)), int(std::ceil(r->height))};
+  if (c.w <= 0 || c.h <= 0) c = SDL_Rect{-2, -2, 1, 1};  // clips everything
+  impl_->hasClip = true;
+  impl_->clip = c;
+  SDL_RenderSetClipRect(impl_->renderer, &c);
+}
+
+namespace {
+SDL_Vertex LerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+  auto ch = [t](Uint8 x, Uint8 y) { return Uint8(std::clamp(x + (float(y) - float(x)) * t + 0.5f, 0.0f, 255.0f)); };
+  return {{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+          {ch(a.color.r, b.color.r), ch(a.color.g, b.color.g), ch(a.color.b, b.color.b), ch(a.color.a, b.color.a)},
+          {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+}
+
+// Clips triangles to a rectangle (Sutherland-Hodgman per triangle) into `out`.
+void ClipTriangles(const SDL_Vertex* v, int count, const SDL_Rect& r, std::vector<SDL_Vertex>& out) {
+  out.clear();
+  const float edges[4] = {float(r.x), float(r.y), float(r.x + r.w), float(r.y + r.h)};
+  std::vector<SDL_Vertex> poly, next;
+  for (int t = 0; t + 2 < count; t += 3) {
+    poly.assign(v + t, v + t + 3);
+    for (int e = 0; e < 4 && !poly.empty(); ++e) {
+      auto inside = [&](const SDL_Vertex& p) {
+        switch (e) {
+          case 0: return p.position.x >= edges[0];
+          case 1: return p.position.y >= edges[1];
+          case 2: return p.position.x <= edges[2];
+          default: return p.position.y <= edges[3];
+        }
+      };
+      auto cross = [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+        float pa = (e % 2 == 0) ? a.position.x : a.position.y;
+        float pb = (e % 2 == 0) ? b.position.x : b.position.y;
+        float d = pb - pa;
+        return LerpVertex(a, b, d != 0 ? (edges[e] - pa) / d : 0.0f);
+      };
+      next.clear();
+      for (size_t i = 0; i < poly.size(); ++i) {
+        const SDL_Vertex& a = poly[i];
+        const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+        bool ia = inside(a), ib = inside(b);
+        if (ia) next.push_back(a);
+        if (ia != ib) next.push_back(cross(a, b));
+      }
+      poly.swap(next);
+    }
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+      out.push_back(poly[0]);
+      out.push_back(poly[i]);
+      out.push_back(poly[i + 1]);
+    }
+  }
+}
+
+bool SamePoint(SDL_FPoint a, SDL_FPoint b) { return a.x == b.x && a.y == b.y; }
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// A quad emitted as (0 1 2) (0 2 3) whose corners and uvs are axis-aligned,
+// of one colour, covering whole texels: the blit that draws it the same.
+bool AxisAlignedQuad(const SDL_Vertex* v, int tw, int th, SDL_Rect& src, SDL_FRect& dst, SDL_RendererFlip& flip) {
+  const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
+  if (!SamePoint(v[3].position, a.position) || !SamePoint(v[4].position, c.position) ||
+      !SamePoint(v[3].tex_coord, a.tex_coord) || !SamePoint(v[4].tex_coord, c.tex_coord))
+    return false;
+  for (int i = 1; i < 6; ++i)
+    if (!SameColor(v[i].color, a.color)) return false;
+  // a-b horizontal, b-c vertical, c-d horizontal, d-a vertical; uvs alike.
+  if (a.position.y != b.position.y || b.position.x != c.position.x || c.position.y != d.position.y ||
+      d.position.x != a.position.x)
+    return false;
+  if (a.tex_coord.y != b.tex_coord.y || b.tex_coord.x != c.tex_coord.x || c.tex_coord.y != d.tex_coord.y ||
+      d.tex_coord.x != a.tex_coord.x)
+    return false;
+  if (a.position.x == b.position.x || a.position.y == d.position.y) return false;
+  float u0 = a.tex_coord.x * tw, u1 = b.tex_coord.x * tw, v0 = a.tex_coord.y * th, v1 = d.tex_coord.y * th;
+  auto whole = [](float x) { return std::fabs(x - std::round(x)) < 1e-3f; };
+  if (!whole(u0) || !whole(u1) || !whole(v0) || !whole(v1) || u0 == u1 || v0 == v1) return false;
+  int flags = 0;
+  // Mirrored when the texture runs against the screen direction.
+  if ((u1 > u0) != (b.position.x > a.position.x)) flags |= SDL_FLIP_HORIZONTAL;
+  if ((v1 > v0) != (d.position.y > a.position.y)) flags |= SDL_FLIP_VERTICAL;
+  src = {int(std::round(std::min(u0, u1))), int(std::round(std::min(v0, v1))), int(std::round(std::fabs(u1 - u0))),
+         int(std::round(std::fabs(v1 - v0)))};
+  float x0 = std::min(a.position.x, b.position.x), y0 = std::min(a.position.y, d.position.y);
+  dst = {x0, y0, std::fabs(b.position.x - a.position.x), std::fabs(d.position.y - a.position.y)};
+  flip = SDL_RendererFlip(flags);
+  return true;
+}
+
+bool InsideClip(const SDL_Vertex* v, int count, const SDL_Rect& r) {
+  for (int i = 0; i < count; ++i)
+    if (v[i].position.x < float(r.x) || v[i].position.y < float(r.y) || v[i].position.x > float(r.x + r.w) ||
+        v[i].position.y > float(r.y + r.h))
+      return false;
+  return true;
+}
+
+// Draws triangles, clipping them first when a clip rectangle is set.
+void RenderClipped(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex* v, int count, bool hasClip,
+                   const SDL_Rect& clip, std::vector<SDL_Vertex>& scratch) {
+  if (!hasClip || InsideClip(v, count, clip)) {
+    SDL_RenderGeometry(renderer, tex, v, count, nullptr, 0);
+    return;
+  }
+  ClipTriangles(v, count, clip, scratch);
+  if (scratch.empty()) return;
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_RenderGeometry(renderer, tex, scratch.data(), int(scratch.size()), nullptr, 0);
+  SDL_RenderSetClipRect(renderer, &clip);
+}
+}  // namespace
+
+void RenderDevice::Clear(Color c) {
+  SDL_SetRenderDrawColor(impl_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_BlendMode prev;
+  SDL_GetRenderDrawBlendMode(impl_->renderer, &prev);
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(impl_->renderer, &clip);
+  if (SDL_RenderIsClipEnabled(impl_->renderer)) SDL_RenderFillRect(impl_->renderer, &clip);
+  else SDL_RenderClear(impl_->renderer);
+  SDL_SetRenderDrawBlendMode(impl_->renderer, prev);
+  if (impl_->target) impl_->target->deviceDirty = true;
+}
+
+void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, BlendMode mode) {
+  if (count < 3) return;
+  SDL_Texture* t = tex ? impl_->Upload(*tex) : nullptr;
+  if (tex && !t) return;
+  if (tex && impl_->target && tex == impl_->target) return;  // cannot sample the target being drawn
+  auto& sv = impl_->scratch;
+  sv.resize(size_t(count));
+  for (int i = 0; i < count; ++i) {
+    const DrawVertex& d = v[i];
+    if (!std::isfinite(d.position.x) || !std::isfinite(d.position.y)) return;
+    sv[size_t(i)].position = SDL_FPoint{d.position.x, d.position.y};
+    sv[size_t(i)].color = SDL_Color{ToByte(d.color.r), ToByte(d.color.g), ToByte(d.color.b), ToByte(d.color.a)};
+    sv[size_t(i)].tex_coord = SDL_FPoint{d.uv.x, d.uv.y};
+  }
+  if (t) SDL_SetTextureBlendMode(t, ToSdl(mode));
+  else SDL_SetRenderDrawBlendMode(impl_->renderer, ToSdl(mode));
+  // Untextured geometry uses the vertex colours with the renderer's blend mode
+  // only through a white texture, so draw it with one to honour `mode`.
+  if (!t) {
+    t = impl_->Upload(*Texture::White());
+    SDL_SetTextureBlendMode(t, ToSdl(mode));
+  }
+  count -= count % 3;
+  // Axis-aligned quads of whole texels go through the renderer's blitter,
+  // much faster than textured triangles on the software renderer.
+  int tw = 0, th = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  int pending = 0;  // start of the triangles not yet drawn
+  auto flush = [&](int upTo) {
+    if (upTo > pending)
+      RenderClipped(impl_->renderer, t, sv.data() + pending, upTo - pending, impl_->hasClip, impl_->clip,
+                    impl_->clipped);
+    pending = upTo;
+  };
+  if (count % 6 == 0)
+    for (int q = 0; q < count; q += 6) {
+      SDL_Rect src;
+      SDL_FRect dst;
+      SDL_RendererFlip flip;
+      if (!AxisAlignedQuad(sv.data() + q, tw, th, src, dst, flip)) continue;
+      // A quad cut by the clip goes the triangle way (clipped on the CPU).
+      if (impl_->hasClip && !InsideClip(sv.data() + q, 6, impl_->clip)) continue;
+      flush(q);
+      const SDL_Color& c = sv[size_t(q)].color;
+      SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(t, c.a);
+      // The plain copy avoids the rotating path of the software renderer.
+      if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(impl_->renderer, t, &src, &dst);
+      else SDL_RenderCopyExF(impl_->renderer, t, &src, &dst, 0, nullptr, flip);
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, 255);
+      pending = q + 6;
+    }
+  flush(count);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (impl_->target) impl_->target->deviceDirty = true;
+}
+
+void RenderDevice::Glyph(const Font& face, char32_t cp, int pixelSize, bool bold, bool italic, const Affine2D& m,
+                         Vector2 pen, float lineAscent, Color c) {
+  CachedGlyph* g = impl_->GlyphFor(face, pixelSize, bold, italic, cp);
+  if (!g) return;
+  // The glyph image has its font's ascent line at the top; align baselines.
+  float top = pen.y + lineAscent - float(g->ascent);
+  Vector3 p0 = m.Apply(Vector3{pen.x, top, 0});
+  Vector3 p1 = m.Apply(Vector3{pen.x + g->w, top, 0});
+  Vector3 p2 = m.Apply(Vector3{pen.x + g->w, top + g->h, 0});
+  Vector3 p3 = m.Apply(Vector3{pen.x, top + g->h, 0});
+  SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  SDL_Vertex v[6] = {
+      {{p0.x, p0.y}, col, {0, 0}}, {{p1.x, p1.y}, col, {1, 0}}, {{p2.x, p2.y}, col, {1, 1}},
+      {{p0.x, p0.y}, col, {0, 0}}, {{p2.x, p2.y}, col, {1, 1}}, {{p3.x, p3.y}, col, {0, 1}},
+  };
+  RenderClipped(impl_->renderer, g->tex, v, 6, impl_->hasClip, impl_->clip, impl_->clipped);
+  if (impl_->target) impl_->target->deviceDirty = true;
+}
+
+std::optional<Image> RenderDevice::ReadPixels(const Rect* area) {
+  Vector2Int sz = targetSize();
+  SDL_Rect r{0, 0, sz.x, sz.y};
+  if (area) {
+    int x0 = std::max(0, int(std::floor(area->x))), y0 = std::max(0, int(std::floor(area->y)));
+    int x1 = std::min(sz.x, int(std::ceil(area->xMax()))), y1 = std::min(sz.y, int(std::ceil(area->yMax())));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    r = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+  }
+  Image img;
+  img.width = r.w;
+  img.height = r.h;
+  img.rgba.resize(size_t(r.w) * size_t(r.h) * 4);
+  if (SDL_RenderReadPixels(impl_->renderer, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), r.w * 4) != 0) {
+    Log::Warning(std::string("Reading pixels failed: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  return img;
+}
+
+}  // namespace eng

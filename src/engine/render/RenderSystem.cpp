@@ -1,0 +1,353 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Light2D.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderDraw.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+
+namespace eng {
+
+namespace {
+
+constexpr Vector2Int kDefaultScreen{1280, 720};
+
+template <class F>
+void ForEachEnabledComponent(GameObject* go, F&& f) {
+  if (!go) return;
+  std::vector<Handle<Component>> list;
+  for (auto& c : go->components()) list.emplace_back(c.get());
+  for (auto& h : list)
+    if (Component* c = h.get())
+      if (!c->pendingDestroy() && c->enabled()) f(c);
+}
+
+// A soft white disc: alpha 1 in the centre falling to 0 at the edge.
+const Texture& LightFalloff() {
+  static TexturePtr t = [] {
+    constexpr int n = 64;
+    auto tex = Texture::Create(n, n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+        float d = std::sqrt(dx * dx + dy * dy);
+        float a = d >= 1 ? 0.0f : 1.0f - d;
+        tex->SetPixel(x, y, Color{1, 1, 1, a * a * (3 - 2 * a)});
+      }
+    return tex;
+  }();
+  return *t;
+}
+
+}  // namespace
+
+RenderSystem* RenderSystem::Install(Engine& engine, const RenderSettings& s, std::string* error) {
+  std::unique_ptr<RenderDevice> dev;
+  if (s.window) dev = RenderDevice::CreateWindowed(s.title, s.width, s.height, error);
+  else dev = RenderDevice::CreateOffscreen(s.width, s.height);
+  if (!dev) {
+    if (error && error->empty()) *error = "render device could not be created";
+    return nullptr;
+  }
+  return engine.AddOwnedSystem<RenderSystem>(std::move(dev), s);
+}
+
+namespace {
+// Draw calls ask for the system once per primitive: remember the last answer per engine.
+RenderSystem* gCached = nullptr;
+Engine* gCachedEngine = nullptr;
+}  // namespace
+
+RenderSystem* RenderSystem::current() {
+  Engine* e = Engine::currentOrNull();
+  if (!e) return nullptr;
+  if (e == gCachedEngine && gCached) return gCached;
+  gCached = e->GetSystem<RenderSystem>();
+  gCachedEngine = gCached ? e : nullptr;
+  return gCached;
+}
+
+Vector2Int RenderSystem::ScreenSize() {
+  RenderSystem* rs = current();
+  return rs ? rs->device_->screenSize() : kDefaultScreen;
+}
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device, RenderSettings settings)
+    : device_(std::move(device)), settings_(std::move(settings)) {}
+
+RenderSystem::~RenderSystem() {
+  if (gCached == this) {
+    gCached = nullptr;
+    gCachedEngine = nullptr;
+  }
+}
+
+bool RenderSystem::windowed() const { return device_->windowed(); }
+
+void RenderSystem::SetScreenSize(int w, int h) {
+  if (drawing_) return;
+  device_->ResizeOffscreen(w, h);
+}
+
+void RenderSystem::ApplyClip() {
+  if (clipStack.empty()) device_->SetClip(nullptr);
+  else device_->SetClip(&clipStack.back());
+}
+
+void RenderSystem::Render() {
+  // Offscreen, a screen size set for the run (tests, the app) resizes the surface.
+  if (!device_->windowed()) {
+    Vector2Int want{Screen::width(), Screen::height()}, have = device_->screenSize();
+    if (want.x > 0 && want.y > 0 && !(want == have)) device_->ResizeOffscreen(want.x, want.y);
+  }
+  device_->BeginFrame();
+  drawing_ = true;
+  drawn_ = 0;
+  matrix = Affine2D{};
+  clipStack.clear();
+  device_->Clear(settings_.screenClear);
+  auto cams = Camera::allCameras();
+  UpdateVisibility(cams);
+  // Cameras with a target texture render first, then the screen's, each by depth.
+  for (Camera* c : cams)
+    if (c->targetTexture) DrawCamera(*c);
+  for (Camera* c : cams)
+    if (!c->targetTexture) DrawCamera(*c);
+  device_->SetTarget(nullptr);
+  matrix = Affine2D{};
+  clipStack.clear();
+  ApplyClip();
+}
+
+void RenderSystem::UpdateVisibility(const std::vector<Camera*>& cams) {
+  std::vector<Handle<Renderer>> all;
+  all.reserve(Renderer::All().size());
+  for (Renderer* r : Renderer::All()) all.emplace_back(r);
+  visibleCount_ = 0;
+  for (auto& h : all) {
+    Renderer* r = h.get();
+    if (!r || !r->gameObject()) continue;
+    bool vis = false;
+    if (!r->pendingDestroy() && r->isActiveAndEnabled() && !r->forceRenderingOff) {
+      Rect b = r->worldBounds();
+      int layer = r->gameObject()->layer();
+      for (Camera* c : cams)
+        if (!c->CullsLayer(layer) && c->IsVisible(b)) {
+          vis = true;
+          break;
+        }
+    }
+    if (vis) ++visibleCount_;
+    if (vis == r->visible_) continue;
+    r->visible_ = vis;
+    ForEachEnabledComponent(r->gameObject(), [vis](Component* c) {
+      if (vis) c->OnBecameVisible();
+      else c->OnBecameInvisible();
+    });
+  }
+}
+
+void RenderSystem::DrawCamera(Camera& cam, bool manual) {
+  device_->SetTarget(cam.targetTexture.get());
+  Vector2Int ts = device_->targetSize();
+  Rect pr = cam.pixelRect();
+  Rect view{pr.x, float(ts.y) - pr.y - pr.height, pr.width, pr.height};
+  if (view.width <= 0 || view.height <= 0) return;
+  clipStack.assign(1, view);
+  ApplyClip();
+  if (cam.clearFlags == CameraClearFlags::SolidColor) device_->Clear(cam.backgroundColor);
+
+  RenderView rv;
+  rv.camera = &cam;
+  rv.worldToPixels = cam.WorldToPixelMatrix();
+  rv.pixelsPerUnit = cam.pixelsPerUnit();
+  rv.worldRect = cam.worldViewRect();
+
+  struct Item {
+    Handle<Renderer> r;
+    int layer, order;
+    float z;
+    uint64_t id;
+  };
+  std::vector<Item> items;
+  for (Renderer* r : Renderer::All()) {
+    if ((!r->visible_ && !manual) || !r->gameObject() || r->pendingDestroy() || !r->isActiveAndEnabled() ||
+        r->forceRenderingOff)
+      continue;
+    if (cam.CullsLayer(r->gameObject()->layer()) || !cam.IsVisible(r->worldBounds())) continue;
+    items.push_back({Handle<Renderer>(r), SortingLayer::GetLayerValueFromID(r->sortingLayerID), r->sortingOrder,
+                     r->transform().position().z, r->instanceId()});
+  }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;  // farther first
+    return a.id < b.id;
+  });
+  for (auto& it : items) {
+    Renderer* r = it.r.get();
+    if (!r) continue;
+    ForEachEnabledComponent(r->gameObject(), [](Component* c) { c->OnWillRenderObject(); });
+    if (!(r = it.r.get()) || r->pendingDestroy() || !r->isActiveAndEnabled()) continue;
+    matrix = Affine2D{};
+    clipStack.assign(1, view);
+    ApplyClip();
+    r->Draw(rv);
+    ++drawn_;
+  }
+  matrix = Affine2D{};
+  clipStack.assign(1, view);
+  ApplyClip();
+  DrawLights(cam);
+  clipStack.clear();
+  ApplyClip();
+}
+
+void RenderSystem::DrawLights(Camera& cam) {
+  auto lights = Light2D::Active();
+  if (lights.empty()) return;
+  RenderTexture* camTarget = cam.targetTexture.get();
+  Vector2Int ts = device_->targetSize();
+  Rect pr = cam.pixelRect();
+  Rect view{pr.x, float(ts.y) - pr.y - pr.height, pr.width, pr.height};
+  int w = std::max(1, int(std::lround(view.width))), h = std::max(1, int(std::lround(view.height)));
+  if (!lightLayer_ || lightLayer_->width() != w || lightLayer_->height() != h)
+    lightLayer_ = RenderTexture::Create(w, h);
+  RenderTexture* layer = lightLayer_.get();
+
+  Color ambient{0, 0, 0, 1};
+  for (Light2D* l : lights)
+    if (l->lightType == Light2DType::Global) {
+      ambient.r += l->color.r * l->intensity;
+      ambient.g += l->color.g * l->intensity;
+      ambient.b += l->color.b * l->intensity;
+    }
+  ambient = {mathf::Clamp01(ambient.r), mathf::Clamp01(ambient.g), mathf::Clamp01(ambient.b), 1};
+
+  device_->SetTarget(layer);
+  device_->Clear(ambient);
+  Affine2D m = cam.WorldToPixelMatrix();
+  m.tx -= view.x;
+  m.ty -= view.y;
+  const Texture& disc = LightFalloff();
+  for (Light2D* l : lights) {
+    if (l->lightType != Light2DType::Point) continue;
+    Vector3 c = l->transform().position();
+    float r = std::max(l->pointLightOuterRadius, 0.0f);
+    if (r <= 0) continue;
+    Color col{mathf::Clamp01(l->color.r * l->intensity), mathf::Clamp01(l->color.g * l->intensity),
+              mathf::Clamp01(l->color.b * l->intensity), 1};
+    if (l->pointLightOuterAngle < 360) {
+      // A spot: a fan over the cone, bright at the light and black (adds nothing) at the rim.
+      std::vector<DrawVertex> fan;
+      Vector2 up = l->transform().up().normalized();
+      float base = std::atan2(up.y, up.x), half = std::max(0.0f, l->pointLightOuterAngle) * 0.5f * kDeg2Rad;
+      const int seg = 24;
+      Vector3 centre = m.Apply(c);
+      Color rim{0, 0, 0, 1};
+      for (int i = 0; i < seg; ++i) {
+        float a0 = base - half + 2 * half * float(i) / seg, a1 = base - half + 2 * half * float(i + 1) / seg;
+        Vector3 p0 = m.Apply({c.x + r * std::cos(a0), c.y + r * std::sin(a0), 0});
+        Vector3 p1 = m.Apply({c.x + r * std::cos(a1), c.y + r * std::sin(a1), 0});
+        fan.push_back({centre, col, {0.5f, 0.5f}});
+        fan.push_back({p0, rim, {0.5f, 0.5f}});
+        fan.push_back({p1, rim, {0.5f, 0.5f}});
+      }
+      device_->Geometry(fan.data(), int(fan.size()), nullptr, BlendMode::Additive);
+      continue;
+    }
+    Vector3 p[4] = {m.Apply({c.x - r, c.y + r, 0}), m.Apply({c.x + r, c.y + r, 0}), m.Apply({c.x + r, c.y - r, 0}),
+                    m.Apply({c.x - r, c.y - r, 0})};
+    DrawVertex v[6] = {{p[0], col, {0, 0}}, {p[1], col, {1, 0}}, {p[2], col, {1, 1}},
+                       {p[0], col, {0, 0}}, {p[2], col, {1, 1}}, {p[3], col, {0, 1}}};
+    device_->Geometry(v, 6, &disc, BlendMode::Additive);
+  }
+  device_->SetTarget(camTarget);
+  clipStack.assign(1, view);
+  ApplyClip();
+  Color white = Color::white();
+  DrawVertex q[6] = {{{view.x, view.y}, white, {0, 0}},
+                     {{view.xMax(), view.y}, white, {1, 0}},
+                     {{view.xMax(), view.yMax()}, white, {1, 1}},
+                     {{view.x, view.y}, white, {0, 0}},
+                     {{view.xMax(), view.yMax()}, white, {1, 1}},
+                     {{view.x, view.yMax()}, white, {0, 1}}};
+  device_->Geometry(q, 6, layer, BlendMode::Multiply);
+}
+
+void RenderSystem::RenderCamera(Camera& cam) {
+  RenderTexture* prev = device_->target();
+  Affine2D prevM = matrix;
+  auto prevClip = clipStack;
+  bool wasDrawing = drawing_;
+  drawing_ = true;
+  // Visibility flags stay the frame's; a manual render draws whatever it sees now.
+  DrawCamera(cam, true);
+  drawing_ = wasDrawing;
+  device_->SetTarget(prev);
+  matrix = prevM;
+  clipStack = prevClip;
+  ApplyClip();
+}
+
+void RenderSystem::CaptureScreenshot(const std::filesystem::path& file) { pendingFiles_.push_back(file); }
+
+void RenderSystem::RequestCapture(std::function<void(const Image&)> fn) {
+  if (fn) pendingCaptures_.push_back(std::move(fn));
+}
+
+void RenderSystem::CaptureIntoRenderTexture(std::shared_ptr<RenderTexture> rt) {
+  if (rt) pendingTargets_.push_back(std::move(rt));
+}
+
+std::optional<Image> RenderSystem::ReadScreen() {
+  RenderTexture* prev = device_->target();
+  device_->SetTarget(nullptr);
+  auto img = device_->ReadPixels();
+  device_->SetTarget(prev);
+  ApplyClip();
+  return img;
+}
+
+void RenderSystem::EndFrame() {
+  device_->SetTarget(nullptr);
+  if (!pendingFiles_.empty() || !pendingCaptures_.empty() || !pendingTargets_.empty() || keepLastFrame) {
+    auto img = device_->ReadPixels();
+    auto targets = std::move(pendingTargets_);
+    pendingTargets_.clear();
+    if (img && !targets.empty()) {
+      // The screen cannot be sampled directly: go through a texture of its pixels.
+      Texture frame(img->width, img->height);
+      frame.mutablePixels() = img->rgba;
+      for (auto& rt : targets) Draw::Blit(frame, *rt);
+      device_->SetTarget(nullptr);
+    }
+    auto files = std::move(pendingFiles_);
+    auto captures = std::move(pendingCaptures_);
+    pendingFiles_.clear();
+    pendingCaptures_.clear();
+    if (img) {
+      for (auto& f : files)
+        if (!img->WritePng(f)) Log::Error("Screenshot could not be written: " + f.string());
+      for (auto& fn : captures) fn(*img);
+      if (keepLastFrame) lastFrame_ = std::move(img);
+    } else {
+      for (auto& f : files) Log::Error("Screenshot failed (no pixels): " + f.string());
+    }
+  }
+  device_->Present();
+  if (device_->windowed() && device_->closeRequested()) Application::Quit();
+  drawing_ = false;
+  matrix = Affine2D{};
+  clipStack.clear();
+}
+
+}  // namespace eng

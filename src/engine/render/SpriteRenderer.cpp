@@ -1,0 +1,100 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderDraw.h"
+
+namespace eng {
+
+Rect SpriteRenderer::localBounds() const {
+  if (!sprite) return {};
+  if (drawMode == SpriteDrawMode::Simple) return sprite->localBounds();
+  return {-sprite->pivot.x * size.x, -sprite->pivot.y * size.y, size.x, size.y};
+}
+
+Rect SpriteRenderer::worldBounds() const {
+  if (!sprite || !sprite->texture) return {transform().position().x, transform().position().y, 0, 0};
+  return TransformRect(transform().localToWorld(), localBounds());
+}
+
+namespace {
+
+// One local rectangle (y up) of a sprite sub-rectangle (texture pixels, y down).
+void Piece(const Affine2D& m, const Texture& tex, Rect local, Rect src, bool fx, bool fy, Color c) {
+  float tw = float(tex.width()), th = float(tex.height());
+  float u0 = src.x / tw, u1 = src.xMax() / tw, vTop = src.y / th, vBot = src.yMax() / th;
+  if (fx) std::swap(u0, u1);
+  if (fy) std::swap(vTop, vBot);
+  auto P = [&](float x, float y) {
+    Vector3 p = m.Apply(Vector3{x, y, 0});
+    return Vector2{p.x, p.y};
+  };
+  Vector2 corners[4] = {P(local.x, local.yMax()), P(local.xMax(), local.yMax()), P(local.xMax(), local.y),
+                        P(local.x, local.y)};
+  Vector2 uvs[4] = {{u0, vTop}, {u1, vTop}, {u1, vBot}, {u0, vBot}};
+  Draw::Quad(corners, uvs, &tex, c);
+}
+
+}  // namespace
+
+void SpriteRenderer::Draw(const RenderView& view) {
+  if (!sprite || !sprite->texture) return;
+  MaterialPtr mat = sharedMaterial();
+  Color tint = color * mat->color();
+  if (tint.a <= 0) return;
+  TexturePtr texPtr = mat->mainTexture() ? mat->mainTexture() : sprite->texture;
+  const Texture& tex = *texPtr;
+  Affine2D m = view.worldToPixels * transform().localToWorld();
+  eng::Draw::SetMatrix(Affine2D{});
+  Rect src = sprite->rect;
+  float ppu = sprite->pixelsPerUnit;
+  Rect lb = localBounds();
+  // Flipping mirrors about the pivot.
+  auto flip = [&](Rect r) {
+    if (flipX) r.x = -r.xMax();
+    if (flipY) r.y = -r.yMax();
+    return r;
+  };
+  if (drawMode == SpriteDrawMode::Simple || (drawMode == SpriteDrawMode::Sliced && !sprite->border.any())) {
+    Piece(m, tex, flip(lb), src, flipX, flipY, tint);
+    return;
+  }
+  if (drawMode == SpriteDrawMode::Sliced) {
+    const SpriteBorder& b = sprite->border;
+    float l = b.left / ppu, r = b.right / ppu, bo = b.bottom / ppu, t = b.top / ppu;
+    float sx = (l + r) > lb.width && (l + r) > 0 ? lb.width / (l + r) : 1.0f;
+    float sy = (t + bo) > lb.height && (t + bo) > 0 ? lb.height / (t + bo) : 1.0f;
+    float xs[4] = {lb.x, lb.x + l * sx, lb.xMax() - r * sx, lb.xMax()};
+    float ys[4] = {lb.y, lb.y + bo * sy, lb.yMax() - t * sy, lb.yMax()};
+    // Source columns left to right, rows bottom to top (texture y is down).
+    float us[4] = {src.x, src.x + b.left, src.xMax() - b.right, src.xMax()};
+    float vs[4] = {src.yMax(), src.yMax() - b.bottom, src.y + b.top, src.y};
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+        Rect local{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+        Rect s{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
+        Piece(m, tex, flip(local), s, flipX, flipY, tint);
+      }
+    return;
+  }
+  // Tiled: whole tiles from the bottom-left, the last row and column cut.
+  Vector2 tile = sprite->size();
+  if (tile.x <= 0 || tile.y <= 0) return;
+  int nx = int(std::ceil(lb.width / tile.x - 1e-4f)), ny = int(std::ceil(lb.height / tile.y - 1e-4f));
+  if (int64_t(nx) * ny > 4096) {  // a runaway size draws stretched rather than hanging the frame
+    Piece(m, tex, flip(lb), src, flipX, flipY, tint);
+    return;
+  }
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      float x0 = lb.x + i * tile.x, y0 = lb.y + j * tile.y;
+      float w = std::min(tile.x, lb.xMax() - x0), h = std::min(tile.y, lb.yMax() - y0);
+      Rect s{src.x, src.yMax() - h / tile.y * src.height, w / tile.x * src.width, h / tile.y * src.height};
+      Piece(m, tex, flip({x0, y0, w, h}), s, flipX, flipY, tint);
+    }
+}
+
+}  // namespace eng

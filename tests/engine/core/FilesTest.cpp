@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/TextUtil.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+TEST(FilesTest, SafeJoinRefusesEscapes) {
+  test::TempDir dir;
+  const char* bad[] = {"..", "../x", "a/../b", "/etc/passwd", "C:/x", "x\\..\\y", "a/./b", ""};
+  for (const char* b : bad) {
+    if (std::string(b).empty()) continue;
+    EXPECT_FALSE(eng::Files::SafeJoin(dir.path(), b).has_value()) << b;
+  }
+  EXPECT_FALSE(eng::Files::SafeJoin(dir.path(), std::string("a\0b", 3)).has_value());
+  auto ok = eng::Files::SafeJoin(dir.path(), "Lang/en.json");
+  ASSERT_TRUE(ok.has_value());
+  EXPECT_EQ(*ok, dir.path() / "Lang" / "en.json");
+  std::filesystem::create_symlink("/tmp", dir.path() / "link");
+  EXPECT_FALSE(eng::Files::SafeJoin(dir.path(), "link/x").has_value());
+}
+
+TEST(FilesTest, AtomicWriteReplacesWhole) {
+  test::TempDir dir;
+  auto p = dir.path() / "sub" / "f.txt";
+  ASSERT_TRUE(eng::Files::WriteAtomic(p, "one"));
+  ASSERT_TRUE(eng::Files::WriteAtomic(p, "two"));
+  EXPECT_EQ(eng::Files::ReadText(p).value(), "two");
+  EXPECT_EQ(eng::Files::List(dir.path() / "sub"), (std::vector<std::string>{"f.txt"}));
+  EXPECT_FALSE(eng::Files::ReadText(p, 2).has_value());  // over the cap
+}
+
+TEST(TextUtilTest, RoundingAndFormats) {
+  struct Case { double v; const char* fmt; const char* out; };
+  const Case cases[] = {
+      {2.5, "F0", "2"}, {3.5, "F0", "4"}, {0.125, "F2", "0.12"}, {1.25, "0.0", "1.2"},
+      {120, "0", "120"}, {0.45, "0.##", "0.45"}, {1.0, "0.##", "1"}, {1.5, "0.##", "1.5"},
+      {7, "D2", "07"}, {1234567.891, "N0", "1,234,568"}, {-0.001, "F1", "0.0"}, {0.5, "P0", "50 %"},
+  };
+  for (auto& c : cases) EXPECT_EQ(eng::FormatNumber(c.v, c.fmt), c.out) << c.v << " " << c.fmt;
+  EXPECT_EQ(eng::RoundHalfEven(0.5), 0.0);
+  EXPECT_EQ(eng::RoundHalfEven(1.5), 2.0);
+  EXPECT_EQ(eng::RoundHalfEven(-2.5), -2.0);
+}
+
+TEST(TextUtilTest, Utf16CountingNeverSplitsPairs) {
+  std::string emoji = "\xF0\x9F\x98\x80";  // one astral code point: 2 UTF-16 units
+  EXPECT_EQ(eng::Utf16Length("abc"), 3u);
+  EXPECT_EQ(eng::Utf16Length("한국"), 2u);
+  EXPECT_EQ(eng::Utf16Length(emoji), 2u);
+  EXPECT_EQ(eng::TruncateUtf16("a" + emoji, 2), "a");
+  EXPECT_EQ(eng::TruncateUtf16("a" + emoji, 3), "a" + emoji);
+  EXPECT_EQ(eng::TruncateUtf16("한국어", 2), "한국");
+  EXPECT_TRUE(eng::IsValidUtf8("한국어"));
+  EXPECT_FALSE(eng::IsValidUtf8("\xC0\x80"));
+}
+
+TEST(JsonTest, FloatsKeepShortestFormWithPoint) {
+  eng::json j = eng::json::array({eng::JsonFloat(0.45f), eng::JsonFloat(100.0f), eng::JsonFloat(0.1f)});
+  EXPECT_EQ(eng::DumpJson(j), "[0.45,100.0,0.1]");
+}
+
+}  // namespace

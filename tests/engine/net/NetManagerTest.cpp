@@ -1,0 +1,148 @@
+// Loopback only: every socket binds 127.0.0.1 on a free port.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/net/NetManager.h"
+
+namespace {
+
+using namespace eng;
+
+struct Recorder : NetListener {
+  std::string acceptKey = "key-1";
+  std::vector<NetPeerId> connected;
+  std::vector<std::pair<NetPeerId, NetDisconnectReason>> disconnected;
+  std::vector<std::pair<std::string, NetDelivery>> received;
+  std::vector<std::pair<NetEndpoint, std::string>> unconnected;
+  std::vector<std::string> requests;
+  bool OnConnectionRequest(const NetEndpoint&, std::string_view key) override {
+    requests.emplace_back(key);
+    return key == acceptKey;
+  }
+  void OnPeerConnected(NetPeerId p) override { connected.push_back(p); }
+  void OnPeerDisconnected(NetPeerId p, NetDisconnectReason r) override { disconnected.emplace_back(p, r); }
+  void OnReceive(NetPeerId, std::span<const uint8_t> d, int, NetDelivery del) override {
+    received.emplace_back(std::string(d.begin(), d.end()), del);
+  }
+  void OnUnconnectedMessage(const NetEndpoint& from, std::span<const uint8_t> d) override {
+    unconnected.emplace_back(from, std::string(d.begin(), d.end()));
+  }
+};
+
+std::span<const uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// Polls every manager until the condition holds or two seconds pass.
+bool PumpUntil(std::vector<NetManager*> ms, const std::function<bool()>& done, int ms_limit = 2000) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms_limit);
+  while (std::chrono::steady_clock::now() < until) {
+    for (NetManager* m : ms) {
+      m->PollEvents();
+      m->Flush();
+    }
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+TEST(NetManager, AdmitsByKeyAndDeliversBothKinds) {
+  Recorder hl, cl;
+  NetManager host(hl), client(cl);
+  std::string err;
+  ASSERT_TRUE(host.Start(0, "127.0.0.1", &err)) << err;
+  ASSERT_TRUE(client.Start(0, "127.0.0.1", &err)) << err;
+  NetPeerId server = client.Connect("127.0.0.1", host.LocalPort(), "key-1", &err);
+  ASSERT_NE(server, 0u) << err;
+  // Nothing sent before admission reaches the host.
+  EXPECT_FALSE(client.Send(server, Bytes("early"), 0, NetDelivery::ReliableOrdered));
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return hl.connected.size() == 1 && cl.connected.size() == 1; }));
+  EXPECT_EQ(hl.requests, std::vector<std::string>{"key-1"});
+  EXPECT_TRUE(client.Send(server, Bytes("hello"), 0, NetDelivery::ReliableOrdered));
+  EXPECT_TRUE(client.Send(server, Bytes("pose"), 0, NetDelivery::Unreliable));
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return hl.received.size() == 2; }));
+  EXPECT_EQ(hl.received[0].first, "hello");
+  EXPECT_EQ(hl.received[0].second, NetDelivery::ReliableOrdered);
+  EXPECT_EQ(hl.received[1].second, NetDelivery::Unreliable);
+  EXPECT_GE(host.Ping(hl.connected[0]), 0);
+
+  // The host closes the connection: each side learns it with its own reason.
+  host.Disconnect(hl.connected[0]);
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return !hl.disconnected.empty() && !cl.disconnected.empty(); }));
+  EXPECT_EQ(hl.disconnected[0].second, NetDisconnectReason::DisconnectPeerCalled);
+  EXPECT_EQ(cl.disconnected[0].second, NetDisconnectReason::RemoteConnectionClose);
+}
+
+TEST(NetManager, WrongKeyIsRejectedBeforeAnythingFlows) {
+  Recorder hl, cl;
+  NetManager host(hl), client(cl);
+  ASSERT_TRUE(host.Start(0, "127.0.0.1"));
+  ASSERT_TRUE(client.Start(0, "127.0.0.1"));
+  client.Connect("127.0.0.1", host.LocalPort(), "other-key");
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return !cl.disconnected.empty(); }));
+  EXPECT_EQ(cl.disconnected[0].second, NetDisconnectReason::ConnectionRejected);
+  EXPECT_TRUE(hl.connected.empty());
+  EXPECT_TRUE(cl.connected.empty());
+  EXPECT_TRUE(hl.disconnected.empty());  // the host never counted it
+}
+
+TEST(NetManager, PortInUseFailsCleanly) {
+  Recorder a, b;
+  NetManager first(a), second(b);
+  ASSERT_TRUE(first.Start(0, "127.0.0.1"));
+  std::string err;
+  EXPECT_FALSE(second.Start(first.LocalPort(), "127.0.0.1", &err));
+  EXPECT_NE(err.find(std::to_string(first.LocalPort())), std::string::npos) << err;
+  EXPECT_FALSE(second.IsRunning());
+}
+
+TEST(NetManager, UnconnectedDatagramsShareTheSocket) {
+  Recorder al, bl;
+  NetManager a(al), b(bl);
+  ASSERT_TRUE(a.Start(0, "127.0.0.1"));
+  ASSERT_TRUE(b.Start(0, "127.0.0.1"));
+  ASSERT_TRUE(a.SendUnconnected({"127.0.0.1", b.LocalPort()}, Bytes("PROBE|1")));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return !bl.unconnected.empty(); }));
+  EXPECT_EQ(bl.unconnected[0].second, "PROBE|1");
+  EXPECT_EQ(bl.unconnected[0].first.port, a.LocalPort());
+  // Connections on the same socket still work beside them.
+  a.Connect("127.0.0.1", b.LocalPort(), "key-1");
+  bl.acceptKey = "key-1";
+  EXPECT_TRUE(PumpUntil({&a, &b}, [&] { return al.connected.size() == 1; }));
+}
+
+TEST(NetManager, SilentPeerTimesOut) {
+  Recorder hl, cl;
+  NetConfig cfg;
+  cfg.disconnectTimeoutMs = 300;
+  NetManager host(hl, cfg);
+  auto client = std::make_unique<NetManager>(cl, cfg);
+  ASSERT_TRUE(host.Start(0, "127.0.0.1"));
+  ASSERT_TRUE(client->Start(0, "127.0.0.1"));
+  client->Connect("127.0.0.1", host.LocalPort(), "key-1");
+  ASSERT_TRUE(PumpUntil({&host, client.get()}, [&] { return hl.connected.size() == 1 && cl.connected.size() == 1; }));
+  // The client stops answering (no poll, no notice).
+  ASSERT_TRUE(PumpUntil({&host}, [&] { return !hl.disconnected.empty(); }, 5000));
+  EXPECT_EQ(hl.disconnected[0].second, NetDisconnectReason::Timeout);
+}
+
+TEST(NetManager, StopTellsPeers) {
+  Recorder hl, cl;
+  NetManager host(hl), client(cl);
+  ASSERT_TRUE(host.Start(0, "127.0.0.1"));
+  ASSERT_TRUE(client.Start(0, "127.0.0.1"));
+  client.Connect("127.0.0.1", host.LocalPort(), "key-1");
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return hl.connected.size() == 1 && cl.connected.size() == 1; }));
+  client.Stop();
+  EXPECT_FALSE(client.IsRunning());
+  ASSERT_TRUE(PumpUntil({&host}, [&] { return !hl.disconnected.empty(); }));
+  EXPECT_EQ(hl.disconnected[0].second, NetDisconnectReason::RemoteConnectionClose);
+}
+
+}  // namespace

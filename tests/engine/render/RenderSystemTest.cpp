@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Image.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderDraw.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "RenderFixture.h"
+#include "support/EngineFixture.h"
+
+using namespace eng;
+
+namespace {
+
+class RenderTest : public test::RenderFixture {
+ protected:
+  SpriteRenderer* Box(const char* name, Vector3 pos, Color c, float units = 1) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().SetPosition(pos);
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Solid(10, 10, Color::white(), 10.0f / units);
+    sr->color = c;
+    return sr;
+  }
+};
+
+struct Watcher : Component {
+  int visible = 0, invisible = 0, willRender = 0;
+  void OnBecameVisible() override { ++visible; }
+  void OnBecameInvisible() override { ++invisible; }
+  void OnWillRenderObject() override { ++willRender; }
+};
+
+}  // namespace
+
+TEST_F(RenderTest, SpriteDrawnWhereTheCameraMapsIt) {
+  Box("red", {2, 1, 0}, Color::red());
+  Image img = Frame();
+  ASSERT_EQ(img.width, 160);
+  ASSERT_EQ(img.height, 90);
+  // World (2, 1) is pixel (100, 35) with y down; the box spans 10 pixels.
+  EXPECT_EQ(Rgb(img, 100, 35), 0xFF0000u);
+  EXPECT_EQ(Rgb(img, 96, 31), 0xFF0000u);
+  EXPECT_EQ(Rgb(img, 108, 35), 0x000000u);
+  EXPECT_EQ(Rgb(img, 5, 5), 0x000000u);
+  EXPECT_EQ(rs->renderersDrawn(), 1);
+}
+
+TEST_F(RenderTest, SortingLayerThenOrderThenDepth) {
+  SortingLayer::SetLayers({"Background", "Default", "Foreground"});
+  auto* a = Box("a", {0, 0, 0}, Color::red());
+  auto* b = Box("b", {0, 0, 0}, Color::green());
+  b->sortingOrder = -1;
+  EXPECT_EQ(Rgb(Frame(), 80, 45), 0xFF0000u);  // higher order on top
+  b->sortingOrder = 1;
+  EXPECT_EQ(Rgb(Frame(), 80, 45), 0x00FF00u);
+  a->SetSortingLayerName("Foreground");
+  EXPECT_EQ(Rgb(Frame(), 80, 45), 0xFF0000u);  // layer beats order
+  a->SetSortingLayerName("Default");
+  b->sortingOrder = 0;
+  a->transform().SetPosition({0, 0, -1});  // nearer the camera
+  EXPECT_EQ(Rgb(Frame(), 80, 45), 0xFF0000u);
+  EXPECT_EQ(SortingLayer::NameToID("Nope"), 0);
+}
+
+TEST_F(RenderTest, VisibilityAndWillRenderCallbacks) {
+  auto* sr = Box("w", {0, 0, 0}, Color::white());
+  auto* w = sr->gameObject()->AddComponent<Watcher>();
+  step();
+  EXPECT_EQ(w->visible, 1);
+  EXPECT_EQ(w->willRender, 1);
+  EXPECT_TRUE(sr->isVisible());
+  step(2);
+  EXPECT_EQ(w->visible, 1);
+  EXPECT_EQ(w->willRender, 3);
+  sr->transform().SetPosition({50, 0, 0});  // off screen
+  step();
+  EXPECT_EQ(w->invisible, 1);
+  EXPECT_EQ(w->willRender, 3);  // only while visible
+  sr->transform().SetPosition({7.5f, 0, 0});  // half out of the right edge still counts
+  step();
+  EXPECT_EQ(w->visible, 2);
+  sr->SetEnabled(false);
+  step();
+  EXPECT_EQ(w->invisible, 2);
+  sr->SetEnabled(true);
+  cam->cullingMask = ~(1u << 5);
+  sr->gameObject()->SetLayer(5);
+  step();
+  EXPECT_EQ(w->visible, 2);  // culled layer
+}
+
+TEST_F(RenderTest, CameraConversionsWithRollAndViewport) {
+  cam->transform().SetPosition({3, -2, -10});
+  Vector3 s = cam->WorldToScreenPoint({4, -2, 0});
+  EXPECT_NEAR(s.x, 90, 1e-3f);
+  EXPECT_NEAR(s.y, 45, 1e-3f);
+  EXPECT_NEAR(s.z, 10, 1e-3f);
+  cam->transform().SetRotation(90);
+  s = cam->WorldToScreenPoint({4, -2, 0});  // world +x appears downward after a 90-degree roll
+  EXPECT_NEAR(s.x, 80, 1e-3f);
+  EXPECT_NEAR(s.y, 35, 1e-3f);
+  for (Vector3 p : {Vector3{0, 0, 0}, Vector3{-5.5f, 7.25f, 1}, Vector3{100, -3, 0}}) {
+    Vector3 back = cam->ScreenToWorldPoint(cam->WorldToScreenPoint(p));
+    EXPECT_NEAR(back.x, p.x, 1e-3f);
+    EXPECT_NEAR(back.y, p.y, 1e-3f);
+  }
+  cam->transform().SetRotation(0);
+  cam->rect = {0.5f, 0, 0.5f, 1};
+  EXPECT_EQ(cam->pixelWidth(), 80);
+  Vector3 v = cam->WorldToViewportPoint({3, -2, 0});
+  EXPECT_NEAR(v.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(v.y, 0.5f, 1e-4f);
+  EXPECT_TRUE(cam->IsVisible({3, -2, 0.1f, 0.1f}));
+  EXPECT_FALSE(cam->IsVisible({30, -2, 0.1f, 0.1f}));
+  EXPECT_EQ(Camera::main(), cam);
+}
+
+TEST_F(RenderTest, RenderTextureTargetReadsBack) {
+  auto rt = RenderTexture::Create(40, 30);
+  GameObject* go = GameObject::Create("rt cam");
+  go->transform().SetPosition({0, 0, -10});
+  auto* c2 = go->AddComponent<Camera>();
+  c2->orthographicSize = 1.5f;
+  c2->backgroundColor = Color::blue();
+  c2->targetTexture = rt;
+  Box("g", {0, 0, 0}, Color::green());
+  step();
+  auto img = rt->ReadBack();
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 40);
+  EXPECT_EQ(img->PixelRGBA(20, 15) >> 8, 0x00FF00u);
+  EXPECT_EQ(img->PixelRGBA(1, 1) >> 8, 0x0000FFu);
+  EXPECT_EQ(rt->GetPixelRGBA(20, 15) >> 8, 0x00FF00u);
+  // The texture can be drawn like any other.
+  auto* shown = Box("shown", {-5, 0, 0}, Color::white(), 2);
+  shown->sprite = Sprite::FromTexture(rt, 20);
+  EXPECT_EQ(Rgb(Frame(), 30, 45), 0x00FF00u);
+}
+
+TEST_F(RenderTest, ManualCameraRenderIntoTargetOutsideTheFrame) {
+  // Export path: a disabled camera rendered on demand, then read back and encoded.
+  auto rt = RenderTexture::Create(32, 18);
+  GameObject* go = GameObject::Create("export cam");
+  go->transform().SetPosition({0, 0, -10});
+  auto* c2 = go->AddComponent<Camera>();
+  c2->orthographicSize = 0.9f;
+  c2->backgroundColor = Color::white();
+  c2->targetTexture = rt;
+  c2->SetEnabled(false);
+  auto* far = Box("far", {30, 0, 0}, Color::red());
+  auto* w = far->gameObject()->AddComponent<Watcher>();
+  Box("g", {0, 0, 0}, Color::green());
+  step();
+  c2->transform().SetPosition({30, 0, -10});
+  c2->Render();
+  EXPECT_EQ(rt->ReadBack()->PixelRGBA(16, 9) >> 8, 0xFF0000u);  // drawn though off the main view
+  EXPECT_EQ(w->visible, 0);  // and the frame's visibility is untouched
+  EXPECT_FALSE(far->isVisible());
+  c2->transform().SetPosition({0, 0, -10});
+  c2->Render();
+  auto img = rt->ReadBack();
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->PixelRGBA(16, 9) >> 8, 0x00FF00u);
+  EXPECT_EQ(img->PixelRGBA(1, 1) >> 8, 0xFFFFFFu);
+  auto jpg = img->EncodeJpeg(80);
+  ASSERT_GT(jpg.size(), 100u);
+  auto back = Image::Decode(jpg.data(), jpg.size());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, 32);
+}
+
+TEST_F(RenderTest, ScreenshotPngAtEndOfFrame) {
+  Box("red", {0, 0, 0}, Color::red());
+  auto file = dataDir() / "shots" / "frame.png";
+  rs->CaptureScreenshot(file);
+  EXPECT_FALSE(Files::Exists(file));
+  step();
+  ASSERT_TRUE(Files::Exists(file));
+  auto img = Image::LoadFile(file);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width, 160);
+  EXPECT_EQ(img->PixelRGBA(80, 45), 0xFF0000FFu);
+  std::string err;
+  EXPECT_FALSE(Image::Decode("not a png", 9, &err));
+  EXPECT_FALSE(err.empty());
+}
+
+TEST_F(RenderTest, LightLayerDimsAndLights) {
+  Box("wall", {0, 0, 0}, Color::white(), 16);
+  EXPECT_EQ(Rgb(Frame(), 80, 45), 0xFFFFFFu);  // no lights: unlit
+  auto* global = GameObject::Create("global")->AddComponent<Light2D>();
+  global->lightType = Light2DType::Global;
+  global->intensity = 0.25f;
+  Image dim = Frame();
+  EXPECT_NEAR(int(dim.PixelRGBA(80, 45) >> 24), 64, 3);
+  auto* lamp = GameObject::Create("lamp")->AddComponent<Light2D>();
+  lamp->transform().SetPosition({4, 0, 0});
+  lamp->color = Color::red();
+  lamp->pointLightOuterRadius = 2;
+  Image lit = Frame();
+  uint32_t nearLamp = lit.PixelRGBA(120, 45), far = lit.PixelRGBA(40, 45);
+  EXPECT_GT(nearLamp >> 24, 200u);               // red added near the lamp
+  EXPECT_NEAR(int((nearLamp >> 16) & 0xFF), 64, 3);  // green stays ambient
+  EXPECT_NEAR(int(far >> 24), 64, 3);
+  EXPECT_NEAR(Light2D::LightAt({4, 0}).r, 1.25f, 1e-4f);
+  // A spot lights only its cone (around the light's up direction).
+  lamp->transform().SetPosition({-4, -2, 0});
+  lamp->pointLightOuterRadius = 3;
+  lamp->pointLightOuterAngle = 60;
+  Image spot = Frame();
+  EXPECT_GT(spot.PixelRGBA(40, 50) >> 24, 150u);        // one unit above the lamp
+  EXPECT_NEAR(int(spot.PixelRGBA(60, 65) >> 24), 64, 3);  // two units to its right: outside the cone
+  EXPECT_GT(Light2D::LightAt({-4, -1}).r, 0.5f);
+  EXPECT_NEAR(Light2D::LightAt({-2, -2}).r, 0.25f, 1e-4f);
+}
+
+TEST_F(RenderTest, MaterialsAndGlobals) {
+  auto* sr = Box("m", {0, 0, 0}, Color::white());
+  MaterialPtr inst = sr->material();
+  EXPECT_NE(inst, Material::DefaultSprite());
+  inst->SetColor(Color{0, 0, 1, 1});
+  inst->SetFloat("_Blend", 0.5f);
+  EXPECT_TRUE(inst->HasProperty("_Color"));  // declared by the shader
+  EXPECT_TRUE(inst->HasProperty("_Blend"));
+  EXPECT_FALSE(inst->HasProperty("_Other"));
+  EXPECT_FALSE(Material::DefaultSprite()->HasProperty("_Blend"));
+  EXPECT_EQ(Shader::Find("No/Such Shader"), nullptr);
+  Material placeholder("No/Such Shader");
+  EXPECT_EQ(placeholder.shader()->name(), "No/Such Shader");
+  EXPECT_FALSE(placeholder.HasProperty("_Color"));
+  EXPECT_EQ(Rgb(Frame(), 80, 45), 0x0000FFu);
+  Shader::EnableKeyword("SCREEN_NOISE");
+  Shader::SetGlobalFloat("_Vignette", 0.3f);
+  EXPECT_TRUE(Shader::IsKeywordEnabled("SCREEN_NOISE"));
+  EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_Vignette"), 0.3f);
+  inst->EnableKeyword("K");
+  Material copy(*inst);
+  EXPECT_TRUE(copy.IsKeywordEnabled("K"));
+  EXPECT_FLOAT_EQ(copy.GetFloat("_Blend"), 0.5f);
+}
+
+TEST_F(RenderTest, CaptureIntoRenderTextureAndBlit) {
+  Box("red", {0, 0, 0}, Color::red(), 4.5f);
+  auto rt = RenderTexture::Create(16, 9);
+  rs->CaptureIntoRenderTexture(rt);
+  step();
+  auto img = rt->ReadBack();
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->PixelRGBA(8, 4) >> 8, 0xFF0000u);  // scaled down 10x
+  EXPECT_EQ(img->PixelRGBA(0, 0) >> 8, 0x000000u);
+  auto tex = Texture::Create(2, 2, Color::green());
+  auto big = RenderTexture::Create(8, 8);
+  Draw::Blit(*tex, *big);
+  EXPECT_EQ(big->ReadBack()->PixelRGBA(7, 7), 0x00FF00FFu);
+  // Texture round trips through PNG and JPEG.
+  auto png = tex->EncodePng();
+  auto back = Texture::Create(1, 1);
+  ASSERT_TRUE(back->LoadImage(png.data(), png.size()));
+  EXPECT_EQ(back->width(), 2);
+  EXPECT_EQ(back->GetPixelRGBA(1, 1), 0x00FF00FFu);
+  auto jpg = tex->EncodeJpeg(90);
+  ASSERT_TRUE(back->LoadImage(jpg.data(), jpg.size()));
+  EXPECT_GT(back->GetPixel(0, 0).g, 0.9f);
+  EXPECT_FALSE(back->LoadImage("xx", 2));
+  EXPECT_EQ(back->width(), 2);  // unchanged
+}
+
+TEST_F(RenderTest, ScreenSizeOverrideResizesTheOffscreenFrame) {
+  Screen::SetSize(320, 180);
+  Box("red", {0, 0, 0}, Color::red());
+  Image img = Frame();
+  EXPECT_EQ(img.width, 320);
+  EXPECT_EQ(img.height, 180);
+  EXPECT_EQ(Rgb(img, 160, 90), 0xFF0000u);  // twenty pixels a unit now
+  EXPECT_EQ(Rgb(img, 168, 90), 0xFF0000u);
+  EXPECT_EQ(Rgb(img, 172, 90), 0x000000u);
+  EXPECT_EQ(cam->pixelWidth(), 320);
+}
+
+TEST_F(RenderTest, GlobalsDoNotLeakBetweenTests) {
+  EXPECT_FALSE(Shader::IsKeywordEnabled("SCREEN_NOISE"));
+  EXPECT_FALSE(Shader::HasGlobal("_Vignette"));
+  EXPECT_EQ(SortingLayer::layers(), std::vector<std::string>{"Default"});
+}
+
+namespace {
+// A crafted 16-bit PNM header once overflowed the decoder's buffer: only PNG
+// and JPEG are decoded, everything else is refused with a reason.
+TEST(ImageDecodeTest, RefusesFormatsOtherThanPngAndJpeg) {
+  const unsigned char pnm[] = {80, 54, 54, 13, 53, 54, 11, 54, 54, 53, 11};
+  std::string err;
+  EXPECT_FALSE(eng::Image::Decode(pnm, sizeof pnm, &err).has_value());
+  EXPECT_FALSE(err.empty());
+  const unsigned char bmp[] = {'B', 'M', 0x3a, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0x18, 0};
+  EXPECT_FALSE(eng::Image::Decode(bmp, sizeof bmp, &err).has_value());
+}
+}  // namespace
