@@ -31,7 +31,7 @@
 #include "world/LandingSound.h"
 #include "world/WorldGeneration.h"
 
-std::map<std::string, std::unique_ptr<ItemInfo>> Item::GlobalItems;
+ItemCatalogue Item::GlobalItems;
 const std::array<eng::Color, 8> Item::ColorSwatches = {{
     {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0.28f, 1, 0.28f, 1}, {0.96f, 0.67f, 0.17f, 1},
     {0.9f, 0.333f, 1, 1}, {0.4f, 0.333f, 1, 1}, {0.2f, 1, 1, 1}, {1, 0.988f, 0.4f, 1},

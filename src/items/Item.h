@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "items/ItemCatalogue.h"
 #include "items/ItemInfo.h"
 
 class Container;
@@ -44,7 +45,8 @@ class Item : public eng::Component {
   bool canGetWet = false;
 
   // --- Static registries --------------------------------------------------------
-  static std::map<std::string, std::unique_ptr<ItemInfo>> GlobalItems;
+  // Item id to row, in insertion order; rebuilt by SetupItems at every world start.
+  static ItemCatalogue GlobalItems;
   static const std::array<eng::Color, 8> ColorSwatches;
   static bool itemFloating;
   static std::vector<Item*> allItems;
@@ -54,6 +56,11 @@ class Item : public eng::Component {
   static const ItemInfo* TryGetItem(const std::string& id);
   // Adds (or replaces) a row, splitting its tags as the build does.
   static ItemInfo& AddRow(const std::string& id, std::unique_ptr<ItemInfo> info);
+  // Builds the catalogue anew: the game's rows in build order, the port
+  // registries' missing rows, names, tags and rot speeds, then the loot pools.
+  static void SetupItems();
+  // The ids of the game's own rows in build order (without building them).
+  static const std::vector<std::string>& CatalogueIds();
 
   ItemInfo& Stats() const { return GetItem(id); }
   float totalWeight() const;

@@ -10,9 +10,11 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/core/Templates.h"
+#include "additions/ZQ701NativeItemRegistry.h"
 #include "items/BatteryItem.h"
 #include "items/Container.h"
 #include "items/Item.h"
+#include "minigames/ZQSevenMinigameItemsBootstrap.h"
 #include "substances/WaterContainerItem.h"
 
 namespace {
@@ -72,6 +74,13 @@ void ItemTemplates::Register(const std::string& id) {
 }
 
 void ItemTemplates::RegisterAll() {
-  for (auto& [id, info] : Item::GlobalItems)
+  // Every id a catalogue build can hold, so that templates exist before the
+  // first world builds the catalogue; then rows added some other way.
+  auto add = [](const std::string& id) {
     if (!eng::Templates::Exists(id)) Register(id);
+  };
+  for (const std::string& id : Item::CatalogueIds()) add(id);
+  for (const char* id : ZQ701NativeItemRegistry::kAddedIds) add(id);
+  for (const char* id : ZQSevenMinigameItemsBootstrap::ItemIds) add(id);
+  for (auto& [id, info] : Item::GlobalItems) add(id);
 }

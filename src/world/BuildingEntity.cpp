@@ -129,9 +129,9 @@ void BuildingEntity::CheckDamage() {
       Drop(row, eng::Random::Range(row.conditionMin, row.conditionMax), d);
   for (int i = 0; i < guaranteedDropAmount && !itemCategoriesToAdd.empty(); ++i) {
     const std::string& cat = itemCategoriesToAdd[eng::Random::Range(0, static_cast<int>(itemCategoriesToAdd.size()))];
-    auto pool = ItemLootPool::Pool(cat);
-    if (pool.empty()) continue;
-    ItemDrop row{pool[eng::Random::Range(0, static_cast<int>(pool.size()))], 1, 1, 1};
+    const auto* pool = ItemLootPool::Ids(cat);
+    if (!pool) continue;
+    ItemDrop row{(*pool)[eng::Random::Range(0, static_cast<int>(pool->size()))], 1, 1, 1};
     Drop(row, 1, d);
   }
   for (const ItemDrop& row : alwaysDrop) Drop(row, eng::Random::Range(row.conditionMin, row.conditionMax), d);

@@ -17,6 +17,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
+#include "items/Item.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "player/PlayerCamera.h"
 #include "run/RunSettings.h"
@@ -94,6 +95,7 @@ void WorldGeneration::Awake() {
     eng::PlayerPrefs::SetInt("tutorial", 0);
     biomeOverride = OverrideSceneType::Tutorial;
   }
+  Item::SetupItems();
   timeSinceFinishedGeneration = 1000;
   LoadGenerationData();
   amountOfLayers = static_cast<int>(temperatureCurves.size());

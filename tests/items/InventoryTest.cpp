@@ -105,7 +105,7 @@ TEST_F(InventoryTest, ContainerLimitsAndStacking) {
   ASSERT_NE(c, nullptr);
   std::vector<Item*> wrenches;
   for (int i = 0; i < 4; ++i) {
-    wrenches.push_back(Spawn("wrench", {1, 0}));
+    wrenches.push_back(Spawn("ingot", {1, 0}));
     c->LoadItem(wrenches.back());
   }
   EXPECT_FLOAT_EQ(c->GetHoldingWeight(), 6.0f);  // exactly the limit
@@ -114,8 +114,8 @@ TEST_F(InventoryTest, ContainerLimitsAndStacking) {
   c->LoadItem(rock);
   EXPECT_EQ(parentOf(rock), nullptr);
 
-  Item* pouch = Spawn("medpouch", {1, 0});
-  Item* bandage = Spawn("bandage", {1, 0});
+  Item* pouch = Spawn("medkit", {1, 0});
+  Item* bandage = Spawn("adhesivebandage", {1, 0});
   Item* wrench = Spawn("wrench", {1, 0});
   pouch->container()->LoadItem(bandage);
   pouch->container()->LoadItem(wrench);  // tag filter
@@ -163,24 +163,26 @@ TEST_F(InventoryTest, PouringMovesWhatFitsInProportion) {
   Item* from = Spawn("waterbottle", {1, 0});
   auto* wt = to->GetComponent<WaterContainerItem>();
   auto* wf = from->GetComponent<WaterContainerItem>();
-  wt->AddLiquid("water", 800);
-  wf->AddLiquid("water", 300);
-  wf->AddLiquid("oil", 100);
+  wt->DrainAll();  // bottles come full of water
+  wf->DrainAll();
+  wt->AddLiquid("water", 400);
+  wf->AddLiquid("water", 150);
+  wf->AddLiquid("oil", 50);
   body->CombineItems(to, from);
   EXPECT_EQ(cam->transferTo, wt);
-  body->CombineLiquids(wt, wf, 500);
-  EXPECT_FLOAT_EQ(wt->CurrentTotal(), 1000);
-  EXPECT_FLOAT_EQ(wt->AmountOf("oil"), 50);
-  EXPECT_FLOAT_EQ(wf->AmountOf("water"), 150);
+  body->CombineLiquids(wt, wf, 250);
+  EXPECT_FLOAT_EQ(wt->CurrentTotal(), 500);
+  EXPECT_FLOAT_EQ(wt->AmountOf("oil"), 25);
+  EXPECT_FLOAT_EQ(wf->AmountOf("water"), 75);
   EXPECT_FLOAT_EQ(to->condition, 1.0f);
 }
 
 TEST_F(InventoryTest, EncumbranceCountsContentsThroughTheContainer) {
   Item* pack = Spawn("smallpack", {1, 0});
   pack->container()->encumberanceMult = 0.5f;
-  for (int i = 0; i < 4; ++i) pack->container()->LoadItem(Spawn("wrench", {1, 0}));
+  for (int i = 0; i < 4; ++i) pack->container()->LoadItem(Spawn("ingot", {1, 0}));
   body->PickUpItem(pack, 0, false);
-  EXPECT_FLOAT_EQ(body->GetTotalEncumberance(), 2 + 3);
+  EXPECT_FLOAT_EQ(body->GetTotalEncumberance(), 0.8f + 3);
 }
 
 TEST_F(InventoryTest, InsulationFloor) {
@@ -237,13 +239,13 @@ TEST_F(InvButtonTest, TwoHandedDragTurnsNonHandSlotsRed) {
 }
 
 TEST_F(InvButtonTest, ContainerTooSmallForTheDraggedItemTurnsRed) {
-  Item* pouch = Spawn("medpouch", {1, 0});
+  Item* pouch = Spawn("medkit", {1, 0});
   body->PickUpItem(pouch, 0, false);
   InvButton* cell = Cell(0);
   cam->dragItem = Spawn("wrench", {1, 0});
   cell->UpdateGraphic();
   EXPECT_FALSE(cell->available());
-  cam->dragItem = Spawn("bandage", {1, 0});
+  cam->dragItem = Spawn("adhesivebandage", {1, 0});
   cell->UpdateGraphic();
   EXPECT_TRUE(cell->available());
 }

@@ -28,8 +28,8 @@ TEST_F(ItemComponentTest, NameShowsPercentMarksAndWetness) {
 }
 
 TEST_F(ItemComponentTest, PerishableDecaysOverGameMinutesAndFasterWhenWet) {
-  Item* dry = Spawn("bread", {3, 0});
-  Item* wet = Spawn("bread", {4, 0});
+  Item* dry = Spawn("foliagemeal", {3, 0});
+  Item* wet = Spawn("foliagemeal", {4, 0});
   step(1);
   ASSERT_TRUE(dry->chunkShown());
   const float start = dry->condition;
@@ -56,10 +56,11 @@ TEST_F(ItemComponentTest, DecayFlagsSuspendDecay) {
 TEST_F(ItemComponentTest, SetConditionDrainsWhatTheFallStandsFor) {
   Item* bottle = Spawn("waterbottle", {3, 0});
   auto* wat = bottle->GetComponent<WaterContainerItem>();
-  wat->AddLiquid("water", 500);
+  wat->DrainAll();  // it comes full: 500 mL of water
+  wat->AddLiquid("water", 250);
   ASSERT_FLOAT_EQ(bottle->condition, 0.5f);
   bottle->SetCondition(0.25f);
-  EXPECT_FLOAT_EQ(wat->CurrentTotal(), 250.0f);  // not emptied
+  EXPECT_FLOAT_EQ(wat->CurrentTotal(), 125.0f);  // not emptied
   EXPECT_FLOAT_EQ(bottle->condition, 0.25f);
 }
 
@@ -74,7 +75,7 @@ TEST_F(ItemComponentTest, BreakingAtZero) {
   Item* pack = Spawn("smallpack", {2, 0});
   std::vector<Item*> inside;
   for (int i = 0; i < 5; ++i) {
-    inside.push_back(Spawn("wrench", {2, 0}));
+    inside.push_back(Spawn("ingot", {2, 0}));
     pack->container()->LoadItem(inside.back());
   }
   ASSERT_EQ(pack->container()->GetActualItemCount(), 4);  // 4 x 1.5 = 6 fits; a fifth passes 6

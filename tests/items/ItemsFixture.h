@@ -1,6 +1,6 @@
 #pragma once
-// A small layer, a player body with its slots, and a few catalogue rows
-// written after the catalogue (weights, tags and flags as the rows give them).
+// A small layer (whose creation builds the item catalogue), a player body with
+// its slots, and three test-only rows.
 #include <memory>
 
 #include "body/Body.h"
@@ -47,6 +47,9 @@ class ItemsTest : public test::WorldTest {
     step(1);
   }
 
+  // The world built the real catalogue; these ids are the tests' own, for
+  // cases no catalogue row shows: a long tool held only in hands, a
+  // near-weightless stone, a weight that fills a small pack exactly.
   static void AddRows() {
     auto row = [](const std::string& id, const std::string& cat, float weight, const std::string& tags) -> ItemInfo& {
       auto info = std::make_unique<ItemInfo>();
@@ -56,34 +59,10 @@ class ItemsTest : public test::WorldTest {
       info->fullName = id;
       return Item::AddRow(id, std::move(info));
     };
-    ItemInfo& bandage = row("bandage", "medical", 0.1f, "medicine,dressing,cangetwet");
-    bandage.combineable = true;
-    bandage.destroyAtZeroCondition = true;
-    bandage.usableOnLimb = true;
-    bandage.value = 10;
-    row("wrench", "tool", 1.5f, "tool,belttool");
-    ItemInfo& bread = row("bread", "food", 0.4f, "cangetwet");
-    bread.decayMinutes = 10;
-    bread.rotSpeed = 1.666f / 10;
     ItemInfo& flag = row("crowbar", "tool", 2.0f, "tool,backflip");
     flag.onlyHoldInHands = true;
-    ItemInfo& pack = row("smallpack", "container", 2.0f, "");
-    pack.wearable = true;
-    pack.desiredWearLimb = "UpTorso";
-    pack.wearSlotId = "back";
-    ItemInfo& duffel = row("duffelbag", "container", 2.0f, "");
-    duffel.wearable = true;
-    duffel.desiredWearLimb = "UpTorso";
-    duffel.wearSlotId = "back";
-    row("medpouch", "container", 0.2f, "");
-    auto bottle = std::make_unique<LiquidItemInfo>();
-    bottle->category = "water";
-    bottle->weight = 0.3f;
-    bottle->capacity = 1000;
-    bottle->fullName = "waterbottle";
-    Item::AddRow("waterbottle", std::move(bottle));
-    ItemInfo& heavy = row("rock", "trash", 0.01f, "");
-    (void)heavy;
+    row("rock", "trash", 0.01f, "");
+    row("ingot", "trash", 1.5f, "tool,belttool");  // four fill a small pack's 6 exactly
   }
 
   Item* Spawn(const std::string& id, eng::Vector2 at) {

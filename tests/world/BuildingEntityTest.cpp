@@ -80,22 +80,20 @@ TEST_F(BuildingEntityTest, DropKindsConditionsAndMultiplier) {
   be->itemsDropOnDestroy = {{"wrench", 1, 1, 1}, {"crowbar", 1, 1, 1}};
   be->dropChanceMultiplier = 0;
   be->guaranteedDropAmount = 2;
-  be->itemCategoriesToAdd = {"medical"};  // only the bandage in this catalogue
+  be->itemCategoriesToAdd = {"trash"};  // the catalogue's trash: scrap metal and circuit boards
   be->alwaysDrop = {{"bandage", 1, 0.3f, 0.3f}};
   be->SetHealth(0);
   step();
   EXPECT_TRUE(ItemsNamed("wrench").empty());
   EXPECT_TRUE(ItemsNamed("crowbar").empty());
   auto bandages = ItemsNamed("bandage");
-  ASSERT_EQ(bandages.size(), 3u);
-  int full = 0, worn = 0;
-  for (Item* b : bandages) {
-    if (std::abs(b->condition - 1) < 1e-5f) ++full;
-    if (std::abs(b->condition - 0.3f) < 1e-5f) ++worn;
-    EXPECT_FALSE(b->GetComponent<FreshItemDrop>());  // 30 units from the player
-  }
-  EXPECT_EQ(full, 2);
-  EXPECT_EQ(worn, 1);
+  ASSERT_EQ(bandages.size(), 1u);
+  EXPECT_NEAR(bandages[0]->condition, 0.3f, 1e-5f);
+  EXPECT_FALSE(bandages[0]->GetComponent<FreshItemDrop>());  // 30 units from the player
+  auto guaranteed = ItemsNamed("scrapmetal");
+  for (Item* c : ItemsNamed("circuitboard")) guaranteed.push_back(c);
+  ASSERT_EQ(guaranteed.size(), 2u);
+  for (Item* g : guaranteed) EXPECT_NEAR(g->condition, 1, 1e-5f);
 }
 
 TEST_F(BuildingEntityTest, FreshDropHighlightOnlyNearThePlayer) {

@@ -15,7 +15,6 @@ using eng::Vector2Int;
 namespace {
 
 constexpr uint16_t kRock = 1, kSteel = 6;
-const char* const kGiven[] = {"lantern", "dogfood", "trashbag", "emergencylight", "present", "candybar", "hardcandy"};
 
 std::chrono::system_clock::time_point LocalNoon(int year, int month, int day) {
   std::tm t{};
@@ -32,14 +31,6 @@ class PlayerPlacementTest : public itemstest::ItemsTest {
   void SetUp() override {
     ItemsTest::SetUp();
     WorldObjectTemplates::RegisterAll();
-    for (const char* id : kGiven) {
-      auto info = std::make_unique<ItemInfo>();
-      info->category = "utility";
-      info->weight = 0.2f;
-      info->fullName = id;
-      Item::AddRow(id, std::move(info));
-      ItemTemplates::Register(id);
-    }
     for (const char* m : {"Rock", "Gravel", "Scrap", "Concrete", "Steel", "Glass", "Wood", "Plastic"})
       world->footstepDict[m] = {std::string("step_") + m};
     WorldGeneration::runSettings["startingsupplies"] = 0;
@@ -51,7 +42,6 @@ class PlayerPlacementTest : public itemstest::ItemsTest {
   void TearDown() override {
     eng::Clock::ClearFixed();
     WorldObjectTemplates::UnregisterAll();
-    for (const char* id : kGiven) eng::Templates::Unregister(id);
     ItemsTest::TearDown();
   }
   void Place(int depth, WorldGeneration::OverrideSceneType o = WorldGeneration::OverrideSceneType::None) {
