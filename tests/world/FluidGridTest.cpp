@@ -1,5 +1,6 @@
 #include "body/Body.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "substances/Liquids.h"
 #include "world/WaterPusher.h"
 #include "world/WorldFixture.h"
@@ -234,4 +235,44 @@ TEST_F(FluidDrinkTest, DrinkEffectsByKindAndFilterStraw) {
   EXPECT_EQ(world_services::RecentRemarks().back(), "scream");
 }
 
+}  // namespace
+
+namespace {
+// A fixed sweep over rough ground with every kind of liquid; the grid, the
+// counters and what was asked for are compared with values recorded before
+// the inner loop was rewritten.
+TEST_F(FluidGridTest, FixedSweepMatchesRecordedResult) {
+  eng::Random::InitState(4242);
+  uint32_t s = 12345;
+  auto next = [&s] {
+    s = s * 1664525u + 1013904223u;
+    return s >> 8;
+  };
+  for (int x = 0; x < 128; ++x)
+    for (int y = 0; y < 128; ++y) {
+      uint32_t r = next() % 100;
+      if (x == 0 || x == 127 || y == 0 || y == 127 || r < 18) world->Cell(x, y) = 1;
+      else if (r < 55) fluids->SetLiquid(x, y, static_cast<uint8_t>(1 + next() % 7));
+    }
+  fluids->liquidPushing = true;
+  int sounds = 0;
+  uint64_t soundHash = 0;
+  world_services::SetSoundSink([&](const world_services::WorldSound& w) {
+    ++sounds;
+    soundHash = soundHash * 31 + std::hash<std::string>()(w.clip) + static_cast<uint64_t>(w.pos.x * 7 + w.pos.y);
+  });
+  Steps(7 * 9);
+  world_services::SetSoundSink(nullptr);
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (uint8_t k : fluids->fluid) h = (h ^ k) * 0x100000001b3ull;
+  int pushers = 0;
+  for (eng::GameObject* go : eng::GameObject::FindAll("WaterPush")) pushers += go != nullptr;
+  EXPECT_EQ(h, 0x8a159e9d5e04ac66ull) << "0x" << std::hex << h;
+  EXPECT_EQ(fluids->waterMoveCount, 10);
+  EXPECT_EQ(fluids->tileCooldown, 12);
+  EXPECT_EQ(pushers, 3679);
+  EXPECT_EQ(sounds, 1999);
+  EXPECT_EQ(soundHash, 13171055780359431854ull);
+  EXPECT_EQ(eng::Random::Range(0, 1000000), 784095);  // the same draws were made
+}
 }  // namespace

@@ -1,0 +1,128 @@
+// The full sequence of contact and trigger callbacks of a busy scene, hashed
+// and compared with a recording: the contact bookkeeping may change inside,
+// never what listeners hear or in which order.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/tilemap/Tilemap.h"
+#include "engine/tilemap/TilemapCollider2D.h"
+#include "support/EngineFixture.h"
+
+using namespace eng;
+
+namespace {
+
+struct Trace {
+  uint64_t h = 0xcbf29ce484222325ull;
+  int calls = 0;
+  void Byte(uint8_t b) { h = (h ^ b) * 0x100000001b3ull; }
+  void Int(uint32_t v) {
+    for (int i = 0; i < 4; ++i) Byte(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  void Float(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    Int(b);
+  }
+  void Text(const std::string& s) {
+    for (char c : s) Byte(static_cast<uint8_t>(c));
+    Byte(0);
+  }
+};
+Trace* g_trace = nullptr;
+
+struct Listener : Component {
+  std::string tag;
+  bool destroyOtherOnEnter = false;
+  void Note(int kind, const Collision2D& c) {
+    Trace& t = *g_trace;
+    ++t.calls;
+    t.Int(static_cast<uint32_t>(kind));
+    t.Text(tag);
+    t.Text(c.collider ? c.collider->gameObject()->name() : "-");
+    t.Float(c.relativeVelocity.x);
+    t.Float(c.relativeVelocity.y);
+    t.Int(static_cast<uint32_t>(c.contactCount()));
+    for (const ContactPoint2D& p : c.contacts) {
+      t.Float(p.point.x);
+      t.Float(p.point.y);
+      t.Float(p.normal.x);
+      t.Float(p.normal.y);
+      t.Float(p.separation);
+    }
+  }
+  void NoteTrigger(int kind, Collider2D* other) {
+    Trace& t = *g_trace;
+    ++t.calls;
+    t.Int(static_cast<uint32_t>(kind));
+    t.Text(tag);
+    t.Text(other ? other->gameObject()->name() : "-");
+  }
+  void OnCollisionEnter2D(const Collision2D& c) override {
+    Note(1, c);
+    if (destroyOtherOnEnter && c.collider && c.collider->gameObject()->name().rfind("Circle", 0) == 0)
+      Engine::Destroy(c.collider->gameObject());
+  }
+  void OnCollisionStay2D(const Collision2D& c) override { Note(2, c); }
+  void OnCollisionExit2D(const Collision2D& c) override { Note(3, c); }
+  void OnTriggerEnter2D(Collider2D* o) override { NoteTrigger(4, o); }
+  void OnTriggerStay2D(Collider2D* o) override { NoteTrigger(5, o); }
+  void OnTriggerExit2D(Collider2D* o) override { NoteTrigger(6, o); }
+};
+
+class PhysicsContactOrderTest : public test::EngineTest {};
+
+TEST_F(PhysicsContactOrderTest, CallbackSequenceMatchesRecording) {
+  Trace trace;
+  g_trace = &trace;
+  auto rock = std::make_shared<Tile>();
+  GameObject* floorGo = GameObject::Create("Floor");
+  auto* map = floorGo->AddComponent<Tilemap>();
+  for (int x = -20; x < 20; ++x) map->SetTile({x, -1}, rock);
+  for (int y = 0; y < 6; ++y) {
+    map->SetTile({-20, y}, rock);
+    map->SetTile({19, y}, rock);
+  }
+  floorGo->AddComponent<TilemapCollider2D>();
+  floorGo->AddComponent<Listener>()->tag = "floor";
+
+  // A sensor across the middle of the fall.
+  GameObject* zone = GameObject::Create("Zone");
+  zone->transform().SetPosition({0, 3, 0});
+  auto* zc = zone->AddComponent<BoxCollider2D>();
+  zc->SetSize({10, 1});
+  zc->SetTrigger(true);
+  zone->AddComponent<Listener>()->tag = "zone";
+
+  for (int i = 0; i < 24; ++i) {
+    bool circle = i % 3 == 0;
+    GameObject* go = GameObject::Create((circle ? "Circle" : "Box") + std::to_string(i));
+    go->transform().SetPosition({-9.0f + static_cast<float>(i % 8) * 2.3f, 2.0f + static_cast<float>(i / 8) * 1.7f, 0});
+    go->transform().SetRotation(static_cast<float>(i * 11 % 40));
+    go->AddComponent<Rigidbody2D>();
+    // Some colliders sit on a child: the body's object hears them too.
+    GameObject* holder = i % 4 == 1 ? GameObject::Create("Part" + std::to_string(i), go) : go;
+    if (circle) holder->AddComponent<CircleCollider2D>()->SetRadius(0.45f);
+    else holder->AddComponent<BoxCollider2D>()->SetSize({0.9f, 0.8f});
+    auto* l = go->AddComponent<Listener>();
+    l->tag = "body" + std::to_string(i);
+    l->destroyOtherOnEnter = i == 7;
+  }
+  for (int f = 0; f < 90; ++f) {
+    step(1, 0.02f);
+    trace.Int(0xF0F0F0F0u);  // frame boundary
+    if (f == 40) Engine::Destroy(GameObject::Find("Box10"));
+    if (f == 55) zone->SetActive(false);
+  }
+  g_trace = nullptr;
+  EXPECT_EQ(trace.calls, 2911);
+  EXPECT_EQ(trace.h, 0x4c8e577637f8c7f0ull) << "0x" << std::hex << trace.h;
+}
+
+}  // namespace
