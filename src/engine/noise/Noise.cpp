@@ -55,14 +55,12 @@ struct Tables {
     }
   }
 };
-const Tables& T() {
-  static const Tables t;
-  return t;
-}
+// Built once at start-up, so the hot loops read it without a guarded call.
+const Tables kTables;
 
 inline float GradCoord(int seed, int xPrimed, int yPrimed, float xd, float yd) {
   uint32_t idx = (Hash(seed, xPrimed, yPrimed) >> 8) % 24u;
-  const auto& g = T().grad;
+  const auto& g = kTables.grad;
   return xd * g[2 * idx] + yd * g[2 * idx + 1];
 }
 
@@ -161,7 +159,7 @@ float Noise::SingleCellular(int seed, float x, float y) const {
   uint32_t closestHash = 0;
   // Keeps each feature point inside a disc that cannot leave the 3x3 search.
   float jitter = 0.43701595f * cellularJitter_;
-  const auto& vecs = T().cell;
+  const auto& vecs = kTables.cell;
   for (int xi = xr - 1; xi <= xr + 1; ++xi) {
     int xp = WrapMul(xi, kPrimeX);
     for (int yi = yr - 1; yi <= yr + 1; ++yi) {
@@ -176,7 +174,10 @@ float Noise::SingleCellular(int seed, float x, float y) const {
         case CellularDistanceFunction::Hybrid: d = std::fabs(vx) + std::fabs(vy) + (vx * vx + vy * vy); break;
         default: d = vx * vx + vy * vy; break;
       }
-      d1 = std::fmax(std::fmin(d1, d), d0);
+      // fmax(fmin(d1, d), d0) without the library calls; a NaN d is dropped
+      // the same way (the comparison is false).
+      float m = d < d1 ? d : d1;
+      d1 = m < d0 ? d0 : m;
       if (d < d0) {
         d0 = d;
         closestHash = h;
@@ -220,7 +221,9 @@ float Noise::GetNoise(float x, float y) const {
       for (int i = 0; i < octaves_; ++i) {
         float n = Single(seed++, x, y);
         sum += n * amp;
-        amp *= Lerp(1.0f, std::fmin(n + 1, 2.0f) * 0.5f, weightedStrength_);
+        float up = n + 1;
+        // fmin(up, 2) inline: a NaN gives 2, as fmin does.
+        amp *= Lerp(1.0f, (up < 2.0f ? up : 2.0f) * 0.5f, weightedStrength_);
         x *= lacunarity_;
         y *= lacunarity_;
         amp *= gain_;

@@ -1,0 +1,89 @@
+// The physics glue against raw Box2D: the same pile of falling boxes stepped
+// through the engine's components and through a bare native world. Each
+// iteration is one whole episode (fall, pile up, settle), so both sides pay
+// for the same contacts; the ratio of the two is the glue's cost.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace {
+
+constexpr int kSteps = 150;
+constexpr float kDt = 0.02f;
+
+// Boxes in rows of 25 above a floor, slightly staggered so the pile moves.
+eng::Vector2 BoxPosition(int i) {
+  return {-20.0f + static_cast<float>(i % 25) * 1.6f + static_cast<float>(i / 25 % 2) * 0.4f,
+          1.0f + static_cast<float>(i / 25) * 1.3f};
+}
+
+void RawBox2D(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+    b2BodyDef gd;
+    b2Body* ground = world->CreateBody(&gd);
+    b2PolygonShape floor;
+    floor.SetAsBox(40, 0.5f, b2Vec2(0, -0.5f), 0);
+    ground->CreateFixture(&floor, 0);
+    for (int i = 0; i < n; ++i) {
+      b2BodyDef bd;
+      bd.type = b2_dynamicBody;
+      eng::Vector2 p = BoxPosition(i);
+      bd.position = {p.x, p.y};
+      b2Body* b = world->CreateBody(&bd);
+      b2PolygonShape box;
+      box.SetAsBox(0.5f, 0.5f);
+      b2FixtureDef fd;
+      fd.shape = &box;
+      fd.density = 1;
+      fd.friction = 0.4f;
+      b->CreateFixture(&fd);
+    }
+    state.ResumeTiming();
+    for (int s = 0; s < kSteps; ++s) world->Step(kDt, 8, 3);
+    benchmark::DoNotOptimize(world->GetContactCount());
+  }
+  state.SetItemsProcessed(state.iterations() * kSteps);
+}
+BENCHMARK(RawBox2D)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void EnginePhysics(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  eng::EngineConfig cfg;
+  cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-physics-bench";
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      auto engine = std::make_unique<eng::Engine>(cfg);
+      auto* floorGo = eng::GameObject::Create("Floor");
+      floorGo->transform().SetPosition({0, -0.5f, 0});
+      floorGo->AddComponent<eng::BoxCollider2D>()->SetSize({80, 1});
+      for (int i = 0; i < n; ++i) {
+        auto* go = eng::GameObject::Create("Box");
+        eng::Vector2 p = BoxPosition(i);
+        go->transform().SetPosition({p.x, p.y, 0});
+        go->AddComponent<eng::Rigidbody2D>();
+        go->AddComponent<eng::BoxCollider2D>()->SetSize({1, 1});
+      }
+      eng::Physics2D::SyncTransforms();
+      state.ResumeTiming();
+      for (int s = 0; s < kSteps; ++s) eng::Physics2D::Simulate(kDt);
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kSteps);
+}
+BENCHMARK(EnginePhysics)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
