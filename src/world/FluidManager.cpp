@@ -280,39 +280,68 @@ FluidManager::Range FluidManager::SimulationRangeIndex() {
 
 void FluidManager::SimulationStep() {
   if (!gridExists() || width() < 3 || height() < 3) return;
+  Sweep(SimulationRangeIndex());
+}
+
+void FluidManager::Sweep(const Range& range) {
+  if (!gridExists() || width() < 3 || height() < 3) return;
   WorldGeneration* w = WorldGeneration::world;
-  Range r = SimulationRangeIndex();
-  for (int x = r.xMin; x < r.xMax; ++x) {
-    for (int y = r.yMin; y < r.yMax; ++y) {
-      uint8_t k = fluid[Index(x, y)];
+  const int W = width(), H = height();
+  // Neighbours are read without checks, so the range keeps one cell inside the grid.
+  const int x0 = std::max(range.xMin, 1), x1 = std::min(range.xMax, W - 1);
+  const int y0 = std::max(range.yMin, 1), y1 = std::min(range.yMax, H - 1);
+  const size_t up = static_cast<size_t>(H);
+  uint8_t* fl = fluid.data();
+  // A layer without blocks yet reads as open space, as GetBlock does.
+  const uint16_t* blocks = w->worldBlocks.size() == fluid.size() ? w->worldBlocks.data() : nullptr;
+  auto empty = [&](size_t i) { return fl[i] == 0 && (!blocks || blocks[i] == 0); };
+  // Pushers and sounds run outside code: pick the arrays up again after them.
+  auto reload = [&] {
+    if (!gridExists() || static_cast<size_t>(W) * H != fluid.size()) return false;
+    fl = fluid.data();
+    blocks = w->worldBlocks.size() == fluid.size() ? w->worldBlocks.data() : nullptr;
+    return true;
+  };
+  // IncrMove resets the count when it makes a pusher.
+  auto pusherMade = [this] { return liquidPushing && waterMoveCount == 0; };
+  for (int x = x0; x < x1; ++x) {
+    size_t i = static_cast<size_t>(x) * up + static_cast<size_t>(y0);
+    for (int y = y0; y < y1; ++y, ++i) {
+      uint8_t k = fl[i];
       if (k == 0) continue;
-      if (Empty(x, y - 1)) {
-        if (y <= 2) fluid[Index(x, y)] = 0;  // the bottom rows drain away
-        Swap({x, y}, {x, y - 1});
+      if (empty(i - 1)) {
+        if (y <= 2) fl[i] = 0;  // the bottom rows drain away
+        std::swap(fl[i], fl[i - 1]);
         ++tileCooldown;
-        IncrMove({0, -1}, {x, y});
+        if (liquidPushing) IncrMove({0, -1}, {x, y});
+        bool ranOutside = pusherMade();
         if (tileCooldown >= kFallsPerSound) {
           tileCooldown = 0;
-          if (eng::Time::timeScale() <= 1)
+          if (eng::Time::timeScale() <= 1) {
             world_services::PlaySound("waterflow" + std::to_string(eng::Random::Range(1, 4)), w->BlockToWorldPos({x, y}));
+            ranOutside = true;
+          }
         }
+        if (ranOutside && !reload()) return;
         continue;
       }
-      uint8_t& below = fluid[Index(x, y - 1)];
+      uint8_t& below = fl[i - 1];
       if ((k == liquid::kWater && below == liquid::kLumalgae) || (k == liquid::kLumalgae && below == liquid::kWater)) {
-        fluid[Index(x, y)] = liquid::kLumalgae;
+        fl[i] = liquid::kLumalgae;
         below = liquid::kLumalgae;
       }
-      bool right = Empty(x + 1, y), left = Empty(x - 1, y);
+      bool right = empty(i + up), left = empty(i - up);
       if (right && left) {
-        if (eng::Random::value() > 0.5f) Swap({x, y}, {x + 1, y});
-        else Swap({x, y}, {x - 1, y});
+        if (eng::Random::value() > 0.5f) std::swap(fl[i], fl[i + up]);
+        else std::swap(fl[i], fl[i - up]);
       } else if (right) {
-        Swap({x, y}, {x + 1, y});
-        IncrMove({1, 0}, {x, y});
+        std::swap(fl[i], fl[i + up]);
+        if (liquidPushing) IncrMove({1, 0}, {x, y});
+        if (pusherMade() && !reload()) return;
       } else if (left) {
-        Swap({x, y}, {x - 1, y});
-        IncrMove({-1, 0}, {x, y});
+        std::swap(fl[i], fl[i - up]);
+        if (liquidPushing) IncrMove({-1, 0}, {x, y});
+        if (pusherMade() && !reload()) return;
       }
     }
   }

@@ -94,6 +94,8 @@ class FluidManager : public eng::Component {
   Range SimulationRange() const;
   Range SimulationRangeIndex();
   void SimulationStep();
+  // One pass of the cellular step over `r` (clipped to one cell inside the grid).
+  void Sweep(const Range& r);
   void RenderFluids();
 
   // Particle templates of kinds 1..7: "Liquids/LiquidParticle1" .. "Liquids/LiquidParticle7".

@@ -1,5 +1,7 @@
 #include "world/WorldServices.h"
 
+#include <algorithm>
+
 #include "core/Sound.h"
 #include "core/Utils.h"
 #include "engine/core/GameObject.h"
@@ -10,13 +12,37 @@
 namespace world_services {
 
 namespace {
+// The last 256 entries, kept as a ring (a busy fluid step asks for thousands
+// of sounds); put back in order, oldest first, when read.
+template <class T>
+struct Recent {
+  std::vector<T> v;
+  size_t head = 0;  // the oldest entry once the ring is full
+  void Add(T item) {
+    if (v.size() < 256) {
+      v.push_back(std::move(item));
+      return;
+    }
+    v[head] = std::move(item);
+    head = (head + 1) % v.size();
+  }
+  const std::vector<T>& Ordered() {
+    std::rotate(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(head), v.end());
+    head = 0;
+    return v;
+  }
+  void clear() {
+    v.clear();
+    head = 0;
+  }
+};
 struct State {
   std::function<void(const WorldSound&)> soundSink;
   std::function<eng::GameObject*(const std::string&, eng::Vector2, float)> itemFactory;
-  std::vector<WorldSound> sounds;
-  std::vector<CreatedItem> items;
+  Recent<WorldSound> sounds;
+  Recent<CreatedItem> items;
   std::function<void(Body*, const std::string&)> remarkSink;
-  std::vector<std::string> remarks;
+  Recent<std::string> remarks;
 };
 State& S() {
   static State s;
@@ -28,9 +54,8 @@ State& S() {
   return s;
 }
 template <class T>
-void Remember(std::vector<T>& v, T item) {
-  if (v.size() >= 256) v.erase(v.begin());
-  v.push_back(std::move(item));
+void Remember(Recent<T>& r, T item) {
+  r.Add(std::move(item));
 }
 }  // namespace
 
@@ -63,10 +88,10 @@ void BodyRemark(Body* body, const std::string& what) {
   if (S().remarkSink) S().remarkSink(body, what);
 }
 void SetBodyRemarkSink(std::function<void(Body*, const std::string&)> sink) { S().remarkSink = std::move(sink); }
-const std::vector<std::string>& RecentRemarks() { return S().remarks; }
+const std::vector<std::string>& RecentRemarks() { return S().remarks.Ordered(); }
 
-const std::vector<WorldSound>& RecentSounds() { return S().sounds; }
-const std::vector<CreatedItem>& RecentItems() { return S().items; }
+const std::vector<WorldSound>& RecentSounds() { return S().sounds.Ordered(); }
+const std::vector<CreatedItem>& RecentItems() { return S().items.Ordered(); }
 void ClearRecent() {
   S().sounds.clear();
   S().items.clear();
