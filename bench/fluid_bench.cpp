@@ -43,7 +43,7 @@ struct Layer {
     // Let it settle a while: a layer in play is mostly still pools with some
     // liquid on the move, not a fresh scatter.
     eng::Random::InitState(3);
-    for (int i = 0; i < 40; ++i) fluids->Sweep(Full());
+    for (int i = 0; i < 200; ++i) fluids->Sweep(Full());
     start = fluids->fluid;
   }
   FluidManager::Range Full() const {
