@@ -76,10 +76,20 @@ void KeyBinds::GenerateDefaultBinds() {
 }
 
 void KeyBinds::LoadBindsFromFile() {
-  if (eng::Files::Exists(bindFilePath())) {
+  const std::string path = bindFilePath();
+  if (eng::Files::Present(path)) {
+    auto text = eng::Files::ReadText(path, kMaxFileBytes);
+    if (!text) {
+      // Perhaps only for now (permissions, a full disk): the player's binds stay
+      // on disk untouched and the defaults hold for this run.
+      eng::Log::Warning("[KeyBinds] keybinds.json cannot be read (unreadable or larger than " +
+                        std::to_string(kMaxFileBytes) + " bytes); the defaults are used and the file is kept");
+      Binds b = DefaultBinds();
+      UpdateCodes(b);
+      Current() = std::move(b);
+      return;
+    }
     try {
-      auto text = eng::Files::ReadText(bindFilePath(), kMaxFileBytes);
-      if (!text) throw std::runtime_error("unreadable or too large");
       std::string err;
       eng::json root = eng::ParseJson(*text, &err);
       if (root.is_discarded()) throw std::runtime_error(err);
@@ -94,12 +104,18 @@ void KeyBinds::LoadBindsFromFile() {
       Current() = std::move(b);
       return;
     } catch (const std::exception& e) {
-      // The file is replaced by the defaults; a copy is kept beside it.
-      eng::Log::Warning(std::string("[KeyBinds] keybinds.json is invalid (") + e.what() +
-                        "); the defaults are written");
-      std::error_code ec;
-      std::filesystem::copy_file(bindFilePath(), bindFilePath() + ".corrupt",
-                                 std::filesystem::copy_options::overwrite_existing, ec);
+      // The player's file moves aside before the defaults take its place.
+      if (auto aside = eng::Files::SetAside(path)) {
+        eng::Log::Warning(std::string("[KeyBinds] keybinds.json is invalid (") + e.what() + "); kept as " +
+                          aside->filename().string() + " and the defaults are written");
+      } else {
+        eng::Log::Warning(std::string("[KeyBinds] keybinds.json is invalid (") + e.what() +
+                          ") and could not be moved aside; the defaults are used and the file is kept");
+        Binds b = DefaultBinds();
+        UpdateCodes(b);
+        Current() = std::move(b);
+        return;
+      }
     }
   }
   GenerateDefaultBinds();

@@ -134,6 +134,22 @@ void EnsureListed() {
   }
 }
 
+// The list is built once per process; later "fresh defaults" only reset the
+// values, so an entry handed out earlier stays valid.
+void ResetValuesInPlace() {
+  if (!S().listed) {
+    EnsureListed();
+    return;
+  }
+  auto defaults = Settings::DefaultSettings();
+  for (auto& s : S().settings)
+    for (auto& d : defaults)
+      if (d->name == s->name) {
+        s->SetValue(d->GetValue());
+        break;
+      }
+}
+
 }  // namespace
 
 std::string Settings::filePath() { return (eng::Files::DataDir() / kFileName).string(); }
@@ -175,24 +191,22 @@ void Settings::LogKindMismatch(const std::string& name, const char* have, const 
   eng::Log::Error("Setting '" + name + "' is of type " + have + ", not " + want);
 }
 
-void Settings::ResetToDefaults() {
-  S().settings = DefaultSettings();
-  S().listed = true;
-}
+void Settings::ResetToDefaults() { ResetValuesInPlace(); }
 
 void Settings::LoadSettings() {
-  S().settings = DefaultSettings();
-  S().listed = true;
-  std::error_code ec;
-  if (!std::filesystem::exists(filePath(), ec)) {
+  ResetValuesInPlace();
+  bool unwritable = false;
+  if (!eng::Files::Present(filePath())) {
     try {
       SaveSettings();
+      return;  // the next EnsureLoaded reads the file just written
     } catch (const std::exception& e) {
+      // Without a file the defaults hold for this process; trying again on
+      // every call would only repeat the failure.
       eng::Log::Error(std::string("Failed to save settings! ") + e.what());
+      unwritable = true;
     }
-    return;
-  }
-  try {
+  } else try {
     auto text = eng::Files::ReadText(filePath(), kMaxFileBytes);
     if (!text) Fail("settings.json is unreadable or larger than " + std::to_string(kMaxFileBytes) + " bytes");
     std::string err;
@@ -202,7 +216,7 @@ void Settings::LoadSettings() {
     for (const auto& e : root) {
       if (!e.is_object()) Fail("settings.json entry is not an object");
       auto n = e.find("name");
-      if (n == e.end() || !n->is_string()) Fail("settings.json entry without a name");
+      if (n == e.end() || !n->is_string()) continue;  // no name: nothing to match, the rest still loads
       Setting* s = Find(n->get<std::string>());
       if (!s) continue;
       auto v = e.find("value");
@@ -211,9 +225,8 @@ void Settings::LoadSettings() {
     }
   } catch (const std::exception& e) {
     eng::Log::Error(std::string("Failed to load settings! ") + e.what());
-    // The next save replaces the file; the player's version is kept beside it.
-    std::filesystem::copy_file(filePath(), filePath() + ".corrupt",
-                               std::filesystem::copy_options::overwrite_existing, ec);
+    // The next save replaces the file; the player's version moves aside first.
+    eng::Files::SetAside(filePath());
   }
   S().initialized = true;
   bool migrated = false;
@@ -229,7 +242,7 @@ void Settings::LoadSettings() {
   }
   if (migrated) ZQPrefs::Save();
   ApplyAll();
-  if (migrated) {
+  if (migrated && !unwritable) {
     try {
       SaveSettings();
     } catch (const std::exception& e) {

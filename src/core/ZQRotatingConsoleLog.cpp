@@ -2,7 +2,6 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
@@ -32,7 +31,8 @@ void ZQRotatingConsoleLog::Awake() {
     fs::path dir = eng::Files::DataDir() / kFolder;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir)) return;  // disabled for the process
+    // A linked folder would carry the log elsewhere: disabled for the process.
+    if (ec || !fs::is_directory(fs::symlink_status(dir, ec))) return;
     std::lock_guard lk(FileLock);
     sink_->path = (dir / kFileName).string();
   } catch (...) {
@@ -92,14 +92,12 @@ void ZQRotatingConsoleLog::RotateFiles(const std::string& file, int archives) {
 bool ZQRotatingConsoleLog::AppendRotating(const std::string& file, const std::string& bytes, int64_t maxBytes,
                                           int archives) {
   std::error_code ec;
-  if (fs::exists(file, ec)) {
+  if (fs::is_regular_file(fs::symlink_status(file, ec))) {
     auto size = fs::file_size(file, ec);
     if (!ec && static_cast<int64_t>(size) + static_cast<int64_t>(bytes.size()) > maxBytes) RotateFiles(file, archives);
   }
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  // A link planted at the log's name is never followed: the entry is lost instead.
+  return eng::Files::AppendNoFollow(file, bytes);
 }
 
 void ZQRotatingConsoleLog::Write(Sink& s, const std::string& message, const std::string& stack, eng::LogType type) {

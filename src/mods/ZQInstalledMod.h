@@ -18,6 +18,10 @@ struct ZQInstalledMod {
   bool enabled = true;
   bool builtIn = false;
   bool requiresRuntimeAdapter = false;
+  // Its manifest or a language file is damaged; warning says which. Without a
+  // usable manifest (format "Broken") the mod is off and cannot be switched on;
+  // with a bad language file its other packs still work.
+  bool broken = false;
   std::string adapter;
   ZQModDependencyList dependencies;
   int itemCount = 0, liquidCount = 0, recipeCount = 0;

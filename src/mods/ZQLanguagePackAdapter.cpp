@@ -67,7 +67,20 @@ bool ZQLanguagePackAdapter::TryRead(const std::string& raw, Language& out) {
   return true;
 }
 
-std::vector<ZQLanguagePackAdapter::Entry> ZQLanguagePackAdapter::FindLanguages(const std::string& directory) {
+namespace {
+
+// A file that fails as a pack counts as a broken language file only when it was
+// meant as one: it is no JSON at all, or it has a "main" or "other" table.
+// Other JSON files of a mod (its manifest, a skin's settings) are not packs.
+bool MeantAsPack(const std::string& raw) {
+  eng::json j = eng::ParseJson(StripBoms(raw));
+  return j.is_discarded() || (j.is_object() && (j.contains("main") || j.contains("other")));
+}
+
+}  // namespace
+
+std::vector<ZQLanguagePackAdapter::Entry> ZQLanguagePackAdapter::FindLanguages(const std::string& directory,
+                                                                               FindReport* report) {
   std::vector<Entry> out;
   std::error_code ec;
   if (directory.empty() || !fs::is_directory(directory, ec)) return out;
@@ -76,17 +89,36 @@ std::vector<ZQLanguagePackAdapter::Entry> ZQLanguagePackAdapter::FindLanguages(c
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     if (it->is_regular_file(ec) && !it->is_symlink(ec)) files.push_back(it->path());
   std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.string() < b.string(); });
+  size_t read = 0;
+  auto brokenFile = [&](const fs::path& f, const std::string& why) {
+    if (report) report->broken.push_back(fs::relative(f, directory, ec).generic_string() + ": " + why);
+  };
   for (const auto& f : files) {
     std::string name = f.filename().string();
     if (name.size() < 5 || !eng::EqualsIgnoreCase(std::string_view(name).substr(name.size() - 5), ".json")) continue;
     std::string code = name.substr(0, name.size() - 5);
     if (!ValidCode(code)) continue;
+    if (read == MaxLanguageFiles) {
+      if (report) report->capped = true;
+      break;
+    }
+    ++read;
+    bool manifest = eng::EqualsIgnoreCase(name, "mod.json");
     auto size = fs::file_size(f, ec);
-    if (ec || size > MaxLanguageBytes) continue;
+    if (ec || size > MaxLanguageBytes) {
+      if (!manifest) brokenFile(f, ec ? "cannot be read" : "larger than " + std::to_string(MaxLanguageBytes) + " bytes");
+      continue;
+    }
     auto text = eng::Files::ReadText(f, MaxLanguageBytes);
-    if (!text) continue;
+    if (!text) {
+      if (!manifest) brokenFile(f, "cannot be read");
+      continue;
+    }
     auto lang = std::make_shared<Language>();
-    if (!TryRead(*text, *lang)) continue;
+    if (!TryRead(*text, *lang)) {
+      if (!manifest && MeantAsPack(*text)) brokenFile(f, "not a valid language file");
+      continue;
+    }
     out.push_back({code, f.string(), lang});
   }
   return out;

@@ -14,6 +14,9 @@ class ZQLanguagePackAdapter {
  public:
   static constexpr std::size_t MaxLanguageBytes = 4194304;
   static constexpr std::size_t MaxCodeLength = 48;
+  // Language files read from one mod; each read pack is completed from English,
+  // so a folder of thousands of tiny files would otherwise cost gigabytes.
+  static constexpr std::size_t MaxLanguageFiles = 64;
 
   struct Entry {
     std::string code;
@@ -23,7 +26,13 @@ class ZQLanguagePackAdapter {
 
   static bool ValidCode(const std::string& code);
   static bool TryRead(const std::string& text, Language& out);
-  static std::vector<Entry> FindLanguages(const std::string& directory);
+  // What a search met besides packs: files meant as language files that are
+  // not usable (reasons, one per file) and whether the file cap cut it short.
+  struct FindReport {
+    std::vector<std::string> broken;
+    bool capped = false;
+  };
+  static std::vector<Entry> FindLanguages(const std::string& directory, FindReport* report = nullptr);
   static void Rebuild(const std::vector<ZQInstalledMod>& mods, bool refreshSelection = true);
   static bool TryLoad(const std::string& code, Language& out);
   static void AddToLanguageList(std::vector<MiniLang>& languages);

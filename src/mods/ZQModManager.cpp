@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "core/ZQPrefs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/TextUtil.h"
 #include "mods/ZQBuiltinMods.h"
@@ -52,24 +54,70 @@ void ZQModManager::OnDestroy() {
   Instance = nullptr;
 }
 
+namespace {
+
+constexpr const char* kBrokenFormat = "Broken";
+constexpr const char* kBrokenCompatibility = "손상됨 / Broken";
+
+// Each broken mod is reported once per reason, not at every refresh.
+std::set<std::string>& Reported() {
+  static std::set<std::string>* s = [] {
+    auto* p = new std::set<std::string>();
+    eng::Statics::RegisterReset("ZQModManager.Reported", [p] { p->clear(); });
+    return p;
+  }();
+  return *s;
+}
+
+void ReportBroken(const std::string& folderName, const std::string& why) {
+  if (Reported().insert(folderName + "\n" + why).second)
+    eng::Log::Warning("[Mods] Mod \"" + folderName + "\" is broken: " + why);
+}
+
+// A folder whose manifest cannot be used: listed under its folder name, off.
+std::optional<ZQInstalledMod> BrokenRecord(const std::string& folder, const std::string& folderName,
+                                           const std::string& why) {
+  if (eng::StartsWith(eng::ToLower(folderName), "zq.builtin.")) return std::nullopt;  // reserved, as ever
+  ReportBroken(folderName, why);
+  ZQInstalledMod m;
+  m.id = m.name = folderName;
+  m.path = m.installPath = folder;
+  m.format = kBrokenFormat;
+  m.compatibility = kBrokenCompatibility;
+  m.warning = why;
+  m.broken = true;
+  m.enabled = false;
+  return m;
+}
+
+}  // namespace
+
 std::optional<ZQInstalledMod> ZQModManager::ReadInstalled(const std::string& folder) {
+  fs::path dir(folder);
+  std::string folderName = dir.filename().string();
   try {
-    fs::path dir(folder);
-    std::string folderName = dir.filename().string();
     std::optional<ZQModManifest> manifest;
     fs::path mf = dir / "mod.json";
     std::error_code ec;
     if (fs::is_regular_file(fs::symlink_status(mf, ec))) {
       auto text = eng::Files::ReadText(mf, ZQModManifest::kMaxBytes);
-      if (!text) return std::nullopt;
-      manifest = ZQModManifest::Parse(*text);  // a parse failure throws: folder left out
+      if (!text) return BrokenRecord(folder, folderName, "mod.json cannot be read or is too large");
+      try {
+        manifest = ZQModManifest::Parse(*text);
+      } catch (const std::exception& e) {
+        return BrokenRecord(folder, folderName, std::string("mod.json is invalid (") + e.what() + ")");
+      }
     }
     ZQInstalledMod m;
     m.name = manifest && !manifest->name.empty() ? manifest->name : folderName;
     m.id = manifest && !manifest->id.empty() ? manifest->id : folderName;
     if (eng::StartsWith(eng::ToLower(m.id), "zq.builtin.")) return std::nullopt;
     auto files = ZQModRuntimeRequirements::FilesBelow(folder);
-    int languageCount = static_cast<int>(ZQLanguagePackAdapter::FindLanguages(folder).size());
+    ZQLanguagePackAdapter::FindReport languageReport;
+    int languageCount = static_cast<int>(ZQLanguagePackAdapter::FindLanguages(folder, &languageReport).size());
+    if (languageReport.capped)
+      ReportBroken(folderName, "more than " + std::to_string(ZQLanguagePackAdapter::MaxLanguageFiles) +
+                                   " language files; the rest are not read");
     int dllCount = 0;
     bool steam = false;
     for (const auto& f : files) {
@@ -115,6 +163,15 @@ std::optional<ZQInstalledMod> ZQModManager::ReadInstalled(const std::string& fol
       m.requiresRuntimeAdapter = true;
       m.enabled = false;
     }
+    if (!languageReport.broken.empty()) {
+      std::string why = "language file " + languageReport.broken.front();
+      if (languageReport.broken.size() > 1) why += " (and " + std::to_string(languageReport.broken.size() - 1) + " more)";
+      ReportBroken(folderName, why);
+      // The good packs still work; the listing shows what is damaged.
+      m.compatibility = kBrokenCompatibility;
+      m.warning = why;
+      m.broken = true;
+    }
     if (manifest) {
       for (const auto& raw : manifest->dependencies) {
         std::string d = eng::Trim(raw);
@@ -133,8 +190,10 @@ std::optional<ZQInstalledMod> ZQModManager::ReadInstalled(const std::string& fol
       }
     }
     return m;
+  } catch (const std::exception& e) {
+    return BrokenRecord(folder, folderName, std::string("cannot be read (") + e.what() + ")");
   } catch (...) {
-    return std::nullopt;
+    return BrokenRecord(folder, folderName, "cannot be read");
   }
 }
 
@@ -187,6 +246,10 @@ bool ZQModManager::InstallZip(const std::string& zipPath, std::string& message) 
 
 void ZQModManager::SetEnabled(ZQInstalledMod* mod, bool value) {
   if (!mod) return;
+  if (mod->broken && mod->format == kBrokenFormat) {
+    mod->enabled = false;  // no usable manifest; its preference stays for when it is mended
+    return;
+  }
   if (mod->requiresRuntimeAdapter) {
     mod->enabled = false;
     ZQPrefs::SetInt(EnabledKey(mod->id), 0);

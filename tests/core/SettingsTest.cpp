@@ -9,6 +9,7 @@
 #include "core/LocaleInstallers.h"
 #include "core/Settings.h"
 #include "engine/core/Application.h"
+#include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/render/Screen.h"
 #include "engine/core/Log.h"
@@ -131,6 +132,56 @@ TEST_F(SettingsTest, BadValueKeepsEarlierEntriesAndTheFile) {
   }
 }
 
+TEST_F(SettingsTest, EntriesKeepTheirAddressFromTheFirstCall) {
+  // First start: the call that writes the defaults and the one that reads them
+  // back hand out the same entry.
+  auto* volume = Settings::Get<SettingFloat>("musicvolume");
+  ASSERT_NE(volume, nullptr);
+  EXPECT_FALSE(Settings::initialized());
+  EXPECT_EQ(Settings::Get<SettingFloat>("musicvolume"), volume);
+  EXPECT_TRUE(Settings::initialized());
+  volume->value = 0.3f;
+  Settings::ResetToDefaults();
+  EXPECT_EQ(Settings::Get<SettingFloat>("musicvolume"), volume);
+  EXPECT_FLOAT_EQ(volume->value, 0.45f);
+}
+
+TEST_F(SettingsTest, UnwritableFolderFailsOnceAndKeepsTheList) {
+  WriteFile(dataDir() / "blocker", "a file where a folder should be");
+  eng::Files::SetDataDir(dataDir() / "blocker" / "data");
+  auto* volume = Settings::Get<SettingFloat>("musicvolume");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Settings::Get<SettingFloat>("musicvolume"), volume);
+  int failures = 0;
+  for (auto& l : logs_) failures += l.rfind("Failed to save settings! ", 0) == 0;
+  EXPECT_EQ(failures, 1);
+  EXPECT_TRUE(Settings::initialized());
+  eng::Files::SetDataDir(dataDir());
+}
+
+TEST_F(SettingsTest, EntryWithoutNameIsSkipped) {
+  ZQPrefs::SetInt("zq13.autojump.defaulted", 1);
+  WriteFile(file(), R"([{"value":3},{"name":7,"value":1},{"name":"musicvolume","value":0.2}])");
+  EXPECT_FLOAT_EQ(Settings::Get<SettingFloat>("musicvolume")->value, 0.2f);
+  EXPECT_FALSE(Logged("Failed to load settings! "));
+  EXPECT_FALSE(eng::Files::Present(dataDir() / "settings.json.corrupt"));
+}
+
+TEST_F(SettingsTest, CorruptLinkIsMovedNotCopied) {
+  // A link to a file outside the data folder moves aside as the link: the
+  // outside file's content never lands in the data folder.
+  test::TempDir outside;
+  auto target = outside.path() / "secret.txt";
+  WriteFile(target, "{not settings");
+  std::filesystem::create_symlink(target, file());
+  Settings::EnsureLoaded();
+  EXPECT_TRUE(Logged("Failed to load settings! "));
+  EXPECT_TRUE(std::filesystem::is_symlink(dataDir() / "settings.json.corrupt"));
+  EXPECT_EQ(ReadFile(target), "{not settings");
+  Settings::SaveSettings();
+  EXPECT_FALSE(std::filesystem::is_symlink(file()));
+  EXPECT_EQ(ReadFile(target), "{not settings");
+}
+
 TEST_F(SettingsTest, KindMismatchAndDisplay) {
   EXPECT_EQ(Settings::Get<SettingBool>("units"), nullptr);
   EXPECT_TRUE(Logged("Setting 'units' is of type SettingDropdown, not SettingBool"));
@@ -225,6 +276,43 @@ TEST_F(KeyBindsTest, InvalidFileIsReplacedAndKept) {
     EXPECT_EQ(ReadFile(dataDir() / "keybinds.json.corrupt"), bad);
     EXPECT_EQ(eng::ParseJson(ReadFile(file()))["binds"].size(), 22u);
   }
+}
+
+TEST_F(KeyBindsTest, UnreadableFileIsNeverOverwritten) {
+  // Too large to read, and a folder in its place: the defaults hold for the
+  // run, the player's file stays as it is and nothing is set aside.
+  for (bool folder : {false, true}) {
+    restartEngine();
+    std::filesystem::remove_all(file());
+    std::vector<std::string> logs;
+    int id = eng::Log::AddListener([&](const std::string& m, const std::string&, eng::LogType) { logs.push_back(m); });
+    if (folder) {
+      std::filesystem::create_directories(file() / "inner");
+    } else {
+      WriteFile(file(), R"({"binds":{"jump":"F5"}})");
+      std::filesystem::resize_file(file(), KeyBinds::kMaxFileBytes + 1);
+    }
+    EXPECT_EQ(KeyBinds::GetBind("jump"), 32) << folder;
+    eng::Log::RemoveListener(id);
+    EXPECT_FALSE(eng::Files::Present(dataDir() / "keybinds.json.corrupt")) << folder;
+    if (folder) EXPECT_TRUE(std::filesystem::is_directory(file() / "inner"));
+    else EXPECT_EQ(std::filesystem::file_size(file()), KeyBinds::kMaxFileBytes + 1);
+    bool logged = false;
+    for (auto& m : logs) logged |= m.find("[KeyBinds] keybinds.json cannot be read") != std::string::npos;
+    EXPECT_TRUE(logged) << folder;
+  }
+}
+
+TEST_F(KeyBindsTest, InvalidLinkIsMovedNotCopied) {
+  test::TempDir outside;
+  auto target = outside.path() / "elsewhere.json";
+  WriteFile(target, "{oops");
+  std::filesystem::create_symlink(target, file());
+  EXPECT_EQ(KeyBinds::GetBind("jump"), 32);
+  EXPECT_TRUE(std::filesystem::is_symlink(dataDir() / "keybinds.json.corrupt"));
+  EXPECT_FALSE(std::filesystem::is_symlink(file()));
+  EXPECT_EQ(eng::ParseJson(ReadFile(file()))["binds"].size(), 22u);
+  EXPECT_EQ(ReadFile(target), "{oops");
 }
 
 TEST_F(KeyBindsTest, SettingsOverwriteBindsInMemory) {

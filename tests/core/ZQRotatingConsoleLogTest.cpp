@@ -106,6 +106,33 @@ TEST_F(LogSinkTest, UnusableLogsFolderDisablesTheSink) {
   eng::Log::Info("still fine");
 }
 
+TEST_F(LogSinkTest, PlantedLinksAreNeverFollowed) {
+  // Links at both log names and at the folder point outside the data folder;
+  // no write may reach their targets.
+  test::TempDir outside;
+  auto victim = outside.path() / "victim.txt";
+  std::ofstream(victim) << "keep";
+  fs::create_directories(dataDir() / "Logs");
+  auto* log = Install();
+  ASSERT_NE(log, nullptr);
+  fs::create_symlink(victim, log->path());
+  fs::create_symlink(victim, ZQPortDiagnostics::LogPath());
+  log->OnLog("to the link", "", LogType::Log);
+  ZQPortDiagnostics::WriteLine("to the link");
+  EXPECT_EQ(Slurp(victim), "keep");
+  EXPECT_TRUE(fs::is_symlink(log->path()));
+
+  restartEngine();
+  fs::remove_all(dataDir() / "Logs");
+  fs::create_directories(outside.path() / "elsewhere");
+  fs::create_directory_symlink(outside.path() / "elsewhere", dataDir() / "Logs");
+  log = Install();
+  ASSERT_NE(log, nullptr);
+  EXPECT_TRUE(log->path().empty());
+  eng::Log::Info("not through the folder link");
+  EXPECT_TRUE(fs::is_empty(outside.path() / "elsewhere"));
+}
+
 TEST_F(LogSinkTest, RotationShiftsArchivesAndDropsTheOldest) {
   auto* log = Install();
   const std::string p = log->path();

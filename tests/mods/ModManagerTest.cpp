@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/TextUtil.h"
 #include "mods/ZQLanguagePackAdapter.h"
@@ -64,7 +65,9 @@ TEST_F(ModManagerTest, ListsBuiltInsAndFolders) {
   Write(root() / "skin/ChangeSkin.dll", "MZ");
   Write(root() / "skin/Resources/Body/arm.png", "png");
   m->Refresh();
-  ASSERT_EQ(m->Mods.size(), 3u + 4u);
+  ASSERT_EQ(m->Mods.size(), 3u + 5u);
+  ASSERT_TRUE(Find(m, "broken"));
+  EXPECT_TRUE(Find(m, "broken")->broken);
   auto* plain = Find(m, "plain");
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->format, "DataPack");
@@ -98,6 +101,60 @@ TEST_F(ModManagerTest, ListsBuiltInsAndFolders) {
   m->Remove(const_cast<ZQInstalledMod*>(Find(m, "plain")));
   EXPECT_FALSE(fs::exists(root() / "plain"));
   EXPECT_EQ(Find(m, "plain"), nullptr);
+}
+
+TEST_F(ModManagerTest, BrokenModsAreLoggedAndListedAsBroken) {
+  std::vector<std::string> logs;
+  int id = eng::Log::AddListener([&](const std::string& msg, const std::string&, eng::LogType t) {
+    if (t == eng::LogType::Warning) logs.push_back(msg);
+  });
+  Write(root() / "badmanifest/mod.json", "{oops");
+  Write(root() / "badlang/mod.json", R"({"id":"badlang"})");
+  Write(root() / "badlang/lang/fr.json", R"({"name":"F","main":{},"other":{}})");
+  Write(root() / "badlang/lang/ko.json", R"({"name":"K","main":[],"other":{}})");
+  Write(root() / "badlang/config.json", R"({"volume":1})");  // not meant as a pack: no report
+  ZQPrefs::SetInt("ZQMod.Enabled.badmanifest", 1);
+  auto* m = Make();
+  m->Refresh();  // a second listing reports nothing new
+  eng::Log::RemoveListener(id);
+
+  auto* manifest = Find(m, "badmanifest");
+  ASSERT_TRUE(manifest);
+  EXPECT_TRUE(manifest->broken);
+  EXPECT_EQ(manifest->format, "Broken");
+  EXPECT_EQ(manifest->compatibility, "손상됨 / Broken");
+  EXPECT_NE(manifest->warning.find("mod.json"), std::string::npos);
+  EXPECT_FALSE(manifest->enabled);
+  m->SetEnabled(const_cast<ZQInstalledMod*>(manifest), true);
+  EXPECT_FALSE(manifest->enabled);
+  EXPECT_EQ(ZQPrefs::GetInt("ZQMod.Enabled.badmanifest"), 1);  // kept for when it is mended
+
+  auto* lang = Find(m, "badlang");
+  ASSERT_TRUE(lang);
+  EXPECT_TRUE(lang->broken);
+  EXPECT_TRUE(lang->enabled);
+  EXPECT_EQ(lang->format, "LanguagePack");
+  EXPECT_NE(lang->warning.find("lang/ko.json"), std::string::npos) << lang->warning;
+  EXPECT_EQ(ZQLanguagePackAdapter::ActiveCodes(), std::vector<std::string>{"fr"});
+
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_NE(logs[0].find("\"badlang\""), std::string::npos) << logs[0];
+  EXPECT_NE(logs[0].find("lang/ko.json"), std::string::npos) << logs[0];
+  EXPECT_NE(logs[1].find("\"badmanifest\""), std::string::npos) << logs[1];
+}
+
+TEST_F(ModManagerTest, LanguageFilesReadPerModAreCapped) {
+  const std::string pack = R"({"name":"N","main":{},"other":{}})";
+  for (size_t i = 0; i < ZQLanguagePackAdapter::MaxLanguageFiles + 40; ++i)
+    Write(root() / "many/lang" / ("l" + std::to_string(1000 + i) + ".json"), pack);
+  ZQLanguagePackAdapter::FindReport report;
+  auto found = ZQLanguagePackAdapter::FindLanguages((root() / "many").string(), &report);
+  EXPECT_EQ(found.size(), ZQLanguagePackAdapter::MaxLanguageFiles);
+  EXPECT_TRUE(report.capped);
+  auto* m = Make();
+  auto* many = Find(m, "many");
+  ASSERT_TRUE(many);
+  EXPECT_EQ(ZQLanguagePackAdapter::ActiveCodes().size(), ZQLanguagePackAdapter::MaxLanguageFiles);
 }
 
 TEST_F(ModManagerTest, SecondManagerDestroysItself) {

@@ -32,8 +32,18 @@ class Files {
   static std::optional<std::string> ReadText(const fs::path& p, uint64_t maxBytes = 64u << 20);
   // Plain write (creates parent folders). Returns false on failure.
   static bool WriteText(const fs::path& p, std::string_view text);
-  // Temporary file, flush to disk, rename over the target.
+  // Temporary file, flush to disk, rename over the target. Temporaries of the
+  // same target left by an interrupted earlier write are removed first.
   static bool WriteAtomic(const fs::path& p, std::string_view bytes);
+  // Appends to a file, creating it; refuses a path whose last component is a
+  // symlink, so a planted link never redirects the write.
+  static bool AppendNoFollow(const fs::path& p, std::string_view bytes);
+  // Moves a file that cannot be used out of the way as "<name>.corrupt" (a
+  // rename: the content is never copied, a symlink moves as the link itself).
+  // Returns the new path, or nullopt when nothing was there or the rename failed.
+  static std::optional<fs::path> SetAside(const fs::path& p);
+  // True when something (a file, folder or link, even a dangling one) is there.
+  static bool Present(const fs::path& p);
   static bool Exists(const fs::path& p);
   static bool CreateDirectories(const fs::path& p);
   // Names (not paths) of the entries of a folder, sorted; empty if missing.

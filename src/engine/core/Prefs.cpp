@@ -1,5 +1,9 @@
 #include "engine/core/Prefs.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
@@ -9,48 +13,93 @@ namespace eng {
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {}
 
+namespace {
+
+constexpr uint64_t kMaxStoreBytes = 32u << 20;
+const char* const kSections[] = {"ints", "floats", "strings"};
+
+}  // namespace
+
 void PreferenceStore::Load() {
   values_.clear();
-  auto text = Files::ReadText(file_, 32u << 20);
-  if (!text) return;
+  keepFile_ = false;
+  if (!Files::Present(file_)) return;
+  const std::string name = file_.filename().string();
+  auto text = Files::ReadText(file_, kMaxStoreBytes);
   std::string err;
-  json j = ParseJson(*text, &err);
-  bool ok = err.empty() && j.is_object();
-  std::map<std::string, Value> loaded;
-  if (ok) {
-    auto section = [&](const char* name, Kind kind) {
-      auto it = j.find(name);
-      if (it == j.end()) return;
-      if (!it->is_object()) { ok = false; return; }
-      for (auto& [k, v] : it->items()) {
-        Value val;
-        val.kind = kind;
-        if (kind == Kind::Int && v.is_number_integer()) val.i = v.get<int>();
-        else if (kind == Kind::Float && v.is_number()) val.f = v.get<float>();
-        else if (kind == Kind::String && v.is_string()) val.s = v.get<std::string>();
-        else { ok = false; return; }
-        loaded[k] = std::move(val);
-      }
-    };
-    section("ints", Kind::Int);
-    section("floats", Kind::Float);
-    section("strings", Kind::String);
+  json j;
+  if (!text) {
+    err = "unreadable or larger than " + std::to_string(kMaxStoreBytes) + " bytes";
+  } else {
+    j = ParseJson(*text, &err);
+    if (err.empty() && !j.is_object()) err = "not a JSON object";
   }
-  if (!ok) {
-    std::error_code ec;
-    auto bad = file_;
-    bad += ".corrupt";
-    std::filesystem::rename(file_, bad, ec);
-    Log::Error("Preference store " + file_.filename().string() + " is corrupt (" +
-               (err.empty() ? std::string("unexpected content") : err) + "); kept as " +
-               bad.filename().string() + ", starting empty.");
+  if (!err.empty()) {
+    // The whole file is unusable: it moves aside, and the store starts empty.
+    if (auto aside = Files::SetAside(file_)) {
+      Log::Error("Preference store " + name + " is corrupt (" + err + "); kept as " +
+                 aside->filename().string() + ", starting empty.");
+    } else {
+      keepFile_ = true;
+      Log::Error("Preference store " + name + " is corrupt (" + err +
+                 ") and could not be moved aside; it is left as it is and not overwritten.");
+    }
     return;
   }
-  values_ = std::move(loaded);
+  // One bad value costs only itself: the good ones load, the bad ones are
+  // written aside with their section and key, as they were in the file.
+  json bad = json::object();
+  auto reject = [&](const char* section, const std::string& key, const json& v, const std::string& why) {
+    bad[section][key] = v;
+    Log::Warning("Preference store " + name + ": " + section + "/" + key + " " + why + "; set aside.");
+  };
+  for (int s = 0; s < 3; ++s) {
+    const char* section = kSections[s];
+    auto it = j.find(section);
+    if (it == j.end()) continue;
+    if (!it->is_object()) {
+      bad[section] = *it;
+      Log::Warning("Preference store " + name + ": \"" + section + "\" is not an object; set aside.");
+      continue;
+    }
+    for (auto& [k, v] : it->items()) {
+      Value val;
+      val.kind = static_cast<Kind>(s);
+      if (val.kind == Kind::Int) {
+        if (!v.is_number_integer()) { reject(section, k, v, "is not an integer"); continue; }
+        auto i = v.get<int64_t>();
+        if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT32_MAX)) i = int64_t(INT32_MAX) + 1;
+        if (i < INT32_MIN || i > INT32_MAX) { reject(section, k, v, "is out of range"); continue; }
+        val.i = static_cast<int>(i);
+      } else if (val.kind == Kind::Float) {
+        if (!v.is_number()) { reject(section, k, v, "is not a number"); continue; }
+        double d = v.get<double>();
+        if (!std::isfinite(d) || !std::isfinite(static_cast<float>(d))) {
+          reject(section, k, v, "is not a finite float");
+          continue;
+        }
+        val.f = static_cast<float>(d);
+      } else {
+        if (!v.is_string()) { reject(section, k, v, "is not a string"); continue; }
+        val.s = v.get<std::string>();
+      }
+      values_[k] = std::move(val);
+    }
+  }
+  if (!bad.empty()) {
+    auto aside = file_;
+    aside += ".corrupt";
+    if (!Files::WriteAtomic(aside, DumpJson(bad, 1)))
+      Log::Warning("Preference store: the values set aside could not be written to " + aside.filename().string());
+  }
 }
 
 bool PreferenceStore::Save() {
   stats_.saves++;
+  if (keepFile_) {
+    Log::Warning("Preference store " + file_.filename().string() + " is left untouched: it could not be read.");
+    return false;
+  }
   json j = json::object();
   json ints = json::object(), floats = json::object(), strings = json::object();
   for (auto& [k, v] : values_) {
@@ -101,6 +150,11 @@ void PreferenceStore::SetInt(const std::string& key, int v) {
 
 void PreferenceStore::SetFloat(const std::string& key, float v) {
   stats_.sets++;
+  // The file format has no infinity or NaN: such a value would spoil the file.
+  if (!std::isfinite(v)) {
+    Log::Warning("Preference " + key + ": a float that is not finite is refused; the old value stays.");
+    return;
+  }
   Value& val = values_[key];
   val = {};
   val.kind = Kind::Float;

@@ -11,8 +11,10 @@ namespace eng {
 class PreferenceStore {
  public:
   explicit PreferenceStore(std::filesystem::path file);
-  // Reads the file; a corrupt file is reported, kept beside as "<name>.corrupt"
-  // and replaced by an empty store.
+  // Reads the file. A file that cannot be read or parsed is reported, moved
+  // aside as "<name>.corrupt" and replaced by an empty store; single bad values
+  // (wrong type, out of range, not finite) are reported and written to
+  // "<name>.corrupt" while the good ones load.
   void Load();
   bool Save();
 
@@ -20,6 +22,7 @@ class PreferenceStore {
   float GetFloat(const std::string& key, float def = 0);
   std::string GetString(const std::string& key, const std::string& def = "");
   void SetInt(const std::string& key, int v);
+  // A value that is not finite is refused with a warning.
   void SetFloat(const std::string& key, float v);
   void SetString(const std::string& key, const std::string& v);
   bool HasKey(const std::string& key);
@@ -45,6 +48,7 @@ class PreferenceStore {
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
   Stats stats_;
+  bool keepFile_ = false;  // an unusable file could not be moved aside: never overwrite it
 };
 
 // Facade over the running engine's store.

@@ -1,6 +1,8 @@
 #include "engine/io/Image.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -28,6 +30,48 @@
 
 namespace eng {
 
+namespace {
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// Walks the chunks of a PNG before the decoder sees it. A chunk that claims
+// more bytes than the file holds is refused: the decoder would reserve that
+// much (up to 2 GiB for a file of a few bytes) before noticing. IDAT chunks of
+// length zero are legal but the decoder copies the first of them from a null
+// buffer, so they are dropped. Returns false with a reason for a refused file;
+// `mended` holds the file without empty IDAT chunks when there were some.
+bool CheckPng(const uint8_t* data, size_t size, std::vector<uint8_t>& mended, std::string& why) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;  // not PNG: the decoder decides
+  std::vector<std::pair<size_t, size_t>> keep;  // [begin, end) runs of bytes to keep
+  size_t pos = 8, runStart = 0;
+  bool dropped = false;
+  while (pos + 8 <= size) {  // a chunk header: length and type
+    uint32_t length = BigEndian32(data + pos);
+    if (size - pos < 12 || length > size - pos - 12) {
+      why = "PNG chunk longer than the file";
+      return false;
+    }
+    size_t next = pos + 12 + length;
+    if (length == 0 && std::memcmp(data + pos + 4, "IDAT", 4) == 0) {
+      keep.emplace_back(runStart, pos);
+      runStart = next;
+      dropped = true;
+    }
+    if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
+    pos = next;
+  }
+  if (!dropped) return true;
+  keep.emplace_back(runStart, size);
+  mended.reserve(size);
+  for (auto [b, e] : keep) mended.insert(mended.end(), data + b, data + e);
+  return true;
+}
+
+}  // namespace
+
 std::optional<Image> Image::Decode(const void* data, size_t size, std::string* error) {
   auto fail = [&](std::string m) -> std::optional<Image> {
     if (error) *error = std::move(m);
@@ -37,6 +81,13 @@ std::optional<Image> Image::Decode(const void* data, size_t size, std::string* e
   if (size > size_t(1) << 30) return fail("image data too large");
   int w = 0, h = 0, n = 0;
   auto* bytes = static_cast<const stbi_uc*>(data);
+  std::vector<uint8_t> mended;
+  std::string why;
+  if (!CheckPng(bytes, size, mended, why)) return fail(why);
+  if (!mended.empty()) {
+    bytes = mended.data();
+    size = mended.size();
+  }
   if (!stbi_info_from_memory(bytes, int(size), &w, &h, &n)) return fail(stbi_failure_reason());
   if (w <= 0 || h <= 0 || int64_t(w) * int64_t(h) > kMaxPixels) return fail("image dimensions out of range");
   stbi_uc* px = stbi_load_from_memory(bytes, int(size), &w, &h, &n, 4);

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <set>
 
+#include <sys/socket.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -27,6 +29,9 @@ constexpr uint8_t kCtlAccept = 'A';
 constexpr uint8_t kUnconnectedMagic[4] = {0xFF, 'V', 'D', 'U'};
 
 using Clock = std::chrono::steady_clock;
+
+// Failed service calls tolerated in one poll before it ends for this frame.
+constexpr int kMaxFailuresPerPoll = 4096;
 
 void EnsureEnet() {
   static std::once_flag once;
@@ -77,6 +82,16 @@ struct NetManager::Impl {
   NetPeerId nextId = 1;
   std::vector<std::pair<NetEndpoint, std::vector<uint8_t>>> unconnected;
   bool polling = false;
+  uint64_t failedReceives = 0;
+
+  // The socket still exists and reports no pending error (reading SO_ERROR
+  // also clears a transient one, such as a refused datagram).
+  bool SocketUsable() const {
+    if (!host) return false;
+    int soError = 0;
+    socklen_t len = sizeof soError;
+    return ::getsockopt(host->socket, SOL_SOCKET, SO_ERROR, &soError, &len) == 0;
+  }
 
   int controlChannel() const { return cfg.channels; }
 
@@ -375,6 +390,7 @@ void NetManager::PollEvents() {
   if (!m.host || m.polling) return;
   m.polling = true;
   ENetEvent ev;
+  int failuresThisPoll = 0;
   // Bounded: one poll never spins forever on a flooding peer.
   for (int guard = 0; guard < 100000 && m.host; ++guard) {
     Impl::servicing = &m;
@@ -383,8 +399,17 @@ void NetManager::PollEvents() {
     m.DeliverUnconnected();
     if (!m.host) break;
     if (r < 0) {
-      m.listener.OnNetworkError(ToEndpoint(m.host->address), "SocketError");
-      break;
+      // The transport fails a whole service call for one datagram it cannot
+      // take (over its 4,096-byte buffer) or for a refused send; the datagram
+      // is already consumed, so servicing goes on. Only a socket that is gone
+      // is a network error.
+      m.failedReceives++;
+      if (!m.SocketUsable()) {
+        m.listener.OnNetworkError(ToEndpoint(m.host->address), "SocketError");
+        break;
+      }
+      if (++failuresThisPoll >= kMaxFailuresPerPoll) break;
+      continue;
     }
     if (r == 0) break;
     switch (ev.type) {
@@ -416,6 +441,8 @@ std::vector<NetPeerId> NetManager::ConnectedPeers() const {
     if (rec.state == Impl::State::Admitted && !rec.localClose) out.push_back(id);
   return out;
 }
+
+uint64_t NetManager::FailedReceives() const { return impl_->failedReceives; }
 
 size_t NetManager::ConnectedPeersCount() const { return ConnectedPeers().size(); }
 

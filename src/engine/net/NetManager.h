@@ -91,6 +91,9 @@ class NetManager {
 
   std::vector<NetPeerId> ConnectedPeers() const;
   size_t ConnectedPeersCount() const;
+  // Service calls that failed on a datagram the transport could not take
+  // (oversized, refused); they are counted and polling goes on.
+  uint64_t FailedReceives() const;
   bool IsConnected(NetPeerId peer) const;
   // Mean round trip in milliseconds, or -1 for an unknown peer.
   int Ping(NetPeerId peer) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/core/Files.h"
@@ -32,6 +33,49 @@ TEST(FilesTest, AtomicWriteReplacesWhole) {
   EXPECT_EQ(eng::Files::ReadText(p).value(), "two");
   EXPECT_EQ(eng::Files::List(dir.path() / "sub"), (std::vector<std::string>{"f.txt"}));
   EXPECT_FALSE(eng::Files::ReadText(p, 2).has_value());  // over the cap
+}
+
+TEST(FilesTest, StaleTemporariesOfTheTargetAreRemoved) {
+  // Left by a write that was killed: one of this process (not in flight), one
+  // of a process that is gone, an old one; others' names are not ours to touch.
+  test::TempDir dir;
+  auto p = dir.path() / "prefs.json";
+  eng::Files::SimulateCrashBeforeRename(true);
+  EXPECT_FALSE(eng::Files::WriteAtomic(p, "lost"));
+  eng::Files::SimulateCrashBeforeRename(false);
+  ASSERT_EQ(eng::Files::List(dir.path()).size(), 1u);
+  for (const char* name : {"prefs.json.tmp9999999-3", "prefs.json.tmp4294967296-1", "other.json.tmp2147480000-3", "prefs.json.tmpx-1",
+                           "prefs.json.tmp1-"})
+    ASSERT_TRUE(eng::Files::WriteText(dir.path() / name, "x"));
+  // Process 1 is alive, but a temporary an hour old is stale all the same.
+  ASSERT_TRUE(eng::Files::WriteText(dir.path() / "prefs.json.tmp1-9", "x"));
+  std::filesystem::last_write_time(dir.path() / "prefs.json.tmp1-9",
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  ASSERT_TRUE(eng::Files::WriteAtomic(p, "kept"));
+  EXPECT_EQ(eng::Files::List(dir.path()),
+            (std::vector<std::string>{"other.json.tmp2147480000-3", "prefs.json", "prefs.json.tmp1-",
+                                      "prefs.json.tmpx-1"}));
+  EXPECT_EQ(eng::Files::ReadText(p).value(), "kept");
+}
+
+TEST(FilesTest, SetAsideRenamesAndAppendRefusesLinks) {
+  test::TempDir dir, outside;
+  auto target = outside.path() / "big.bin";
+  ASSERT_TRUE(eng::Files::WriteText(target, "outside"));
+  auto p = dir.path() / "settings.json";
+  std::filesystem::create_symlink(target, p);
+  auto aside = eng::Files::SetAside(p);
+  ASSERT_TRUE(aside);
+  EXPECT_EQ(*aside, dir.path() / "settings.json.corrupt");
+  EXPECT_TRUE(std::filesystem::is_symlink(*aside));
+  EXPECT_FALSE(eng::Files::Present(p));
+  EXPECT_FALSE(eng::Files::SetAside(p));  // nothing there
+
+  EXPECT_FALSE(eng::Files::AppendNoFollow(*aside, "more"));
+  EXPECT_EQ(eng::Files::ReadText(target).value(), "outside");
+  EXPECT_TRUE(eng::Files::AppendNoFollow(dir.path() / "log.txt", "a"));
+  EXPECT_TRUE(eng::Files::AppendNoFollow(dir.path() / "log.txt", "b"));
+  EXPECT_EQ(eng::Files::ReadText(dir.path() / "log.txt").value(), "ab");
 }
 
 TEST(TextUtilTest, RoundingAndFormats) {

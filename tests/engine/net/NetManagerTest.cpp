@@ -7,6 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "engine/net/NetManager.h"
 
 namespace {
@@ -32,6 +37,8 @@ struct Recorder : NetListener {
   void OnUnconnectedMessage(const NetEndpoint& from, std::span<const uint8_t> d) override {
     unconnected.emplace_back(from, std::string(d.begin(), d.end()));
   }
+  std::vector<std::string> errors;
+  void OnNetworkError(const NetEndpoint&, const std::string& name) override { errors.push_back(name); }
 };
 
 std::span<const uint8_t> Bytes(const std::string& s) {
@@ -143,6 +150,47 @@ TEST(NetManager, StopTellsPeers) {
   EXPECT_FALSE(client.IsRunning());
   ASSERT_TRUE(PumpUntil({&host}, [&] { return !hl.disconnected.empty(); }));
   EXPECT_EQ(hl.disconnected[0].second, NetDisconnectReason::RemoteConnectionClose);
+}
+
+// Datagrams over the transport's 4,096-byte buffer, sent faster than a frame
+// polls, while a client joins and talks: servicing goes on past each of them.
+TEST(NetManager, OversizedDatagramFloodCannotKeepAClientOut) {
+  Recorder hl, cl;
+  NetManager host(hl), client(cl);
+  ASSERT_TRUE(host.Start(0, "127.0.0.1"));
+  ASSERT_TRUE(client.Start(0, "127.0.0.1"));
+  int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(host.LocalPort());
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const std::vector<char> junk(5000, 'x');
+  auto flood = [&] {
+    for (int i = 0; i < 10; ++i)
+      ::sendto(fd, junk.data(), junk.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  };
+  flood();
+  NetPeerId server = client.Connect("127.0.0.1", host.LocalPort(), "key-1");
+  ASSERT_NE(server, 0u);
+  auto pumpFlooded = [&](const std::function<bool()>& done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < until && !done()) {
+      flood();
+      for (NetManager* m : {&host, &client}) {
+        m->PollEvents();
+        m->Flush();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  };
+  EXPECT_TRUE(pumpFlooded([&] { return hl.connected.size() == 1 && cl.connected.size() == 1; }));
+  EXPECT_TRUE(client.Send(server, Bytes("hello"), 0, NetDelivery::ReliableOrdered));
+  EXPECT_TRUE(pumpFlooded([&] { return hl.received.size() == 1; }));
+  ::close(fd);
+  EXPECT_TRUE(hl.errors.empty()) << hl.errors.size() << " network errors, first " << hl.errors.front();
+  EXPECT_GT(host.FailedReceives(), 10u);
 }
 
 }  // namespace

@@ -303,4 +303,30 @@ TEST(ImageDecodeTest, RefusesFormatsOtherThanPngAndJpeg) {
   const unsigned char bmp[] = {'B', 'M', 0x3a, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0x18, 0};
   EXPECT_FALSE(eng::Image::Decode(bmp, sizeof bmp, &err).has_value());
 }
+
+// An IDAT chunk of length zero ahead of the data is legal PNG; the decoder once
+// copied it from a null buffer (undefined behaviour the fuzzer stops on). The
+// same bytes as fuzz/corpus/image_decode/empty_idat.png.
+TEST(ImageDecodeTest, EmptyIdatChunkDecodes) {
+  const unsigned char png[] = {
+      0x89, 0x50, 0x4e, 0x47, 0xd,  0xa,  0x1a, 0xa,  0x0,  0x0,  0x0,  0xd,  0x49, 0x48, 0x44, 0x52, 0x0,
+      0x0,  0x0,  0x1,  0x0,  0x0,  0x0,  0x1,  0x8,  0x6,  0x0,  0x0,  0x0,  0x1f, 0x15, 0xc4, 0x89, 0x0,
+      0x0,  0x0,  0x0,  0x49, 0x44, 0x41, 0x54, 0x35, 0xaf, 0x6,  0x1e, 0x0,  0x0,  0x0,  0xd,  0x49, 0x44,
+      0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0x64, 0x62, 0x66, 0x1,  0x0,  0x0,  0x19, 0x0,  0xb,  0xe7, 0x5a,
+      0x46, 0xa4, 0x0,  0x0,  0x0,  0x0,  0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  std::string err;
+  auto img = eng::Image::Decode(png, sizeof png, &err);
+  ASSERT_TRUE(img) << err;
+  EXPECT_EQ(img->PixelRGBA(0, 0), 0x01020304u);
+  // Without the data chunk it is refused, not read from nowhere.
+  std::vector<unsigned char> noData(png, png + 45);
+  noData.insert(noData.end(), png + 70, png + sizeof png);
+  EXPECT_FALSE(eng::Image::Decode(noData.data(), noData.size(), &err));
+  // A chunk claiming more bytes than the file holds is refused before the
+  // decoder reserves room for it.
+  std::vector<unsigned char> liar(png, png + sizeof png);
+  liar[45] = 0x45;
+  EXPECT_FALSE(eng::Image::Decode(liar.data(), liar.size(), &err));
+  EXPECT_EQ(err, "PNG chunk longer than the file");
+}
 }  // namespace
