@@ -9,11 +9,13 @@
 #include "body/Limb.h"
 #include "body/MindwipeScript.h"
 #include "body/SleepingPills.h"
+#include "body/Vomiter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "mods/ZQQoLMobileRuntime.h"
 #include "substances/LiquidAffect.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
@@ -234,6 +236,7 @@ void Body::Awake() {
       l->body = this;
       baseMass += l->baseMass;
     }
+  vomiter = GetComponent<Vomiter>();
   skills.Setup(charType);
   currentWeightMovementMult = 1;
   temperature = 37;
@@ -259,6 +262,8 @@ void Body::Start() {
   bodyAffect = GetComponent<LiquidAffect>();
   if (!bodyAffect) bodyAffect = gameObject()->AddComponent<LiquidAffect>();
   StartRoutine(LastHappinessUpdater());
+  StartRoutine(DroppingsRoutine());
+  ZQQoLMobileRuntime::ApplyStartingSkills(this);
 }
 
 void Body::Update() { StepPhysiology(); }

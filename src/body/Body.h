@@ -45,7 +45,7 @@ class Body : public eng::Component {
   // --- Physiology fields, in declaration order ---------------------------------
   std::array<Limb*, kLimbCount> limbs{};
   eng::AnimationCurve staminaStrength;
-  Vomiter* vomiter = nullptr;  // set by the vomiting component when it is added
+  Vomiter* vomiter = nullptr;  // the object's vomiting component, taken at creation
   float stimulantMultiplier = 0;
   float temporarySlowdown = 0;
   float bloodOxygen = 100;
@@ -241,6 +241,7 @@ class Body : public eng::Component {
   int handSlot = 0;
   eng::Vector2 targetLookPos{};
   eng::Animator* armsAnimator = nullptr;
+  eng::Animator* bodyAnimator = nullptr;
   eng::GameObject* cargo = nullptr;
   float jumpSpeed = 20;  // authored: with gravity (0, -55) a standing jump clears about 3.6 units
 
@@ -290,6 +291,8 @@ class Body : public eng::Component {
 
   // Movement-half services the item half uses.
   float actualJumpSpeed() const;
+  // A jump from the ground when standing, off jump cooldown and allowed to move.
+  void Jump();
   void CreateCloudMini(eng::Vector2 position, std::optional<eng::Vector2> velocity = std::nullopt);
   void DoUnarmedAttack();
   // Puts the body at the layer's spawn point (and the player controller with it).
@@ -298,6 +301,27 @@ class Body : public eng::Component {
   // --- Operations -----------------------------------------------------------------
   void TryStartFibrillation(bool forced);
   void WakeUp();
+
+  // --- Eating, drinking, sleep and workouts ---------------------------------------
+  // foodType 0: no special rules; 1: digested badly by character 1; 2: character 2 cannot keep it down.
+  void Eat(float hungerAmount, float weightGain, int foodType = 1);
+  void Drink(float amt);
+  void Burp();
+  bool canTakeNap() const;
+  void TakeANap();
+  static SleepQuality BumpUpSleepQuality(SleepQuality qual);
+  static float SleepQualityToRegen(SleepQuality q) { return SleepQualityToRegen(static_cast<int>(q)); }
+
+  // --- Timed routines: each returns a routine the caller starts on the body --------
+  eng::Routine NapCoroutine();
+  eng::Routine AltNapCoroutine();
+  eng::Routine DoWorkout(WorkoutType type);
+  eng::Routine Cry();
+  eng::Routine BrainControlReverse();
+  eng::Routine BrainQuake();
+  eng::Routine BrainDamageRagdoll();
+  // Life-long: every 1000 s an unconscious body leaves droppings.
+  eng::Routine DroppingsRoutine();
   void TryLastStand();
 
   // --- The frame -------------------------------------------------------------------
@@ -327,6 +351,9 @@ class Body : public eng::Component {
  private:
   void MinuteTick();
   void HalfMinuteTick();
+  void BrainDamageEvents();
+  // Limbs widen with the weight offset; held items get the inverse scale.
+  void ApplyVisibleWeight();
   void SecondTick();
   void HalfSecondTick();
 };

@@ -8,6 +8,8 @@
 #include "body/BodyServices.h"
 #include "body/Limb.h"
 #include "body/MindwipeScript.h"
+#include "body/Vomiter.h"
+#include "items/InventorySlot.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "items/Item.h"
@@ -68,60 +70,93 @@ void Body::MinuteTick() {
     if (Chance(radiationSickness * 0.00015f)) {
       brainHealth -= 5;
       if (limbs[1]) limbs[1]->muscleHealth = 3.5f;
+      if (vomiter) vomiter->Vomit();
       shock = 100;
       bloodViscosity += 30;
     }
   }
+  if (totalHappiness() < -30 && Chance(-totalHappiness() * 0.01f - 0.1f)) StartRoutine(Cry());
 }
 
 void Body::HalfMinuteTick() {
-  if (brainHealth < 95 && RsBool("braindamagefx") && !forceNoMovement) {
-    const float b = brainHealth / 100;
-    auto damageRoll = [b] { return eng::Random::value() > b; };
-    PlayerCamera* pc = PlayerCamera::main;
-    // Phantom bite.
-    if (damageRoll() && Chance(0.75f) && conscious()) {
-      eyeScareTime = 5;
-      if (pc) pc->threatMusicTime = 8;
-      body_services::SoundRequest r;
-      r.pitchShift = true;
-      if (gameObject()) r.pos = transform().position();
-      body_services::PlaySound("spiderbite", r);
-      venomFake += 20;
-      std::vector<Limb*> candidates;
-      for (Limb* l : limbs)
-        if (l && !l->dismembered && !l->fitted()) candidates.push_back(l);
-      if (!candidates.empty())
-        candidates[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(candidates.size())))]->pain += 35;
-      adrenaline += 40;
-    }
-    // Radial menu.
-    if (damageRoll() && Chance(0.75f) && conscious() && pc) pc->radialOpen = !pc->radialOpen;
-    // Use the item in the active hand; no damage roll.
-    if (Chance(0.44f) && conscious()) UseItemInHand();
-    // Attack lock.
-    if (Chance(0.025f)) {
-      attackCooldown = 15;
-      if (pc) pc->lastAttackCool = 15;
-    }
-    // Phantom sonar, turret and mine.
-    if (damageRoll() && Chance(0.3f) && conscious()) body_services::PlaySound("sonarcharge", body_services::SoundFlat());
-    if (damageRoll() && Chance(0.5f) && conscious()) body_services::PlaySound("turretsee", body_services::SoundFlat());
-    if (damageRoll() && Chance(0.75f) && conscious()) {
-      body_services::SoundRequest r;
-      r.pitchShift = true;
-      if (gameObject()) r.pos = transform().position();
-      body_services::PlaySound("mine", r);
-    }
-    // Fumble: each held item may slip.
-    if (brainHealth < 93.5f && damageRoll())
-      for (int slot = 0; slot < 3 && slot < static_cast<int>(slots.size()); ++slot)
-        if (Chance(0.75f) && HoldingItem(slot)) DropItem(slot);
+  if (brainHealth < 95 && RsBool("braindamagefx") && !forceNoMovement) BrainDamageEvents();
+  ApplyVisibleWeight();
+}
+
+void Body::BrainDamageEvents() {
+  const float b = brainHealth / 100;
+  auto damageRoll = [b] { return eng::Random::value() > b; };
+  PlayerCamera* pc = PlayerCamera::main;
+  const eng::Vector2 here = gameObject() ? eng::Vector2(transform().position()) : eng::Vector2{};
+  body_services::SoundRequest atBody;
+  atBody.pitchShift = true;
+  atBody.pos = here;
+  // Phantom bite.
+  if (damageRoll() && Chance(0.75f) && conscious()) {
+    body_services::Say("hitbycreature", true);
+    eyeScareTime = 5;
+    if (pc) pc->threatMusicTime = 8;
+    body_services::PlaySound("spiderbite", atBody);
+    venomFake += 20;
+    std::vector<Limb*> candidates;
+    for (Limb* l : limbs)
+      if (l && !l->dismembered && !l->fitted()) candidates.push_back(l);
+    if (!candidates.empty())
+      candidates[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(candidates.size())))]->pain += 35;
+    adrenaline += 40;
+    if (pc) pc->SetTimeScale(PlayerCamera::SpeedType::Normal, false, false);
   }
-  // Visible weight; held items keep their size through their own inverse scale.
+  // Radial menu.
+  if (damageRoll() && Chance(0.75f) && conscious() && pc) pc->radialOpen = !pc->radialOpen;
+  // Use the item in the active hand; no damage roll.
+  if (Chance(0.44f) && conscious()) UseItemInHand();
+  if (Chance(0.025f) && conscious()) Jump();
+  // Attack lock.
+  if (Chance(0.025f)) {
+    attackCooldown = 15;
+    if (pc) pc->lastAttackCool = 15;
+  }
+  if (damageRoll() && Chance(0.5f) && conscious() && pc) pc->ToggleWoundView(true);
+  if (damageRoll() && Chance(0.5f) && conscious() && pc) pc->OpenCraftScreen();
+  // Phantom sonar, turret and mine.
+  if (damageRoll() && Chance(0.3f) && conscious()) {
+    body_services::PlaySound("sonarcharge", body_services::SoundFlat());
+    const eng::Vector2 at = here + eng::Random::insideUnitCircle() * 64;
+    if (pc) pc->WarnSoundCannon(at);
+  }
+  if (damageRoll() && Chance(0.5f) && conscious()) {
+    body_services::PlaySound("turretsee", body_services::SoundFlat());
+    body_services::Say("..!", false);
+  }
+  if (damageRoll() && Chance(0.75f) && conscious()) body_services::PlaySound("mine", atBody);
+  if (damageRoll() && Chance(0.8f) && brainHealth < 90) StartRoutine(BrainControlReverse());
+  if (damageRoll() && Chance(0.355f) && brainHealth < 90) StartRoutine(BrainQuake());
+  if (damageRoll() && Chance(0.04f) && brainHealth < 82 && vomiter) vomiter->Vomit();
+  // Fumble: each held item may slip.
+  if (brainHealth < 93.5f && damageRoll()) {
+    for (int slot = 0; slot < 3; ++slot)
+      if (Chance(0.75f)) DropItem(slot);
+    body_services::Say("..?", false);
+  }
+  // Collapse.
+  if (brainHealth < 80 && eng::Random::value() > brainHealth * 0.006f) StartRoutine(BrainDamageRagdoll());
+  // Brain flash.
+  const bool lastStandShown = pc && pc->lastStandPanel && pc->lastStandPanel->activeInHierarchy();
+  if (consciousness > 20 && damageRoll() && !lastStandShown && brainHealth < 90 && pc)
+    pc->StartRoutine(pc->FlashBrain());
+}
+
+void Body::ApplyVisibleWeight() {
   const float k = weightOffset > 0 ? 1.0f : 0.75f;
   for (Limb* l : limbs)
-    if (l) l->horizontalScale = 1 + k * weightOffset * l->weightVisualScaleMult * 0.01f;
+    if (l) l->transform().SetLocalScale({1 + k * weightOffset * l->weightVisualScaleMult * 0.01f, 1, 1});
+  // Held items keep their size.
+  for (InventorySlot* s : slots) {
+    if (!s) continue;
+    Item* held = GetItem(s->slot);
+    const float limbScale = s->limb ? s->limb->transform().localScale().x : 1.0f;
+    if (held && limbScale != 0) held->transform().SetLocalScale({1 / limbScale, 1, 1});
+  }
 }
 
 void Body::SecondTick() {

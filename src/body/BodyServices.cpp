@@ -1,5 +1,7 @@
 #include "body/BodyServices.h"
 
+#include <map>
+
 #include "core/CoUtils.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
@@ -16,10 +18,16 @@ struct State {
   std::vector<SoundRequest> sounds;
   std::vector<std::string> achievements;
   std::vector<std::string> haptics;
+  std::vector<Remark> remarks;
+  std::vector<std::string> reactions;
+  std::vector<std::string> requests;
+  std::map<std::string, std::function<void()>> requestHandlers;
   std::function<float(const std::string&)> timedOps;
   std::function<void(const SoundRequest&)> soundSink;
   std::function<void(const std::string&)> achievementSink;
   std::function<void(const std::string&)> hapticSink;
+  std::function<void(const Remark&)> remarkSink;
+  std::function<void(const std::string&)> reactionSink;
 };
 
 State& S() {
@@ -72,6 +80,30 @@ void Haptic(const std::string& cue) {
   Keep(S().haptics, cue);
 }
 
+void Say(const std::string& text, bool characterLine) {
+  Remark r{text, characterLine};
+  if (S().remarkSink) S().remarkSink(r);
+  Keep(S().remarks, std::move(r));
+}
+
+void TalkerReaction(const std::string& method) {
+  if (S().reactionSink) S().reactionSink(method);
+  Keep(S().reactions, method);
+}
+
+namespace {
+void Request(const std::string& what) {
+  if (auto it = S().requestHandlers.find(what); it != S().requestHandlers.end() && it->second) it->second();
+  Keep(S().requests, what);
+}
+}  // namespace
+
+void ForgetRecipes() { Request("forgetrecipes"); }
+void StopMusic() { Request("stopmusic"); }
+void SetRequestHandler(const std::string& what, std::function<void()> handler) {
+  S().requestHandlers[what] = std::move(handler);
+}
+
 float TimedOpDuration(const std::string& id) { return S().timedOps ? S().timedOps(id) : CoUtils::DurationOf(id); }
 
 void CancelTimedOps() { CoUtils::CancelAll(); }
@@ -80,14 +112,22 @@ void SetTimedOpDurationSource(std::function<float(const std::string&)> source) {
 void SetSoundSink(std::function<void(const SoundRequest&)> sink) { S().soundSink = std::move(sink); }
 void SetAchievementSink(std::function<void(const std::string&)> sink) { S().achievementSink = std::move(sink); }
 void SetHapticSink(std::function<void(const std::string&)> sink) { S().hapticSink = std::move(sink); }
+void SetRemarkSink(std::function<void(const Remark&)> sink) { S().remarkSink = std::move(sink); }
+void SetTalkerReactionSink(std::function<void(const std::string&)> sink) { S().reactionSink = std::move(sink); }
 
 const std::vector<SoundRequest>& RecentSounds() { return S().sounds; }
 const std::vector<std::string>& RecentAchievements() { return S().achievements; }
 const std::vector<std::string>& RecentHaptics() { return S().haptics; }
+const std::vector<Remark>& RecentRemarks() { return S().remarks; }
+const std::vector<std::string>& RecentTalkerReactions() { return S().reactions; }
+const std::vector<std::string>& RecentRequests() { return S().requests; }
 void ClearRecent() {
   S().sounds.clear();
   S().achievements.clear();
   S().haptics.clear();
+  S().remarks.clear();
+  S().reactions.clear();
+  S().requests.clear();
 }
 
 }  // namespace body_services

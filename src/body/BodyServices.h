@@ -28,6 +28,20 @@ void Alert(const std::string& text, bool important);
 void PlaySound(const std::string& clip, SoundRequest req);
 void Achievement(const std::string& id);
 void Haptic(const std::string& cue);
+// A spoken remark of the body's talker, without force: a character line key
+// (its lines come from Locale::GetCharacter) or a literal text ("..!").
+struct Remark {
+  std::string text;
+  bool characterLine = false;
+};
+void Say(const std::string& text, bool characterLine);
+// A named reaction of the body's talker ("Vomit", "VomitBlood").
+void TalkerReaction(const std::string& method);
+// Requests to subsystems that install their handler when they exist: every
+// recipe marked as never made (the crafting table), the music stopped.
+void ForgetRecipes();
+void StopMusic();
+void SetRequestHandler(const std::string& what, std::function<void()> handler);
 // Remaining seconds of a named timed operation (0 when none runs).
 float TimedOpDuration(const std::string& id);
 // Stops and forgets every timed operation.
@@ -38,11 +52,17 @@ void SetTimedOpDurationSource(std::function<float(const std::string&)> source);
 void SetSoundSink(std::function<void(const SoundRequest&)> sink);
 void SetAchievementSink(std::function<void(const std::string&)> sink);
 void SetHapticSink(std::function<void(const std::string&)> sink);
+// The speech component installs these when it exists.
+void SetRemarkSink(std::function<void(const Remark&)> sink);
+void SetTalkerReactionSink(std::function<void(const std::string&)> sink);
 
 // What was asked for since the last reset (newest last, at most 64 of each).
 const std::vector<SoundRequest>& RecentSounds();
 const std::vector<std::string>& RecentAchievements();
 const std::vector<std::string>& RecentHaptics();
+const std::vector<Remark>& RecentRemarks();
+const std::vector<std::string>& RecentRequests();
+const std::vector<std::string>& RecentTalkerReactions();
 void ClearRecent();
 
 }  // namespace body_services

@@ -4,6 +4,7 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/Vomiter.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/core/Files.h"
 #include "engine/physics/Joint2D.h"
@@ -273,6 +274,7 @@ Body* BodyTemplate::CreateBody(int charType, eng::Vector2 position, eng::GameObj
   for (size_t i = 0; i < t.limbs.size() && i < made.size(); ++i)
     for (int c : t.limbs[i].connected) made[i]->connectedLimbs.push_back(made[static_cast<size_t>(c)]);
   if (eng::PhysicsWorld::GetIfExists()) BuildRagdoll(t, made);
+  root->AddComponent<Vomiter>();
   Body* body = root->AddComponent<Body>();
   body->limbs = made;
   body->charType = charType;

@@ -86,8 +86,6 @@ class Limb : public eng::Component {
   bool strokeAffected = false;
   ProstheticInfo prostheticInfo;
   float forceMult = 1;
-  // Horizontal scale from the body's weight (the half-minute tick).
-  float horizontalScale = 1;
 
   bool fitted() const { return prostheticInfo.hasProsthetic; }
   bool InWater() const;

@@ -2,11 +2,27 @@
 
 #include <algorithm>
 
+#include <vector>
+
+#include "body/Body.h"
 #include "core/ZQPrefs.h"
+#include "player/PlayerCamera.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Statics.h"
 #include "engine/core/TextUtil.h"
 
 namespace {
+// Bodies whose starting skills were applied. Weak handles, so that a later
+// body at a freed body's address is not mistaken for it.
+std::vector<eng::Handle<Body>>& SkillsApplied() {
+  static auto* s = [] {
+    auto* set = new std::vector<eng::Handle<Body>>();
+    eng::Statics::RegisterReset("ZQQoLMobileRuntime.SkillsApplied", [set] { set->clear(); });
+    return set;
+  }();
+  return *s;
+}
+
 bool& EnabledFlag() {
   static bool* f = [] {
     auto* b = new bool(false);
@@ -56,4 +72,26 @@ void ZQQoLMobileRuntime::ApplyAudioSafety(const std::string& soundId, float& vol
       volume *= 0.5f;
       return;
     }
+}
+
+bool ZQQoLMobileRuntime::StartingSkillAllocation() { return ZQPrefs::GetInt(K("startingSkills"), 1) != 0; }
+int ZQQoLMobileRuntime::StartSTR() { return ZQPrefs::GetInt("StartSTR", 9); }
+int ZQQoLMobileRuntime::StartRES() { return ZQPrefs::GetInt("StartRES", 8); }
+int ZQQoLMobileRuntime::StartINT() { return ZQPrefs::GetInt("StartINT", 7); }
+
+void ZQQoLMobileRuntime::ApplyStartingSkills(Body* body) {
+  if (!Active() || !StartingSkillAllocation() || Body::loadedRun || !body) return;
+  if (!PlayerCamera::main || PlayerCamera::main->body != body) return;
+  auto& applied = SkillsApplied();
+  std::erase_if(applied, [](const eng::Handle<Body>& h) { return !h; });
+  if (std::find(applied.begin(), applied.end(), body) != applied.end()) return;
+  Skills& s = body->skills;
+  s.STR = StartSTR();
+  s.RES = StartRES();
+  s.INT = StartINT();
+  s.UpdateExpBoundaries();
+  s.expSTR = static_cast<float>(s.minSTR);
+  s.expRES = static_cast<float>(s.minRES);
+  s.expINT = static_cast<float>(s.minINT);
+  applied.emplace_back(body);
 }

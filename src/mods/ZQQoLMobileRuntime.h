@@ -27,4 +27,14 @@ class ZQQoLMobileRuntime {
   // container's item when the item lies in it and that container is neither
   // held nor worn; else the item itself.
   static Item* PickupReachReference(Body* body, Item* item);
+
+  // Starting skill allocation: a new run's player starts with these levels.
+  static bool StartingSkillAllocation();
+  static int StartSTR();
+  static int StartRES();
+  static int StartINT();
+  // While active with the allocation on and no saved run continued, gives the
+  // player's body the starting levels, each at the lower bound of its level;
+  // once per body.
+  static void ApplyStartingSkills(Body* body);
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 
 #include "engine/core/Component.h"
+#include "player/Shaker.h"
 
 class Body;
 class Item;
@@ -33,6 +34,26 @@ class PlayerCamera : public eng::Component {
   float alertTimeLeft() const { return alertTime_; }
 
   bool HealthPanelOpen() const;
+
+  // --- What the body's events ask of the controller ---------------------------
+  enum class SpeedType { Normal = 0, Fast = 1, SuperFast = 2, UnconsciousFast = 3, DyingFast = 4, Slowmo = 5, Paused = 6 };
+  SpeedType curTimeScale = SpeedType::Normal;
+  // The one way game code changes the engine's time scale.
+  void SetTimeScale(SpeedType speed, bool switchSound, bool force);
+  // Opens or closes the health panel.
+  void ToggleWoundView(bool sound);
+  eng::GameObject* craftingPanel = nullptr;  // open while active
+  // Toggles the crafting panel (not while the health panel is open, the body is dead or a cutscene runs).
+  void OpenCraftScreen();
+  eng::Vector2 soundCannonPos{};
+  float soundCannonWarnTime = 0;  // seconds the sound-cannon warning still shows
+  void WarnSoundCannon(eng::Vector2 pos);
+  eng::Routine FlashBrain();
+  Shaker shaker;
+  eng::GameObject* lastStandPanel = nullptr;  // shown while active
+  eng::GameObject* mainCanvas = nullptr;      // the game's main interface canvas
+  int caloriesConsumed = 0;
+  float bonusAbber = 0;  // extra strength of the view's distortion pass
 
   // --- Inventory view state the item half reads --------------------------------
   Item* dragItem = nullptr;          // the item being dragged, if any

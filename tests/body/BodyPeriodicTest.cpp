@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "BodyTestSupport.h"
+#include <memory>
+
 #include "body/BodyServices.h"
+#include "engine/core/Templates.h"
+#include "items/BodySlots.h"
+#include "items/InventorySlot.h"
+#include "items/Item.h"
+#include "items/ItemInfo.h"
+#include "items/ItemTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
@@ -140,16 +148,29 @@ TEST_F(BodyPeriodicTest, BrainDamageEventsNeedADamagedBrainAndTheRunSetting) {
   EXPECT_EQ(b->venomFake, 0);
 }
 
-TEST_F(BodyPeriodicTest, VisibleWeightWidensTheLimbs) {
+TEST_F(BodyPeriodicTest, VisibleWeightWidensTheLimbsAndHeldItemsKeepTheirSize) {
   Body* b = MakeRestingBody();
-  b->weightOffset = 20;
-  b->halfMinuteCheckTime = 30;
-  step(1);
-  EXPECT_NEAR(b->limb(1)->horizontalScale, 1.2f, 0.01f);
-  b->weightOffset = -20;
-  b->halfMinuteCheckTime = 30;
-  step(1);
-  EXPECT_NEAR(b->limb(1)->horizontalScale, 1 - 0.15f, 0.01f);
+  BodySlots::Build(b);
+  auto info = std::make_unique<ItemInfo>();
+  info->category = "trash";
+  info->weight = 0.1f;
+  Item::AddRow("rock", std::move(info));
+  ItemTemplates::RegisterAll();
+  Item* rock = eng::Templates::Instantiate("rock", {}, 0)->GetComponent<Item>();
+  b->PickUpItem(rock, 0, true);
+  ASSERT_TRUE(b->HoldingItem(rock));
+  const Limb* hand = b->slots[0]->limb;
+  for (auto [offset, scale] : {std::pair{20.0f, 1.2f}, {-20.0f, 1 - 0.15f}}) {
+    b->weightOffset = offset;
+    b->halfMinuteCheckTime = 30;
+    step(1);
+    EXPECT_NEAR(b->limb(1)->transform().localScale().x, scale * 1, 0.01f) << offset;
+    EXPECT_EQ(b->limb(1)->transform().localScale().y, 1);
+    const float handScale = hand->transform().localScale().x;
+    EXPECT_NEAR(rock->transform().localScale().x * handScale, 1, 1e-4f) << offset;
+    // The held item's width in the world is that of a loose one.
+    EXPECT_NEAR(rock->transform().lossyScale().x, b->transform().lossyScale().x, 1e-3f);
+  }
 }
 
 TEST_F(BodyPeriodicTest, LoadCapacityFromWeightSicknessAndSkills) {
