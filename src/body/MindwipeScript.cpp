@@ -8,7 +8,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
 #include "player/PlayerCamera.h"
 
 using namespace body_math;
@@ -33,9 +40,32 @@ void MindwipeScript::Update() {
   if (body->brainHealth > 96) body->brainHealth = Toward(body->brainHealth, 96, 0.1f * dt);
 }
 
+namespace {
+// A full-screen image, clear in the middle and darkening to a deep violet at
+// the edges, that takes no clicks.
+eng::GameObject* MakeVignette(const eng::TemplateContext& ctx) {
+  constexpr int kSize = 64;
+  auto tex = eng::Texture::Create(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+      const float r = std::sqrt(dx * dx + dy * dy) / std::sqrt(2.0f);
+      const float a = std::clamp((r - 0.35f) / 0.65f, 0.0f, 1.0f);
+      tex->SetPixel(x, y, eng::Color{0.08f, 0.02f, 0.1f, a * a * 0.85f});
+    }
+  auto* go = eng::GameObject::Create("MindwipeVignette", ctx.parent);
+  go->AddComponent<eng::ui::RectTransform>()->Stretch();
+  auto* img = go->AddComponent<eng::ui::Image>();
+  img->sprite = eng::Sprite::FromTexture(tex);
+  img->raycastTarget = false;
+  return go;
+}
+}  // namespace
+
 void MindwipeScript::ShowVignette() {
   PlayerCamera* pc = PlayerCamera::main;
-  if (!pc || !pc->mainCanvas || !eng::Templates::Exists(kVignetteTemplate)) return;
+  if (!pc || !pc->mainCanvas) return;
+  if (!eng::Templates::Exists(kVignetteTemplate)) eng::Templates::Register(kVignetteTemplate, MakeVignette);
   if (eng::GameObject* v = eng::Templates::Instantiate(kVignetteTemplate, {}, 0, pc->mainCanvas))
     v->transform().SetSiblingIndex(0);  // behind the other interface elements
 }
