@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "additions/SteamManager.h"
 #include "core/CoUtils.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
@@ -72,6 +73,7 @@ void PlaySound(const std::string& clip, SoundRequest req) {
 
 void Achievement(const std::string& id) {
   if (S().achievementSink) S().achievementSink(id);
+  else SteamManager::TryUnlockAchievement(id, false);
   Keep(S().achievements, id);
 }
 

@@ -47,8 +47,9 @@ float TimedOpDuration(const std::string& id);
 // Stops and forgets every timed operation.
 void CancelTimedOps();
 void SetTimedOpDurationSource(std::function<float(const std::string&)> source);
-// Sounds play through the game's one-shot sounds unless a sink replaces them;
-// achievement and haptic backends are installed by their subsystems.
+// Sounds play through the game's one-shot sounds and achievements reach the
+// local achievement store unless a sink replaces them; the haptic backend is
+// installed by its subsystem.
 void SetSoundSink(std::function<void(const SoundRequest&)> sink);
 void SetAchievementSink(std::function<void(const std::string&)> sink);
 void SetHapticSink(std::function<void(const std::string&)> sink);

@@ -8,8 +8,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "player/PlayerCamera.h"
-#include "world/BuildingEntity.h"
-#include "world/WorldObjectTemplates.h"
+#include "items/Item.h"
+#include "items/ItemTemplates.h"
 
 namespace {
 
@@ -183,9 +183,14 @@ TEST_F(BodyEatingSleepTest, WorkoutsTrainTheirSkills) {
 }
 
 TEST_F(BodyEatingSleepTest, UnconsciousDroppingsAtMostOncePer1000Seconds) {
+  Item::SetupItems();
+  ItemTemplates::RegisterAll();
   Body* b = MakeRestingBody();
-  WorldObjectTemplates::RegisterAll();
-  auto count = [] { return eng::Engine::FindObjectsOfType<BuildingEntity>().size(); };
+  auto count = [] {
+    size_t n = 0;
+    for (const Item* it : Item::allItems) n += it->id == "droppings" ? 1 : 0;
+    return n;
+  };
   b->brainHealth = 100;
   simulate(1000);  // conscious all along: nothing
   EXPECT_EQ(count(), 0u);
@@ -196,7 +201,8 @@ TEST_F(BodyEatingSleepTest, UnconsciousDroppingsAtMostOncePer1000Seconds) {
   EXPECT_EQ(count(), 1u);
   simulate(100);
   EXPECT_EQ(count(), 1u);
-  WorldObjectTemplates::UnregisterAll();
+  const Item* d = Item::allItems.back();
+  EXPECT_NEAR(eng::Vector2(d->transform().position()).x, eng::Vector2(b->limb(2)->transform().position()).x, 0.01f);
 }
 
 }  // namespace
