@@ -18,6 +18,8 @@
 #include "items/ItemTemplates.h"
 #include "mods/ZQModManager.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
+#include "port/frontend/FrontendInstallers.h"
+#include "run/PreGenScene.h"
 
 namespace app {
 
@@ -52,10 +54,11 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   if (!render) return 1;
   RegisterTestScene();
   world_debug::RegisterScene();
-  std::string first = opts.scene.empty() ? std::string(kTestSceneName) : opts.scene;
+  std::string first = opts.scene.empty() ? std::string(pregen::kSceneName) : opts.scene;
   RegisterCoreInstallers();
   RegisterLocaleInstallers();
   RegisterModInstallers();
+  RegisterFrontendInstallers();
   // Object templates of world objects and items (content the game builds in code).
   eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
     WorldObjectTemplates::RegisterAll();

@@ -1,0 +1,46 @@
+#pragma once
+// The one owner of the language selection: a saved code mirrored into four
+// preferences, the locale store kept on that language, and a change counter
+// and event for everything that caches texts or fonts.
+#include <functional>
+#include <string>
+#include <vector>
+
+class ZQLanguageRuntime {
+ public:
+  static constexpr const char* SelectionKey = "zq.locale.selected";
+  static constexpr const char* kObjectName = "ZQ Language Runtime";
+
+  // The saved selection, normalized; never empty.
+  static std::string CurrentCode();
+  static bool IsKorean() { return IsKoreanCode(CurrentCode()); }
+  // Starts with "ko" or contains "korean", ignoring case; no trimming.
+  static bool IsKoreanCode(const std::string& code);
+  static std::string Normalize(const std::string& code);
+  static std::string L(const std::string& korean, const std::string& english) {
+    return IsKorean() ? korean : english;
+  }
+  // Multiplayer status texts between Korean and English.
+  static std::string LocalizeRuntimeText(const std::string& text);
+
+  static void NotifyChanged(const std::string& code);
+  static void RestoreSavedSelection();
+  static void PollNow(bool force);
+  // Load-time installer (before the first scene).
+  static void Install();
+
+  static int Generation() { return generation; }
+  using Handler = std::function<void()>;
+  static int AddLanguageChanged(Handler h);
+  static void RemoveLanguageChanged(int id);
+
+  static int generation;
+  static std::string lastEffective;
+  static bool installed;
+
+ private:
+  static std::string ReadSavedSelection();
+  static void PersistSelection(const std::string& code);
+  static void ApplySelectionToLocale(const std::string& code, bool reload);
+  static void RaiseChanged();
+};

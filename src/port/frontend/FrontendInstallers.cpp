@@ -1,0 +1,24 @@
+#include "port/frontend/FrontendInstallers.h"
+
+#include "core/ZQLanguageRuntime.h"
+#include "engine/core/Engine.h"
+#include "port/frontend/ZQKoreanFontBootstrap.h"
+#include "port/frontend/ZQLanguageV106.h"
+#include "port/frontend/ZQModernPreGenUI.h"
+#include "port/frontend/ZQWorldLoadingRecovery.h"
+#include "run/PreGenScene.h"
+
+void RegisterFrontendInstallers() {
+  using eng::Engine;
+  using eng::InstallerPhase;
+  Engine::AddInstaller(InstallerPhase::Registration, "PreGen scene", [] { pregen::RegisterScene(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQLanguageV106.SeedBundledLanguages",
+                       [] { ZQLanguageV106::SeedBundledLanguages(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQLanguageRuntime.Install", [] { ZQLanguageRuntime::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQKoreanFontBootstrap.Bootstrap",
+                       [] { ZQKoreanFontBootstrap::Bootstrap(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQWorldLoadingRecovery.Install",
+                       [] { ZQWorldLoadingRecovery::Install(); });
+  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQModernPreGenUI.InstallAfterLoad",
+                       [] { ZQModernPreGenUI::InstallAfterLoad(); });
+}

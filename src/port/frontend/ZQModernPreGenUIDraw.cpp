@@ -1,0 +1,383 @@
+// What the main-menu front-end draws in each GUI event: pages, dialogs,
+// widgets and styles. Sizes are design pixels times the UI scale s.
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include "core/Locale.h"
+#include "core/ZQPrefs.h"
+#include "engine/core/TextUtil.h"
+#include "engine/core/Time.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "multiplayer/session/ZQMultiplayerState.h"
+#include "port/frontend/ZQ101RunSettingsOverlay.h"
+#include "port/frontend/ZQLanguageV106.h"
+#include "port/frontend/ZQModernPreGenUI.h"
+#include "port/frontend/ZQPortLocaleV106.h"
+#include "port/frontend/ZQRecoveredUiTheme.h"
+#include "run/PreRunSave.h"
+#include "tutorial/TutorialHandler.h"
+
+using eng::Color;
+using eng::GUI;
+using eng::Rect;
+
+namespace {
+float Now() { return eng::Time::unscaledTime(); }
+
+eng::TexturePtr MakeTint(Color c) {
+  auto t = eng::Texture::Create(1, 1, c);
+  t->name = "ZQ Modern Menu Tint";
+  return t;
+}
+
+int FontSize(float n) { return std::max(10, static_cast<int>(eng::RoundHalfEven(n))); }
+
+struct CourseText {
+  const char *ko, *en, *zh, *ja;
+};
+const CourseText kCourseNames[] = {
+    {"기초 훈련", "Basic Training", "基础训练", "基礎訓練"},
+    {"응급처치 코스", "First Aid Course", "急救课程", "応急処置コース"},
+    {"제작 코스", "Crafting Course", "制作课程", "クラフトコース"},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"샌드박스", "Sandbox", "沙盒", "サンドボックス"},
+};
+const CourseText kCourseDescriptions[] = {
+    {"이동, 점프, 아이템, 인벤토리, 기본 치료, 제작과 능력치를 익힙니다.",
+     "Learn movement, jumping, items, inventory, basic treatment, crafting and skills.",
+     "学习移动、跳跃、物品、背包、基础治疗、制作和能力值。",
+     "移動、ジャンプ、アイテム、インベントリ、基本治療、クラフト、能力値を学びます。"},
+    {"혈액량, 혈압, 심박, 호흡, ECG, 부정맥과 응급처치를 자세히 배웁니다.",
+     "Learn blood volume, blood pressure, heart rate, breathing, ECG, arrhythmia and emergency care.",
+     "详细学习血容量、血压、心率、呼吸、ECG、心律失常和急救。",
+     "血液量、血圧、心拍、呼吸、ECG、不整脈、救急処置を詳しく学びます。"},
+    {"재료 수집, 레시피, 고정, 즐겨찾기, 지능 요구치와 고급 제작을 연습합니다.",
+     "Practice gathering, recipes, pinning, favourites, INT requirements and advanced crafting.",
+     "练习收集材料、配方、固定、收藏、智力需求和高级制作。",
+     "素材収集、レシピ、ピン留め、お気に入り、INT要件、高度なクラフトを練習します。"},
+    {"장애물을 통과하며 이동 기술을 연습합니다.", "Practice movement through an obstacle course.",
+     "通过障碍练习移动。", "障害物を越えて移動を練習します。"},
+    {"훈련 구역을 자유롭게 사용합니다. 사망 방지와 무제한 연습을 제공합니다.",
+     "Use the training area freely with death prevention and unrestricted practice.",
+     "自由使用训练区域，并提供死亡防护与无限练习。",
+     "訓練エリアを自由に使用できます。死亡防止と無制限の練習が有効です。"},
+};
+}  // namespace
+
+Rect ZQModernPreGenUI::CenteredRect(float w, float h) const {
+  return {(screen_.x - w) / 2, (screen_.y - h) / 2, w, h};
+}
+
+eng::GUIStyle ZQModernPreGenUI::NewStyle(float size, eng::FontStyle style, eng::TextAnchor anchor, Color color) const {
+  eng::GUIStyle st = GUI::skin() ? GUI::skin()->label : eng::GUISkin::Default().label;
+  st.font = uiFont;
+  st.fontSize = FontSize(size);
+  st.fontStyle = style;
+  st.alignment = anchor;
+  st.normal.textColor = color;
+  return st;
+}
+
+void ZQModernPreGenUI::EnsureStyles() {
+  if (titleStyle_ && styleScreenHeight == static_cast<int>(screen_.y)) return;
+  const float s = s_;
+  using eng::FontStyle;
+  using eng::TextAnchor;
+  titleStyle_ = std::make_unique<eng::GUIStyle>(NewStyle(52 * s, FontStyle::Bold, TextAnchor::MiddleLeft, Color::white()));
+  bodyStyle_ = std::make_unique<eng::GUIStyle>(NewStyle(25 * s, FontStyle::Normal, TextAnchor::MiddleCenter, Color::white()));
+  bodyStyle_->wordWrap = true;
+  smallStyle_ = std::make_unique<eng::GUIStyle>(
+      NewStyle(16 * s, FontStyle::Normal, TextAnchor::MiddleLeft, Color(0.78f, 0.8f, 0.9f, 1)));
+  smallStyle_->wordWrap = true;
+  buttonStyle_ = std::make_unique<eng::GUIStyle>(NewStyle(25 * s, FontStyle::Bold, TextAnchor::MiddleLeft, Color::white()));
+  buttonStyle_->padding = {FontSize(26 * s), FontSize(18 * s), 0, 0};
+  buttonStyle_->wordWrap = true;
+  buttonStyle_->normal.background = MakeTint(Color(0.055f, 0.045f, 0.11f, 0.9f));
+  buttonStyle_->hover.background = MakeTint(Color(0.16f, 0.09f, 0.28f, 0.96f));
+  buttonStyle_->active.background = MakeTint(Color(0.28f, 0.13f, 0.45f, 0.98f));
+  buttonStyle_->focused.background = buttonStyle_->hover.background;
+  buttonStyle_->hover.textColor = buttonStyle_->active.textColor = buttonStyle_->focused.textColor = Color::white();
+  disabledButtonStyle_ = std::make_unique<eng::GUIStyle>(*buttonStyle_);
+  for (auto* st : {&disabledButtonStyle_->normal, &disabledButtonStyle_->hover, &disabledButtonStyle_->active,
+                   &disabledButtonStyle_->focused})
+    st->textColor = Color(0.45f, 0.45f, 0.52f, 1);
+  disabledButtonStyle_->normal.background = MakeTint(Color(0.04f, 0.04f, 0.07f, 0.72f));
+  disabledButtonStyle_->hover.background = disabledButtonStyle_->active.background =
+      disabledButtonStyle_->focused.background = disabledButtonStyle_->normal.background;
+  if (auto block = ZQRecoveredUiTheme::UiBlockSmall()) {
+    for (auto* st : {&buttonStyle_->normal, &buttonStyle_->hover, &buttonStyle_->active, &buttonStyle_->focused})
+      st->background = block;
+    buttonStyle_->border = {3, 3, 3, 3};
+  }
+  badgeStyle_ = std::make_unique<eng::GUIStyle>(
+      NewStyle(15 * s, FontStyle::Bold, TextAnchor::MiddleCenter, Color(0.86f, 0.78f, 1, 1)));
+  badgeStyle_->normal.background = MakeTint(Color(0.16f, 0.08f, 0.28f, 0.92f));
+  styleScreenHeight = static_cast<int>(screen_.y);
+}
+
+void ZQModernPreGenUI::DrawSolid(const Rect& r, Color c) {
+  GUI::DrawTexture(r, pixel ? pixel : eng::Texture::White(), eng::ScaleMode::StretchToFill, true, 0, c);
+}
+
+void ZQModernPreGenUI::DrawGlassPanel(const Rect& r, float alpha) {
+  const float s = s_;
+  DrawSolid(r, Color(0.018f, 0.012f, 0.045f, alpha));
+  DrawSolid({r.x, r.y, r.width, 2 * s}, Color(0.62f, 0.36f, 0.95f, 0.9f));
+  Color edge(0.44f, 0.28f, 0.72f, 0.55f);
+  DrawSolid({r.x, r.y + r.height - s, r.width, s}, edge);
+  DrawSolid({r.x, r.y, s, r.height}, edge);
+  DrawSolid({r.x + r.width - s, r.y, s, r.height}, edge);
+}
+
+void ZQModernPreGenUI::DrawCompactButton(const Rect& r, const std::string& label, UiAction a, bool enabled) {
+  eng::GUIStyle st = enabled ? *buttonStyle_ : *disabledButtonStyle_;
+  st.alignment = eng::TextAnchor::MiddleCenter;
+  st.fontSize = FontSize(19 * s_);
+  st.padding = {8, 8, 0, 0};
+  bool was = GUI::enabled();
+  if (!enabled) GUI::SetEnabled(false);
+  bool clicked = GUI::Button(r, label, st);
+  GUI::SetEnabled(was);
+  RegisterTouch(r, a, enabled);
+  // While a finger is down, taps come through the region path only.
+  if (clicked && enabled && eng::Input::touchCount() == 0) Execute(a);
+}
+
+void ZQModernPreGenUI::DrawActionButton(const Rect& r, const std::string& primary, const std::string& secondary,
+                                        UiAction a, bool enabled) {
+  const float s = s_;
+  std::string label = primary + "\n<size=" + std::to_string(FontSize(15 * s)) + "><color=#B7AED5>" + secondary +
+                      "</color></size>";
+  bool was = GUI::enabled();
+  if (!enabled) GUI::SetEnabled(false);
+  bool clicked = GUI::Button(r, label, enabled ? *buttonStyle_ : *disabledButtonStyle_);
+  GUI::SetEnabled(was);
+  DrawSolid({r.x, r.y, 5 * s, r.height}, enabled ? Color(0.62f, 0.35f, 0.92f, 0.95f) : Color(0.25f, 0.25f, 0.3f, 0.7f));
+  RegisterTouch(r, a, enabled);
+  if (clicked && enabled && eng::Input::touchCount() == 0) Execute(a);
+}
+
+void ZQModernPreGenUI::DrawBackground() {
+  // A dark shaft with a few drifting strata; the layered picture background is separate work.
+  const float W = screen_.x, H = screen_.y, t = Now();
+  DrawSolid({0, 0, W, H}, Color(0.03f, 0.02f, 0.06f, 1));
+  for (int i = 0; i < 7; ++i) {
+    float y = H * (0.35f + 0.09f * static_cast<float>(i)) + 6 * s_ * std::sin(t * 0.3f + static_cast<float>(i));
+    float shade = 0.05f + 0.018f * static_cast<float>(i);
+    DrawSolid({0, y, W, H - y}, Color(shade, shade * 0.7f, shade * 1.6f, 0.35f));
+  }
+}
+
+void ZQModernPreGenUI::DrawLanguageToggle(float s, float y) {
+  const float W = screen_.x;
+  float rw = std::min(W - 72 * s, 650 * s), x = W - rw - 36 * s, bw = (rw - 24 * s) / 5;
+  struct Lang {
+    const char* label;
+    UiAction action;
+    const char* code;
+  };
+  const Lang langs[] = {{"한국어", UiAction::LanguageKorean, ZQLanguageV106::Korean},
+                        {"English", UiAction::LanguageEnglish, ZQLanguageV106::English},
+                        {"简体中文", UiAction::LanguageChinese, ZQLanguageV106::ChineseSimplified},
+                        {"日本語", UiAction::LanguageJapanese, ZQLanguageV106::Japanese},
+                        {"Español", UiAction::LanguageSpanish, ZQLanguageV106::Spanish}};
+  std::string current = ZQLanguageV106::CurrentCode();
+  for (int i = 0; i < 5; ++i)
+    DrawCompactButton({x + static_cast<float>(i) * (bw + 6 * s), y, bw, 46 * s}, langs[i].label, langs[i].action,
+                      !eng::EqualsIgnoreCase(current, langs[i].code));
+}
+
+void ZQModernPreGenUI::DrawWarning() {
+  const float s = s_, W = screen_.x, H = screen_.y;
+  DrawSolid({0, 0, W, H}, Color(0, 0, 0, 1));
+  std::string text = WarningText();
+  Rect safe = eng::Screen::safeArea();
+  if (safe.width <= 0 || safe.height <= 0) safe = {0, 0, W, H};
+  float x = safe.x, w = safe.width, h = safe.height, t = H - (safe.y + h);
+  float c = std::min(0.05f * w, 42 * s), tw = w - 2 * c;
+  float lh = std::min(0.245f * h, 0.6f * tw), ly = t + h - lh - 0.025f * h;
+  eng::GUIStyle body = *bodyStyle_;
+  float th = body.CalcHeight(text, tw);
+  float e = std::min(std::max(ly - t - c, 1.0f), th);
+  float top = std::min(t + h / 2 - e / 2, ly - c - e);
+  GUI::Label({x + c, top, tw, e}, text, body);
+  RegisterTouch({0, 0, W, H}, UiAction::WarningContinue, true);
+  if (auto* ev = eng::Event::current(); ev && ev->type == eng::EventType::MouseUp) Execute(UiAction::WarningContinue);
+}
+
+void ZQModernPreGenUI::DrawMainMenu() {
+  const float s = s_, W = screen_.x, H = screen_.y, e = Now() - pageEnteredAt;
+  float x0 = std::max(48 * s, 0.055f * W), y0 = std::max(66 * s, 0.075f * H), cw = std::min(660 * s, 0.46f * W);
+  // Our logo is the game's name in the title style.
+  float lh = std::min(std::min(160 * s, 0.23f * H), 110 * s);
+  GUI::Label({x0, y0, cw, lh}, "VESSRIN: DRIFT", *titleStyle_);
+  float y = y0 + std::max(132 * s, 12 * s + lh);
+  float bh = std::clamp((std::max(H - 103 * s - y, 0.0f) - 40 * s) / 6, 42 * s, 84 * s);
+  struct Entry {
+    float delay;
+    std::string title, second;
+    UiAction action;
+  };
+  const Entry entries[] = {
+      {0.05f, L("새 게임", "New Game"), L("새 탐험을 시작합니다", "Begin a new exploration"), UiAction::NewGame},
+      {0.11f, L("이어하기", "Continue"),
+       PreRunSave::HasSave() ? L("저장된 탐험을 이어갑니다", "Resume the saved exploration")
+                             : L("저장된 탐험이 없습니다", "No saved exploration"),
+       UiAction::Continue},
+      {0.17f, L("멀티플레이어", "Multiplayer"), L("방을 만들거나 서버에 참가합니다", "Create a room or join a server"),
+       UiAction::Multiplayer},
+      {0.23f, L("튜토리얼", "Tutorial"), L("조작과 생존 방법을 연습합니다", "Practice controls and survival"),
+       UiAction::Tutorial},
+      {0.29f, L("설정", "Settings"), L("설정을 엽니다", "Open settings"), UiAction::Settings},
+      {0.35f, L("나가기", "Exit"), L("게임을 종료합니다", "Close the game"), UiAction::Quit},
+  };
+  for (int i = 0; i < 6; ++i) {
+    float tt = (e - entries[i].delay) / 0.48f;
+    float p = tt >= 0 ? 1 - std::min(tt, 1.0f) : 1.0f;
+    Rect r{x0 - 90 * s * p * p * p, y + static_cast<float>(i) * (bh + 8 * s), cw, bh};
+    DrawActionButton(r, entries[i].title, entries[i].second, entries[i].action, true);
+  }
+  DrawLanguageToggle(s, 30 * s);
+  DrawCompactButton({x0, H - 82 * s, 190 * s, 48 * s}, L("스토리 다시보기", "Replay story"), UiAction::StoryReplay, true);
+  DrawCompactButton({x0 + 204 * s, H - 82 * s, 180 * s, 48 * s}, L("사용자 음악", "Custom music"), UiAction::Music, true);
+  GUI::Label({W - 285 * s, H - 76 * s, 240 * s, 42 * s},
+             ZQMultiplayerState::Enabled ? L("멀티플레이어 켜짐", "MULTIPLAYER ON") : L("싱글플레이어", "SINGLEPLAYER"),
+             *badgeStyle_);
+  eng::GUIStyle version = *smallStyle_;
+  version.alignment = eng::TextAnchor::MiddleRight;
+  GUI::Label({W - 380 * s, H - 126 * s, 335 * s, 36 * s}, kVersionText, version);
+}
+
+void ZQModernPreGenUI::DrawMultiplayer() {
+  // The rooms page belongs to the online front-ends; until they exist the page says so.
+  const float s = s_, W = screen_.x;
+  Rect panel = CenteredRect(std::min(W - 40 * s, 820 * s), 420 * s);
+  DrawGlassPanel(panel, 0.985f);
+  eng::GUIStyle title = *titleStyle_;
+  title.alignment = eng::TextAnchor::MiddleCenter;
+  title.fontSize = FontSize(38 * s);
+  GUI::Label({panel.x + 30 * s, panel.y + 24 * s, panel.width - 60 * s, 64 * s}, L("멀티플레이어", "MULTIPLAYER"), title);
+  GUI::Label({panel.x + 60 * s, panel.y + 120 * s, panel.width - 120 * s, 150 * s},
+             L("멀티플레이어 방은 아직 이 빌드에 없습니다.", "Multiplayer rooms are not part of this build yet."),
+             *bodyStyle_);
+  Rect back{panel.x + (panel.width - 230 * s) / 2, panel.y + panel.height - 90 * s, 230 * s, 54 * s};
+  eng::GUIStyle st = *buttonStyle_;
+  st.alignment = eng::TextAnchor::MiddleCenter;
+  st.fontSize = FontSize(19 * s);
+  st.padding = {8, 8, 0, 0};
+  if (GUI::Button(back, L("뒤로", "Back"), st)) BeginTransition(Page::Menu);
+}
+
+void ZQModernPreGenUI::DrawTutorialConfirm() {
+  const float s = s_, W = screen_.x, H = screen_.y;
+  RegisterTouch({0, 0, W, H}, UiAction::None, true);
+  DrawSolid({0, 0, W, H}, Color(0, 0, 0, 0.72f));
+  Rect pr = CenteredRect(std::min(W - 40 * s, 820 * s), 560 * s);
+  const float px = pr.x, py = pr.y, pw = pr.width, ph = pr.height;
+  DrawGlassPanel(pr, 0.985f);
+  eng::GUIStyle title = *titleStyle_;
+  title.alignment = eng::TextAnchor::MiddleCenter;
+  title.fontSize = FontSize(38 * s);
+  GUI::Label({px + 30 * s, py + 24 * s, pw - 60 * s, 64 * s}, L("훈련 코스 선택", "SELECT A TRAINING COURSE"), title);
+  const auto& courses = TutorialHandler::availableCourses();
+  selectedTutorialCourse = std::clamp(selectedTutorialCourse, 0, static_cast<int>(courses.size()) - 1);
+  const size_t i = static_cast<size_t>(selectedTutorialCourse);
+  bool locked = ZQPrefs::GetInt("deepestlayer") < courses[i].requiredLayer;
+  const CourseText& n = kCourseNames[i];
+  std::string name = n.en ? ZQPortLocaleV106::L4(n.ko, n.en, n.zh, n.ja) : Locale::GetOther("movementcourse");
+  if (locked) name += L("  [잠김]", "  [LOCKED]");
+  eng::GUIStyle body = *bodyStyle_;
+  body.fontSize = FontSize(28 * s);
+  GUI::Label({px + 90 * s, py + 116 * s, pw - 180 * s, 60 * s}, name, body);
+  const CourseText& d = kCourseDescriptions[i];
+  body.fontSize = FontSize(20 * s);
+  GUI::Label({px + 86 * s, py + 184 * s, pw - 172 * s, 128 * s}, ZQPortLocaleV106::L4(d.ko, d.en, d.zh, d.ja), body);
+  DrawCompactButton({px + 42 * s, py + 132 * s, 74 * s, 64 * s}, "◀", UiAction::TutorialPrev, true);
+  DrawCompactButton({px + pw - 116 * s, py + 132 * s, 74 * s, 64 * s}, "▶", UiAction::TutorialNext, true);
+  eng::GUIStyle note = *smallStyle_;
+  note.alignment = eng::TextAnchor::MiddleCenter;
+  GUI::Label({px + 70 * s, py + 320 * s, pw - 140 * s, 78 * s},
+             locked ? Locale::GetOther(courses[i].key + "unlock")
+                    : L("New 방식의 코스 진행과 설명을 사용합니다.", "Uses the New-style course flow and instructions."),
+             note);
+  DrawCompactButton({px + 48 * s, py + ph - 90 * s, 190 * s, 54 * s}, L("뒤로", "Back"), UiAction::TutorialBack, true);
+  DrawCompactButton({px + pw - 278 * s, py + ph - 90 * s, 230 * s, 54 * s}, L("훈련 시작", "Start training"),
+                    UiAction::TutorialStart, !locked);
+}
+
+void ZQModernPreGenUI::DrawTutorialWarning() {
+  const float s = s_, W = screen_.x, H = screen_.y;
+  RegisterTouch({0, 0, W, H}, UiAction::None, true);
+  DrawSolid({0, 0, W, H}, Color(0, 0, 0, 0.78f));
+  Rect pr = CenteredRect(std::min(W - 42 * s, 780 * s), 500 * s);
+  const float px = pr.x, py = pr.y, pw = pr.width, ph = pr.height;
+  DrawGlassPanel(pr, 0.99f);
+  eng::GUIStyle title = *titleStyle_;
+  title.alignment = eng::TextAnchor::MiddleCenter;
+  title.fontSize = FontSize(34 * s);
+  GUI::Label({px + 35 * s, py + 26 * s, pw - 70 * s, 58 * s}, L("시작하기 전에…", "Before you go…"), title);
+  std::string body;
+  try {
+    body = std::regex_replace(Locale::GetOther("tutorialwarning"), std::regex("<[^>]+>"), "");
+  } catch (...) {
+    body = L("아직 기초 훈련을 완료하지 않았습니다. 아무것도 모른 채 시작하시겠습니까?",
+             "You have not completed the basic training yet. Start completely blind?");
+  }
+  eng::GUIStyle bs = *bodyStyle_;
+  bs.fontSize = FontSize(21 * s);
+  GUI::Label({px + 65 * s, py + 102 * s, pw - 130 * s, 230 * s}, body, bs);
+  DrawCompactButton({px + 45 * s, py + ph - 82 * s, 285 * s, 52 * s}, L("기초 훈련 받기", "Do the basic training"),
+                    UiAction::TutorialWarningTrain, true);
+  DrawCompactButton({px + pw - 330 * s, py + ph - 82 * s, 285 * s, 52 * s}, L("알아서 할 수 있어요!", "I know what I'm doing!"),
+                    UiAction::TutorialWarningSkip, true);
+}
+
+void ZQModernPreGenUI::DrawToast() {
+  const float s = s_, W = screen_.x, H = screen_.y;
+  Rect r{W / 2 - 310 * s, H - 128 * s, 620 * s, 58 * s};
+  DrawSolid(r, Color(0.035f, 0.02f, 0.075f, 0.96f));
+  eng::GUIStyle st = *smallStyle_;
+  st.alignment = eng::TextAnchor::MiddleCenter;
+  st.fontStyle = eng::FontStyle::Bold;
+  st.fontSize = FontSize(18 * s);
+  GUI::Label(r, toast, st);
+}
+
+void ZQModernPreGenUI::OnGUI() {
+  if (!initialized) return;
+  auto* gui = eng::GuiSystem::active();
+  screen_ = gui ? gui->screenSize() : eng::Screen::size();
+  s_ = UiScale(screen_);
+  GUI::SetDepth(kGuiDepth);
+  if (ZQ101RunSettingsOverlay::IsOpen()) {
+    touchRegions.clear();
+    DrawBackground();  // the overlay's backdrop: the menu's background without the menu
+    return;
+  }
+  RefreshUiFont(false);
+  EnsureStyles();
+  touchRegions.clear();
+  DrawBackground();
+  bool inert = OtherOverlayOpen();
+  switch (page) {
+    case Page::Warning: DrawWarning(); break;
+    case Page::Multiplayer: DrawMultiplayer(); break;
+    case Page::Menu:
+      if (modal == Modal::None) {
+        bool was = GUI::enabled();
+        if (inert) GUI::SetEnabled(false);
+        DrawMainMenu();
+        GUI::SetEnabled(was);
+      }
+      break;
+  }
+  if (inert || modal != Modal::None) DrawSolid({0, 0, screen_.x, screen_.y}, Color(0.02f, 0.01f, 0.05f, 0.55f));
+  if (modal == Modal::TutorialWarning) DrawTutorialWarning();
+  else if (modal == Modal::TutorialConfirm) DrawTutorialConfirm();
+  if (!toast.empty() && Now() < toastUntil) DrawToast();
+  if (fade > 0.001f) DrawSolid({0, 0, screen_.x, screen_.y}, Color(0, 0, 0, fade));
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The loading overlay of the game scene: from the scene load until the world
+// is ready it shows the title, the stage text and a progress bar that never
+// moves backwards; then it makes the gameplay view visible and fades out.
+// It comes back when the world is generated again for the next layer.
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/gui/GuiStyle.h"
+#include "engine/sprite/Texture.h"
+
+class WorldGeneration;
+class PlayerCamera;
+
+class ZQWorldLoadingRecovery : public eng::Component {
+ public:
+  static constexpr const char* kObjectName = "ZQ World Loading Recovery";
+  static constexpr int kGuiDepth = -32760;
+  static ZQWorldLoadingRecovery* instance;
+
+  // Load-time installer (before the first scene).
+  static void Install();
+  // "Loading the world" and the preparation line in the language of `code`.
+  static std::string FallbackStageText(const std::string& code);
+  static std::string PreparationText(const std::string& code, bool singleplayer);
+  static std::string CurrentLocaleCode();
+  // The percentage shown for a progress (half to even, 0..100).
+  static int Percent(float progress);
+
+  WorldGeneration* world = nullptr;
+  PlayerCamera* player = nullptr;
+  eng::TexturePtr pixel;
+  eng::FontPtr uiFont;
+  std::string uiFontLocale;
+  bool hasUiFont = false;
+  int styleHeight = -1;
+  bool inGameplayScene = false;
+  bool showOverlay = false;
+  bool visibilityRestored = false;
+  float overlayAlpha = 0;
+  float readyAt = -1;
+  float nextStatusRead = 0;
+  std::string lastStatus;
+  float displayedProgress = 0;
+  int lastLoadingRevision = -1;
+
+  void OnSceneLoaded(const std::string& name);
+  bool IsWorldReady() const;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+  void OnGUI() override;
+
+ private:
+  eng::Routine AttachAfterSceneLoad();
+  void FindReferences();
+  void ReadOriginalLoadingStatus();
+  void RestoreGameplayVisibility();
+  void RefreshUiFont(bool force);
+  void EnsureStyles(float s, int height);
+  std::unique_ptr<eng::GUIStyle> titleStyle_, statusStyle_, smallStyle_, percentStyle_;
+  int sceneListener_ = 0;
+};

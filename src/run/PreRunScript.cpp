@@ -1,0 +1,228 @@
+#include "run/PreRunScript.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/Locale.h"
+#include "core/Settings.h"
+#include "core/ZQPlatformPaths.h"
+#include "core/ZQPrefs.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
+#include "engine/core/Time.h"
+#include "player/GlobalDark.h"
+#include "run/PreRunSave.h"
+#include "world/WorldGeneration.h"
+
+PreRunScript* PreRunScript::instance = nullptr;
+bool PreRunScript::didIntro = false;
+int PreRunScript::characterSelected = 0;
+
+namespace {
+const bool kReset = [] {
+  eng::Statics::RegisterReset("PreRunScript", [] {
+    PreRunScript::instance = nullptr;
+    PreRunScript::didIntro = false;
+    PreRunScript::characterSelected = 0;
+  });
+  return true;
+}();
+}  // namespace
+
+void PreRunScript::Awake() {
+  (void)kReset;
+  instance = this;
+  GlobalDark::CheckForDark();
+  runSettings = RunSettings::GetPreset("normal").presetValues;
+  characterSelected = 0;
+}
+
+void PreRunScript::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void PreRunScript::Start() {
+  Settings::EnsureLoaded();
+  if (didIntro && contentWarning) contentWarning->SetActive(false);
+  eng::Time::SetTimeScale(1);
+  RefreshLoadButton();
+  // The compact menu leaves the run-settings list, the character select and
+  // the decorations to the port's front-end; there is no version label here.
+}
+
+std::string PreRunScript::FormatRunTime(double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+  long long total = static_cast<long long>(seconds);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", (total / 3600) % 24, (total / 60) % 60, total % 60);
+  return buf;
+}
+
+void PreRunScript::RefreshLoadButton() {
+  loadButtonInteractable = PreRunSave::HasSave();
+  loadButtonBiome = -1;
+  if (!loadButtonInteractable) {
+    saveTimeText = Locale::GetOther("savecontinuemenu");
+    return;
+  }
+  try {
+    std::string text, error;
+    if (!PreRunSave::ReadSaveText(text, error)) throw std::runtime_error(error);
+    std::string perr;
+    eng::json j = eng::ParseJson(text, &perr);
+    if (!j.is_object()) throw std::runtime_error(perr.empty() ? "the save is not a JSON object" : perr);
+    int biome = j.at("biome").get<int>();
+    double runTime = j.at("runTime").get<double>();
+    int character = j.at("character").get<int>();
+    loadButtonBiome = biome + 1;
+    saveTimeText = Locale::GetOther("savecontinuemenu") + " (" + FormatRunTime(runTime) + ")";
+    savedCharacter = character;
+  } catch (const std::exception& e) {
+    loadButtonBiome = -1;
+    saveTimeText = kCorruptSaveText;
+    eng::Log::Warning("A save file exists at \"" + eng::Files::DataDir().string() +
+                      "\\save.sv\", but it could not be parsed. The save is invalid or corrupted.\n" + e.what());
+  }
+}
+
+void PreRunScript::StartRun() {
+  if (startedLoading) return;
+  if (ZQPrefs::GetInt("didbasiccourse") == 0 && tutorialWarning) {
+    tutorialWarning->SetActive(true);
+    if (runSettingsScreen) runSettingsScreen->SetActive(false);
+    return;
+  }
+  PreRunSave::SetLoadedRun(false);
+  PreRunSave::DeleteSave();
+  WorldGeneration::runSettings = RunSettings::ToLookup(runSettings);
+  startedLoading = true;
+  StartRoutine(WaitLoad());
+}
+
+void PreRunScript::LoadRun() {
+  if (startedLoading) return;
+  if (ZQPrefs::GetInt("didbasiccourse") == 0 && tutorialWarning) {
+    tutorialWarning->SetActive(true);
+    if (runSettingsScreen) runSettingsScreen->SetActive(false);
+    return;
+  }
+  characterSelected = savedCharacter;
+  PreRunSave::SetLoadedRun(true);
+  startedLoading = true;
+  StartRoutine(WaitLoad());
+}
+
+void PreRunScript::StartTutorial() {
+  if (startedLoading) return;
+  PreRunSave::SetLoadedRun(false);
+  ZQPrefs::SetInt("tutorial", 1);
+  WorldGeneration::runSettings.clear();
+  startedLoading = true;
+  StartRoutine(WaitLoad());
+}
+
+void PreRunScript::MarkTutorialCompleted() {
+  ZQPrefs::SetInt("didbasiccourse", 1);
+  if (tutorialWarning) tutorialWarning->SetActive(false);
+}
+
+eng::Routine PreRunScript::WaitLoad() {
+  GlobalDark::CheckForDark();
+  GlobalDark::main->Darken();
+  co_await eng::WaitWhile([] { return GlobalDark::main && GlobalDark::main->IsDarkening(); });
+  eng::Engine::current().LoadScene(kGameScene);
+}
+
+void PreRunScript::Quit() {
+  if (quitting) return;
+  quitting = true;
+  StartRoutine(QuitSequence());
+}
+
+eng::Routine PreRunScript::QuitSequence() {
+  GlobalDark::CheckForDark();
+  GlobalDark::main->Darken();
+  co_await eng::WaitWhile([] { return GlobalDark::main && GlobalDark::main->IsDarkening(); });
+  eng::Application::Quit();
+}
+
+void PreRunScript::TryLore() {
+  if (didIntro) return;
+  if (auto* s = Settings::Get<SettingBool>("skipintro"); s && s->value) return;
+  didIntro = true;
+  // The story text panel belongs to the run's story texts, which this build does not have yet.
+  eng::Log::Info("[Menu] the opening story panel is not part of this build yet");
+}
+
+void PreRunScript::OpenURL(const std::string& url) { eng::Application::OpenURL(url); }
+
+void PreRunScript::Alert(const std::string& text) {
+  lastAlert = text;
+  ++alertCount;
+  eng::Log::Info("[Menu] " + text);
+}
+
+bool PreRunScript::OpenCustomMusicFolder() {
+  // Picking a file needs the platform's document picker, which this build does not have yet.
+  return false;
+}
+
+void PreRunScript::ImportCustomMusicFromPicker(const std::string& pickedPath) {
+  namespace fs = std::filesystem;
+  try {
+    std::error_code ec;
+    if (pickedPath.empty() || !fs::is_regular_file(pickedPath, ec))
+      throw std::runtime_error("Selected music file was not copied by the Android picker.");
+    fs::path dir = ZQPlatformPaths::CustomMusicDirectory();
+    fs::create_directories(dir);
+    std::string name = fs::path(pickedPath).filename().string();
+    if (name.empty()) name = "custom_music.ogg";
+    fs::path target = dir / name;
+    if (!eng::EqualsIgnoreCase(fs::absolute(pickedPath).lexically_normal().string(),
+                               fs::absolute(target).lexically_normal().string())) {
+      std::string stem = fs::path(name).stem().string(), ext = fs::path(name).extension().string();
+      for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n) target = dir / (stem + "_" + std::to_string(n) + ext);
+      fs::copy_file(pickedPath, target, fs::copy_options::none);
+    }
+    Alert("Custom music imported:\n" + target.filename().string());
+  } catch (const std::exception& e) {
+    Alert(std::string("Custom music import failed: ") + e.what());
+  }
+}
+
+void PreRunScript::OnCustomMusicPickerFailed(const std::string& reason) {
+  if (eng::EqualsIgnoreCase(reason, "CANCEL")) return;
+  Alert("Could not open the Android file picker:\n" + reason);
+}
+
+void PreRunScript::OpenLocaleFolder() { OpenInFileBrowser(ZQPlatformPaths::LanguageDirectory()); }
+
+void PreRunScript::OpenInFileBrowser(const std::string& folder) {
+  eng::Clipboard::SetText(folder);
+  Alert("Folder access differs on this platform. The path was copied to the clipboard:\n" + folder);
+}
+
+void PreRunScript::ApplyPreset(const std::string& presetName) {
+  RunSettings::ApplyPreset(runSettings, presetName);
+  const auto& ps = RunSettings::presets();
+  currentPreset = RunSettings::kCustomPreset;
+  for (size_t i = 0; i < ps.size(); ++i)
+    if (ps[i].presetName == presetName) currentPreset = static_cast<int>(i);
+}
+
+bool PreRunScript::CharacterUnlocked(int character) {
+  return character <= 0 || ZQPrefs::GetInt("wonchar" + std::to_string(character - 1)) != 0;
+}
+
+void PreRunScript::SelectCharacter(int character) {
+  if (character < 0 || character > 2 || !CharacterUnlocked(character)) return;
+  characterSelected = character;
+}

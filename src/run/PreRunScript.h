@@ -1,0 +1,80 @@
+#pragma once
+// The controller of the menu scene "PreGen": it keeps the run settings of the
+// next run, labels the Continue button from the save, and carries out the
+// menu's operations (new run, continue, tutorial, quit, story, custom music).
+// Every switch darkens the screen first and then loads the game scene.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "run/RunSettings.h"
+
+namespace eng {
+class GameObject;
+}
+
+class PreRunScript : public eng::Component {
+ public:
+  static constexpr const char* kGameScene = "SampleScene";
+  static constexpr const char* kCorruptSaveText = "<color=\"red\">Save is corrupted!";
+
+  static PreRunScript* instance;
+  static bool didIntro;
+  static int characterSelected;  // 0 Experiment, 1 Zazav, 2 Dune
+
+  // Scene references (set by the scene builder; any may be absent).
+  eng::GameObject* contentWarning = nullptr;
+  eng::GameObject* runSettingsScreen = nullptr;
+  eng::GameObject* tutorialWarning = nullptr;
+  eng::GameObject* creditsScreen = nullptr;
+  eng::GameObject* customSettingContent = nullptr;  // absent in the port's compact menu
+
+  // What the Continue button shows.
+  bool loadButtonInteractable = false;
+  int loadButtonBiome = -1;  // the layer icon ("BiomeIcon/" + n), -1: icon disabled
+  std::string saveTimeText;
+  int savedCharacter = 0;
+
+  RunSettingMap runSettings;
+  int currentPreset = 0;
+  bool quitting = false;
+  bool startedLoading = false;
+
+  // The last alert of an operation, for the menu to show (the count grows with each).
+  std::string lastAlert;
+  int alertCount = 0;
+
+  bool UsesCompactMobileMenu() const { return customSettingContent == nullptr; }
+
+  void StartRun();
+  void LoadRun();
+  void StartTutorial();
+  void MarkTutorialCompleted();
+  void Quit();
+  void TryLore();
+  void OpenURL(const std::string& url);
+  // Asks for an audio file to import; false when this platform has no document picker.
+  bool OpenCustomMusicFolder();
+  void ImportCustomMusicFromPicker(const std::string& pickedPath);
+  void OnCustomMusicPickerFailed(const std::string& reason);
+  void OpenLocaleFolder();
+  void OpenInFileBrowser(const std::string& folder);
+  void OpenBindsFile() {}
+  // The run settings become the named preset's (the normal values, then its own).
+  void ApplyPreset(const std::string& presetName);
+  void SelectCharacter(int character);
+  // Character n is playable once a run with character n - 1 was won.
+  static bool CharacterUnlocked(int character);
+  // Rebuilds the Continue label from the save file.
+  void RefreshLoadButton();
+  // "hh:mm:ss" of a run time, whole days dropped.
+  static std::string FormatRunTime(double seconds);
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void Alert(const std::string& text);
+  eng::Routine WaitLoad();
+  eng::Routine QuitSequence();
+};
