@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/AppOptions.h"
+#include "engine/io/Image.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -55,6 +57,27 @@ TEST(AppRunTest, HeadlessRunWritesScreenshotAndLogs) {
   EXPECT_FALSE(std::filesystem::is_empty(data / "Logs"));
   EXPECT_TRUE(std::filesystem::exists(data / "settings.json"));
   EXPECT_TRUE(std::filesystem::exists(data / "keybinds.json"));
+}
+
+// The first scene is the menu: its warning page is black where the engine test scene has its sky.
+TEST(AppRunTest, FirstSceneIsTheMenuAndTheTestSceneStaysReachable) {
+  test::TempDir dir;
+  auto data = dir.path() / "data";
+  auto menu = dir.path() / "menu.png", pattern = dir.path() / "pattern.png";
+  ASSERT_EQ(RunVessrin("--headless --frames 30 --data-dir " + data.string() + " --screenshot " + menu.string()), 0);
+  ASSERT_EQ(RunVessrin("--headless --frames 30 --scene TestPattern --data-dir " + data.string() + " --screenshot " +
+                       pattern.string()),
+            0);
+  auto a = eng::Image::LoadFile(menu), b = eng::Image::LoadFile(pattern);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->PixelRGBA(4, 4), 0x000000FFu);
+  EXPECT_NE(b->PixelRGBA(4, 4), 0x000000FFu);
+  // The language runtime and the bundled languages are there from the first start.
+  for (const char* f : {"zh-CN.json", "ja-JP.json", "es-ES.json", "ko-KR.json", "EN.json"})
+    EXPECT_TRUE(std::filesystem::exists(data / "Lang" / f)) << f;
+  std::ifstream prefs(data / "prefs.json");
+  std::string text((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("zq.locale.selected"), std::string::npos);
 }
 
 TEST(AppRunTest, NoDisplayWithoutHeadlessAndUnknownScene) {

@@ -1,0 +1,241 @@
+// The menu driven by scripted clicks, from the first start to the game scene.
+#include <gtest/gtest.h>
+
+#include "body/Body.h"
+#include "engine/core/Application.h"
+#include "engine/core/Prefs.h"
+#include "engine/ui/UiCanvas.h"
+#include "port/frontend/ZQ101RunSettingsOverlay.h"
+#include "port/frontend/MenuFixture.h"
+#include "run/PreRunSave.h"
+#include "world/WorldGeneration.h"
+
+namespace menutest {
+namespace {
+
+using Page = ZQModernPreGenUI::Page;
+using Modal = ZQModernPreGenUI::Modal;
+
+TEST_F(MenuTest, FirstStartShowsTheWarningThenTheMenuAndHidesTheGamesCanvas) {
+  Boot();
+  ASSERT_NE(ui(), nullptr);
+  EXPECT_EQ(ui()->page, Page::Warning);
+  EXPECT_FALSE(ZQModernPreGenUI::IsMainPage());
+  // The colour tail of the warning text is shown in the prompt colour.
+  auto* label = gui->FindControls("label").back();
+  EXPECT_NE(label->text.find("<color=#BFBFBF>Click anywhere to continue</color>"), std::string::npos);
+  EXPECT_EQ(label->text.find("</color>"), label->text.rfind("</color>"));
+  PassWarning();
+  EXPECT_EQ(ui()->page, Page::Menu);
+  EXPECT_TRUE(ZQModernPreGenUI::IsMainPage());
+  EXPECT_TRUE(PreRunScript::didIntro);
+  for (const char* b : {"New Game", "Continue", "Multiplayer", "Tutorial", "Settings", "Exit", "Replay story",
+                        "Custom music", "한국어", "English", "简体中文", "日本語", "Español"})
+    EXPECT_NE(Button(b), nullptr) << b;
+  EXPECT_FALSE(Button("English")->enabled);  // the current language cannot be pressed
+  EXPECT_TRUE(HasLabel("v1.0.1f-mobile-v13.2.2"));
+  EXPECT_TRUE(HasLabel("SINGLEPLAYER"));
+  auto* canvas = PreRunScript::instance->GetComponent<eng::ui::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_FALSE(canvas->enabled());
+  // A later visit of the menu in the same process starts on the menu.
+  engine().LoadScene("PreGen");
+  step(3);
+  for (int i = 0; i < 5 && !(ui() && ui()->initialized); ++i) step();
+  EXPECT_EQ(ui()->page, Page::Menu);
+}
+
+TEST_F(MenuTest, NewRunNeedsTheBasicCourseThenStartsWithTheChosenSettings) {
+  WriteSave(R"({"biome":2,"runTime":10,"character":0})");
+  Boot();
+  PassWarning();
+  // The first press warns once about the training.
+  ASSERT_TRUE(Click("New Game"));
+  EXPECT_EQ(ui()->modal, Modal::TutorialWarning);
+  EXPECT_EQ(ZQPrefs::GetInt("ZQSevenTutorialWarningSeen"), 1);
+  ASSERT_TRUE(Click("I know what I'm doing!"));
+  EXPECT_TRUE(ZQ101RunSettingsOverlay::IsOpen());
+  ASSERT_TRUE(Click("Desolate"));
+  ASSERT_TRUE(Click("Begin expedition"));
+  // Without the basic course the game's warning shows and nothing else changes.
+  EXPECT_EQ(scene(), "PreGen");
+  EXPECT_FALSE(ZQ101RunSettingsOverlay::IsOpen());
+  EXPECT_TRUE(PreRunScript::instance->tutorialWarning->activeSelf());
+  EXPECT_TRUE(PreRunSave::HasSave());
+  ASSERT_TRUE(Click("Skip it, I know the basics"));
+  EXPECT_EQ(ZQPrefs::GetInt("didbasiccourse"), 1);
+  EXPECT_FALSE(PreRunScript::instance->tutorialWarning->activeSelf());
+  // The second press goes straight to the run settings.
+  ASSERT_TRUE(Click("New Game"));
+  EXPECT_EQ(ui()->modal, Modal::None);
+  ASSERT_TRUE(ZQ101RunSettingsOverlay::IsOpen());
+  EXPECT_EQ(PreRunScript::instance->currentPreset, 3);  // desolate stayed chosen
+  ASSERT_TRUE(Click("Begin expedition"));
+  EXPECT_FALSE(PreRunSave::HasSave());
+  EXPECT_FALSE(PreRunSave::LoadedRun());
+  EXPECT_EQ(WorldGeneration::GetRunSettingFloat("baselootdensity"), 0.4f);
+  EXPECT_EQ(WorldGeneration::GetRunSettingFloat("basetrapdensity"), 1.5f);
+  step(60);  // the screen darkens, then the game scene loads
+  EXPECT_EQ(scene(), "SampleScene");
+  ASSERT_NE(WorldGeneration::world, nullptr);
+  EXPECT_EQ(WorldGeneration::GetRunSettingInt("startingsupplies"), 0);
+  EXPECT_EQ(ui(), nullptr);  // the front-end died with the menu scene
+}
+
+TEST_F(MenuTest, ContinueWithAndWithoutSave) {
+  struct Case {
+    bool save, basic;
+    const char* secondLine;
+    const char* endScene;
+  };
+  const Case cases[] = {{false, true, "No saved exploration", "PreGen"},
+                        {true, false, "Resume the saved exploration", "PreGen"},
+                        {true, true, "Resume the saved exploration", "SampleScene"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.secondLine) + (c.basic ? " basic" : " untrained"));
+    restartEngine();
+    if (c.save) WriteSave(R"({"biome":3,"runTime":90061.5,"character":2})");
+    else PreRunSave::DeleteSave();
+    SetPref("didbasiccourse", c.basic ? 1 : 0);
+    SetPref("skipintro", 1);
+    Boot();
+    ASSERT_EQ(ui()->page, Page::Menu);
+    ASSERT_NE(Button("Continue"), nullptr);
+    EXPECT_NE(Button("Continue")->text.find(c.secondLine), std::string::npos);
+    if (c.save) {
+      EXPECT_EQ(PreRunScript::instance->saveTimeText, "Continue (01:01:01)");
+      EXPECT_EQ(PreRunScript::instance->loadButtonBiome, 4);
+    }
+    ASSERT_TRUE(Click("Continue"));
+    if (!c.save) {
+      EXPECT_EQ(ui()->toast, "No saved exploration was found");
+      EXPECT_TRUE(HasLabel("No saved exploration was found"));
+    }
+    if (c.save && !c.basic) EXPECT_TRUE(PreRunScript::instance->tutorialWarning->activeSelf());
+    step(60);
+    EXPECT_EQ(scene(), c.endScene);
+    if (std::string(c.endScene) == "SampleScene") {
+      EXPECT_TRUE(PreRunSave::LoadedRun());
+      EXPECT_EQ(PreRunScript::characterSelected, 2);
+      EXPECT_TRUE(PreRunSave::HasSave());  // continuing keeps the save for the loader
+    }
+  }
+}
+
+TEST_F(MenuTest, CorruptSaveLabelsContinueButLeavesItUsable) {
+  ZQPlatformPaths::EnsureDirectories();
+  eng::Files::WriteAtomic(ZQPlatformPaths::SaveFilePath(), "not a gzip stream at all");
+  SetPref("skipintro", 1);
+  Boot();
+  EXPECT_EQ(PreRunScript::instance->saveTimeText, PreRunScript::kCorruptSaveText);
+  EXPECT_EQ(PreRunScript::instance->loadButtonBiome, -1);
+  EXPECT_TRUE(PreRunScript::instance->loadButtonInteractable);
+  EXPECT_TRUE(Button("Continue")->enabled);
+}
+
+TEST_F(MenuTest, TutorialPickerLocksCoursesAndStartsTheFacility) {
+  SetPref("skipintro", 1);
+  Boot();
+  ASSERT_TRUE(Click("Tutorial"));
+  EXPECT_EQ(ui()->modal, Modal::TutorialConfirm);
+  EXPECT_TRUE(HasLabel("Basic Training"));
+  ASSERT_TRUE(Click("▶"));  // first aid needs the second layer
+  EXPECT_EQ(ui()->selectedTutorialCourse, 1);
+  EXPECT_TRUE(HasLabel("First Aid Course  [LOCKED]"));
+  EXPECT_TRUE(HasLabel("Reach the second layer to unlock."));
+  EXPECT_FALSE(Button("Start training")->enabled);
+  ASSERT_TRUE(Click("Start training"));  // falls through to the dialog's catch region
+  EXPECT_EQ(ui()->modal, Modal::TutorialConfirm);
+  ASSERT_TRUE(Click("◀"));
+  ASSERT_TRUE(Click("◀"));  // from the first course to the last
+  EXPECT_EQ(ui()->selectedTutorialCourse, 4);
+  ASSERT_TRUE(Click("▶"));
+  ASSERT_TRUE(Click("Start training"));
+  EXPECT_EQ(ZQPrefs::GetInt("ZQSevenTutorialCourse"), 0);
+  EXPECT_EQ(ZQPrefs::GetInt("ZQSevenTutorialFromModern"), 1);
+  step(60);
+  EXPECT_EQ(scene(), "SampleScene");
+  ASSERT_NE(WorldGeneration::world, nullptr);
+  EXPECT_EQ(WorldGeneration::world->biomeOverride, WorldGeneration::OverrideSceneType::Tutorial);
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("tutorial"), 0);  // the world takes the hand-over
+}
+
+TEST_F(MenuTest, RepeatFilterAndTransitionGate) {
+  SetPref("skipintro", 1);
+  Boot();
+  ui()->Execute(ZQModernPreGenUI::UiAction::Tutorial);
+  ui()->Execute(ZQModernPreGenUI::UiAction::TutorialNext);
+  ui()->Execute(ZQModernPreGenUI::UiAction::TutorialNext);  // within 0.22 s: dropped
+  EXPECT_EQ(ui()->selectedTutorialCourse, 1);
+  ui()->Execute(ZQModernPreGenUI::UiAction::TutorialPrev);  // another action runs at once
+  EXPECT_EQ(ui()->selectedTutorialCourse, 0);
+  ui()->Execute(ZQModernPreGenUI::UiAction::TutorialBack);
+  // Multiplayer: the rooms page says plainly that it is not there yet, and its back fades.
+  ASSERT_TRUE(Click("Multiplayer"));
+  EXPECT_EQ(ui()->page, Page::Multiplayer);
+  EXPECT_TRUE(HasLabel("Multiplayer rooms are not part of this build yet."));
+  ASSERT_NE(Button("Back"), nullptr);
+  gui->QueueClick(Button("Back")->screenRect.center());
+  step(2);
+  EXPECT_TRUE(ui()->transitionRunning);
+  ui()->Execute(ZQModernPreGenUI::UiAction::Tutorial);  // refused during the fade
+  EXPECT_EQ(ui()->modal, Modal::None);
+  step(30);
+  EXPECT_EQ(ui()->page, Page::Menu);
+  // Buttons of later work say so instead of pretending.
+  ASSERT_TRUE(Click("Settings"));
+  EXPECT_EQ(ui()->toast, "The settings window is not part of this build yet.");
+  ASSERT_TRUE(Click("Custom music"));
+  EXPECT_EQ(ui()->toast, "Importing music is not part of this build yet.");
+}
+
+TEST_F(MenuTest, ExitDarkensThenQuits) {
+  SetPref("skipintro", 1);
+  Boot();
+  ASSERT_TRUE(Click("Exit"));
+  EXPECT_FALSE(eng::Application::quitRequested());
+  step(60);
+  EXPECT_TRUE(eng::Application::quitRequested());
+  eng::Application::ClearQuit();
+}
+
+}  // namespace
+}  // namespace menutest
+
+#include "port/frontend/ZQWorldLoadingRecovery.h"
+
+namespace menutest {
+namespace {
+
+TEST_F(MenuTest, LoadingOverlayRisesNeverBackwardsAndFadesWhenReady) {
+  SetPref("skipintro", 1);
+  SetPref("didbasiccourse", 1);
+  SetPref("ZQSevenTutorialWarningSeen", 1);
+  Boot();
+  ASSERT_TRUE(Click("New Game"));
+  ASSERT_TRUE(Click("Begin expedition"));
+  for (int i = 0; i < 60 && scene() != "SampleScene"; ++i) step();
+  ASSERT_EQ(scene(), "SampleScene");
+  auto* overlay = ZQWorldLoadingRecovery::instance;
+  ASSERT_NE(overlay, nullptr);
+  float last = 0;
+  bool sawStage = false, sawMiddle = false;
+  for (int i = 0; i < 900 && !overlay->IsWorldReady(); ++i) {
+    step();
+    EXPECT_GE(overlay->displayedProgress, last);
+    last = overlay->displayedProgress;
+    if (last > 0.1f && last < 0.9f) sawMiddle = true;
+    if (overlay->showOverlay && !overlay->lastStatus.empty() && HasLabel(overlay->lastStatus)) sawStage = true;
+  }
+  ASSERT_TRUE(overlay->IsWorldReady());
+  EXPECT_TRUE(sawMiddle);
+  EXPECT_TRUE(sawStage);
+  step();
+  EXPECT_EQ(overlay->displayedProgress, 1.0f);
+  step(30);
+  EXPECT_FALSE(overlay->showOverlay);
+  EXPECT_FALSE(HasLabel("VESSRIN: DRIFT"));
+}
+
+}  // namespace
+}  // namespace menutest
