@@ -235,6 +235,53 @@ TEST_F(MenuTest, LoadingOverlayRisesNeverBackwardsAndFadesWhenReady) {
   step(30);
   EXPECT_FALSE(overlay->showOverlay);
   EXPECT_FALSE(HasLabel("VESSRIN: DRIFT"));
+  // The next layer: the world generates again and the overlay starts over from 0%.
+  WorldGeneration::world->generatingWorld = true;
+  WorldGeneration::world->ZQResetLoadingProgress("");
+  step(2);
+  EXPECT_TRUE(overlay->showOverlay);
+  EXPECT_EQ(overlay->overlayAlpha, 1.0f);
+  EXPECT_EQ(overlay->displayedProgress, 0.0f);
+  EXPECT_TRUE(HasLabel("0%"));
+}
+
+}  // namespace
+}  // namespace menutest
+
+#include "engine/input/Input.h"
+
+namespace menutest {
+namespace {
+
+class MenuTouchTest : public MenuTest {
+ protected:
+  // A finger put down and lifted at a GUI point (the input layer counts y from the bottom).
+  void Tap(eng::Vector2 guiPoint) {
+    auto& in = eng::InputSystem::current();
+    eng::Vector2 p{guiPoint.x, 1080 - guiPoint.y};
+    in.BeginTouch(7, p);
+    step();
+    in.EndTouch(7);
+    step(2);
+    step(15);
+  }
+};
+
+TEST_F(MenuTouchTest, TapsReachRegionsOnceAndDialogsCatchTheRest) {
+  Boot();
+  Tap({20, 20});  // anywhere on the warning page
+  EXPECT_EQ(ui()->page, Page::Menu);
+  step(60);
+  Tap(Button("Tutorial")->screenRect.center());
+  ASSERT_EQ(ui()->modal, Modal::TutorialConfirm);
+  Tap(Button("▶")->screenRect.center());
+  EXPECT_EQ(ui()->selectedTutorialCourse, 1);  // one tap, one step, though the touch is also a click
+  Tap(Button("Start training")->screenRect.center());  // disabled: the catch region takes it
+  EXPECT_EQ(ui()->modal, Modal::TutorialConfirm);
+  Tap({5, 5});  // outside the panel: nothing
+  EXPECT_EQ(ui()->modal, Modal::TutorialConfirm);
+  Tap(Button("Back")->screenRect.center());
+  EXPECT_EQ(ui()->modal, Modal::None);
 }
 
 }  // namespace
