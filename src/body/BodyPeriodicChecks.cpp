@@ -83,6 +83,15 @@ void Body::HalfMinuteTick() {
   ApplyVisibleWeight();
 }
 
+namespace {
+// A flat sound through the world's mixer, without pitch variation.
+body_services::SoundRequest Flat() {
+  body_services::SoundRequest r;
+  r.twoDimensional = true;
+  return r;
+}
+}  // namespace
+
 void Body::BrainDamageEvents() {
   const float b = brainHealth / 100;
   auto damageRoll = [b] { return eng::Random::value() > b; };
@@ -120,12 +129,12 @@ void Body::BrainDamageEvents() {
   if (damageRoll() && Chance(0.5f) && conscious() && pc) pc->OpenCraftScreen();
   // Phantom sonar, turret and mine.
   if (damageRoll() && Chance(0.3f) && conscious()) {
-    body_services::PlaySound("sonarcharge", body_services::SoundFlat());
+    body_services::PlaySound("sonarcharge", Flat());
     const eng::Vector2 at = here + eng::Random::insideUnitCircle() * 64;
     if (pc) pc->WarnSoundCannon(at);
   }
   if (damageRoll() && Chance(0.5f) && conscious()) {
-    body_services::PlaySound("turretsee", body_services::SoundFlat());
+    body_services::PlaySound("turretsee", Flat());
     body_services::Say("..!", false);
   }
   if (damageRoll() && Chance(0.75f) && conscious()) body_services::PlaySound("mine", atBody);

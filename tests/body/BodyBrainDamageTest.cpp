@@ -121,11 +121,16 @@ TEST_F(BodyBrainDamageTest, EachEventFiresUnderItsCondition) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.event);
     EXPECT_GT(damaged.at(r.event), 0);
-    if (r.needsConsciousness) EXPECT_EQ(unconscious.at(r.event), 0);
-    else EXPECT_GT(unconscious.at(r.event), 0);
+    if (r.needsConsciousness) {
+      EXPECT_EQ(unconscious.at(r.event), 0);
+    } else {
+      EXPECT_GT(unconscious.at(r.event), 0);
+    }
     EXPECT_EQ(healthy.at(r.event), 0);
     const std::map<float, const std::map<std::string, int>*> edge{{90, &at90}, {82, &at82}, {80, &at80}, {93.5f, &at93}};
-    if (auto it = edge.find(r.belowBrain); it != edge.end()) EXPECT_EQ(it->second->at(r.event), 0);
+    if (auto it = edge.find(r.belowBrain); it != edge.end()) {
+      EXPECT_EQ(it->second->at(r.event), 0);
+    }
   }
   // The use-item event needs no damage roll: about 0.44 of the checks, even at brain health 90.
   EXPECT_GT(at90.at("use item"), 60 * 0.44f * 0.6f);

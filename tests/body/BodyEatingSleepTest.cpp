@@ -48,8 +48,14 @@ TEST_F(BodyEatingSleepTest, EatingFollowsTheMealAndTheCharacter) {
     EXPECT_NEAR(b->sicknessAmount, c.sicknessAdded, 1e-4f);
     EXPECT_NEAR(b->weightOffset, c.weightAfter, 1e-4f);
     EXPECT_EQ(b->eatTime, 0.5f);
-    if (c.soreMouth) EXPECT_NEAR(b->limb(0)->pain - headPain, 0.5f * c.amount, 1e-4f);
-    if (c.foodType == 2 && c.charType == 2) EXPECT_TRUE(b->vomiter->vomiting);
+    if (c.soreMouth) {
+      EXPECT_NEAR(b->limb(0)->pain - headPain, 0.5f * c.amount, 1e-4f);
+    }
+    if (c.foodType == 2 && c.charType == 2) {
+      EXPECT_TRUE(b->vomiter->vomiting);
+    } else if (c.sicknessAdded == 0) {
+      EXPECT_FALSE(b->vomiter->vomiting);  // only an overfull meal may come back up
+    }
     eng::Engine::DestroyImmediate(b->gameObject());
   }
 }
@@ -150,10 +156,10 @@ TEST_F(BodyEatingSleepTest, SleepRestoresEnergyAtTheGroundsRate) {
 TEST_F(BodyEatingSleepTest, WorkoutsTrainTheirSkills) {
   struct Case {
     Body::WorkoutType type;
-    float str, res, stamina;
+    float str, res;
   };
-  for (const Case& c : {Case{Body::WorkoutType::Pushups, 0.5f, 0, 1.2f}, Case{Body::WorkoutType::Squats, 0, 0.4f, 0.9f},
-                        Case{Body::WorkoutType::Plank, 0.25f, 0.25f, 1.05f}}) {
+  for (const Case& c : {Case{Body::WorkoutType::Pushups, 0.5f, 0}, Case{Body::WorkoutType::Squats, 0, 0.4f},
+                        Case{Body::WorkoutType::Plank, 0.25f, 0.25f}}) {
     Body* b = MakeRestingBody();
     b->limb(9)->pain = 0;
     const float str = b->skills.expSTR, res = b->skills.expRES;
@@ -162,11 +168,13 @@ TEST_F(BodyEatingSleepTest, WorkoutsTrainTheirSkills) {
     // A second workout while one runs does nothing.
     b->StartRoutine(b->DoWorkout(Body::WorkoutType::Plank));
     simulate(10);
-    const float gain = c.str > 0 ? (b->skills.expSTR - str) / c.str : (b->skills.expRES - res) / c.res;
-    // Experience gains pass through the skills' gain factors.
-    EXPECT_GT(gain, 0);
-    if (c.str == 0) EXPECT_EQ(b->skills.expSTR, str);
-    if (c.res == 0) EXPECT_EQ(b->skills.expRES - res, 0);
+    // Experience passes through the run's gain and the character's factor for each skill.
+    const float xp = 10 * WorldGeneration::GetRunSettingFloat("xpgain");
+    // The routine's first step runs at once: one frame more than the ten seconds.
+    EXPECT_NEAR(b->skills.expSTR - str, c.str * xp * b->skills.STRGainMult, 0.03f);
+    EXPECT_NEAR(b->skills.expRES - res, c.res * xp * b->skills.RESGainMult, 0.03f);
+    // 0.015 per second from the workout, 0.04 from the vital step's exertion.
+    EXPECT_NEAR(b->temperature, 37 + 10 * (0.015f + 0.04f), 0.01f);
     b->attackCooldown = 1;  // an attack ends the workout
     step(1);
     EXPECT_FALSE(b->exercising);
