@@ -118,13 +118,18 @@ TEST_F(BodyBrainDamageTest, EachEventFiresUnderItsCondition) {
   const auto at80 = Count(60, 80, 100);
   const auto at93 = Count(60, 93.5f, 100);
   const auto healthy = Count(40, 95, 100);
+  // A dead brain passes every damage roll but gets only what needs no consciousness
+  // (last: the dying brain rolls its last stand).
+  const auto dead = Count(150, 0, 0);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.event);
     EXPECT_GT(damaged.at(r.event), 0);
     if (r.needsConsciousness) {
       EXPECT_EQ(unconscious.at(r.event), 0);
+      EXPECT_EQ(dead.at(r.event), 0);
     } else {
       EXPECT_GT(unconscious.at(r.event), 0);
+      EXPECT_GT(dead.at(r.event), 0);
     }
     EXPECT_EQ(healthy.at(r.event), 0);
     const std::map<float, const std::map<std::string, int>*> edge{{90, &at90}, {82, &at82}, {80, &at80}, {93.5f, &at93}};
