@@ -4,6 +4,7 @@
 #include "body/BodyServices.h"
 #include "body/MindwipeScript.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "player/PlayerCamera.h"
 
 namespace {
@@ -21,6 +22,8 @@ TEST_F(BodyMindwipeTest, TheWipeResetsTheMindAfterASeizure) {
   auto* pc = eng::GameObject::Create("Player")->AddComponent<PlayerCamera>();
   Body* b = MakeRestingBody();
   pc->body = b;
+  pc->mainCanvas = eng::GameObject::Create("MainCanvas");
+  eng::GameObject::Create("HealthBar", pc->mainCanvas);
   b->skills.INT = 12;
   b->skills.UpdateExpBoundaries();
   b->skills.expINT = static_cast<float>(b->skills.minINT) + 5;
@@ -50,6 +53,10 @@ TEST_F(BodyMindwipeTest, TheWipeResetsTheMindAfterASeizure) {
   EXPECT_EQ(b->skills.minINT, 0);
   EXPECT_EQ(b->skills.maxINT, 60);
   EXPECT_TRUE(Achieved("MINDWIPE"));
+  // The vignette sits behind the other interface elements.
+  ASSERT_EQ(pc->mainCanvas->transform().childCount(), 2);
+  EXPECT_EQ(pc->mainCanvas->transform().GetChild(0)->gameObject()->name(), "MindwipeVignette");
+  eng::Templates::Unregister(MindwipeScript::kVignetteTemplate);
   const auto& req = body_services::RecentRequests();
   EXPECT_NE(std::find(req.begin(), req.end(), "forgetrecipes"), req.end());
   EXPECT_NE(std::find(req.begin(), req.end(), "stopmusic"), req.end());
