@@ -53,6 +53,14 @@ class RenderDevice {
   // One glyph with its pen at the top-left of the line box (y down before m).
   void Glyph(const Font& face, char32_t cp, int pixelSize, bool bold, bool italic, const Affine2D& m,
              Vector2 penTopLeft, float lineAscent, Color c);
+  // How Geometry draws a quad of six vertices (0 1 2, 0 2 3) of `tex`: with
+  // the blitter (at whole target pixels, `out`), as triangles inside the clip,
+  // or cut by the clip. Lets a cache draw the same pixels elsewhere.
+  struct BlitPlacement {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  enum class QuadPath { Blit, Triangles, Clipped };
+  QuadPath PlaceQuad(const DrawVertex* v, const Texture& tex, BlitPlacement* out) const;
   // Pixels of the current target (area in target pixels; nullptr: all).
   std::optional<Image> ReadPixels(const Rect* area = nullptr);
 

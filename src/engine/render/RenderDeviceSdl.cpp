@@ -417,6 +417,28 @@ void RenderClipped(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex* v
 }
 }  // namespace
 
+RenderDevice::QuadPath RenderDevice::PlaceQuad(const DrawVertex* v, const Texture& tex, BlitPlacement* out) const {
+  SDL_Vertex sv[6];
+  for (int i = 0; i < 6; ++i) {
+    const DrawVertex& d = v[i];
+    if (!std::isfinite(d.position.x) || !std::isfinite(d.position.y)) return QuadPath::Clipped;
+    sv[i].position = SDL_FPoint{d.position.x, d.position.y};
+    sv[i].color = SDL_Color{ToByte(d.color.r), ToByte(d.color.g), ToByte(d.color.b), ToByte(d.color.a)};
+    sv[i].tex_coord = SDL_FPoint{d.uv.x, d.uv.y};
+  }
+  SDL_Rect src;
+  SDL_FRect dst;
+  SDL_RendererFlip flip;
+  if (impl_->hasClip && !InsideClip(sv, 6, impl_->clip)) return QuadPath::Clipped;
+  if (!AxisAlignedQuad(sv, tex.width(), tex.height(), src, dst, flip)) return QuadPath::Triangles;
+  // The software renderer truncates the destination of a copy to whole pixels.
+  out->x = int(dst.x);
+  out->y = int(dst.y);
+  out->w = int(dst.w);
+  out->h = int(dst.h);
+  return QuadPath::Blit;
+}
+
 void RenderDevice::Clear(Color c) {
   SDL_SetRenderDrawColor(impl_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_BlendMode prev;

@@ -298,12 +298,17 @@ Vector2 Tilemap::GetCellCenterWorld(Vector2Int c) const {
 
 std::vector<Tilemap::ChunkView> Tilemap::chunks() const {
   std::vector<ChunkView> out;
+  chunks(out);
+  return out;
+}
+
+void Tilemap::chunks(std::vector<ChunkView>& out) const {
+  out.clear();
   for (auto& [key, ch] : chunks_)
     if (ch->count > 0) out.push_back({ch->origin, ch->version});
   std::sort(out.begin(), out.end(), [](const ChunkView& a, const ChunkView& b) {
     return a.origin.y != b.origin.y ? a.origin.y < b.origin.y : a.origin.x < b.origin.x;
   });
-  return out;
 }
 
 void Tilemap::ForEachCellInChunk(

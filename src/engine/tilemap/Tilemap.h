@@ -99,6 +99,8 @@ class Tilemap : public Component {
     uint64_t version;   // changes with any cell of the chunk
   };
   std::vector<ChunkView> chunks() const;
+  // The same into `out` (reused, so a caller that keeps it allocates nothing).
+  void chunks(std::vector<ChunkView>& out) const;
   // Visits every non-empty cell of the chunk holding `chunkOrigin`.
   void ForEachCellInChunk(Vector2Int chunkOrigin,
                           const std::function<void(Vector2Int, const Tile&, Color, TileOrientation)>& fn) const;
