@@ -180,9 +180,8 @@ void ZQLanguageRuntime::RemoveLanguageChanged(int id) {
     }
 }
 
-std::string ZQLanguageRuntime::LocalizeRuntimeText(const std::string& text) {
+std::string ZQLanguageRuntime::LocalizeRuntimeText(const std::string& text, bool ko) {
   if (text.empty()) return text;
-  bool ko = IsKorean();
   for (const auto& [k, e] : kExact)
     if (eng::EqualsIgnoreCase(text, k) || eng::EqualsIgnoreCase(text, e)) return ko ? k : e;
   for (const auto& [k, e] : kPrefix) {

@@ -20,8 +20,9 @@ class ZQLanguageRuntime {
   static std::string L(const std::string& korean, const std::string& english) {
     return IsKorean() ? korean : english;
   }
-  // Multiplayer status texts between Korean and English.
-  static std::string LocalizeRuntimeText(const std::string& text);
+  // Multiplayer status texts between Korean and English (by the interface, or as asked).
+  static std::string LocalizeRuntimeText(const std::string& text) { return LocalizeRuntimeText(text, IsKorean()); }
+  static std::string LocalizeRuntimeText(const std::string& text, bool korean);
 
   static void NotifyChanged(const std::string& code);
   static void RestoreSavedSelection();
