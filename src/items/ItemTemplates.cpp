@@ -14,6 +14,8 @@
 #include "items/BatteryItem.h"
 #include "items/Container.h"
 #include "items/Item.h"
+#include "items/ItemPictures.h"
+#include "items/LiquidFillPicture.h"
 #include "minigames/ZQSevenMinigameItemsBootstrap.h"
 #include "substances/WaterContainerItem.h"
 
@@ -27,31 +29,19 @@ const eng::json& Table() {
   return t;
 }
 
-// A procedural item picture: a flat colour keyed by the category.
-eng::Color CategoryColor(const std::string& category) {
-  if (category == "medical") return {0.9f, 0.9f, 0.92f, 1};
-  if (category == "drug") return {0.7f, 0.4f, 0.8f, 1};
-  if (category == "food") return {0.8f, 0.6f, 0.3f, 1};
-  if (category == "water") return {0.4f, 0.6f, 0.95f, 1};
-  if (category == "tool") return {0.55f, 0.55f, 0.6f, 1};
-  if (category == "container") return {0.5f, 0.4f, 0.3f, 1};
-  return {0.7f, 0.7f, 0.6f, 1};
-}
-
 eng::GameObject* Build(const std::string& id, const eng::TemplateContext& ctx) {
   const ItemInfo* info = Item::TryGetItem(id);
   const eng::json& t = Table();
-  float size = 0.6f;
-  if (t.contains("size") && t["size"].is_object()) size = t["size"].value("default", 0.6f);
   auto* go = eng::GameObject::Create(id, ctx.parent);
   // Built inactive, so that every component wakes with all the others present.
   go->SetActive(false);
   go->AddComponent<Item>(id);
   auto* sr = go->AddComponent<eng::SpriteRenderer>();
-  sr->sprite = eng::Sprite::Solid(8, 8, CategoryColor(info ? info->category : ""), 8.0f / size);
+  sr->sprite = ItemPictures::Get(id);
   auto* rb = go->AddComponent<eng::Rigidbody2D>();
   rb->SetMass(info && info->weight > 0 ? info->weight : 0.1f);
-  go->AddComponent<eng::BoxCollider2D>()->SetSize({size, size});
+  // The body is the picture's box, so an item rests on what it is drawn on.
+  go->AddComponent<eng::BoxCollider2D>()->SetSize(ItemPictures::Size(id));
   if (t.contains("containers") && t["containers"].contains(id)) {
     const eng::json& c = t["containers"][id];
     std::vector<std::string> tags;
@@ -63,7 +53,10 @@ eng::GameObject* Build(const std::string& id, const eng::TemplateContext& ctx) {
   }
   if (t.contains("batteries") && t["batteries"].contains(id) && t["batteries"][id].is_number_integer())
     go->AddComponent<BatteryItem>(t["batteries"][id].get<int>());
-  if (dynamic_cast<const LiquidItemInfo*>(info)) go->AddComponent<WaterContainerItem>();
+  if (dynamic_cast<const LiquidItemInfo*>(info)) {
+    go->AddComponent<WaterContainerItem>();
+    go->AddComponent<LiquidFillPicture>();
+  }
   go->SetActive(true);
   return go;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Object templates of items: one factory per catalogue id builds the item
-// object (item component, rigid body, collider, procedural sprite and, by the
-// row and data/items/containers.json, its container, liquid container or battery).
+// object (item component, its picture, a rigid body of its weight, a box
+// collider of the picture's size and, by the row and data/items/containers.json,
+// its container, liquid container with its fill picture, or battery).
 #include <string>
 
 class ItemTemplates {
