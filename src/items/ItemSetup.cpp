@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "additions/ZQ701NativeItemRegistry.h"
-#include "core/LanguageSelection.h"
+#include "core/ZQLanguageRuntime.h"
 #include "core/Locale.h"
 #include "items/CatalogueRows.h"
 #include "items/Item.h"
@@ -155,7 +155,7 @@ std::vector<Source> RowsInBuildOrder() {
   return rows;
 }
 
-bool Korean() { return LanguageSelection::IsKoreanCode(LanguageSelection::CurrentCode()); }
+bool Korean() { return ZQLanguageRuntime::IsKorean(); }
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/LanguageSelection.h"
+#include "core/ZQLanguageRuntime.h"
 #include "engine/core/TextUtil.h"
 #include "items/Item.h"
 #include "items/ItemActions.h"
@@ -49,7 +49,7 @@ std::unique_ptr<ItemInfo> BaseInfo(const Names& n, bool korean) {
 
 void ZQSevenMinigameItemsBootstrap::EnsureRegistered() {
   if (Item::GlobalItems.empty()) return;
-  const bool korean = LanguageSelection::IsKoreanCode(LanguageSelection::CurrentCode());
+  const bool korean = ZQLanguageRuntime::IsKorean();
   for (const Names& n : kNames)
     if (!Item::GlobalItems.contains(n.id)) Item::GlobalItems.Add(n.id, BaseInfo(n, korean));
 }
