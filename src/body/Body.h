@@ -244,6 +244,8 @@ class Body : public eng::Component {
   eng::Animator* bodyAnimator = nullptr;
   eng::GameObject* cargo = nullptr;
   float jumpSpeed = 20;  // authored: with gravity (0, -55) a standing jump clears about 3.6 units
+  // Base movement values of the player template; saved with the run.
+  float maxSpeed = 0, moveForce = 0, slowdownAmount = 0;
 
   bool HoldingItem(int slot) const;
   bool HoldingItem(const Item* item) const;

@@ -26,6 +26,9 @@ class PlayerCamera : public eng::Component {
   float threatMusicTime = 0;
   bool radialOpen = false;
   float lastAttackCool = 0;
+  int caloriesConsumed = 0;  // calories eaten this run; saved with it
+  bool didDeathScreen = false;      // the end screen has been started
+  bool selfDestructActive = false;  // the self-destruct sequence runs
 
   // The alert line: the text shows for 6 s; `important` keeps it at its upper place.
   void DoAlert(const std::string& text, bool important);

@@ -10,4 +10,5 @@ class Painkillers : public eng::Component {
   float opiateTolerance = 0;
   float opiateReception = 0;
   float antagonistAmount = 0;
+  bool permanent = false;  // an addiction of the run setting: never wears off
 };

@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "engine/tilemap/Tilemap.h"
 #include "engine/tilemap/TilemapCollider2D.h"
 #include "engine/tilemap/TilemapRenderer.h"
@@ -275,7 +276,10 @@ void WorldGeneration::UpdateWorld() {
     for (int cy = 0; cy < static_cast<int>(chunkHeight); ++cy) RedrawChunkNow(cx, cy);
 }
 
-void WorldGeneration::LateUpdate() { FlushChunkRedraws(); }
+void WorldGeneration::LateUpdate() {
+  realTimeElapsed += eng::Time::unscaledDeltaTime();
+  FlushChunkRedraws();
+}
 
 eng::Tilemap* WorldGeneration::GetClosestChunk(eng::Vector2Int cell) const {
   if (chunks.empty()) return nullptr;

@@ -8,6 +8,9 @@
 
 #include "body/Body.h"
 #include "body/MindwipeScript.h"
+#include "core/Utils.h"
+#include "items/Item.h"
+#include "substances/Painkillers.h"
 #include "core/Locale.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
@@ -21,6 +24,7 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "player/PlayerCamera.h"
 #include "run/RunSettings.h"
+#include "run/SaveSystem.h"
 #include "world/BlockPalette.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
@@ -109,9 +113,11 @@ void WorldGeneration::Start() {
   biomeDepth = debugStartDepth;
   biomeTitles.clear();
   for (int i = 0; i < amountOfLayers; ++i) biomeTitles.push_back(Locale::GetOther("layertitle" + std::to_string(i + 1)));
+  SaveSystem::TryLoadGame();
   if (GetRunSettingBool("unchipped")) SetUnchipped(true);
   trapRarityMultiplier += GetRunSettingFloat("trapincrease") * static_cast<float>(debugStartDepth);
-  if (biomeDepth == 0)
+  // A continued run saved on the first layer already carries these effects in its file.
+  if (biomeDepth == 0 && !SaveSystem::loadedRun)
     if (Body* b = body()) ApplyFirstLayerRunSettings(*b);
   if (debugStartDepth == 11) SetUnchipped(true);
   maxTimePerLayer = GetRunSettingFloat("timelimit") * 60;
@@ -140,7 +146,19 @@ float WorldGeneration::PlayerLayerDepthUnits() const {
   return std::floor(static_cast<float>(height) / 2) - y;
 }
 
+float WorldGeneration::TotalRunTime() {
+  return SaveSystem::savedRunTime + (world ? world->realTimeElapsed : 0.0f);
+}
+
 void WorldGeneration::ApplyFirstLayerRunSettings(Body& b) {
+  if (GetRunSettingBool("permanentaddiction") && b.gameObject()) {
+    auto* pk = b.gameObject()->AddComponent<Painkillers>();
+    pk->permanent = true;
+    pk->opiateAmount = pk->opiateTolerance = pk->opiateReception = pk->actualOpiateReception = 40;
+    eng::Vector3 at = b.transform().position();
+    if (eng::GameObject* go = Utils::Create("heroin", at.x, at.y))
+      if (Item* it = go->GetComponent<Item>()) b.AutoPickUpItem(it);
+  }
   if (GetRunSettingBool("mindwiped")) {
     if (b.gameObject()) b.gameObject()->AddComponent<MindwipeScript>()->active = true;
     b.skills.INT = 0;
