@@ -110,6 +110,17 @@ void WorldGeneration::Start() {
   earthquakeDelay = eng::Random::Range(240.0f, 1000.0f);
   skyColor = skyColors.Evaluate(eng::Random::value());
   skyRainIntensity = eng::Random::value() < 0.3f ? 1.0f : 0.0f;
+  ApplyRunStart();
+  zqPlazaDirectRequested = ZQMultiplayerState::IsPlaza();
+  plazaDirectWorld = false;
+  if (zqPlazaDirectRequested) {
+    chunkWidth = 16;
+    chunkHeight = 2;
+  }
+  StartRoutine(InstantiateWorld(!zqPlazaDirectRequested));
+}
+
+void WorldGeneration::ApplyRunStart() {
   biomeDepth = debugStartDepth;
   biomeTitles.clear();
   for (int i = 0; i < amountOfLayers; ++i) biomeTitles.push_back(Locale::GetOther("layertitle" + std::to_string(i + 1)));
@@ -127,13 +138,6 @@ void WorldGeneration::Start() {
   canStartMercRun = (eng::PlayerPrefs::GetInt("didbiopod") == 1 || eng::PlayerPrefs::GetInt("didescape") == 1) &&
                     biomeDepth == 0 && !unchippedMode && !GetRunSettingBool("endless") &&
                     biomeOverride == OverrideSceneType::None;
-  zqPlazaDirectRequested = ZQMultiplayerState::IsPlaza();
-  plazaDirectWorld = false;
-  if (zqPlazaDirectRequested) {
-    chunkWidth = 16;
-    chunkHeight = 2;
-  }
-  StartRoutine(InstantiateWorld(!zqPlazaDirectRequested));
 }
 
 Body* WorldGeneration::body() const { return PlayerCamera::main ? PlayerCamera::main->body : nullptr; }
