@@ -1,0 +1,215 @@
+// Damaged and hostile save files are refused whole or lose only the piece at
+// fault; the mends of the load order each keep a continued run intact.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "additions/SteamManager.h"
+#include "run/SaveFixture.h"
+
+namespace savetest {
+namespace {
+
+bool AnyAlert(const std::string& part) {
+  for (const auto& a : SaveSystem::RecentAlerts())
+    if (a.find(part) != std::string::npos) return true;
+  return false;
+}
+
+class SaveFaultTest : public SaveTest {
+ protected:
+  // A valid record of the rich run, to be damaged by each case.
+  eng::json ValidRecord() {
+    MakeRichRun();
+    eng::json r = SaveSystem::BuildRecord();
+    Restart();
+    return r;
+  }
+  void Continue() {
+    SaveSystem::loadedRun = true;
+    world->ApplyRunStart();
+  }
+  bool RefusedWhole(const std::string& originalBytes) {
+    return !SaveSystem::loadedRun && !SaveSystem::HasSave() &&
+           eng::Files::ReadText(savePath() + SaveSystem::kCorruptSuffix) == originalBytes && body->GetItem(0) == nullptr &&
+           body->bloodVolume != 61.25f;
+  }
+};
+
+TEST_F(SaveFaultTest, ASaveTruncatedAtEveryTenthByteIsRefusedWholeAndKeptAside) {
+  std::string full = eng::Gzip::Compress(ValidRecord().dump());
+  for (size_t n = 0; n < full.size(); n += 10) {
+    std::string cut = full.substr(0, n);
+    writeSave(cut);
+    Continue();
+    ASSERT_TRUE(RefusedWhole(cut)) << "cut at " << n;
+  }
+  EXPECT_TRUE(AnyAlert("could not be parsed"));
+}
+
+TEST_F(SaveFaultTest, HostileSavesAreRefusedWhole) {
+  eng::json valid = ValidRecord();
+  struct Case {
+    const char* what;
+    std::function<std::string(eng::json)> make;
+  };
+  auto edit = [](std::function<void(eng::json&)> f) {
+    return [f](eng::json r) {
+      f(r);
+      return r.dump();
+    };
+  };
+  std::vector<Case> cases = {
+      {"not JSON", [](eng::json) { return std::string("{\"body\":"); }},
+      {"an array", [](eng::json) { return std::string("[1,2]"); }},
+      {"no body", edit([](eng::json& r) { r.erase("body"); })},
+      {"body is a number", edit([](eng::json& r) { r["body"] = 3; })},
+      {"sixteen limbs", edit([](eng::json& r) { r["limbs"].push_back(eng::json::object()); })},
+      {"items not a list", edit([](eng::json& r) { r["items"] = "oops"; })},
+      {"huge item count", edit([](eng::json& r) {
+         for (int i = 0; i < 5000; ++i) r["items"].push_back(r["items"][0]);
+       })},
+      {"item of the wrong type", edit([](eng::json& r) { r["items"][1] = 7; })},
+      {"condition of the wrong type", edit([](eng::json& r) { r["items"][0]["condition"] = "x"; })},
+      {"slot beyond an integer", edit([](eng::json& r) { r["items"][0]["slot"] = 1e12; })},
+      {"no such label colour", edit([](eng::json& r) { r["items"][0]["swatch"] = 99; })},
+      {"huge label", edit([](eng::json& r) { r["items"][0]["label"] = std::string(100000, 'a'); })},
+      {"fewer component maps", edit([](eng::json& r) { r["itemComponents"].erase(r["itemComponents"].size() - 1); })},
+      {"component map of numbers", edit([](eng::json& r) { r["itemComponents"][0]["X"] = 1; })},
+      {"deep nesting", edit([](eng::json& r) {
+         eng::json deep = eng::json::array();
+         for (int i = 0; i < 100; ++i) deep = eng::json::array({deep});
+         r["body"]["extra"] = deep;
+       })},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = eng::Gzip::Compress(c.make(valid));
+    writeSave(bytes);
+    Continue();
+    EXPECT_TRUE(RefusedWhole(bytes)) << c.what;
+  }
+  // A small file that inflates past the limit.
+  std::string bomb = eng::Gzip::Compress(std::string(SaveReader::kMaxTextBytes + 1, ' '));
+  writeSave(bomb);
+  Continue();
+  EXPECT_TRUE(RefusedWhole(bomb)) << "gzip bomb";
+}
+
+TEST_F(SaveFaultTest, APieceAtFaultIsSkippedWithAnAlertAndTheRestLoads) {
+  eng::json valid = ValidRecord();
+  struct Case {
+    const char* what;
+    std::function<void(eng::json&)> damage;
+    const char* alert;
+  };
+  std::vector<Case> cases = {
+      {"unknown item id", [](eng::json& r) { r["items"][0]["id"] = "nosuchthing"; }, "creating item \"nosuchthing\""},
+      {"no such slot", [](eng::json& r) { r["items"][0]["slot"] = 9999; }, "has no inventory slot 9999"},
+      {"unknown body field", [](eng::json& r) { r["body"]["wingspan"] = 3.0; }, "body field \"wingspan\""},
+      {"body field of the wrong type", [](eng::json& r) { r["body"]["heartRate"] = "fast"; }, "setting body field \"heartRate\""},
+      {"unknown component class", [](eng::json& r) { r["itemComponents"][4]["Nope, X"] = eng::json::object(); },
+       "\"Nope, X\" is not a valid type"},
+      {"no such layer", [](eng::json& r) { r["biome"] = 1000000; }, "is no layer"},
+      {"endless rarity", [](eng::json& r) { r["lootRarity"] = "Infinity"; }, "rarity multiplier"},
+      {"setting out of range", [](eng::json& r) { r["runSettings"][7]["Item2"] = 1e30; }, "outside its range"},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    eng::json r = valid;
+    c.damage(r);
+    writeSaveText(r.dump());
+    Continue();
+    EXPECT_TRUE(SaveSystem::loadedRun) << c.what;
+    EXPECT_TRUE(AnyAlert(c.alert)) << c.what;
+    EXPECT_FLOAT_EQ(body->bloodVolume, 61.25f) << c.what;
+    EXPECT_NE(body->GetItem(1), nullptr) << c.what;
+    EXPECT_NE(body->GetWearableBySlotID("back"), nullptr) << c.what;
+  }
+}
+
+// --- Mends of the load order -------------------------------------------------------------
+
+TEST_F(SaveFaultTest, AContinuedFirstLayerRunDoesNotGetTheFirstLayerEffectsAgain) {
+  auto map = RunSettings::Apply("normal");
+  for (auto& [name, value] : map)
+    if (name == "mindwiped" || name == "permanentaddiction" || name == "zeroskills") value = true;
+  WorldGeneration::runSettings = RunSettings::ToLookup(map);
+  world->ApplyRunStart();  // a fresh run on the first layer
+  ASSERT_EQ(body->gameObject()->GetComponents<MindwipeScript>().size(), 1u);
+  ASSERT_EQ(body->gameObject()->GetComponents<Painkillers>().size(), 1u);
+  body->skills.STR = 6;  // gained during the layer
+  ASSERT_TRUE(SaveSystem::SaveCurrentLayer());
+  ASSERT_EQ(savedRecord()["biome"], 0);
+
+  ContinueRun();
+  EXPECT_EQ(world->biomeDepth, 0);
+  EXPECT_EQ(body->gameObject()->GetComponents<MindwipeScript>().size(), 1u);
+  EXPECT_EQ(body->gameObject()->GetComponents<Painkillers>().size(), 1u);
+  EXPECT_EQ(body->skills.STR, 6);
+  SaveSystem::SaveGame();  // and the continued run saves again
+}
+
+TEST_F(SaveFaultTest, PlayerComponentsAreReusedOnLoadAndADuplicateSaveKeepsThePreviousFile) {
+  MakeRichRun();
+  SaveSystem::SaveGame();
+  Restart();
+  body->gameObject()->AddComponent<SleepingPills>()->amount = 5;  // the new scene's body already has one
+  Continue();
+  auto pills = body->gameObject()->GetComponents<SleepingPills>();
+  ASSERT_EQ(pills.size(), 1u);
+  EXPECT_FLOAT_EQ(pills[0]->amount, 30);
+  SaveSystem::SaveGame();
+  std::string good = saveBytes();
+
+  body->gameObject()->AddComponent<SleepingPills>();
+  EXPECT_THROW(SaveSystem::SaveGame(), std::runtime_error);
+  EXPECT_TRUE(AnyAlert("could not be saved"));
+  EXPECT_EQ(saveBytes(), good);
+}
+
+TEST_F(SaveFaultTest, BadItemRecordsStopTheLoadBeforeAnythingIsApplied) {
+  eng::json r = ValidRecord();
+  r["items"] = "oops";
+  std::string bytes = eng::Gzip::Compress(r.dump());
+  writeSave(bytes);
+  float blood = body->bloodVolume;
+  Continue();
+  EXPECT_FALSE(SaveSystem::loadedRun);
+  EXPECT_EQ(body->bloodVolume, blood);
+  EXPECT_TRUE(AnyAlert("Loading has been cancelled"));
+  EXPECT_EQ(eng::Files::ReadText(savePath() + SaveSystem::kCorruptSuffix), bytes);
+  SaveSystem::SaveGame();  // a later save of the new run leaves the kept file alone
+  EXPECT_EQ(eng::Files::ReadText(savePath() + SaveSystem::kCorruptSuffix), bytes);
+}
+
+TEST_F(SaveFaultTest, WorldStateStepsApplyIndependentlyWithTheCheatMarkFirst) {
+  eng::json r = ValidRecord();
+  r["cheatedSave"] = true;
+  r["runSettings"].push_back({{"Item1", "nosuchsetting"}, {"Item2", 1.0}});
+  r["runTime"] = 77.0;
+  r["caloriesConsumed"] = 900;
+  writeSaveText(r.dump());
+  Continue();
+  EXPECT_TRUE(AnyAlert("applying world state"));
+  EXPECT_TRUE(SteamManager::disableAchievements);
+  EXPECT_FLOAT_EQ(SaveSystem::savedRunTime, 77);
+  EXPECT_EQ(cam->caloriesConsumed, 900);
+  EXPECT_FLOAT_EQ(body->lastHappiness[9], -10);
+  EXPECT_EQ(world->biomeDepth, 4);
+  ASSERT_FALSE(SaveSystem::RecentAlerts().empty());
+  EXPECT_NE(SaveSystem::RecentAlerts().back().find("previously cheated"), std::string::npos);
+}
+
+TEST_F(SaveFaultTest, RunSettingPairsAreMergedOntoTheDefaults) {
+  eng::json r = ValidRecord();
+  r["runSettings"] = eng::json::array({{{"Item1", "timelimit"}, {"Item2", 30.0}}});
+  writeSaveText(r.dump());
+  Continue();
+  EXPECT_EQ(WorldGeneration::runSettings.size(), 50u);
+  EXPECT_FLOAT_EQ(WorldGeneration::GetRunSettingFloat("timelimit"), 30);
+  EXPECT_FLOAT_EQ(WorldGeneration::GetRunSettingFloat("bleedrate"), 1);
+  EXPECT_FLOAT_EQ(world->maxTimePerLayer, 1800);
+}
+
+}  // namespace
+}  // namespace savetest
