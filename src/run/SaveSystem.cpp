@@ -111,7 +111,9 @@ std::vector<std::pair<std::string, RunSettingValue>> SaveSystem::DicToTupleList(
 
 RunSettingMap SaveSystem::TupleListToDic(const std::vector<std::pair<std::string, std::string>>& pairs) {
   RunSettingMap out;
-  for (const auto& [name, text] : pairs) {
+  for (const auto& pair : pairs) {
+    const std::string& name = pair.first;
+    const std::string& text = pair.second;
     const RunSetting& s = RunSettings::GetSetting(name);  // throws for an unknown name
     for (const auto& [n, _] : out)
       if (n == name) throw std::invalid_argument("An item with the same key has already been added. Key: " + name);
