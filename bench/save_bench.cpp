@@ -42,25 +42,6 @@ struct Run {
     world = eng::GameObject::Create("World")->AddComponent<WorldGeneration>();
     world->SetEnabled(false);
     eng::Physics2D::SetGravity({0, 0});
-    auto row = [](const char* id, float w, const char* tags) -> ItemInfo& {
-      auto info = std::make_unique<ItemInfo>();
-      info->weight = w;
-      info->tags = tags;
-      info->fullName = id;
-      return Item::AddRow(id, std::move(info));
-    };
-    row("bandage", 0.1f, "medicine,dressing");
-    row("wrench", 1.5f, "tool");
-    row("bread", 0.2f, "");
-    row("medpouch", 0.2f, "");
-    ItemInfo& pack = row("smallpack", 2, "");
-    pack.wearable = true;
-    pack.desiredWearLimb = "UpTorso";
-    pack.wearSlotId = "back";
-    auto bottle = std::make_unique<LiquidItemInfo>();
-    bottle->weight = 0.3f;
-    bottle->capacity = 1000;
-    Item::AddRow("waterbottle", std::move(bottle));
     ItemTemplates::RegisterAll();
     cam = eng::GameObject::Create("Player")->AddComponent<PlayerCamera>();
     body = BodyTemplate::CreateBody(0, {0, 0});
@@ -76,7 +57,7 @@ struct Run {
   Item* Spawn(const char* id) { return eng::Templates::Instantiate(id, {0, 0}, 0)->GetComponent<Item>(); }
   void Fill() {
     body->PickUpItem(Spawn("wrench"), 0, true);
-    Item* pouch = Spawn("medpouch");
+    Item* pouch = Spawn("medkit");
     body->PickUpItem(pouch, 1, true);
     for (int i = 0; i < 4; ++i) pouch->GetComponent<Container>()->LoadItem(Spawn("bandage"));
     Item* pack = Spawn("smallpack");

@@ -26,7 +26,6 @@ class PlayerCamera : public eng::Component {
   float threatMusicTime = 0;
   bool radialOpen = false;
   float lastAttackCool = 0;
-  int caloriesConsumed = 0;  // calories eaten this run; saved with it
   bool didDeathScreen = false;      // the end screen has been started
   bool selfDestructActive = false;  // the self-destruct sequence runs
 

@@ -1,38 +1,29 @@
 #include "run/PreRunSave.h"
 
-#include <filesystem>
-
-#include "body/Body.h"
 #include "core/ZQPlatformPaths.h"
 #include "engine/core/Files.h"
-#include "engine/io/Gzip.h"
+#include "run/SaveReader.h"
+#include "run/SaveSystem.h"
 
 namespace PreRunSave {
 
-namespace {
-constexpr size_t kMaxSaveBytes = 64u << 20;
-}
+bool HasSave() { return SaveSystem::HasSave(); }
 
-bool HasSave() {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(ZQPlatformPaths::SaveFilePath(), ec);
-}
-
-void DeleteSave() {
-  std::error_code ec;
-  std::filesystem::remove(ZQPlatformPaths::SaveFilePath(), ec);
-}
+void DeleteSave() { SaveSystem::DeleteSave(); }
 
 bool ReadSaveText(std::string& text, std::string& error) {
-  auto bytes = eng::Files::ReadText(ZQPlatformPaths::SaveFilePath(), kMaxSaveBytes);
+  auto bytes = eng::Files::ReadText(ZQPlatformPaths::SaveFilePath(), SaveReader::kMaxFileBytes);
   if (!bytes) {
     error = "the save file could not be read";
     return false;
   }
-  return eng::GzipDecompress(*bytes, text, &error, kMaxSaveBytes);
+  auto decoded = SaveReader::Unzip(*bytes, &error);
+  if (!decoded) return false;
+  text = std::move(*decoded);
+  return true;
 }
 
-void SetLoadedRun(bool on) { Body::loadedRun = on; }
-bool LoadedRun() { return Body::loadedRun; }
+void SetLoadedRun(bool on) { SaveSystem::loadedRun = on; }
+bool LoadedRun() { return SaveSystem::loadedRun; }
 
 }  // namespace PreRunSave

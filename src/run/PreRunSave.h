@@ -1,7 +1,7 @@
 #pragma once
 // What the menu needs of the save file: whether one exists, its decoded text,
-// deleting it, and the flag that tells the game scene to load it. One place,
-// so the menu follows the save system's own functions once those exist.
+// deleting it, and the flag that tells the game scene to load it; all of it
+// through SaveSystem and its reader's limits.
 #include <string>
 
 namespace PreRunSave {

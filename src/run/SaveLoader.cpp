@@ -332,9 +332,9 @@ void SaveSystem::TryLoadGame() {
   }
   Body* body = PlayerCamera::main ? PlayerCamera::main->body : nullptr;
   if (!body || !body->gameObject()) {
-    // Nothing to load into: the file stays for a later try.
-    loadedRun = false;
-    Alert("The saved run could not be continued: the game scene has no player body.");
+    // A scene without a player body has nothing to load into; the file and the
+    // flag stay as they are (no save can be written without a body either).
+    eng::Log::Warning("[Save] the game scene has no player body; the saved run is not loaded into it");
     return;
   }
   std::error_code ec;

@@ -37,7 +37,7 @@ class SaveFaultTest : public SaveTest {
 };
 
 TEST_F(SaveFaultTest, ASaveTruncatedAtEveryTenthByteIsRefusedWholeAndKeptAside) {
-  std::string full = eng::Gzip::Compress(ValidRecord().dump());
+  std::string full = eng::GzipCompress(ValidRecord().dump());
   for (size_t n = 0; n < full.size(); n += 10) {
     std::string cut = full.substr(0, n);
     writeSave(cut);
@@ -83,13 +83,13 @@ TEST_F(SaveFaultTest, HostileSavesAreRefusedWhole) {
        })},
   };
   for (const Case& c : cases) {
-    std::string bytes = eng::Gzip::Compress(c.make(valid));
+    std::string bytes = eng::GzipCompress(c.make(valid));
     writeSave(bytes);
     Continue();
     EXPECT_TRUE(RefusedWhole(bytes)) << c.what;
   }
   // A small file that inflates past the limit.
-  std::string bomb = eng::Gzip::Compress(std::string(SaveReader::kMaxTextBytes + 1, ' '));
+  std::string bomb = eng::GzipCompress(std::string(SaveReader::kMaxTextBytes + 1, ' '));
   writeSave(bomb);
   Continue();
   EXPECT_TRUE(RefusedWhole(bomb)) << "gzip bomb";
@@ -137,6 +137,12 @@ TEST_F(SaveFaultTest, AContinuedFirstLayerRunDoesNotGetTheFirstLayerEffectsAgain
   world->ApplyRunStart();  // a fresh run on the first layer
   ASSERT_EQ(body->gameObject()->GetComponents<MindwipeScript>().size(), 1u);
   ASSERT_EQ(body->gameObject()->GetComponents<Painkillers>().size(), 1u);
+  auto heroin = [&] {
+    int n = 0;
+    for (Item* it : body->GetAllItemsThorough()) n += it->id == "heroin";
+    return n;
+  };
+  ASSERT_EQ(heroin(), 1);
   body->skills.STR = 6;  // gained during the layer
   ASSERT_TRUE(SaveSystem::SaveCurrentLayer());
   ASSERT_EQ(savedRecord()["biome"], 0);
@@ -145,6 +151,7 @@ TEST_F(SaveFaultTest, AContinuedFirstLayerRunDoesNotGetTheFirstLayerEffectsAgain
   EXPECT_EQ(world->biomeDepth, 0);
   EXPECT_EQ(body->gameObject()->GetComponents<MindwipeScript>().size(), 1u);
   EXPECT_EQ(body->gameObject()->GetComponents<Painkillers>().size(), 1u);
+  EXPECT_EQ(heroin(), 1);
   EXPECT_EQ(body->skills.STR, 6);
   SaveSystem::SaveGame();  // and the continued run saves again
 }
@@ -170,7 +177,7 @@ TEST_F(SaveFaultTest, PlayerComponentsAreReusedOnLoadAndADuplicateSaveKeepsThePr
 TEST_F(SaveFaultTest, BadItemRecordsStopTheLoadBeforeAnythingIsApplied) {
   eng::json r = ValidRecord();
   r["items"] = "oops";
-  std::string bytes = eng::Gzip::Compress(r.dump());
+  std::string bytes = eng::GzipCompress(r.dump());
   writeSave(bytes);
   float blood = body->bloodVolume;
   Continue();

@@ -24,7 +24,7 @@ class SaveTest : public itemstest::ItemsTest {
   std::string savePath() const { return ZQPlatformPaths::SaveFilePath(); }
   std::string saveBytes() const { return eng::Files::ReadText(savePath()).value_or(""); }
   void writeSave(const std::string& bytes) { ASSERT_TRUE(eng::Files::WriteAtomic(savePath(), bytes)); }
-  void writeSaveText(const std::string& text) { writeSave(eng::Gzip::Compress(text)); }
+  void writeSaveText(const std::string& text) { writeSave(eng::GzipCompress(text)); }
   eng::json savedRecord() const {
     auto r = SaveReader::ReadBytes(saveBytes());
     return r.file ? r.file->root : eng::json();
@@ -95,10 +95,12 @@ class SaveTest : public itemstest::ItemsTest {
     bandage->label = "Caf\xC3\xA9 \xE2\x98\x95";  // "Café ☕"
     bandage->favourited = true;
     bandage->colorSwatch = 3;
-    Item* pouch = Hold("medpouch", 1);
+    Item* pouch = Hold("medkit", 1);
+    ASSERT_NE(pouch->GetComponent<Container>(), nullptr);
     pouch->GetComponent<Container>()->LoadItem(Spawn("bandage", {0, 0}));
     Item* pack = Spawn("smallpack", {0, 0});
     body->WearWearable(pack);
+    ASSERT_NE(pack->GetComponent<Container>(), nullptr);
     Item* bottle = Spawn("waterbottle", {0, 0});
     bottle->GetComponent<WaterContainerItem>()->stack = {{"water", 412.5f}, {"juice", 20}};
     pack->GetComponent<Container>()->LoadItem(bottle);

@@ -86,7 +86,7 @@ TEST_F(SaveTest, RecordLayoutMembersInOrderAsciiAndContainersBeforeTheirContents
   std::vector<std::pair<std::string, int>> slots;
   for (const auto& it : items) slots.emplace_back(it["id"], it["slot"]);
   EXPECT_EQ(slots, (std::vector<std::pair<std::string, int>>{
-                       {"bandage", 0}, {"medpouch", 1}, {"bandage", 1}, {"smallpack", -1}, {"waterbottle", -1}, {"bread", -1}}));
+                       {"bandage", 0}, {"medkit", 1}, {"bandage", 1}, {"smallpack", -1}, {"waterbottle", -1}, {"bread", -1}}));
   EXPECT_TRUE(items[0]["wearSlot"].is_null());
   EXPECT_EQ(items[4]["wearSlot"], "back");
   EXPECT_EQ(r["itemComponents"].size(), items.size());

@@ -94,7 +94,7 @@ TEST_F(MenuTest, ContinueWithAndWithoutSave) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.secondLine) + (c.basic ? " basic" : " untrained"));
     restartEngine();
-    if (c.save) WriteSave(R"({"biome":3,"runTime":90061.5,"character":2})");
+    if (c.save) WriteSave(R"({"body":{},"limbs":[],"items":[],"itemComponents":[],"biome":3,"runTime":90061.5,"character":2})");
     else PreRunSave::DeleteSave();
     SetPref("didbasiccourse", c.basic ? 1 : 0);
     SetPref("skipintro", 1);
