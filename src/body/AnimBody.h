@@ -1,8 +1,6 @@
 #pragma once
 // Relay on the body's animated rig that turns the clips' footstep events into
 // step sounds.
-#include <functional>
-
 #include "engine/core/Component.h"
 
 class Body;
@@ -10,11 +8,12 @@ class Body;
 class AnimBody : public eng::Component {
  public:
   Body* body = nullptr;
-  // The body's step (sound and dust) at a volume; the movement half installs it.
-  std::function<void(float volume)> footStep;
-  // Horizontal speed of the body's rigid body; the movement half installs it.
-  std::function<float()> horizontalSpeed;
 
+  // A step while standing, grounded and moving faster than 2 units a second.
   void Footstep(bool backFoot);
+  // A step while standing and grounded, at any speed.
   void FootstepForced(bool backFoot);
+
+  // The walking clips' events arrive as the messages "Footstep" and "FootstepForced".
+  void Awake() override;
 };

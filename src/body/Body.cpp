@@ -142,18 +142,6 @@ float Body::legSpeedMult() const {
          (1 + 0.166f * bonusMovement);
 }
 
-void Body::Ragdoll() {
-  shock = std::max(shock, 20.0f);
-  standing = false;
-}
-
-void Body::Stand(bool force) {
-  if (!force && (standing || !(brainHealth > 0) || !(consciousness > 30) || !(shock < 10) ||
-                 !(legSpeedMult() > 0.01f) || !hasLegs))
-    return;
-  standing = true;
-}
-
 float Body::GetTotalInsulation() const {
   float base = clothingTemperature + (charType == 2 ? 0.5f : 1.0f) + weightOffset * 0.01f + (usingSleepingBag ? 1.0f : 0.0f);
   return std::max(base * WorldGeneration::GetRunSettingFloat("insulationmultiplier"), 0.5f);
@@ -241,6 +229,7 @@ void Body::Awake() {
   currentWeightMovementMult = 1;
   temperature = 37;
   liquidRagdollBar = 1;
+  SetUpMovement();
 }
 
 void Body::Start() {
@@ -266,7 +255,10 @@ void Body::Start() {
   ZQQoLMobileRuntime::ApplyStartingSkills(this);
 }
 
-void Body::Update() { StepPhysiology(); }
+void Body::Update() {
+  StepPhysiology();
+  StepMovement();
+}
 
 void Body::StepPhysiology() {
   Painkillers* pnk = GetComponent<Painkillers>();
@@ -274,6 +266,7 @@ void Body::StepPhysiology() {
   HandleVariableUpdates();
   HandleBody(pnk);
   HandleBodyTemperature(pnk);
+  HandleDogWaterShaking();
   HandleRadiationSickness();
   HandlePeriodicChecks();
 }

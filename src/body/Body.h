@@ -11,9 +11,12 @@
 #include "body/Skills.h"
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "world/BlockInfo.h"
 
 class Limb;
+class Climbable;
 class Painkillers;
 class MindwipeScript;
 class LiquidAffect;
@@ -25,6 +28,10 @@ class Item;
 class WaterContainerItem;
 namespace eng {
 class Animator;
+class AudioSource;
+class Collider2D;
+class ParticleSystem;
+struct Collision2D;
 class GameObject;
 class Rigidbody2D;
 class BoxCollider2D;
@@ -197,6 +204,89 @@ class Body : public eng::Component {
   bool forceNoMovement = false;
   bool onClimbable = false;  // holds a climbable path
   std::vector<Limb*> legLimbs;
+
+  // --- Movement half: forces, ground, ragdoll, climbing -----------------------
+  // Base values come with the body template (data/body/body.json "movement").
+  Limb* baseLimb = nullptr;  // its rigid body carries the ragdoll's velocity
+  eng::Animator* bodyAnimator = nullptr;
+  float maxSpeed = 9;
+  float moveForce = 2400;
+  float slowdownAmount = 0.2f;
+  float wallSlideSlowdown = 0.12f;
+  eng::Vector2 lastTimeStepVelocity{};
+  eng::Vector2 origColSize{0.7f, 2.82f};
+  bool slidingLeft = false, slidingRight = false;
+  float timeSlidfor = 0;
+  bool firstWallJump = true;
+  bool lastJumpedOnRightWall = false;
+  float crouchAmount = 0;
+  bool crouching = false;
+  eng::AudioSource* slideSource = nullptr;
+  eng::ParticleSystem* wallSlideParticle = nullptr;
+  float accelRot = 0;
+  float timeRagdolled = 0;
+  float timeSinceGrounded = 0;
+  std::optional<BlockInfo> standingOn;  // the block last stood on or touched
+  eng::Vector2 visualBodyOffset{};
+  bool forceWalk = false;
+  bool bodyLerpFromRagdoll = false;
+  std::vector<std::string> impactSmall, impactMedium, impactLarge;  // landing sound names
+  float crawlTime = 0;
+  bool endedJump = false;
+  float liquidDrinkTime = 0;
+  float wetShakeTime = 0;
+  float dogShakeIntensity = 0;
+  bool slippery = false;
+  float fallScreamCooldown = -100;  // game time of the last fall scream
+  eng::Vector2 overrideLookPos{};
+  eng::Handle<Climbable> currentClimbable;
+  float climbableProgress = 0;
+  float climbVelocity = 0;
+  eng::Vector2 groundNormalDir{};
+  int currentLimbCollisionMode = 1;  // 0 discrete, 1 continuous
+
+  // Derived speed factors (computed on every read).
+  float actualMaxSpeed() const;
+  float actualMoveForce() const;
+  float actualWallSlideSlowdown() const;
+  bool canWalljumpLeft() const { return timeSinceSlidLeft < 0.21f; }
+  bool canWalljumpRight() const { return timeSinceSlidRight < 0.21f; }
+  bool climbing() const { return currentClimbable.get() != nullptr; }
+  bool peekingBehind() const;
+
+  // The creation step of the movement half: rigid body, collider, slide sound.
+  void SetUpMovement();
+  void FixedUpdate() override;
+  void OnCollisionEnter2D(const eng::Collision2D& c) override;
+  // The movement steps of the frame: ground, per-frame physics, sounds.
+  void StepMovement();
+  void HandleGroundedState();
+  void HandlePhysics();
+  void HandleSounds();
+  void HandleDogWaterShaking();
+  eng::Routine WaterShake();
+  void TryStepUp();
+  void SetVelocity(eng::Vector2 vel);
+  void Jump();
+  void SwitchDir();
+  eng::Routine Crawl();
+  void SetLimbCollisionType(int mode);
+  void StartClimbing(Climbable* c);
+  void StopClimbing();
+  void HandleClimbing();
+  Limb* GetTopOfExtremity(const Limb* limb) const;
+  Limb* GetClosestLimb(eng::Vector2 pos) const;
+  static Limb* LimbFromObject(eng::GameObject* obj, eng::Vector2 pos);
+  static float InOutSine(float t);
+  static float Remap(float value, float from1, float to1, float from2, float to2);
+  // Sounds and dust of the movement.
+  void FootStep(float vol);
+  void CreateCloudSmall(eng::Vector2 position, std::optional<eng::Vector2> velocity = std::nullopt);
+  void CreateCloudBig(eng::Vector2 position, std::optional<eng::Vector2> velocity = std::nullopt);
+  void TryExertSound(float chance, float volume);
+  void ScaldSound();
+  void Scream();
+  void DoGoreSound();
 
   // --- Derived conditions ------------------------------------------------------
   bool alive() const { return brainHealth > 0; }

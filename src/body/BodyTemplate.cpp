@@ -1,7 +1,9 @@
 #include "body/BodyTemplate.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "body/AnimBody.h"
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "body/Vomiter.h"
@@ -156,6 +158,9 @@ bool BodyTemplate::Parse(const eng::json& j, BodyTemplate* out, std::string* err
     Read(r, "isAbdomen", row.isAbdomen);
     Read(r, "isLegLimb", row.isLegLimb);
     Read(r, "isArm", row.isArm);
+    Read(r, "limitMin", row.limitMin);
+    Read(r, "limitMax", row.limitMax);
+    Read(r, "jointFriction", row.jointFriction);
     if (!ReadVec(r, "pos", row.pos) || !ReadVec(r, "size", row.size) || !ReadVec(r, "anchor", row.anchor)) {
       *error = "limb " + row.name + ": pos, size and anchor are [x, y]";
       return false;
@@ -168,6 +173,35 @@ bool BodyTemplate::Parse(const eng::json& j, BodyTemplate* out, std::string* err
       row.connected.push_back(c.get<int>());
     }
     t.limbs.push_back(std::move(row));
+  }
+  if (auto mv = j.find("movement"); mv != j.end()) {
+    if (!mv->is_object()) {
+      *error = "movement must be an object";
+      return false;
+    }
+    MovementRow& m = t.movement;
+    if (!ReadVec(*mv, "colliderSize", m.colliderSize) || !(m.colliderSize.x > 0) || !(m.colliderSize.y > 0)) {
+      *error = "movement: colliderSize is a positive [x, y]";
+      return false;
+    }
+    Read(*mv, "colliderEdgeRadius", m.colliderEdgeRadius);
+    Read(*mv, "maxSpeed", m.maxSpeed);
+    Read(*mv, "moveForce", m.moveForce);
+    Read(*mv, "jumpSpeed", m.jumpSpeed);
+    Read(*mv, "slowdownAmount", m.slowdownAmount);
+    Read(*mv, "wallSlideSlowdown", m.wallSlideSlowdown);
+    Read(*mv, "baseLimb", m.baseLimb);
+    if (m.baseLimb < 0 || m.baseLimb >= Body::kLimbCount) {
+      *error = "movement: baseLimb is a limb index";
+      return false;
+    }
+    auto names = [&](const char* key, std::vector<std::string>& out) {
+      for (const auto& n : mv->value(key, eng::json::array()))
+        if (n.is_string()) out.push_back(n.get<std::string>());
+    };
+    names("impactSmall", m.impactSmall);
+    names("impactMedium", m.impactMedium);
+    names("impactLarge", m.impactLarge);
   }
   // Connections must be listed on both sides.
   for (size_t i = 0; i < t.limbs.size(); ++i)
@@ -204,6 +238,12 @@ void BodyTemplate::ApplyCurves(Body& b) const {
   b.depressionChanceCurve = c("depressionChanceCurve");
   b.clawDamageCurve = c("clawDamageCurve");
   b.foodMovementCurve = c("foodMovementCurve");
+}
+
+void BodyTemplate::ApplyMovement(Body& b) const {
+  b.maxSpeed = movement.maxSpeed, b.moveForce = movement.moveForce, b.jumpSpeed = movement.jumpSpeed;
+  b.slowdownAmount = movement.slowdownAmount, b.wallSlideSlowdown = movement.wallSlideSlowdown;
+  b.impactSmall = movement.impactSmall, b.impactMedium = movement.impactMedium, b.impactLarge = movement.impactLarge;
 }
 
 void BodyTemplate::ApplyCharacter(Body& b, int charType) const {
@@ -248,7 +288,41 @@ void BodyTemplate::BuildRagdoll(const BodyTemplate& t, const std::array<Limb*, 1
     auto* hinge = made[i]->gameObject()->AddComponent<eng::HingeJoint2D>();
     hinge->SetAnchor(t.limbs[i].anchor);
     hinge->SetConnectedBody(parent->rb);
+    const LimbRow& row = t.limbs[i];
+    if (row.limitMin < row.limitMax) {
+      hinge->SetLimits({row.limitMin, row.limitMax});
+      hinge->SetUseLimits(true);
+    }
+    if (row.jointFriction > 0) {
+      hinge->SetMotor({0, row.jointFriction});
+      hinge->SetUseMotor(true);
+    }
     made[i]->joint = hinge;
+  }
+  // The limbs lie still until the body goes limp.
+  for (size_t i = 0; i < t.limbs.size() && i < made.size(); ++i)
+    if (made[i]->rb) made[i]->rb->SetSimulated(false);
+}
+
+void BodyTemplate::BuildStandingBody(const BodyTemplate& t, eng::GameObject* root, const std::array<Limb*, 15>& made) {
+  auto* rb = root->AddComponent<eng::Rigidbody2D>();
+  float mass = 0;
+  for (const LimbRow& r : t.limbs) mass += r.mass;
+  rb->SetMass(mass > 0 ? mass : 1);
+  rb->SetConstraints(eng::RigidbodyConstraints2D::FreezeRotation);
+  rb->SetCollisionDetectionMode(eng::CollisionDetectionMode2D::Continuous);
+  auto* box = root->AddComponent<eng::BoxCollider2D>();
+  box->SetSize(t.movement.colliderSize);
+  box->SetEdgeRadius(t.movement.colliderEdgeRadius);
+  // The movement applies its own ground friction; the contact adds none.
+  box->SetMaterial({0, 0});
+  // While limp the nearly massless body hangs on the base limb, so its
+  // position and velocity are the ragdoll's.
+  Limb* base = made[static_cast<size_t>(std::clamp(t.movement.baseLimb, 0, Body::kLimbCount - 1))];
+  if (base && base->rb) {
+    auto* follow = root->AddComponent<eng::HingeJoint2D>();
+    follow->SetAnchor({0, 0});
+    follow->SetConnectedBody(base->rb);
   }
 }
 
@@ -273,9 +347,14 @@ Body* BodyTemplate::CreateBody(int charType, eng::Vector2 position, eng::GameObj
   }
   for (size_t i = 0; i < t.limbs.size() && i < made.size(); ++i)
     for (int c : t.limbs[i].connected) made[i]->connectedLimbs.push_back(made[static_cast<size_t>(c)]);
-  if (eng::PhysicsWorld::GetIfExists()) BuildRagdoll(t, made);
+  BuildRagdoll(t, made);
+  BuildStandingBody(t, root, made);
   root->AddComponent<Vomiter>();
   Body* body = root->AddComponent<Body>();
+  // The rig's footstep events reach the body through this relay.
+  root->AddComponent<AnimBody>()->body = body;
+  body->baseLimb = made[static_cast<size_t>(std::clamp(t.movement.baseLimb, 0, Body::kLimbCount - 1))];
+  t.ApplyMovement(*body);
   body->limbs = made;
   body->charType = charType;
   t.ApplyCharacter(*body, charType);

@@ -31,6 +31,21 @@ struct LimbRow {
   float brokenPainMultiplier = 1;
   float weightVisualScaleMult = 1;
   bool isHead = false, isVital = false, isAbdomen = false, isLegLimb = false, isArm = false;
+  // The ragdoll hinge toward the parent limb: angle limits in degrees (used
+  // when min < max) and a motor of speed 0 whose torque is the joint's friction.
+  float limitMin = 0, limitMax = 0;
+  float jointFriction = 0;
+};
+
+// The standing body and its movement: collider, base speeds and forces, and
+// the landing sounds.
+struct MovementRow {
+  eng::Vector2 colliderSize{0.7f, 2.82f};
+  float colliderEdgeRadius = 0.05f;
+  float maxSpeed = 9, moveForce = 2400, jumpSpeed = 20;
+  float slowdownAmount = 0.2f, wallSlideSlowdown = 0.12f;
+  int baseLimb = 2;
+  std::vector<std::string> impactSmall, impactMedium, impactLarge;
 };
 
 class BodyTemplate {
@@ -45,6 +60,7 @@ class BodyTemplate {
   std::map<std::string, eng::AnimationCurve> curves;
   std::array<CharacterTraits, 3> characters{};
   std::vector<LimbRow> limbs;
+  MovementRow movement;
 
   void ApplyCurves(Body& body) const;
   // Traits of a character type; an unknown type keeps the defaults.
@@ -54,9 +70,14 @@ class BodyTemplate {
   // table values and connections, then the Body, set up for `charType`.
   static Body* CreateBody(int charType, eng::Vector2 position = {}, eng::GameObject* parent = nullptr);
 
-  // Rigid bodies, box colliders and hinge joints for the limbs (when the
-  // engine runs physics); joint limits and motors belong to the movement.
+  // Rigid bodies, box colliders and hinge joints (with their limits and
+  // friction motors) for the limbs.
   static void BuildRagdoll(const BodyTemplate& t, const std::array<Limb*, 15>& limbs);
+  // The standing body: its rigid body, box collider and the follow joint that
+  // keeps it on the base limb while the body lies limp.
+  static void BuildStandingBody(const BodyTemplate& t, eng::GameObject* root, const std::array<Limb*, 15>& limbs);
+  // Applies the movement base values to a body.
+  void ApplyMovement(Body& body) const;
 
   // A piecewise-linear curve through [[input, value], ...].
   static bool LinearCurve(const eng::json& points, eng::AnimationCurve* out, std::string* error);

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 
 class Body;
+class Item;
 class LiquidAffect;
 namespace eng {
 class Rigidbody2D;
@@ -106,6 +107,19 @@ class Limb : public eng::Component {
   void UnDislocate();
   // Amputation: the limb is lost with everything below it; its object goes inactive.
   void Dismember();
+
+  // --- Injuries of the limb as a whole ------------------------------------
+  // Damage divisor of the limb: run setting, character, prosthesis and worn armour (at least 0.1).
+  float GetArmorReduction() const;
+  // The items worn on the limb (its children whose catalogue row is wearable).
+  std::vector<Item*> GetLimbWearables() const;
+  void DamageWearables(float conditionLoss);
+  // The collision rule: `force` is the impact speed along the contact normal,
+  // `dir` the unit direction the body travelled.
+  void ImpactDamage(float force, eng::Vector2 dir);
+  void Dislocate();
+  void BreakBone();
+  void OnCollisionEnter2D(const eng::Collision2D& c) override;
 
   // One frame of the limb's own simulation (the engine calls it from Update).
   void Step(float dt);

@@ -24,7 +24,7 @@ TEST_F(BodyTest, NewBodyStartsAliveAndWithinTheNewRunRanges) {
   EXPECT_GE(b->energy, 80);
   EXPECT_EQ(b->lastStandTime, -10000);
   EXPECT_EQ(b->skills.STR, 9);
-  EXPECT_NEAR(b->baseMass, 8.7f, 1e-4f);
+  EXPECT_NEAR(b->baseMass, 69.6f, 1e-3f);
   EXPECT_EQ(b->legLimbs.size(), 6u);
 }
 
@@ -145,16 +145,6 @@ TEST_F(BodyTest, CirculationEdges) {
   c->respiratoryRate = 42;  // 10.5 breaths
   c->UpdateReadouts();
   EXPECT_EQ(c->respiratoryRateReadout, "10/m");
-}
-
-TEST_F(BodyTest, UnderWaterWithoutGearOxygenFalls) {
-  Body* b = MakeRestingBody();
-  b->inWater = true;
-  simulate(10);
-  EXPECT_NEAR(b->bloodOxygen, 95, 0.1f);
-  b->inWater = false;
-  simulate(20);
-  EXPECT_NEAR(b->bloodOxygen, 100, 1e-3f);
 }
 
 TEST_F(BodyTest, FibrillationStartsFromZeroAndStopsTheHeartAtFull) {

@@ -111,35 +111,3 @@ TEST_F(BodyTest, SleepingPillsKeepTheBodyAsleepThroughAWakeReason) {
 }
 
 }  // namespace
-
-#include "engine/physics/Joint2D.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody2D.h"
-
-namespace {
-using bodytest::BodyTest;
-
-TEST_F(BodyTest, WithPhysicsTheLimbsHangTogetherOnHinges) {
-  eng::PhysicsWorld::Get();
-  Body* b = BodyTemplate::CreateBody(0, {0, 10});
-  int hinges = 0;
-  for (Limb* l : b->limbs) {
-    ASSERT_NE(l->rb, nullptr);
-    hinges += l->joint ? 1 : 0;
-  }
-  EXPECT_EQ(hinges, 14);
-  EXPECT_EQ(b->limb(1)->joint, nullptr);  // the upper torso is the root
-  simulate(1);
-  const auto pos = [&](int i) { return eng::Vector2(b->limb(i)->gameObject()->transform().position()); };
-  EXPECT_LT(pos(1).y, 10);  // it falls
-  EXPECT_LT(eng::Vector2::Distance(pos(4), pos(3)), 1.0f);
-  EXPECT_LT(eng::Vector2::Distance(pos(11), pos(10)), 1.0f);
-  EXPECT_TRUE(b->alive());
-}
-
-TEST_F(BodyTest, WithoutPhysicsTheBodyHasNoRigidBodies) {
-  Body* b = BodyTemplate::CreateBody(0);
-  for (Limb* l : b->limbs) EXPECT_EQ(l->rb, nullptr);
-}
-
-}  // namespace

@@ -747,6 +747,10 @@ void PhysicsWorld::Impl::BuildJoint(JointRec* jr) {
   b2Body* b = rbB && rbB->native() ? static_cast<BodyRec*>(rbB->native())->body : ground;
   if (rbB && !rbB->native()) return;  // waits for the connected body
   if (a == b) return;
+  // The anchors are measured on the transforms, so the two bodies take their
+  // transforms' poses first (a query's flush does not sync them).
+  SyncBody(static_cast<BodyRec*>(rbA->native()));
+  if (rbB) SyncBody(static_cast<BodyRec*>(rbB->native()));
   // Anchors are given in each object's local space (scale included).
   Vector2 worldA = rbA->transform().TransformPoint({j->anchor().x, j->anchor().y, 0});
   if (j->autoConfigureConnectedAnchor()) {

@@ -1,0 +1,363 @@
+// The body's movement on a small authored terrain, driven through the intent
+// fields the player controller writes (moveDir, crouching, endedJump, Jump,
+// Ragdoll).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "MovementFixture.h"
+#include "core/KeyBinds.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Joint2D.h"
+#include "player/Climbable.h"
+
+namespace {
+using movetest::MovementTest;
+
+TEST_F(MovementTest, TheBodyIsBuiltAsAStandingRigidBodyOverAJointedRagdoll) {
+  Body* b = Spawn(0);
+  ASSERT_NE(b->rb, nullptr);
+  ASSERT_NE(b->col, nullptr);
+  EXPECT_TRUE(b->standing);
+  EXPECT_NEAR(b->rb->mass(), 69.6f, 1e-3f);
+  EXPECT_EQ(b->origColSize.x, BodyTemplate::Get().movement.colliderSize.x);
+  EXPECT_NE(b->slideSource, nullptr);
+  int hinges = 0, limited = 0;
+  for (Limb* l : b->limbs) {
+    ASSERT_NE(l->rb, nullptr);
+    EXPECT_FALSE(l->rb->simulated());  // posed, not simulated, while standing
+    EXPECT_EQ(l->rb->group(), b->rb->group());
+    if (l->joint) ++hinges, limited += l->joint->useLimits() ? 1 : 0;
+  }
+  EXPECT_EQ(hinges, 14);
+  EXPECT_EQ(limited, 14);
+  EXPECT_TRUE(b->grounded);
+  EXPECT_NEAR(Feet(b), kFloor, 0.06f);
+}
+
+struct GroundCase {
+  const char* name;
+  uint16_t block;
+  bool crouch;
+  float speedAfterHalfSecond;  // min and max of the speed after 0.5 s of running
+  float maxAfterHalfSecond;
+  float slideAfterRelease;  // speed left 0.5 s after letting go (at most)
+};
+
+TEST_F(MovementTest, RunningReachesTheSpeedOfTheGroundAndItsBlock) {
+  const GroundCase cases[] = {
+      // The cap holds the speed at the start of a step; that step's force may add 2400 / 69.6 x 0.02.
+      {"rock", 1, false, 8.9f, 9.75f, 0.05f},
+      {"crouched on rock", 1, true, 4.4f, 5.25f, 0.05f},
+      {"ice (slippery): a fifth of the force, no braking", 27, false, 2.5f, 4.0f, 99},
+  };
+  for (const GroundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Solid(-63, -31, 62, -31, c.block);
+    Body* b = Spawn(-40);
+    b->crouching = c.crouch;
+    seconds(1.0f, [&] { b->moveDir = {0, 0}; });  // settle into the crouch
+    if (c.crouch) EXPECT_NEAR(b->actualMaxSpeed(), 4.5f, 0.05f);
+    else EXPECT_NEAR(b->actualMaxSpeed(), 9.0f, 0.01f);
+    seconds(0.5f, [&] { b->moveDir = {1, 0}; });
+    const float v = b->rb->velocity().x;
+    EXPECT_GE(v, c.speedAfterHalfSecond);
+    EXPECT_LE(v, c.maxAfterHalfSecond);
+    EXPECT_EQ(b->slippery, c.block == kIce);
+    seconds(0.5f, [&] { b->moveDir = {0, 0}; });
+    if (c.slideAfterRelease < 99) EXPECT_LE(std::fabs(b->rb->velocity().x), c.slideAfterRelease);
+    else EXPECT_GT(b->rb->velocity().x, 0.8f * v);  // it keeps sliding
+    eng::Engine::Destroy(b->gameObject());
+    step(1);
+  }
+}
+
+TEST_F(MovementTest, AnalogueIntentGivesTheSameForceAsAFullPress) {
+  Body* b = Spawn(-10);
+  seconds(0.2f, [&] { b->moveDir = {0.3f, 0}; });
+  float slow = b->rb->velocity().x;
+  eng::Engine::Destroy(b->gameObject());
+  Body* c = Spawn(10);
+  seconds(0.2f, [&] { c->moveDir = {1, 0}; });
+  EXPECT_NEAR(slow, c->rb->velocity().x, 0.3f);
+  // With movement not allowed there is no force, but letting go still brakes.
+  c->movingAllowed = false;
+  seconds(0.5f, [&] { c->moveDir = {0, 0}; });
+  EXPECT_LT(c->rb->velocity().x, 0.05f);
+  seconds(0.3f, [&] { c->moveDir = {1, 0}; });
+  EXPECT_LT(c->rb->velocity().x, 0.05f);
+}
+
+struct JumpCase {
+  const char* name;
+  bool release;     // the key is let go at once
+  float holdUp;     // moveDir.y while rising
+  float min, max;   // rise of the feet
+};
+
+TEST_F(MovementTest, AJumpClearsTheHeightItsSpeedGivesAndAnEarlyReleaseCutsItShort) {
+  // jumpSpeed 20 against gravity 55: 20^2 / 110 = 3.6 units.
+  const JumpCase cases[] = {
+      {"held", false, 0, 3.3f, 3.8f},
+      {"released at once", true, 0, 1.2f, 2.0f},
+      {"released, up held", true, 1, 3.3f, 3.8f},
+  };
+  for (const JumpCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Body* b = Spawn(0);
+    b->Jump();
+    EXPECT_FALSE(b->grounded);
+    EXPECT_GT(b->jumpCooldown, 0);
+    float top = Feet(b);
+    seconds(1.2f, [&] {
+      b->endedJump = c.release;
+      b->moveDir = {0, c.holdUp};
+      top = std::max(top, Feet(b));
+    });
+    EXPECT_GE(top - kFloor, c.min);
+    EXPECT_LE(top - kFloor, c.max);
+    EXPECT_TRUE(b->grounded);
+    eng::Engine::Destroy(b->gameObject());
+    step(1);
+  }
+}
+
+TEST_F(MovementTest, WallJumpsPushOffAWallAlternatelyButNotInTheOpen) {
+  Solid(5, -30, 8, 10, kRock);  // a wall whose left face is at x = 5
+  Body* b = Spawn(-20);
+  // In the open, well after leaving the ground: no jump.
+  Place(b, -20, 0);
+  seconds(0.3f);
+  float vy = b->rb->velocity().y;
+  b->Jump();
+  EXPECT_LE(b->rb->velocity().y, vy);
+
+  // Falling against the wall while pressing toward it.
+  Place(b, 4.5f, 0);
+  seconds(0.3f, [&] { b->moveDir = {1, 0}; });
+  EXPECT_TRUE(b->slidingRight);
+  EXPECT_TRUE(b->canWalljumpRight());
+  b->Jump();
+  EXPECT_LT(b->rb->velocity().x, -10);  // away from the wall
+  EXPECT_GT(b->rb->velocity().y, 10);
+  EXPECT_TRUE(b->lastJumpedOnRightWall);
+  EXPECT_FALSE(b->firstWallJump);
+
+  // Back onto the same wall: the second jump off it is refused.
+  Place(b, 4.5f, 0);
+  seconds(0.3f, [&] { b->moveDir = {1, 0}; });
+  ASSERT_TRUE(b->slidingRight);
+  vy = b->rb->velocity().y;
+  b->Jump();
+  EXPECT_LE(b->rb->velocity().y, vy + 0.01f);
+  EXPECT_GT(b->rb->velocity().x, -1);
+}
+
+TEST_F(MovementTest, RunningStepsUpOneBlockButNotTwo) {
+  for (int height : {1, 2}) {
+    SCOPED_TRACE(height);
+    Solid(3, -30, 20, -31 + height, kRock);
+    Body* b = Spawn(-2);
+    seconds(1.5f, [&] { b->moveDir = {1, 0}; });
+    if (height == 1) {
+      EXPECT_GT(Pos(b).x, 6);
+      EXPECT_NEAR(Feet(b), kFloor + 1, 0.15f);
+    } else {
+      EXPECT_LT(Pos(b).x, 3);
+      EXPECT_NEAR(Feet(b), kFloor, 0.15f);
+    }
+    eng::Engine::Destroy(b->gameObject());
+    Solid(3, -30, 20, -29, 0);
+    step(1);
+  }
+}
+
+TEST_F(MovementTest, ARagdollFallsOnItsHingesAndStandsUpOnceTheShockHasPassed) {
+  Body* b = Spawn(0);
+  b->Ragdoll();
+  EXPECT_FALSE(b->standing);
+  EXPECT_EQ(b->shock, 20);
+  EXPECT_FALSE(b->col->enabled());
+  for (Limb* l : b->limbs) EXPECT_TRUE(l->rb->simulated());
+  seconds(0.5f);
+  // Limp, it lies on the floor, limbs held together by the joints.
+  EXPECT_FALSE(b->standing);
+  EXPECT_LT(eng::Vector2::Distance(Pos(b->limb(4)), Pos(b->limb(3))), 1.0f);
+  EXPECT_LT(eng::Vector2::Distance(Pos(b->limb(11)), Pos(b->limb(10))), 1.0f);
+  EXPECT_LT(eng::Vector2::Distance(Pos(b), Pos(b->baseLimb)), 0.1f);  // the body rides on its base limb
+  EXPECT_LT(Pos(b->limb(1)).y, kFloor + 1.2f);
+  b->shock = 10;
+  b->Stand(false);
+  EXPECT_FALSE(b->standing);  // shock 10 is too much to get up
+  seconds(2.5f);  // the shock falls by 10 a second while conscious
+  EXPECT_TRUE(b->standing);
+  EXPECT_NEAR(Feet(b), kFloor, 0.2f);
+  EXPECT_TRUE(b->col->enabled());
+  for (Limb* l : b->limbs) EXPECT_FALSE(l->rb->simulated());
+  EXPECT_EQ(b->currentLimbCollisionMode, 1);
+}
+
+TEST_F(MovementTest, AnUnconsciousRagdollDoesNotStandAndItsLimbsCollideDiscretely) {
+  Body* b = Spawn(0);
+  b->Ragdoll();
+  b->Stand(true);
+  EXPECT_TRUE(b->standing);  // forced, whatever the state
+  b->consciousness = 10;
+  seconds(3);  // the physiology makes it go limp
+  EXPECT_FALSE(b->standing);
+  EXPECT_EQ(b->currentLimbCollisionMode, 0);
+}
+
+TEST_F(MovementTest, ALimpBodyCrawlsThroughAOneBlockTunnel) {
+  Solid(5, -29, 40, -20, kRock);  // ceiling: a tunnel one block high from x = 5
+  Body* b = Spawn(0);
+  const int ragdollKey = KeyBinds::GetBind("ragdoll");
+  ASSERT_NE(ragdollKey, 0);
+  eng::InputSystem::current().PressKey(ragdollKey);
+  seconds(12, [&] {
+    b->moveDir = {1, 0};
+    b->Ragdoll();  // the controller does so every frame while the key is held
+  });
+  eng::InputSystem::current().ReleaseKey(ragdollKey);
+  EXPECT_FALSE(b->standing);
+  EXPECT_GT(Pos(b->baseLimb).x, 10);  // well inside the tunnel
+  for (Limb* l : b->limbs) EXPECT_LT(Pos(l).y, kFloor + 1);
+}
+
+TEST_F(MovementTest, HoldingUpClimbsALadderToItsTopAndAJumpLetsGo) {
+  eng::GameObject* ladder = eng::GameObject::Create("Ladder");
+  auto* path = ladder->AddComponent<Climbable>();
+  path->points = {{3, kFloor}, {3, kFloor + 12}};
+  Body* b = Spawn(3);
+  ASSERT_EQ(Climbable::GetClosestClimbable(Pos(b)), path);
+  EXPECT_NEAR(path->totalLength, 12, 1e-4f);
+  seconds(3, [&] { b->moveDir = {0, 1}; });
+  EXPECT_TRUE(b->climbing());
+  EXPECT_TRUE(b->onClimbable);
+  EXPECT_NEAR(b->climbableProgress, 12, 1e-3f);
+  EXPECT_NEAR(Pos(b).y, kFloor + 12, 0.2f);
+  EXPECT_NEAR(Pos(b).x, 3, 0.05f);
+  b->Jump();
+  EXPECT_FALSE(b->climbing());
+  EXPECT_GT(b->rb->velocity().y, 10);
+  // Holding up again within 1.25 s of the grab does not take the ladder again.
+  seconds(0.3f, [&] { b->moveDir = {0, 1}; });
+  EXPECT_FALSE(b->climbing());
+}
+
+TEST_F(MovementTest, ClimbingDownPastTheStartLetsGo) {
+  eng::GameObject* rope = eng::GameObject::Create("Rope");
+  auto* path = rope->AddComponent<Climbable>();
+  path->points = {{3, kFloor + 4}, {3, kFloor + 14}};
+  path->downwardsVelocity = 2;
+  Body* b = Spawn(3, kFloor + 6);
+  Place(b, 3, kFloor + 8);
+  seconds(0.1f, [&] { b->moveDir = {0, 1}; });
+  ASSERT_TRUE(b->climbing());
+  seconds(3, [&] { b->moveDir = {0, -1}; });
+  EXPECT_FALSE(b->climbing());
+  EXPECT_TRUE(b->grounded);
+}
+
+struct FallCase {
+  float height;
+  bool ragdolls;
+  int impact;  // landing sound: 0 none, 1 small, 2 medium
+};
+
+TEST_F(MovementTest, LandingsSoundByTheirSpeedAndAHighFallHurtsTheLegs) {
+  const FallCase cases[] = {
+      {1.0f, false, 0},  // about -10.5: a footstep only
+      {4.0f, false, 1},  // about -21: small
+      {8.0f, false, 2},  // about -30: medium
+      {22.0f, true, 0},  // about -49: past -40 the body goes limp and the limbs take the blow
+  };
+  const MovementRow& m = BodyTemplate::Get().movement;
+  for (const FallCase& c : cases) {
+    SCOPED_TRACE(c.height);
+    Body* b = Spawn(0);
+    Place(b, 0, kFloor + c.height);
+    body_services::ClearRecent();
+    seconds(2.5f);
+    EXPECT_EQ(world->hasRagdolled, c.ragdolls);
+    const std::vector<std::string>* want = c.impact == 1 ? &m.impactSmall : c.impact == 2 ? &m.impactMedium : nullptr;
+    int small = 0, medium = 0;
+    for (const auto& s : body_services::RecentSounds()) {
+      for (const auto& n : m.impactSmall) small += s.clip == n;
+      for (const auto& n : m.impactMedium) medium += s.clip == n;
+    }
+    if (want == &m.impactSmall) EXPECT_EQ(small, 1);
+    if (want == &m.impactMedium) EXPECT_EQ(medium, 1);
+    if (!want && !c.ragdolls) EXPECT_EQ(small + medium, 0);
+    float legPain = 0, legMuscle = 0;
+    for (Limb* l : b->legLimbs) legPain += l->pain, legMuscle += 100 - l->muscleHealth;
+    if (c.ragdolls) {
+      EXPECT_GT(legPain, 5);
+      EXPECT_GT(legMuscle, 3);
+    } else {
+      EXPECT_EQ(legPain, 0);
+      EXPECT_TRUE(b->standing);
+    }
+    eng::Engine::Destroy(b->gameObject());
+    world->hasRagdolled = false;
+    step(1);
+  }
+}
+
+TEST_F(MovementTest, UnderWaterWithoutGearOxygenFalls) {
+  Body* b = Spawn(0);
+  eng::Vector2Int head = world->WorldToBlockPos(Pos(b->limb(0)));
+  fluids->SetLiquid(head.x, head.y, 1);
+  seconds(10);
+  EXPECT_TRUE(b->inWater);
+  EXPECT_NEAR(b->bloodOxygen, 95, 0.1f);
+  fluids->SetLiquid(head.x, head.y, 0);
+  seconds(20);
+  EXPECT_FALSE(b->inWater);
+  EXPECT_NEAR(b->bloodOxygen, 100, 1e-3f);
+}
+
+TEST_F(MovementTest, TheRigsFootstepEventsStepOnlyWhenWalkingFastUnlessForced) {
+  world->footstepDict["Rock"] = {"rockstep1"};
+  Body* b = Spawn(0);
+  auto steps = [] {
+    int n = 0;
+    for (const auto& s : body_services::RecentSounds()) n += s.clip == "rockstep1";
+    body_services::ClearRecent();
+    return n;
+  };
+  b->gameObject()->SendMessage("Footstep", true);
+  EXPECT_EQ(steps(), 0);  // standing still
+  b->gameObject()->SendMessage("FootstepForced", false);
+  EXPECT_EQ(steps(), 1);
+  seconds(0.5f, [&] { b->moveDir = {1, 0}; });
+  body_services::ClearRecent();
+  b->gameObject()->SendMessage("Footstep", false);
+  EXPECT_EQ(steps(), 1);
+}
+
+TEST(ClimbablePath, DistancesAndGrabsFollowThePolyline) {
+  Climbable c;
+  c.points = {{0, 0}};
+  c.CalculateTotalLength();
+  EXPECT_EQ(c.totalLength, 0);
+  EXPECT_EQ(c.GetPositionAtDistance(3).x, 0);
+  EXPECT_EQ(c.GetGrabInfo({1, 1}).distance, FLT_MAX);
+  c.points = {{0, 0}, {0, 4}, {3, 4}};
+  c.CalculateTotalLength();
+  EXPECT_FLOAT_EQ(c.totalLength, 7);
+  EXPECT_FLOAT_EQ(c.GetPositionAtDistance(-1).y, 0);
+  EXPECT_FLOAT_EQ(c.GetPositionAtDistance(5).x, 1);
+  EXPECT_FLOAT_EQ(c.GetPositionAtDistance(50).x, 3);
+  Climbable::GrabInfo g = c.GetGrabInfo({2, 5});
+  EXPECT_FLOAT_EQ(g.progress, 6);
+  EXPECT_FLOAT_EQ(g.distance, 1);
+  EXPECT_EQ(c.bounds.width, 3);
+  EXPECT_EQ(c.bounds.height, 4);
+}
+
+}  // namespace
