@@ -208,7 +208,6 @@ class Body : public eng::Component {
   // --- Movement half: forces, ground, ragdoll, climbing -----------------------
   // Base values come with the body template (data/body/body.json "movement").
   Limb* baseLimb = nullptr;  // its rigid body carries the ragdoll's velocity
-  eng::Animator* bodyAnimator = nullptr;
   float maxSpeed = 9;
   float moveForce = 2400;
   float slowdownAmount = 0.2f;
@@ -383,8 +382,6 @@ class Body : public eng::Component {
 
   // Movement-half services the item half uses.
   float actualJumpSpeed() const;
-  // A jump from the ground when standing, off jump cooldown and allowed to move.
-  void Jump();
   void CreateCloudMini(eng::Vector2 position, std::optional<eng::Vector2> velocity = std::nullopt);
   void DoUnarmedAttack();
   // Puts the body at the layer's spawn point (and the player controller with it).

@@ -210,7 +210,8 @@ TEST_F(BodyEatingSleepTest, UnconsciousDroppingsAtMostOncePer1000Seconds) {
   simulate(100);
   EXPECT_EQ(count(), 1u);
   const Item* d = Item::allItems.back();
-  EXPECT_NEAR(eng::Vector2(d->transform().position()).x, eng::Vector2(b->limb(2)->transform().position()).x, 0.01f);
+  // Made at the lower torso; the limp body has moved a little since.
+  EXPECT_NEAR(eng::Vector2(d->transform().position()).x, eng::Vector2(b->limb(2)->transform().position()).x, 0.5f);
 }
 
 }  // namespace
