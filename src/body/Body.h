@@ -206,7 +206,8 @@ class Body : public eng::Component {
   std::vector<Limb*> legLimbs;
 
   // --- Movement half: forces, ground, ragdoll, climbing -----------------------
-  // Base values come with the body template (data/body/body.json "movement").
+  // Base values come with the body template (data/body/body.json "movement");
+  // maxSpeed, moveForce and slowdownAmount are saved with the run.
   Limb* baseLimb = nullptr;  // its rigid body carries the ragdoll's velocity
   float maxSpeed = 9;
   float moveForce = 2400;
@@ -333,8 +334,6 @@ class Body : public eng::Component {
   eng::Animator* bodyAnimator = nullptr;
   eng::GameObject* cargo = nullptr;
   float jumpSpeed = 20;  // authored: with gravity (0, -55) a standing jump clears about 3.6 units
-  // Base movement values of the player template; saved with the run.
-  float maxSpeed = 0, moveForce = 0, slowdownAmount = 0;
 
   bool HoldingItem(int slot) const;
   bool HoldingItem(const Item* item) const;
