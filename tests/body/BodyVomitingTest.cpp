@@ -4,6 +4,7 @@
 #include "body/BodyServices.h"
 #include "body/Vomiter.h"
 #include "engine/core/GameObject.h"
+#include "substances/Painkillers.h"
 
 namespace {
 
@@ -111,6 +112,12 @@ TEST_F(BodyVomitingTest, SicknessAndInternalBleedingFillTheTimers) {
   simulate(10);
   EXPECT_NEAR(v->vomitTime, 40 * 0.0025f * 10, 0.2f);
   EXPECT_FALSE(v->vomiting);
+  // Opiate withdrawal adds at most 0.5 per second.
+  b->sicknessAmount = 0;
+  b->gameObject()->AddComponent<Painkillers>()->actualOpiateReception = -60;
+  v->vomitTime = 0;
+  simulate(10);
+  EXPECT_NEAR(v->vomitTime, 5, 0.1f);
   v->vomitTime = 59.99f;
   b->sicknessAmount = 100;
   step(2);
