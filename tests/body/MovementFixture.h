@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "run/RunSettings.h"
 #include "world/WorldFixture.h"
+#include "world/WorldObjectTemplates.h"
 
 namespace movetest {
 
@@ -26,6 +27,11 @@ class MovementTest : public test::WorldTest {
     MakeWorld(2, 2);
     eng::Physics2D::SetGravity({0, -55});  // what the layer sets before its first frame
     Solid(-63, -63, 62, -31, kRock);
+    WorldObjectTemplates::RegisterAll();  // the dust clouds
+  }
+  void TearDown() override {
+    WorldObjectTemplates::UnregisterAll();
+    test::WorldTest::TearDown();
   }
   // Fills the cells whose lower-left corners run from (x0, y0) to (x1, y1) in
   // world units, and redraws the chunks (tiles and colliders).
