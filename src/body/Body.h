@@ -262,6 +262,9 @@ class Body : public eng::Component {
   void StepMovement();
   void HandleGroundedState();
   void HandlePhysics();
+  // The visual step; of it only the recovery after getting up or landing is
+  // built, which the speed cap reads. Posing the limbs waits for the visuals.
+  void HandleVisuals(Painkillers* pnk);
   void HandleSounds();
   void HandleDogWaterShaking();
   eng::Routine WaterShake();

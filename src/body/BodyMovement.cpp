@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "player/Climbable.h"
 #include "substances/LiquidAffect.h"
+#include "substances/Painkillers.h"
 #include "world/FluidManager.h"
 #include "world/GroundLayer.h"
 #include "world/WorldGeneration.h"
@@ -240,7 +241,15 @@ void Body::HandlePhysics() {
 void Body::StepMovement() {
   HandleGroundedState();
   HandlePhysics();
+  HandleVisuals(GetComponent<Painkillers>());
   HandleSounds();
+}
+
+void Body::HandleVisuals(Painkillers*) {
+  // Recovery: slower while blending out of a ragdoll.
+  const float r = bodyLerpFromRagdoll ? 0.35f : 1.0f;
+  standLerpTime += 2.5f * eng::Time::deltaTime() * r;
+  if (standLerpTime >= 1) bodyLerpFromRagdoll = false;
 }
 
 bool Body::peekingBehind() const {

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 
 #include "MovementFixture.h"
 #include "core/KeyBinds.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Joint2D.h"
@@ -338,6 +340,131 @@ TEST_F(MovementTest, TheRigsFootstepEventsStepOnlyWhenWalkingFastUnlessForced) {
   body_services::ClearRecent();
   b->gameObject()->SendMessage("Footstep", false);
   EXPECT_EQ(steps(), 1);
+}
+
+struct BlockCase {
+  const char* name;
+  uint16_t block;
+  std::function<void(MovementTest&, Body*)> check;
+};
+
+TEST_F(MovementTest, TheBlockUnderfootActsOnTheBody) {
+  auto cell = [this](float x, float y) { return world->GetBlock(eng::Vector2{x, y}); };
+  const BlockCase cases[] = {
+      {"rock: bad sleep", 1, [](MovementTest&, Body* b) {
+         EXPECT_EQ(b->curSleep, 0);
+         EXPECT_FALSE(b->slippery);
+       }},
+      {"sand: good sleep", 12, [](MovementTest&, Body* b) { EXPECT_EQ(b->curSleep, 3); }},
+      {"ice: slippery", 27, [](MovementTest&, Body* b) { EXPECT_TRUE(b->slippery); }},
+      {"toxic rock: radiation while stood on", 22, [](MovementTest&, Body* b) {
+         EXPECT_NEAR(b->radiationSickness, 2.5f * 1.0f, 0.2f);
+       }},
+      {"heated rock: burnt feet", 36, [](MovementTest&, Body* b) {
+         EXPECT_LT(b->limb(11)->skinHealth, 90);
+         EXPECT_GT(b->limb(14)->pain, 10);
+         int hiss = 0;
+         for (const auto& s : body_services::RecentSounds()) hiss += s.clip == "Scald";
+         EXPECT_GE(hiss, 2);  // once per 0.4 s
+         EXPECT_LE(hiss, 3);
+       }},
+      {"thin ice: breaks with its neighbours", 28, [&](MovementTest&, Body* b) {
+         // The three cells at the body's x - 1, x and x + 1.
+         EXPECT_EQ(cell(-0.5f, kFloor - 0.5f), 0);
+         EXPECT_EQ(cell(0.5f, kFloor - 0.5f), 0);
+         EXPECT_EQ(cell(1.5f, kFloor - 0.5f), 0);
+         EXPECT_LT(Feet(b), kFloor - 0.3f);  // and the body sinks into the hole
+       }},
+  };
+  for (const BlockCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Solid(-63, -31, 62, -31, kRock);
+    Body* b = Spawn(0);
+    Solid(-10, -31, 10, -31, c.block);
+    b->radiationSickness = 0;
+    body_services::ClearRecent();
+    seconds(1.0f);
+    c.check(*this, b);
+    eng::Engine::Destroy(b->gameObject());
+    step(1);
+  }
+}
+
+TEST_F(MovementTest, AnObjectUnderfootWithoutItsOwnSoundStandsForTheFirstBlock) {
+  eng::GameObject* crate = eng::GameObject::Create("Crate");
+  crate->SetLayer(eng::LayerMask::NameToLayer("Ground"));
+  crate->transform().SetPosition({20, -20, 0});
+  crate->AddComponent<eng::BoxCollider2D>()->SetSize({4, 1});
+  Body* b = BodyTemplate::CreateBody(0, {20, -19.5f + 0.2f});
+  step(30);
+  ASSERT_TRUE(b->grounded);
+  ASSERT_TRUE(b->standingOn.has_value());
+  EXPECT_EQ(b->standingOn->stepsound, WorldGeneration::GetBlockInfo(1)->stepsound);
+  EXPECT_EQ(b->curSleep, 2);
+}
+
+TEST_F(MovementTest, AJumpJustAfterLeavingTheGroundIsStillAGroundJump) {
+  for (float since : {0.1f, 0.12f}) {
+    SCOPED_TRACE(since);
+    Body* b = Spawn(0);
+    Place(b, 0, kFloor + 20);
+    step(2);
+    b->timeSinceGrounded = since;
+    b->Jump();
+    if (since <= 0.11f) EXPECT_NEAR(b->rb->velocity().y, b->actualJumpSpeed(), 1e-3f);
+    else EXPECT_LT(b->rb->velocity().y, 0);  // no wall: nothing
+    eng::Engine::Destroy(b->gameObject());
+    step(1);
+  }
+}
+
+TEST_F(MovementTest, ALowCeilingMakesTheBodyCrouchAndHalvesItsCollider) {
+  Solid(5, -28, 20, -20, kRock);  // two blocks of headroom from x = 5
+  Body* b = Spawn(8);
+  seconds(1);
+  EXPECT_TRUE(b->crouching);
+  EXPECT_GT(b->crouchAmount, 0.95f);
+  EXPECT_NEAR(b->col->size().y, 0.5f * b->origColSize.y, 0.05f);
+  EXPECT_NEAR(b->actualMaxSpeed(), 0.5f * b->maxSpeed, 0.1f);
+}
+
+TEST_F(MovementTest, HoldingDownOverWaterDrinksAfterTwoSeconds) {
+  Body* b = Spawn(0);
+  eng::Vector2Int feet = world->WorldToBlockPos(Pos(b) - eng::Vector2{0, 0.5f * b->origColSize.y - 0.5f});
+  fluids->SetLiquid(feet.x, feet.y, 1);
+  seconds(1.5f, [&] { b->moveDir = {0, -1}; });
+  EXPECT_GT(b->liquidDrinkTime, 1.4f);
+  EXPECT_TRUE(fluids->HasLiquid(feet));
+  seconds(0.7f, [&] { b->moveDir = {0, -1}; });
+  EXPECT_FALSE(fluids->HasLiquid(feet));  // drunk from the cell
+  EXPECT_LT(b->liquidDrinkTime, 0.5f);
+}
+
+TEST_F(MovementTest, TurningMirrorsTheBodyAndItsJointLimits) {
+  Body* b = Spawn(0);
+  const eng::JointAngleLimits2D knee = b->limb(10)->joint->limits();
+  b->SwitchDir();
+  EXPECT_FALSE(b->isRight);
+  EXPECT_EQ(b->transform().localScale().x, -1);
+  EXPECT_EQ(b->limb(10)->joint->limits().min, -knee.max);
+  EXPECT_EQ(b->limb(10)->joint->limits().max, -knee.min);
+  b->targetLookPos = Pos(b) + eng::Vector2{5, 0};
+  EXPECT_TRUE(b->peekingBehind());
+}
+
+TEST_F(MovementTest, LimbLookups) {
+  Body* b = Spawn(0);
+  const int tops[15] = {-1, -1, -1, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12};
+  for (int i = 0; i < 15; ++i) {
+    Limb* top = b->GetTopOfExtremity(b->limb(i));
+    EXPECT_EQ(top, tops[i] < 0 ? nullptr : b->limb(tops[i])) << i;
+  }
+  EXPECT_EQ(b->GetClosestLimb(Pos(b->limb(11))), b->limb(11));
+  for (Limb* l : b->limbs) l->dismembered = true;
+  EXPECT_EQ(b->GetClosestLimb(Pos(b->limb(11))), b->limb(0));
+  EXPECT_EQ(Body::LimbFromObject(b->limb(5)->gameObject(), {}), b->limb(5));
+  EXPECT_EQ(Body::LimbFromObject(eng::GameObject::Create("Rock"), {}), nullptr);
+  EXPECT_EQ(Body::LimbFromObject(nullptr, {}), nullptr);
 }
 
 TEST(ClimbablePath, DistancesAndGrabsFollowThePolyline) {
