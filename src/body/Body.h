@@ -390,6 +390,9 @@ class Body : public eng::Component {
   void PlaceBody();
 
   // --- Operations -----------------------------------------------------------------
+  // Heals every limb (reattaching lost ones unless `ignoreDismembered`), resets the vitals and
+  // clears afflictions, drug effects and timed operations. Never fails.
+  void Heal(bool ignoreDismembered);
   void TryStartFibrillation(bool forced);
   void WakeUp();
 

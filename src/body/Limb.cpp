@@ -286,3 +286,24 @@ void Limb::FurBloodUpdate() {
   mat["_BloodOverlay"] = furBloodAmount;
   mat["_Wetness"] = (body->hasFur && !fitted()) ? body->wetness * 0.01f : 0.0f;
 }
+
+void Limb::Reattach() {
+  if (!dismembered) return;
+  // The whole extremity: this limb and every dismembered limb joined to it.
+  std::vector<Limb*> group{this};
+  for (size_t i = 0; i < group.size(); ++i)
+    for (Limb* c : group[i]->connectedLimbs)
+      if (c && c->dismembered && std::find(group.begin(), group.end(), c) == group.end()) group.push_back(c);
+  for (Limb* l : group) {
+    l->dismembered = false;
+    l->skinHealth = 100;
+    l->muscleHealth = 100;
+    l->bleedAmount = 0;
+    l->shrapnel = 0;
+    l->infected = false;
+    l->infectionAmount = 0;
+    l->boneHealTimer = 0;
+    l->dislocationTimer = 0;
+    if (l->gameObject()) l->gameObject()->SetActive(true);
+  }
+}

@@ -107,6 +107,8 @@ class Limb : public eng::Component {
   void UnDislocate();
   // Amputation: the limb is lost with everything below it; its object goes inactive.
   void Dismember();
+  // Reattaches every dismembered limb of this extremity, healed.
+  void Reattach();
 
   // --- Injuries of the limb as a whole ------------------------------------
   // Damage divisor of the limb: run setting, character, prosthesis and worn armour (at least 0.1).

@@ -1,5 +1,6 @@
 #include "core/CoreInstallers.h"
 
+#include "core/ConsoleScript.h"
 #include "core/ZQConsoleLogSink.h"
 #include "core/ZQInput.h"
 #include "core/ZQPlatformPaths.h"
@@ -16,6 +17,8 @@ void RegisterCoreInstallers() {
                        [] { ZQRotatingConsoleLog::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQPortDiagnostics.Bootstrap",
                        [] { ZQPortDiagnostics::Bootstrap(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ConsoleScript.RegisterTemplate",
+                       [] { ConsoleScript::RegisterTemplate(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQConsoleLogSink.Install",
                        [] { ZQConsoleLogSink::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQInput.Bootstrap", [] { ZQInput::Bootstrap(); });

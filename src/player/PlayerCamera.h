@@ -28,6 +28,7 @@ class PlayerCamera : public eng::Component {
   float lastAttackCool = 0;
   bool didDeathScreen = false;      // the end screen has been started
   bool selfDestructActive = false;  // the self-destruct sequence runs
+  bool isFreecam = false;  // the camera follows the console's free-camera position
 
   // The alert line: the text shows for 6 s; `important` keeps it at its upper place.
   void DoAlert(const std::string& text, bool important);

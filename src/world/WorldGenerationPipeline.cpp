@@ -28,6 +28,7 @@
 #include "world/BlockPalette.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
+#include "core/ConsoleScript.h"
 
 namespace {
 constexpr const char* kLayersData = "world/generation_layers.json";
@@ -102,6 +103,7 @@ void WorldGeneration::Awake() {
   Item::SetupItems();
   timeSinceFinishedGeneration = 1000;
   LoadGenerationData();
+  ConsoleScript::CheckForConsole();
   amountOfLayers = static_cast<int>(temperatureCurves.size());
 }
 

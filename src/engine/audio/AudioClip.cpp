@@ -152,6 +152,17 @@ void AudioClip::Register(std::string_view resourcePath, std::shared_ptr<AudioCli
 
 bool AudioClip::Exists(std::string_view resourcePath) { return Load(resourcePath) != nullptr; }
 
+std::vector<std::string> AudioClip::List(std::string_view folder) {
+  std::lock_guard lk(Mu());
+  if (!Reg().loaded) LoadTable(Reg());
+  std::string prefix = ToLower(folder);
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  std::vector<std::string> out;
+  for (auto& [path, entry] : Reg().table)
+    if (StartsWith(path, prefix)) out.push_back(path);
+  return out;
+}
+
 int AudioClip::UnloadUnused() {
   std::lock_guard lk(Mu());
   int n = 0;

@@ -30,6 +30,8 @@ class AudioClip {
   // Registers a clip under a resource path (replaces a table entry).
   static void Register(std::string_view resourcePath, std::shared_ptr<AudioClip> clip);
   static bool Exists(std::string_view resourcePath);
+  // The clip paths of the sound table under a folder ("Sounds" lists "sounds/…"), sorted.
+  static std::vector<std::string> List(std::string_view folder);
   // Drops cached clips nobody holds (they load again on demand); returns how many.
   static int UnloadUnused();
   // Forgets cached clips and re-reads the table on next use.
