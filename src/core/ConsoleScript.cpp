@@ -271,6 +271,8 @@ void ConsoleScript::HandleConsoleActiveState() {
   float y = panelY();
   bool show = y < 150;
   if (consoleCanvas && consoleCanvas->activeSelf() != show) consoleCanvas->SetActive(show);
+  // The field can take focus only once the canvas is shown.
+  if (show && active) FocusInput();
   float target = active ? -settings.consoleHeight : 200.0f;
   float t = std::clamp(8.0f * eng::Time::unscaledDeltaTime(), 0.0f, 1.0f);
   consoleRect->SetAnchoredPosition({0, y + (target - y) * t});
@@ -327,12 +329,15 @@ void ConsoleScript::SetInputText(const std::string& text) {
 void ConsoleScript::ToggleActiveState() {
   active = !active;
   if (!active) return;
-  if (input) {
-    if (auto* es = eng::ui::EventSystem::current()) es->SetSelectedGameObject(input->gameObject());
-    input->ActivateInputField();
-  }
+  FocusInput();
   if (!registeredSpawnEntities) RegisterSpawnEntities();
   UpdateLogScreen();
+}
+
+void ConsoleScript::FocusInput() {
+  if (!input || input->isFocused() || !input->isActiveAndEnabled()) return;
+  if (auto* es = eng::ui::EventSystem::current()) es->SetSelectedGameObject(input->gameObject());
+  input->ActivateInputField();
 }
 
 void ConsoleScript::SubmitConsoleInput() {
@@ -341,7 +346,9 @@ void ConsoleScript::SubmitConsoleInput() {
   if (lastConsoleSubmitFrame == frame) return;
   lastConsoleSubmitFrame = frame;
   TryExecuteCommand(SplitConsoleWords(input->text(), false), true);
-  if (eng::Application::isMobilePlatform() && active) input->ActivateInputField();
+  // The field gives up focus on Return; keep typing possible while the console stays open
+  // (on phones this also keeps the on-screen keyboard up).
+  if (active) FocusInput();
 }
 
 void ConsoleScript::TryExecuteCommand(const std::vector<std::string>& args, bool addToLog) {
@@ -367,6 +374,14 @@ void ConsoleScript::TryExecuteCommand(const std::vector<std::string>& args, bool
 }
 
 void ConsoleScript::RunCommandString(const std::string& commandstr) {
+  // A custom command or bind may run itself; without a limit that recursion would
+  // overflow the stack (and, stored in console.json, on every start).
+  static int depth = 0;
+  if (depth >= kMaxCommandNesting) throw CommandError("Commands nest too deeply (does a command run itself?)");
+  struct Depth {
+    Depth() { ++depth; }
+    ~Depth() { --depth; }
+  } guard;
   std::string s = commandstr;
   std::replace(s.begin(), s.end(), '_', ' ');
   size_t start = 0;

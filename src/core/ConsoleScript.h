@@ -33,6 +33,7 @@ class ConsoleScript : public eng::Component {
   static constexpr const char* kTemplatePath = "Special/Console";
   static constexpr int kMaxLogs = 100;
   static constexpr int kHistoryPastEnd = 9999;
+  static constexpr int kMaxCommandNesting = 16;
 
   struct RepeatCommandArgs {
     int times = 0;
@@ -117,6 +118,7 @@ class ConsoleScript : public eng::Component {
   void SceneChanged();
   float panelY() const;
   void SetInputText(const std::string& text);
+  void FocusInput();
   int sceneListener_ = 0;
 };
 
