@@ -73,9 +73,9 @@ void GiveItem(const std::string& id) {
 }
 
 void SpawnBodyItem(const std::string& category) {
-  auto pool = ItemLootPool::Pool(category);
-  if (pool.empty()) return;
-  GiveItem(pool[size_t(eng::Random::Range(0, int(pool.size())))]);
+  const auto* ids = ItemLootPool::Ids(category);
+  if (!ids || ids->empty()) return;
+  GiveItem(ItemLootPool::RandomFromPool(category).first);
 }
 
 }  // namespace
@@ -129,9 +129,9 @@ void Spawn(const Args& a) {
 
 void SpawnCategory(const Args& a) {
   eng::Vector2 pos = ParsePosition(a[2]);
-  auto pool = ItemLootPool::Pool(a[1]);
-  if (pool.empty()) throw CommandError("Invalid item category \"" + a[1] + "\".");
-  for (const std::string& id : pool) {
+  std::vector<ItemLootPool::Entry> pool;
+  if (!ItemLootPool::AllItemsFromPool(a[1], pool)) throw CommandError("Invalid item category \"" + a[1] + "\".");
+  for (const auto& [id, row] : pool) {
     eng::Vector2 off = eng::Random::insideUnitCircle() * 3.0f;
     eng::GameObject* go = Utils::Create(id, pos.x + off.x, pos.y + off.y);
     if (!go) continue;
@@ -355,9 +355,7 @@ std::vector<std::string> LimbFieldNames() { return fields::Names<Limb>(); }
 
 std::vector<std::string> LootCategories() {
   std::vector<std::string> out;
-  for (auto& [id, info] : Item::GlobalItems)
-    if (info && !info->category.empty() && std::find(out.begin(), out.end(), info->category) == out.end())
-      out.push_back(info->category);
+  for (const auto& c : ItemLootPool::pool) out.push_back(c.name);
   return out;
 }
 
