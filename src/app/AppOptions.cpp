@@ -50,6 +50,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       auto* v = value("--scene");
       if (!v) return std::nullopt;
       o.scene = *v;
+    } else if (a == "--input-script") {
+      auto* v = value("--input-script");
+      if (!v) return std::nullopt;
+      o.inputScript = *v;
     } else {
       *error = "unknown option: " + a;
       return std::nullopt;
@@ -67,6 +71,8 @@ std::string UsageText() {
          "                      else ~/.local/share/vessrin-drift)\n"
          "  --seed N            seed of the global random generator\n"
          "  --scene NAME        first scene to load\n"
+         "  --input-script FILE timed keys, text, pointer, touches and screenshots to play\n"
+         "                      (see README.md)\n"
          "  --help              this text\n";
 }
 

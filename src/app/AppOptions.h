@@ -14,6 +14,7 @@ struct AppOptions {
   std::string dataDir;          // persistent data folder
   std::optional<uint32_t> seed; // global random seed
   std::string scene;            // first scene (default: the game's first scene)
+  std::string inputScript;      // timed input to play (app/InputScript.h)
   bool help = false;
 };
 

@@ -1,5 +1,9 @@
 #include "app/GameSetup.h"
 
+#include <optional>
+
+#include "app/InputScript.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -70,10 +74,20 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
     std::fprintf(stderr, "vessrin: unknown scene: %s\n", first.c_str());
     return 2;
   }
+  std::optional<InputScript> script;
+  if (!opts.inputScript.empty()) {
+    std::string error;
+    script = InputScript::Load(opts.inputScript, &error);
+    if (!script) {
+      std::fprintf(stderr, "vessrin: %s\n", error.c_str());
+      return 2;
+    }
+  }
   int frames = opts.frames;
   bool shot = !opts.screenshot.empty();
   for (int i = 0; frames < 0 || i < frames; ++i) {
     bool last = (frames >= 0 && i == frames - 1) || eng::Application::quitRequested();
+    if (script) script->Feed(i, eng::InputSystem::current(), render);
     if (shot && last) render->CaptureScreenshot(opts.screenshot);
     if (opts.headless) engine.Step(1.0f / 60.0f);
     else engine.RunFrame();
