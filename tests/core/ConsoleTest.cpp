@@ -442,7 +442,8 @@ TEST_F(ConsoleWorldTest, BodyCommands) {
 }
 
 TEST_F(ConsoleWorldTest, SpawnTeleportAndNoclip) {
-  EXPECT_EQ(Run("spawn bandage player 0.5"), "Created \"bandage\" at (0.00, 0.00).");
+  eng::Vector3 bp = body->transform().position();
+  EXPECT_EQ(Run("spawn bandage player 0.5"), "Created \"bandage\" at " + console::FormatVector({bp.x, bp.y}) + ".");
   Item* held = nullptr;
   for (int s = 0; s < 8 && !held; ++s) held = body->GetItem(s);
   ASSERT_NE(held, nullptr);
