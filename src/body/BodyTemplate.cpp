@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "body/AnimBody.h"
 #include "body/Body.h"
@@ -9,6 +10,9 @@
 #include "body/Vomiter.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/core/Files.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -41,6 +45,14 @@ bool ReadVec(const eng::json& o, const char* key, eng::Vector2& v) {
   if (!it->is_array() || it->size() != 2 || !IsFiniteNumber((*it)[0]) || !IsFiniteNumber((*it)[1])) return false;
   v = {(*it)[0].get<float>(), (*it)[1].get<float>()};
   return true;
+}
+
+eng::Color HexColor(const eng::json& v, eng::Color fallback) {
+  if (!v.is_string()) return fallback;
+  const std::string s = v.get<std::string>();
+  unsigned r = 0, g = 0, b = 0;
+  if (s.size() != 7 || s[0] != '#' || std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) != 3) return fallback;
+  return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1};
 }
 
 BodyTemplate Load() {
@@ -174,6 +186,18 @@ bool BodyTemplate::Parse(const eng::json& j, BodyTemplate* out, std::string* err
     }
     t.limbs.push_back(std::move(row));
   }
+  if (auto pics = j.find("pictures"); pics != j.end() && pics->is_object()) {
+    float ppu = t.picturePixelsPerUnit;
+    Read(*pics, "pixelsPerUnit", ppu);
+    t.picturePixelsPerUnit = std::clamp(ppu, 1.0f, 64.0f);
+    const auto& pc = pics->value("characters", eng::json::array());
+    for (size_t i = 0; i < 3 && pc.is_array() && i < pc.size(); ++i) {
+      CharacterTraits& tr = t.characters[i];
+      tr.body = HexColor(pc[i].value("body", eng::json()), tr.body);
+      tr.shade = HexColor(pc[i].value("shade", eng::json()), tr.shade);
+      tr.outline = HexColor(pc[i].value("outline", eng::json()), tr.outline);
+    }
+  }
   if (auto mv = j.find("movement"); mv != j.end()) {
     if (!mv->is_object()) {
       *error = "movement must be an object";
@@ -304,6 +328,34 @@ void BodyTemplate::BuildRagdoll(const BodyTemplate& t, const std::array<Limb*, 1
     if (made[i]->rb) made[i]->rb->SetSimulated(false);
 }
 
+void BodyTemplate::BuildPictures(const BodyTemplate& t, int charType, const std::array<Limb*, 15>& made) {
+  const CharacterTraits& c = t.characters[static_cast<size_t>(std::clamp(charType, 0, 2))];
+  const float ppu = t.picturePixelsPerUnit;
+  for (size_t i = 0; i < t.limbs.size() && i < made.size(); ++i) {
+    const LimbRow& row = t.limbs[i];
+    const int w = std::max(2, static_cast<int>(std::lround(row.size.x * ppu)));
+    const int h = std::max(2, static_cast<int>(std::lround(row.size.y * ppu)));
+    // Back limbs (the second arm and leg) are darker and drawn behind the trunk.
+    const bool back = i >= 6 && i <= 8 ? true : i >= 12;
+    const float dim = back ? 0.8f : 1.0f;
+    auto tone = [dim](eng::Color col) { return eng::Color{col.r * dim, col.g * dim, col.b * dim, 1}; };
+    eng::TexturePtr tex = eng::Texture::Create(w, h, tone(c.body));
+    tex->filterMode = eng::FilterMode::Point;
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y) {
+        const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+        const bool shaded = y == h - 2 || x == 1;
+        if (edge) tex->SetPixel(x, y, tone(c.outline));
+        else if (shaded) tex->SetPixel(x, y, tone(c.shade));
+      }
+    tex->name = "limb " + row.name;
+    auto* sr = made[i]->gameObject()->AddComponent<eng::SpriteRenderer>();
+    sr->sprite = eng::Sprite::Create(tex, eng::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), {0.5f, 0.5f}, ppu);
+    const int order = back ? (row.isArm ? 1101 : 1102) : (row.isArm ? 1110 : row.isLegLimb ? 1108 : 1105);
+    sr->sortingOrder = order;
+  }
+}
+
 void BodyTemplate::BuildStandingBody(const BodyTemplate& t, eng::GameObject* root, const std::array<Limb*, 15>& made) {
   auto* rb = root->AddComponent<eng::Rigidbody2D>();
   float mass = 0;
@@ -349,6 +401,7 @@ Body* BodyTemplate::CreateBody(int charType, eng::Vector2 position, eng::GameObj
     for (int c : t.limbs[i].connected) made[i]->connectedLimbs.push_back(made[static_cast<size_t>(c)]);
   BuildRagdoll(t, made);
   BuildStandingBody(t, root, made);
+  BuildPictures(t, charType, made);
   root->AddComponent<Vomiter>();
   Body* body = root->AddComponent<Body>();
   // The rig's footstep events reach the body through this relay.

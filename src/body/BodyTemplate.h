@@ -20,6 +20,8 @@ struct CharacterTraits {
   bool hasFur = true, hasGills = false, canSweat = false;
   float heightMultiplier = 1, bodyAnimationSpeedAdd = 0, weightVisualOffset = 0, bonusLimbProtection = 0;
   float staminaGainMultiplier = 1, infectionChanceMultiplier = 1;
+  // Colours of the limbs' pictures.
+  eng::Color body{0.78f, 0.77f, 0.74f, 1}, shade{0.64f, 0.62f, 0.58f, 1}, outline{0.29f, 0.27f, 0.25f, 1};
 };
 
 struct LimbRow {
@@ -61,6 +63,7 @@ class BodyTemplate {
   std::array<CharacterTraits, 3> characters{};
   std::vector<LimbRow> limbs;
   MovementRow movement;
+  float picturePixelsPerUnit = 8;
 
   void ApplyCurves(Body& body) const;
   // Traits of a character type; an unknown type keeps the defaults.
@@ -76,6 +79,8 @@ class BodyTemplate {
   // The standing body: its rigid body, box collider and the follow joint that
   // keeps it on the base limb while the body lies limp.
   static void BuildStandingBody(const BodyTemplate& t, eng::GameObject* root, const std::array<Limb*, 15>& limbs);
+  // A sprite renderer with its pixel-art picture on every limb.
+  static void BuildPictures(const BodyTemplate& t, int charType, const std::array<Limb*, 15>& limbs);
   // Applies the movement base values to a body.
   void ApplyMovement(Body& body) const;
 
