@@ -19,7 +19,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "player/GlobalDark.h"
-#include "run/PreRunSave.h"
+#include "run/SaveSystem.h"
 #include "world/WorldGeneration.h"
 
 PreRunScript* PreRunScript::instance = nullptr;
@@ -27,6 +27,8 @@ bool PreRunScript::didIntro = false;
 int PreRunScript::characterSelected = 0;
 
 namespace {
+constexpr uint64_t kMaxSaveBytes = 64u << 20;
+
 const bool kReset = [] {
   eng::Statics::RegisterReset("PreRunScript", [] {
     PreRunScript::instance = nullptr;
@@ -67,15 +69,16 @@ std::string PreRunScript::FormatRunTime(double seconds) {
 }
 
 void PreRunScript::RefreshLoadButton() {
-  loadButtonInteractable = PreRunSave::HasSave();
+  loadButtonInteractable = SaveSystem::HasSave();
   loadButtonBiome = -1;
   if (!loadButtonInteractable) {
     saveTimeText = Locale::GetOther("savecontinuemenu");
     return;
   }
   try {
-    std::string text, error;
-    if (!PreRunSave::ReadSaveText(text, error)) throw std::runtime_error(error);
+    auto bytes = eng::Files::ReadText(ZQPlatformPaths::SaveFilePath(), kMaxSaveBytes);
+    if (!bytes) throw std::runtime_error("the save file could not be read");
+    std::string text = SaveSystem::Unzip(*bytes);
     std::string perr;
     eng::json j = eng::ParseJson(text, &perr);
     if (!j.is_object()) throw std::runtime_error(perr.empty() ? "the save is not a JSON object" : perr);
@@ -100,8 +103,8 @@ void PreRunScript::StartRun() {
     if (runSettingsScreen) runSettingsScreen->SetActive(false);
     return;
   }
-  PreRunSave::SetLoadedRun(false);
-  PreRunSave::DeleteSave();
+  SaveSystem::loadedRun = false;
+  SaveSystem::DeleteSave();
   WorldGeneration::runSettings = RunSettings::ToLookup(runSettings);
   startedLoading = true;
   StartRoutine(WaitLoad());
@@ -115,14 +118,14 @@ void PreRunScript::LoadRun() {
     return;
   }
   characterSelected = savedCharacter;
-  PreRunSave::SetLoadedRun(true);
+  SaveSystem::loadedRun = true;
   startedLoading = true;
   StartRoutine(WaitLoad());
 }
 
 void PreRunScript::StartTutorial() {
   if (startedLoading) return;
-  PreRunSave::SetLoadedRun(false);
+  SaveSystem::loadedRun = false;
   ZQPrefs::SetInt("tutorial", 1);
   WorldGeneration::runSettings.clear();
   startedLoading = true;

@@ -15,7 +15,7 @@
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "port/frontend/ZQRecoveredUiTheme.h"
-#include "run/PreRunSave.h"
+#include "run/SaveSystem.h"
 #include "run/PreRunScript.h"
 #include "run/RunSettings.h"
 
@@ -127,7 +127,7 @@ void ZQ101RunSettingsOverlay::OnGUI() {
 
   float by = panel.y + panel.height - 100 * s;
   if (eng::GUI::Button({panel.x + 40 * s, by, 220 * s, 60 * s}, L::L("뒤로", "Back"), button)) Close();
-  if (PreRunSave::HasSave() &&
+  if (SaveSystem::HasSave() &&
       eng::GUI::Button({panel.x + (panel.width - 240 * s) / 2, by, 240 * s, 60 * s}, L::L("이어하기", "Continue"),
                        button)) {
     Close();

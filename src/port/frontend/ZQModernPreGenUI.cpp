@@ -17,7 +17,7 @@
 #include "port/frontend/ZQKoreanFontBootstrap.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQPortLocaleV106.h"
-#include "run/PreRunSave.h"
+#include "run/SaveSystem.h"
 #include "run/PreRunScript.h"
 #include "tutorial/TutorialHandler.h"
 
@@ -289,7 +289,7 @@ void ZQModernPreGenUI::Execute(UiAction action) {
       }
       break;
     case UiAction::Continue:
-      if (!PreRunSave::HasSave()) {
+      if (!SaveSystem::HasSave()) {
         ShowToast(L("저장된 탐험이 없습니다", "No saved exploration was found"));
       } else {
         modal = Modal::None;

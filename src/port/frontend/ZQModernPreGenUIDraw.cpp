@@ -18,7 +18,7 @@
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "port/frontend/ZQRecoveredUiTheme.h"
-#include "run/PreRunSave.h"
+#include "run/SaveSystem.h"
 #include "tutorial/TutorialHandler.h"
 
 using eng::Color;
@@ -225,7 +225,7 @@ void ZQModernPreGenUI::DrawMainMenu() {
   const Entry entries[] = {
       {0.05f, L("새 게임", "New Game"), L("새 탐험을 시작합니다", "Begin a new exploration"), UiAction::NewGame},
       {0.11f, L("이어하기", "Continue"),
-       PreRunSave::HasSave() ? L("저장된 탐험을 이어갑니다", "Resume the saved exploration")
+       SaveSystem::HasSave() ? L("저장된 탐험을 이어갑니다", "Resume the saved exploration")
                              : L("저장된 탐험이 없습니다", "No saved exploration"),
        UiAction::Continue},
       {0.17f, L("멀티플레이어", "Multiplayer"), L("방을 만들거나 서버에 참가합니다", "Create a room or join a server"),

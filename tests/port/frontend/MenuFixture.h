@@ -9,10 +9,10 @@
 #include "core/ZQPrefs.h"
 #include "engine/core/Files.h"
 #include "engine/gui/GuiSystem.h"
-#include "engine/io/Gzip.h"
 #include "port/frontend/FrontendInstallers.h"
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "run/PreRunScript.h"
+#include "run/SaveSystem.h"
 #include "support/EngineFixture.h"
 
 namespace menutest {
@@ -28,7 +28,7 @@ class MenuTest : public test::EngineTest {
   }
   void WriteSave(const std::string& json) {
     ZQPlatformPaths::EnsureDirectories();
-    eng::Files::WriteAtomic(ZQPlatformPaths::SaveFilePath(), eng::GzipCompress(json));
+    eng::Files::WriteAtomic(ZQPlatformPaths::SaveFilePath(), SaveSystem::Zip(json));
   }
 
   void Boot() {

@@ -7,7 +7,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "port/frontend/ZQ101RunSettingsOverlay.h"
 #include "port/frontend/MenuFixture.h"
-#include "run/PreRunSave.h"
+#include "run/SaveSystem.h"
 #include "world/WorldGeneration.h"
 
 namespace menutest {
@@ -61,7 +61,7 @@ TEST_F(MenuTest, NewRunNeedsTheBasicCourseThenStartsWithTheChosenSettings) {
   EXPECT_EQ(scene(), "PreGen");
   EXPECT_FALSE(ZQ101RunSettingsOverlay::IsOpen());
   EXPECT_TRUE(PreRunScript::instance->tutorialWarning->activeSelf());
-  EXPECT_TRUE(PreRunSave::HasSave());
+  EXPECT_TRUE(SaveSystem::HasSave());
   ASSERT_TRUE(Click("Skip it, I know the basics"));
   EXPECT_EQ(ZQPrefs::GetInt("didbasiccourse"), 1);
   EXPECT_FALSE(PreRunScript::instance->tutorialWarning->activeSelf());
@@ -71,8 +71,8 @@ TEST_F(MenuTest, NewRunNeedsTheBasicCourseThenStartsWithTheChosenSettings) {
   ASSERT_TRUE(ZQ101RunSettingsOverlay::IsOpen());
   EXPECT_EQ(PreRunScript::instance->currentPreset, 3);  // desolate stayed chosen
   ASSERT_TRUE(Click("Begin expedition"));
-  EXPECT_FALSE(PreRunSave::HasSave());
-  EXPECT_FALSE(PreRunSave::LoadedRun());
+  EXPECT_FALSE(SaveSystem::HasSave());
+  EXPECT_FALSE(SaveSystem::loadedRun);
   EXPECT_EQ(WorldGeneration::GetRunSettingFloat("baselootdensity"), 0.4f);
   EXPECT_EQ(WorldGeneration::GetRunSettingFloat("basetrapdensity"), 1.5f);
   step(60);  // the screen darkens, then the game scene loads
@@ -95,7 +95,7 @@ TEST_F(MenuTest, ContinueWithAndWithoutSave) {
     SCOPED_TRACE(std::string(c.secondLine) + (c.basic ? " basic" : " untrained"));
     restartEngine();
     if (c.save) WriteSave(R"({"body":{},"limbs":[],"items":[],"itemComponents":[],"biome":3,"runTime":90061.5,"character":2})");
-    else PreRunSave::DeleteSave();
+    else SaveSystem::DeleteSave();
     SetPref("didbasiccourse", c.basic ? 1 : 0);
     SetPref("skipintro", 1);
     Boot();
@@ -115,9 +115,9 @@ TEST_F(MenuTest, ContinueWithAndWithoutSave) {
     step(60);
     EXPECT_EQ(scene(), c.endScene);
     if (std::string(c.endScene) == "SampleScene") {
-      EXPECT_TRUE(PreRunSave::LoadedRun());
+      EXPECT_TRUE(SaveSystem::loadedRun);
       EXPECT_EQ(PreRunScript::characterSelected, 2);
-      EXPECT_TRUE(PreRunSave::HasSave());  // continuing keeps the save for the loader
+      EXPECT_TRUE(SaveSystem::HasSave());  // continuing keeps the save for the loader
     }
   }
 }
