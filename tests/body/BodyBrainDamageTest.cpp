@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "player/PlayerCamera.h"
+#include "world/WorldObjectTemplates.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ class BodyBrainDamageTest : public bodytest::BodyTest {
 
   void SetUp() override {
     bodytest::BodyTest::SetUp();
+    WorldObjectTemplates::RegisterAll();  // the dust of a jump's footstep
     pc = eng::GameObject::Create("Player")->AddComponent<PlayerCamera>();
     b = MakeRestingBody();
     pc->body = b;
@@ -30,6 +32,11 @@ class BodyBrainDamageTest : public bodytest::BodyTest {
     pc->woundView->SetActive(false);
     pc->craftingPanel = eng::GameObject::Create("CraftingPanel");
     pc->craftingPanel->SetActive(false);
+  }
+
+  void TearDown() override {
+    WorldObjectTemplates::UnregisterAll();
+    bodytest::BodyTest::TearDown();
   }
 
   static bool Played(const std::string& clip) {
@@ -62,6 +69,8 @@ class BodyBrainDamageTest : public bodytest::BodyTest {
     pc->soundCannonWarnTime = 0;
     pc->shaker = Shaker();
     b->standing = true;
+    b->grounded = true;
+    b->jumpCooldown = 0;
     b->brainHealth = brain;
     b->consciousness = consciousness;
     b->halfMinuteCheckTime = 30;
@@ -70,6 +79,7 @@ class BodyBrainDamageTest : public bodytest::BodyTest {
     fired["phantom bite"] = b->venomFake > 0 && Said("hitbycreature") && Played("spiderbite");
     fired["radial menu"] = pc->radialOpen;
     fired["use item"] = b->attackRot != 0;  // an empty hand swings
+    fired["jump"] = b->jumpCooldown > 0.2f;
     fired["attack lock"] = pc->lastAttackCool == 15 && b->attackCooldown > 14;
     fired["health panel"] = pc->woundView->activeSelf();
     fired["crafting panel"] = pc->craftingPanel->activeSelf();
@@ -104,12 +114,12 @@ TEST_F(BodyBrainDamageTest, EachEventFiresUnderItsCondition) {
   };
   const Row rows[] = {
       {"phantom bite", true, 95},    {"radial menu", true, 95},       {"use item", true, 95},
-      {"attack lock", false, 95},    {"health panel", true, 95},      {"crafting panel", true, 95},
+      {"jump", true, 95},            {"attack lock", false, 95},    {"health panel", true, 95},      {"crafting panel", true, 95},
       {"phantom sonar", true, 95},   {"phantom turret", true, 95},    {"phantom mine", true, 95},
       {"reversed controls", false, 90}, {"brain quake", false, 90},   {"vomiting", false, 82},
       {"fumble", false, 93.5f},      {"collapse", false, 80},         {"brain flash", true, 90},
   };
-  const auto damaged = Count(120, 1, 100);
+  const auto damaged = Count(250, 1, 100);
   // Unconscious but alive.
   const auto unconscious = Count(120, 1, 10);
   // Just above each brain threshold nothing of that row happens.
