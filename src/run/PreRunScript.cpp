@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/ConsoleScript.h"
 #include "core/Locale.h"
 #include "core/Settings.h"
 #include "core/ZQPlatformPaths.h"
@@ -43,6 +44,7 @@ void PreRunScript::Awake() {
   (void)kReset;
   instance = this;
   GlobalDark::CheckForDark();
+  ConsoleScript::CheckForConsole();
   runSettings = RunSettings::GetPreset("normal").presetValues;
   characterSelected = 0;
 }
@@ -91,8 +93,9 @@ void PreRunScript::RefreshLoadButton() {
   } catch (const std::exception& e) {
     loadButtonBiome = -1;
     saveTimeText = kCorruptSaveText;
-    eng::Log::Warning("A save file exists at \"" + eng::Files::DataDir().string() +
-                      "\\save.sv\", but it could not be parsed. The save is invalid or corrupted.\n" + e.what());
+    ConsoleScript::ExecuteCommand("log A save file exists at \"" + eng::Files::DataDir().string() +
+                                  "\\save.sv\", but it could not be parsed. The save is invalid or corrupted.\n" +
+                                  e.what() + "\n");
   }
 }
 
@@ -170,7 +173,7 @@ void PreRunScript::OpenURL(const std::string& url) { eng::Application::OpenURL(u
 void PreRunScript::Alert(const std::string& text) {
   lastAlert = text;
   ++alertCount;
-  eng::Log::Info("[Menu] " + text);
+  if (ConsoleScript::instance) ConsoleScript::Alert(text);
 }
 
 bool PreRunScript::OpenCustomMusicFolder() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ConsoleScript.h"
 #include "core/Locale.h"
 #include "core/ZQLanguageRuntime.h"
 #include "core/ZQPrefs.h"
@@ -111,6 +112,7 @@ eng::Routine ZQModernPreGenUI::StartUp() {
 
 void ZQModernPreGenUI::OnDestroy() {
   if (currentMenu == this) currentMenu = nullptr;
+  if (ConsoleScript* c = console.get()) c->SetEnabled(consoleWasEnabled);
   pixel.reset();
 }
 
@@ -136,6 +138,15 @@ void ZQModernPreGenUI::TakeOverBrokenFrontEnd() {
     for (const char* n : names)
       if (g->name() == n) g->SetActive(false);
   });
+  // The developer console stays closed while the menu is up.
+  ConsoleScript* c = ConsoleScript::instance ? ConsoleScript::instance : eng::Engine::FindObjectOfType<ConsoleScript>(true);
+  if (c) {
+    console = eng::Handle<ConsoleScript>(c);
+    consoleWasEnabled = c->enabled();
+    c->active = false;
+    if (c->consoleCanvas) c->consoleCanvas->SetActive(false);
+    c->SetEnabled(false);
+  }
 }
 
 void ZQModernPreGenUI::RefreshLanguage() { lastLanguageGeneration = ZQLanguageRuntime::Generation(); }

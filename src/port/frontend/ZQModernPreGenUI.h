@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/gui/GuiStyle.h"
 #include "engine/sprite/Texture.h"
 
+class ConsoleScript;
 class PreRunScript;
 
 class ZQModernPreGenUI : public eng::Component {
@@ -45,6 +47,8 @@ class ZQModernPreGenUI : public eng::Component {
   static float UiScale(eng::Vector2 screen);
 
   PreRunScript* menu = nullptr;
+  eng::Handle<ConsoleScript> console;
+  bool consoleWasEnabled = false;
   Page page = Page::Warning;
   Modal modal = Modal::None;
   float pageEnteredAt = 0;
@@ -115,5 +119,4 @@ class ZQModernPreGenUI : public eng::Component {
   std::unique_ptr<eng::GUIStyle> titleStyle_, bodyStyle_, smallStyle_, buttonStyle_, disabledButtonStyle_,
       badgeStyle_;
   int sceneListener_ = 0;
-  bool hadConsole_ = false;
 };

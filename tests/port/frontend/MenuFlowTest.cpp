@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "body/Body.h"
+#include "core/ConsoleScript.h"
 #include "engine/core/Application.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/UiCanvas.h"
@@ -35,6 +36,10 @@ TEST_F(MenuTest, FirstStartShowsTheWarningThenTheMenuAndHidesTheGamesCanvas) {
   EXPECT_FALSE(Button("English")->enabled);  // the current language cannot be pressed
   EXPECT_TRUE(HasLabel("v1.0.1f-mobile-v13.2.2"));
   EXPECT_TRUE(HasLabel("SINGLEPLAYER"));
+  // The console exists (the menu makes sure of it) and stays shut while the menu is up.
+  ASSERT_NE(ConsoleScript::instance, nullptr);
+  EXPECT_FALSE(ConsoleScript::instance->enabled());
+  EXPECT_FALSE(ConsoleScript::instance->active);
   auto* canvas = PreRunScript::instance->GetComponent<eng::ui::Canvas>();
   ASSERT_NE(canvas, nullptr);
   EXPECT_FALSE(canvas->enabled());
@@ -80,6 +85,8 @@ TEST_F(MenuTest, NewRunNeedsTheBasicCourseThenStartsWithTheChosenSettings) {
   ASSERT_NE(WorldGeneration::world, nullptr);
   EXPECT_EQ(WorldGeneration::GetRunSettingInt("startingsupplies"), 0);
   EXPECT_EQ(ui(), nullptr);  // the front-end died with the menu scene
+  ASSERT_NE(ConsoleScript::instance, nullptr);
+  EXPECT_TRUE(ConsoleScript::instance->enabled());  // and gave the console back
 }
 
 TEST_F(MenuTest, ContinueWithAndWithoutSave) {
