@@ -5,8 +5,10 @@
 #include <set>
 #include <unordered_map>
 
+#include "body/Body.h"
 #include "core/LanguageSelection.h"
 #include "core/LocaleResources.h"
+#include "player/PlayerCamera.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -31,7 +33,6 @@ struct LocaleHooks {
   Locale::PackLoader packLoader;
   Locale::PackLister packLister;
   std::function<void()> loadErrorHandler;
-  std::function<int()> charTypeProvider;
   std::function<void()> sceneReloader;
 };
 
@@ -141,7 +142,7 @@ std::vector<std::string> Locale::GetCharacter(const std::string& key, int charTy
 }
 
 std::vector<std::string> Locale::GetCharacter(const std::string& key) {
-  int chr = H().charTypeProvider ? H().charTypeProvider() : 0;
+  int chr = PlayerCamera::main && PlayerCamera::main->body ? PlayerCamera::main->body->charType : 0;
   return GetCharacter(key, chr);
 }
 
@@ -359,6 +360,5 @@ void Locale::SetLanguagePackHooks(PackLoader loader, PackLister lister) {
   H().packLister = std::move(lister);
 }
 void Locale::SetLoadErrorHandler(std::function<void()> fn) { H().loadErrorHandler = std::move(fn); }
-void Locale::SetPlayerCharTypeProvider(std::function<int()> fn) { H().charTypeProvider = std::move(fn); }
 void Locale::SetSceneReloader(std::function<void()> fn) { H().sceneReloader = std::move(fn); }
 void Locale::SetSystemLanguage(const std::string& lang) { S().systemLanguage = lang; }

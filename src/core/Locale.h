@@ -81,8 +81,6 @@ class Locale {
   static void SetLanguagePackHooks(PackLoader loader, PackLister lister);
   // Shown when the selected language is missing (the menu's warning text).
   static void SetLoadErrorHandler(std::function<void()> fn);
-  // Character type of the player's body, for GetCharacter(key).
-  static void SetPlayerCharTypeProvider(std::function<int()> fn);
   // Reloads the active scene after a language change; defaults to the engine's.
   static void SetSceneReloader(std::function<void()> fn);
   // Device language for a first start with no stored selection ("ko", "zh-Hans", ...).

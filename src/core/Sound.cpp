@@ -1,5 +1,7 @@
 #include "core/Sound.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -42,7 +44,7 @@ float Sound::Play(const std::shared_ptr<eng::AudioClip>& clip, eng::Vector2 pos,
   go->transform().SetPosition({pos.x, pos.y, 0});
   auto* src = go->AddComponent<eng::AudioSource>();
   src->playOnAwake = false;
-  float played = pitchShift ? eng::Random::Range(pitch - 0.15f, pitch + 0.15f) : pitch;
+  float played = pitchShift ? std::max(eng::Random::Range(pitch - 0.15f, pitch + 0.15f), kMinDrawnPitch) : pitch;
   src->pitch = played;
   if (follow && !follow->pendingDestroy()) go->SetParent(follow, true);
   src->spatialBlend = twoDimensional ? 0.0f : 1.0f;

@@ -29,9 +29,13 @@ class Sound {
   static float Play(const std::shared_ptr<eng::AudioClip>& clip, eng::Vector2 pos, bool twoDimensional = false,
                     bool pitchShift = true, eng::GameObject* follow = nullptr, float volume = 1, float pitch = 1,
                     bool noReverb = false, bool ignoreMixer = false);
-  // The current layer's sound mixer group, or null outside a layer (set by the world).
+  // The current layer's sound mixer group, or null outside a layer (the world
+  // installs it whenever a layer is created).
   static void SetWorldMixerGroupProvider(std::function<eng::AudioMixerGroup*()> fn);
   static constexpr const char* kObjectName = "a";
+  // A low base pitch could draw zero or less (an endless or backward sound):
+  // the drawn pitch never goes below this.
+  static constexpr float kMinDrawnPitch = 0.05f;
 };
 
 // Destroys its object in the first frame in which the object's audio source

@@ -20,6 +20,7 @@
 #include "world/StructureTemplate.h"
 
 namespace eng {
+class AudioMixerGroup;
 class Camera;
 class Renderer;
 class Tilemap;

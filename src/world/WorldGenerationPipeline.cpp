@@ -12,12 +12,14 @@
 #include "items/Item.h"
 #include "substances/Painkillers.h"
 #include "core/Locale.h"
+#include "core/Sound.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/core/Prefs.h"
+#include "core/ZQPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "items/Item.h"
@@ -96,10 +98,13 @@ WorldGeneration* WorldGeneration::CreateLayerObject() {
 void WorldGeneration::Awake() {
   world = this;
   if (runSettings.empty()) runSettings = RunSettings::ToLookup(RunSettings::GetPreset("normal").presetValues);
-  if (eng::PlayerPrefs::GetInt("tutorial") > 0) {
-    eng::PlayerPrefs::SetInt("tutorial", 0);
+  if (ZQPrefs::GetInt("tutorial") > 0) {
+    ZQPrefs::SetInt("tutorial", 0);
     biomeOverride = OverrideSceneType::Tutorial;
   }
+  // Sounds played while a layer exists go through its mixer group.
+  if (auto* mixer = eng::AudioMixer::Find(kWorldMixer)) soundMixerGroup = mixer->FindGroup(kWorldMixerGroup);
+  Sound::SetWorldMixerGroupProvider([] { return world ? world->soundMixerGroup : nullptr; });
   Item::SetupItems();
   timeSinceFinishedGeneration = 1000;
   LoadGenerationData();
@@ -137,7 +142,7 @@ void WorldGeneration::ApplyRunStart() {
   globalDecayRate = GetRunSettingFloat("itemdecayrate");
   bonusTemperatureOffset = GetRunSettingFloat("temperatureoffset");
   if (FluidManager::main) FluidManager::main->liquidPushing = GetRunSettingBool("liquidpushing");
-  canStartMercRun = (eng::PlayerPrefs::GetInt("didbiopod") == 1 || eng::PlayerPrefs::GetInt("didescape") == 1) &&
+  canStartMercRun = (ZQPrefs::GetInt("didbiopod") == 1 || ZQPrefs::GetInt("didescape") == 1) &&
                     biomeDepth == 0 && !unchippedMode && !GetRunSettingBool("endless") &&
                     biomeOverride == OverrideSceneType::None;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "body/Body.h"
 #include "core/ZQPrefs.h"
+#include "player/PlayerCamera.h"
 #include "core/LanguageBootstrap.h"
 #include "core/LanguageSelect.h"
 #include "core/LanguageSelection.h"
@@ -35,7 +37,7 @@ class LocaleTest : public test::EngineTest {
           R"({"name":"English","description":"en","version":"v1",
               "main":{"bandage":"Bandage","bandagedsc":"A roll of cloth."},
               "other":{"hello":"Hello","blank":""},
-              "character":[{"ouch":["Ow","Ouch"]}],
+              "character":[{"ouch":["Ow","Ouch"]},{"ouch":["Argh"]}],
               "notes":[[{"Item1":"n","Item2":"","Item3":"experiment"}]],
               "pauseQuotes":{"normal":["q"]}})");
     Write(lang / "Lang101/ko-KR.json",
@@ -81,6 +83,12 @@ TEST_F(LocaleTest, CharacterNotesAndQuotes) {
   EXPECT_EQ(Locale::GetCharacter("ouch", 0, 1), "Ouch");
   EXPECT_EQ(Locale::GetCharacter("ouch", 0, 2), "");
   EXPECT_EQ(Locale::GetCharacter("ouch", 5, 0), "");
+  // Without a type: the player body's character type, the first without a player.
+  EXPECT_EQ(Locale::GetCharacter("ouch").size(), 2u);
+  auto* cam = eng::GameObject::Create("Player")->AddComponent<PlayerCamera>();
+  cam->body = eng::GameObject::Create("Body")->AddComponent<Body>();
+  cam->body->charType = 1;
+  EXPECT_EQ(Locale::GetCharacter("ouch"), std::vector<std::string>{"Argh"});
   EXPECT_EQ(Locale::GetNote(0).Item3, "experiment");
   EXPECT_EQ(Locale::GetNote(3).Item1, "");
   EXPECT_EQ(Locale::GetPdaNote().Item1, "");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/ZQPrefs.h"
 #include "core/Sound.h"
 #include "engine/audio/AudioClip.h"
@@ -53,6 +55,16 @@ TEST_F(SoundTest, DurationPitchAndLifetime) {
   EXPECT_FALSE(eng::Engine::FindObjectsOfType<eng::AudioSource>().empty());
   step(200, 1.0f / 50.0f);  // 4 s: every clip has ended
   EXPECT_TRUE(eng::Engine::FindObjectsOfType<eng::AudioSource>().empty());
+}
+
+TEST_F(SoundTest, LowBasePitchKeepsAPositiveDrawAndAFiniteDuration) {
+  for (float base : {0.15f, 0.05f, 0.0f, -1.0f}) {
+    for (int i = 0; i < 30; ++i) {
+      float d = Sound::Play("twosec", {0, 0}, true, true, nullptr, 1, base);
+      ASSERT_GE(LastSource()->pitch, Sound::kMinDrawnPitch) << base;
+      ASSERT_TRUE(std::isfinite(d) && d > 0 && d <= 2.0f / Sound::kMinDrawnPitch) << base << " " << d;
+    }
+  }
 }
 
 TEST_F(SoundTest, FollowAndMixerRouting) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/ZQPrefs.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioClip.h"
+#include "core/Sound.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -152,9 +158,11 @@ eng::json FacilityData(const std::vector<std::string>& rows, int ox, int oy) {
 TEST_F(GenerationTest, TutorialFacilityCopiesItsTerrainAndTracesEveryStage) {
   SetGenerationTilePalette({});  // the block table's names
   eng::Templates::SetData(kTutorialStructureTemplate, FacilityData({"#  #", "#..#", "####"}, -2, -1));
-  eng::PlayerPrefs::SetInt("tutorial", 1);
+  // Through the preference cache, as the menu sets it: the cache must see the reset.
+  ZQPrefs::SetInt("tutorial", 1);
   WorldGeneration& w = MakeWorld(0, 2, 1);
   EXPECT_EQ(w.biomeOverride, WorldGeneration::OverrideSceneType::Tutorial);
+  EXPECT_EQ(ZQPrefs::GetInt("tutorial"), 0);
   EXPECT_EQ(eng::PlayerPrefs::GetInt("tutorial"), 0);
   RunToEnd(w);
   ASSERT_TRUE(w.generationError.empty()) << w.generationError;
@@ -275,7 +283,7 @@ class WorldStartTest : public GenerationTest {
 TEST_F(WorldStartTest, FirstLayerSettingsOnlyOnAFreshRun) {
   for (int depth : {0, 3}) {
     SCOPED_TRACE(depth);
-    eng::PlayerPrefs::SetInt("didbiopod", 1);
+    ZQPrefs::SetInt("didbiopod", 1);
     Body* body = MakePlayer();
     body->skills.STR = body->skills.RES = body->skills.INT = 10;
     WorldGeneration::runSettings = RunSettings::ToLookup(RunSettings::GetPreset("normal").presetValues);
@@ -291,6 +299,24 @@ TEST_F(WorldStartTest, FirstLayerSettingsOnlyOnAFreshRun) {
     eng::Engine::Destroy(PlayerCamera::main->gameObject());
     step();
   }
+}
+
+TEST_F(WorldStartTest, WorldSoundsGoThroughTheLayersMixerGroup) {
+  eng::AudioClip::Register("Sounds/worldtick", eng::AudioClip::Create("worldtick", 0.2f));
+  auto last = [] { return eng::Engine::FindObjectsOfType<eng::AudioSource>().back(); };
+  Sound::Play("worldtick", {0, 0});
+  EXPECT_EQ(last()->outputAudioMixerGroup, nullptr);  // no layer yet
+  WorldGeneration& w = MakeWorld(0, 1, 1);
+  ASSERT_NE(w.soundMixerGroup, nullptr);
+  EXPECT_EQ(w.soundMixerGroup->name(), "World");
+  Sound::Play("worldtick", {0, 0});
+  EXPECT_EQ(last()->outputAudioMixerGroup, w.soundMixerGroup);
+  Sound::Play("worldtick", {0, 0}, false, true, nullptr, 1, 1, false, true);
+  EXPECT_EQ(last()->outputAudioMixerGroup, nullptr);
+  eng::Engine::Destroy(w.gameObject());
+  step();
+  Sound::Play("worldtick", {0, 0});
+  EXPECT_EQ(last()->outputAudioMixerGroup, nullptr);
 }
 
 TEST_F(WorldStartTest, DepthReadOuts) {
