@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Statics.h"
 #include "engine/core/TextUtil.h"
@@ -14,6 +17,9 @@ namespace {
 struct SkinState {
   std::string modPath, skinPath, activeSkinName;
   bool active = false;
+  // Replacement -> the game sprite it stands for; a replacement that is gone
+  // no longer matches anything.
+  std::vector<std::pair<std::weak_ptr<eng::Sprite>, eng::SpritePtr>> replaced;
 };
 SkinState& S() {
   static SkinState* s = [] {
@@ -76,3 +82,19 @@ void ZQChangeSkinAdapter::Configure(const ZQInstalledMod* mod, bool enabled) {
 bool ZQChangeSkinAdapter::IsActive() { return S().active; }
 const std::string& ZQChangeSkinAdapter::ActiveSkinName() { return S().activeSkinName; }
 std::string ZQChangeSkinAdapter::ActiveSkinPath() { return S().active ? S().skinPath : std::string(); }
+
+eng::SpritePtr ZQChangeSkinAdapter::OriginalSprite(const eng::SpritePtr& sprite) {
+  if (!sprite) return sprite;
+  for (const auto& [replacement, original] : S().replaced)
+    if (replacement.lock() == sprite) return original;
+  return sprite;
+}
+
+void ZQChangeSkinAdapter::RecordReplacement(const eng::SpritePtr& replacement, eng::SpritePtr original) {
+  if (!replacement || replacement == original) return;
+  auto& list = S().replaced;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const auto& e) { return e.first.expired() || e.first.lock() == replacement; }),
+             list.end());
+  list.emplace_back(replacement, std::move(original));
+}

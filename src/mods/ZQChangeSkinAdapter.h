@@ -4,6 +4,8 @@
 // player's body; until it exists there is nothing to replace.
 #include <string>
 
+#include "engine/sprite/Sprite.h"
+
 struct ZQInstalledMod;
 
 class ZQChangeSkinAdapter {
@@ -17,4 +19,10 @@ class ZQChangeSkinAdapter {
   static const std::string& ActiveSkinName();
   // The skin folder while active, else "".
   static std::string ActiveSkinPath();
+  // For a sprite this adapter made to replace a game sprite, the game's own
+  // sprite it replaced; any other sprite (and none) comes back unchanged.
+  // Remote-player puppets start from these, not from the local skin.
+  static eng::SpritePtr OriginalSprite(const eng::SpritePtr& sprite);
+  // Called where a replacement is made (the body's sprite swap).
+  static void RecordReplacement(const eng::SpritePtr& replacement, eng::SpritePtr original);
 };

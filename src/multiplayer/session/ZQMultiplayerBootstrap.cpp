@@ -7,6 +7,8 @@
 #include "engine/core/Statics.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
+#include "multiplayer/sync/ZQWorldStateSync.h"
 
 bool ZQMultiplayerBootstrap::warnedLanDiscoveryMissing = false;
 
@@ -26,6 +28,11 @@ void ZQMultiplayerBootstrap::RegisterModuleType(const std::string& name, ModuleT
   Types()[name] = std::move(type);
 }
 
+void ZQMultiplayerBootstrap::RegisterProductionModules() {
+  Types().emplace("ZQWorldStateSync", ComponentModule<ZQWorldStateSync>());
+  Types().emplace("ZQMultiplayerItemActionSync", ComponentModule<ZQMultiplayerItemActionSync>());
+}
+
 bool ZQMultiplayerBootstrap::IsRegistered(const std::string& name) { return Types().count(name) != 0; }
 
 void ZQMultiplayerBootstrap::RegisterInstallers() {
@@ -37,6 +44,7 @@ void ZQMultiplayerBootstrap::RegisterInstallers() {
 }
 
 eng::GameObject* ZQMultiplayerBootstrap::EnsureRuntimeAndModules() {
+  RegisterProductionModules();
   eng::Engine& engine = eng::Engine::current();
   ZQMultiplayerRuntime* runtime = ZQMultiplayerRuntime::Instance;
   if (!runtime) {

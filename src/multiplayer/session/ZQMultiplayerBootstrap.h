@@ -6,7 +6,8 @@
 #include <functional>
 #include <string>
 
-namespace eng { class GameObject; }
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 class ZQMultiplayerBootstrap {
  public:
@@ -33,6 +34,11 @@ class ZQMultiplayerBootstrap {
     std::function<bool()> existsAnywhere;         // for the optional module
   };
   static void RegisterModuleType(const std::string& name, ModuleType type);
+  // The module type of a component class: has, add and prune by that class.
+  template <class T> static ModuleType ComponentModule();
+  // The modules built so far register here (the bootstrap makes sure of it
+  // before it attaches anything); a name registered already is kept.
+  static void RegisterProductionModules();
   static bool IsRegistered(const std::string& name);
 
   // Engine load-time installers (before and after the first scene) and the
@@ -44,3 +50,19 @@ class ZQMultiplayerBootstrap {
   static eng::GameObject* EnsureRuntimeAndModules();
   static bool warnedLanDiscoveryMissing;
 };
+
+template <class T>
+ZQMultiplayerBootstrap::ModuleType ZQMultiplayerBootstrap::ComponentModule() {
+  ModuleType t;
+  t.has = [](eng::GameObject* go) { return go->GetComponent<T>() != nullptr; };
+  t.add = [](eng::GameObject* go) { go->AddComponent<T>(); };
+  t.pruneOthers = [](eng::GameObject* keep) {
+    for (T* c : eng::Engine::FindObjectsOfType<T>(true))
+      if (c->gameObject() != keep && c->gameObject()->scene()) {
+        c->SetEnabled(false);
+        eng::Engine::Destroy(c);
+      }
+  };
+  t.existsAnywhere = [] { return !eng::Engine::FindObjectsOfType<T>(true).empty(); };
+  return t;
+}

@@ -530,12 +530,15 @@ void ZQMultiplayerRuntime::HandleClientMessage(std::span<const uint8_t> frame) {
   auto bad = [&] { Fail("패킷 처리 실패: " + err); };
   switch (static_cast<ZQMessageType>(frame[0])) {
     case ZQMessageType::Welcome: {
-      ZQWelcomeFrame w;
-      if (!ZQSessionFrames::ReadWelcome(frame, w, &err)) return bad();
-      if (w.protocol != S::ProtocolVersion) {
+      // The protocol first: a host of another protocol may lay out the rest differently.
+      int32_t protocol = 0;
+      if (!ZQSessionFrames::ReadWelcomeProtocol(frame, protocol, &err)) return bad();
+      if (protocol != S::ProtocolVersion) {
         Fail("서버 프로토콜이 달라.");
         return;
       }
+      ZQWelcomeFrame w;
+      if (!ZQSessionFrames::ReadWelcome(frame, w, &err)) return bad();
       if (clientWelcomed) return;  // the join happens once per connection
       S::LocalPlayerId = w.playerId;
       clientWelcomed = true;

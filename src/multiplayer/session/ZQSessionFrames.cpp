@@ -39,12 +39,10 @@ bool Open(Frame frame, ZQMessageType want, ZQByteReader& r, std::string* error) 
   return true;
 }
 
-// After the last field: a reader failure or bytes left over reject the frame.
-bool Close(ZQByteReader& r, ZQMessageType t, std::string* error, bool allowTrailing = false) {
+// After the last field: a reader failure rejects the frame. Bytes left over
+// are ignored, since newer peers may append fields.
+bool Close(ZQByteReader& r, ZQMessageType t, std::string* error) {
   if (!r.ok()) return Report(error, std::string(TypeName(t)) + ": " + r.error());
-  if (!allowTrailing && r.remaining() > 0)
-    return Report(error, std::string(TypeName(t)) + ": " + std::to_string(r.remaining()) +
-                             " unexpected bytes after the last field");
   return true;
 }
 
@@ -174,6 +172,15 @@ bool ZQSessionFrames::ReadHello(Frame frame, ZQHelloFrame& out, std::string* err
     }
   }
   out = std::move(f);
+  return true;
+}
+
+bool ZQSessionFrames::ReadWelcomeProtocol(Frame frame, int32_t& protocol, std::string* error) {
+  ZQByteReader r(frame);
+  if (!Open(frame, ZQMessageType::Welcome, r, error)) return false;
+  int32_t p = r.ReadInt32("protocol");
+  if (!r.ok()) return Report(error, std::string("Welcome: ") + r.error());
+  protocol = p;
   return true;
 }
 

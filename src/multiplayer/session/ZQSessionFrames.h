@@ -106,11 +106,15 @@ class ZQSessionFrames {
   static std::vector<uint8_t> BuildRoomListResponse(const ZQRoomListFrame& f);
 
   // Each reader takes the whole frame, type byte included. On failure it returns
-  // false and, when given, a reason naming the field.
+  // false and, when given, a reason naming the field. Bytes after the last
+  // field are ignored (newer peers may append fields).
   // Hello: the first four fields are required; the mode-specific ones are read
   // when present, and whatever follows them is ignored (hosts rely on only four).
   static bool ReadHello(std::span<const uint8_t> frame, ZQHelloFrame& out, std::string* error = nullptr);
   static bool ReadWelcome(std::span<const uint8_t> frame, ZQWelcomeFrame& out, std::string* error = nullptr);
+  // Only the protocol of a Welcome: it is tested before anything else is read,
+  // so a Welcome of another protocol is told apart from a damaged one.
+  static bool ReadWelcomeProtocol(std::span<const uint8_t> frame, int32_t& protocol, std::string* error = nullptr);
   static bool ReadPlayerState(std::span<const uint8_t> frame, ZQPlayerPose& out, std::string* error = nullptr);
   static bool ReadStateRelay(std::span<const uint8_t> frame, ZQStateRelayFrame& out, std::string* error = nullptr);
   static bool ReadPlayerLeft(std::span<const uint8_t> frame, int32_t& id, std::string* error = nullptr);

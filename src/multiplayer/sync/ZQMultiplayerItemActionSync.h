@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Component.h"
+
 class Body;
 class Item;
 
-class ZQMultiplayerItemActionSync {
+// A module on the multiplayer runtime object (attached by the bootstrap); its
+// hooks are static, since the item code calls them.
+class ZQMultiplayerItemActionSync : public eng::Component {
  public:
   static void OnPickedUp(Body* body, Item* item, int slot);
   static void OnDropped(Body* body, Item* item);

@@ -7,13 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
+#include "mods/ZQChangeSkinAdapter.h"
 #include "multiplayer/session/ZQMultiplayerReflection.h"
 #include "multiplayer/session/ZQSpriteAccess.h"
 
 namespace {
-// Skin packs replace sprites locally; puppets show the game's own sprite. The
-// skin adapter registers its lookup here when it exists.
-eng::SpritePtr BaseSprite(eng::SpritePtr s) { return s; }
+// Skin packs replace sprites locally; puppets show the game's own sprite.
+eng::SpritePtr BaseSprite(const eng::SpritePtr& s) { return ZQChangeSkinAdapter::OriginalSprite(s); }
 
 float LerpAngle(float from, float to, float k) {
   float d = std::fmod(to - from, 360.0f);

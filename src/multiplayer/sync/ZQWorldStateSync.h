@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-class ZQWorldStateSync {
+// A module on the multiplayer runtime object (attached by the bootstrap); its
+// hooks are static, since the world's tile setter calls them.
+class ZQWorldStateSync : public eng::Component {
  public:
   // The session's side, installed while a multiplayer game runs.
   struct Runtime {

@@ -9,6 +9,8 @@
 #include "engine/net/NetManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
+#include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
+#include "multiplayer/sync/ZQWorldStateSync.h"
 #include "multiplayer/session/ZQMultiplayerReflection.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"
@@ -237,7 +239,7 @@ TEST_F(Runtime, BootstrapKeepsOneRuntimeAndModulesInOrder) {
     };
     ZQMultiplayerBootstrap::RegisterModuleType(name, t);
   };
-  type("ZQWorldStateSync", ModuleB{});
+  type("ZQFlyController", ModuleB{});
   type("ZQMultiplayerMenu", ModuleA{});
   eng::GameObject* stray = eng::GameObject::Create("SceneMenu");
   stray->AddComponent<ModuleA>();
@@ -247,11 +249,26 @@ TEST_F(Runtime, BootstrapKeepsOneRuntimeAndModulesInOrder) {
   step();
   EXPECT_EQ(a, b);
   EXPECT_EQ(a, rt->gameObject());  // the existing runtime is adopted
-  EXPECT_EQ(added, (std::vector<std::string>{"ZQMultiplayerMenu", "ZQWorldStateSync"}));
+  EXPECT_EQ(added, (std::vector<std::string>{"ZQMultiplayerMenu", "ZQFlyController"}));
   EXPECT_EQ(stray->GetComponent<ModuleA>(), nullptr);
   EXPECT_NE(a->GetComponent<ModuleA>(), nullptr);
   EXPECT_TRUE(ZQMultiplayerBootstrap::warnedLanDiscoveryMissing);
   EXPECT_EQ(eng::Engine::FindObjectsOfType<ZQMultiplayerRuntime>(true).size(), 1u);
+}
+
+// Nothing registered by the test: the modules that exist come along by themselves.
+TEST_F(Runtime, BootstrapAttachesTheModulesThatExist) {
+  eng::GameObject* stray = eng::GameObject::Create("SceneSync");
+  stray->AddComponent<ZQWorldStateSync>();
+  eng::GameObject* go = ZQMultiplayerBootstrap::EnsureRuntimeAndModules();
+  step();
+  EXPECT_TRUE(ZQMultiplayerBootstrap::IsRegistered("ZQWorldStateSync"));
+  EXPECT_TRUE(ZQMultiplayerBootstrap::IsRegistered("ZQMultiplayerItemActionSync"));
+  EXPECT_NE(go->GetComponent<ZQWorldStateSync>(), nullptr);
+  EXPECT_NE(go->GetComponent<ZQMultiplayerItemActionSync>(), nullptr);
+  EXPECT_EQ(stray->GetComponent<ZQWorldStateSync>(), nullptr);
+  ZQMultiplayerBootstrap::EnsureRuntimeAndModules();
+  EXPECT_EQ(eng::Engine::FindObjectsOfType<ZQWorldStateSync>(true).size(), 1u);
 }
 
 }  // namespace
@@ -324,6 +341,13 @@ TEST_F(Runtime, WelcomeOfAnotherProtocolAndSceneChangeOfTheShownScene) {
   ASSERT_TRUE(rt->StartClient("", host.net.LocalPort(), "Cli"));  // blank address: loopback
   EXPECT_EQ(S::Address(), "127.0.0.1");
   ASSERT_TRUE(Frames([&] { host.net.PollEvents(); return !host.frames.empty(); }));
+  // A Welcome of another protocol may be laid out differently, even be shorter:
+  // the protocol is what the player is told about, not a damaged frame.
+  const std::vector<uint8_t> shortWelcome = {0x02, 0x29, 0x23, 0x00, 0x00};  // protocol 9001, nothing else
+  host.net.Send(host.client, shortWelcome, 0, eng::NetDelivery::ReliableOrdered);
+  ASSERT_TRUE(Frames([&] { host.net.PollEvents(); return S::Status == "서버 프로토콜이 달라."; }));
+  EXPECT_TRUE(rt->IsConnecting());
+  S::Status.clear();
   std::vector<uint8_t> w = ZQSessionFrames::BuildWelcome(2, 5, 1, "");
   w[1] = 0x29;  // protocol 9001
   host.net.Send(host.client, w, 0, eng::NetDelivery::ReliableOrdered);

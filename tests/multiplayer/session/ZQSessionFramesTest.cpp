@@ -228,7 +228,6 @@ TEST(SessionFrames, MalformedFramesAreRejectedWithAReason) {
       {"malformed length prefix", {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, "malformed"},
       {"length over 2^31", {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, "malformed"},
       {"invalid utf-8", {0x08, 0x02, 0xC3, 0x28}, "UTF-8"},
-      {"trailing bytes", Cat({{0x05, 1, 0, 0, 0}, {0xAA}}), "unexpected bytes"},
       {"unknown type", {0x0C, 0x00}, "unknown frame type 12"},
       {"chat is never a frame", {0x07}, "unknown frame type 7"},
       {"oversize", Bytes(ZQMaxFrameBytes + 1, 0x09), "exceeds"},
@@ -244,6 +243,26 @@ TEST(SessionFrames, MalformedFramesAreRejectedWithAReason) {
   ZQWelcomeFrame w;
   EXPECT_FALSE(ZQSessionFrames::ReadWelcome(ZQSessionFrames::BuildPlayerLeft(2), w, &err));
   EXPECT_NE(err.find("expected a Welcome"), std::string::npos) << err;
+}
+
+// Newer peers may append fields: whatever follows the last field is ignored.
+TEST(SessionFrames, BytesAfterTheLastFieldAreIgnored) {
+  const Bytes tail = {0xAA, 0xBB, 0x00};
+  int32_t id = 0;
+  EXPECT_TRUE(ZQSessionFrames::ReadPlayerLeft(Cat({{0x05, 7, 0, 0, 0}, tail}), id));
+  EXPECT_EQ(id, 7);
+  ZQWelcomeFrame w;
+  ASSERT_TRUE(ZQSessionFrames::ReadWelcome(Cat({ZQSessionFrames::BuildWelcome(2, 5, 1, "SampleScene"), tail}), w));
+  EXPECT_EQ(w.sceneName, "SampleScene");
+  std::string text;
+  ASSERT_TRUE(ZQSessionFrames::ReadError(Cat({ZQSessionFrames::BuildError("stop"), tail}), text));
+  EXPECT_EQ(text, "stop");
+  ZQPlayerPose pose;
+  EXPECT_TRUE(ZQSessionFrames::ReadPlayerState(Cat({ZQSessionFrames::BuildPlayerState(ZQPlayerPose{}), tail}), pose));
+  int32_t protocol = 0;
+  ASSERT_TRUE(ZQSessionFrames::ReadWelcomeProtocol(Bytes{0x02, 0x29, 0x23, 0x00, 0x00}, protocol));
+  EXPECT_EQ(protocol, 9001);
+  EXPECT_FALSE(ZQSessionFrames::ReadWelcomeProtocol(Bytes{0x02, 0x29}, protocol));
 }
 
 TEST(SessionFrames, PoseCountByteAndNonFiniteRoot) {

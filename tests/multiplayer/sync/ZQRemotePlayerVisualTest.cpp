@@ -7,6 +7,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/core/Time.h"
+#include "mods/ZQChangeSkinAdapter.h"
 #include "multiplayer/session/ZQMultiplayerReflection.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"
 #include "support/EngineFixture.h"
@@ -37,6 +38,23 @@ class RemotePlayerVisual : public test::EngineTest {
   eng::GameObject* body = nullptr;
   std::vector<ZQVisualPart> parts;
 };
+
+// The local skin pack replaced the head's sprite: the puppet shows the game's own.
+TEST_F(RemotePlayerVisual, PuppetsShowTheOriginalSprites) {
+  auto* head = parts[0].object()->GetComponent<eng::SpriteRenderer>();
+  eng::SpritePtr original = head->sprite;
+  eng::SpritePtr skinned = eng::Sprite::Solid(10, 20, eng::Color::red());
+  ZQChangeSkinAdapter::RecordReplacement(skinned, original);
+  head->sprite = skinned;
+  EXPECT_EQ(ZQChangeSkinAdapter::OriginalSprite(skinned), original);
+  EXPECT_EQ(ZQChangeSkinAdapter::OriginalSprite(original), original);
+  EXPECT_EQ(ZQChangeSkinAdapter::OriginalSprite(nullptr), nullptr);
+  ZQRemotePlayerVisual v(5, "Eve", body, parts);
+  auto* puppetHead = v.PartObject(parts[0].Hash)->GetComponent<eng::SpriteRenderer>();
+  EXPECT_EQ(puppetHead->sprite, original);
+  auto* puppetTorso = v.PartObject(parts[1].Hash)->GetComponent<eng::SpriteRenderer>();
+  EXPECT_EQ(puppetTorso->sprite, parts[1].object()->GetComponent<eng::SpriteRenderer>()->sprite);
+}
 
 TEST_F(RemotePlayerVisual, MirrorsTheLocalPartsAndAppliesPoses) {
   ASSERT_EQ(parts.size(), 2u);
