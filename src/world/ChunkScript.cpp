@@ -35,8 +35,10 @@ eng::Routine ChunkScript::RandomizeTiles() {
         uint64_t s2 = Next(s1);
         s = s2;
         float rot = static_cast<float>(s2 % 5) * 90.0f;
-        float sx = (s1 & 1) ? 1.0f : -1.0f;
-        float sy = (s2 & 1) ? 1.0f : -1.0f;
+        // The mirror bits come from the top: an odd multiplier never changes
+        // the lowest bit, so it would mirror every tile of a chunk alike.
+        float sx = (s1 >> 63) ? 1.0f : -1.0f;
+        float sy = (s2 >> 63) ? 1.0f : -1.0f;
         map->SetOrientation({i - N / 2, j - N / 2}, eng::TileOrientation::FromRotationScale(rot, sx, sy));
       }
     }

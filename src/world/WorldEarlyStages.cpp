@@ -11,6 +11,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "core/Utils.h"
+#include "world/FluidManager.h"
 #include "world/TerrainIds.h"
 #include "world/WorldGeneration.h"
 
@@ -118,11 +119,16 @@ eng::Routine WorldGeneration::WorldCreateBackground() {
 void WorldGeneration::GenerateBorderColumns() {
   if (worldBlocks.empty()) return;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
+  // The liquids are poured before the borders: a border cell keeps none.
+  FluidManager* fluids = FluidManager::main && FluidManager::main->gridExists() ? FluidManager::main : nullptr;
   for (int side = 0; side < 2; ++side)
     for (int k = 0; k < kBorderColumns && k < w; ++k) {
       const int x = side == 0 ? k : w - 1 - k;
       for (int y = 0; y < h; ++y)
-        if (eng::Random::Range(0.0f, 1.0f) > static_cast<float>(k) * 0.125f) Cell(x, y) = block::kInfinirock;
+        if (eng::Random::Range(0.0f, 1.0f) > static_cast<float>(k) * 0.125f) {
+          Cell(x, y) = block::kInfinirock;
+          if (fluids && fluids->GetLiquid(x, y) != 0) fluids->SetLiquid(x, y, 0);
+        }
     }
 }
 

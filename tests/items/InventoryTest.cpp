@@ -2,6 +2,8 @@
 // combining and the weight total.
 #include <gtest/gtest.h>
 
+#include "core/Locale.h"
+
 #include "ItemsFixture.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
@@ -86,8 +88,9 @@ TEST_F(InventoryTest, WearTakeOffAndSwapKeepTheHierarchy) {
   Item* duffel = Spawn("duffelbag", {1, 0});
   body->WearWearable(duffel);  // same wear slot
   EXPECT_EQ(parentOf(duffel), nullptr);
-  EXPECT_NE(cam->alertText().find(""), std::string::npos);
-  EXPECT_FALSE(cam->alertText().empty());
+  // The slot is taken: the player is told so (the English text names neither item).
+  EXPECT_EQ(cam->alertText(), Locale::GetOther("alertalreadywearing"));
+  EXPECT_NE(cam->alertText(), "alertalreadywearing");
 
   body->AutoPickUpItem(duffel);  // takes the pack off, wears the bag
   EXPECT_EQ(parentOf(pack), nullptr);

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "support/EngineFixture.h"
+#include "world/FluidManager.h"
 #include "world/TerrainIds.h"
 #include "world/TerrainUpperLayers.h"
 #include "world/WorldGeneration.h"
@@ -65,6 +66,29 @@ TEST_F(TerrainTest, BorderColumnsAreSolidAndThinOut) {
   // No border rock in the interior.
   for (int x = 8; x < wd - 8; ++x)
     for (int y = 0; y < h; ++y) ASSERT_NE(w.Cell(x, y), block::kInfinirock);
+}
+
+TEST_F(TerrainTest, BordersLeaveNoLiquidInTheirCells) {
+  // The liquids are poured before the borders are drawn over them.
+  WorldGeneration& w = MakeWorld(0, 2, 2);
+  w.AllocateGrid();
+  auto* fluids = eng::GameObject::Create("Fluids")->AddComponent<FluidManager>();
+  fluids->SetEnabled(false);
+  fluids->ResetGrid();
+  const int wd = static_cast<int>(w.width), h = static_cast<int>(w.height);
+  for (int x = 0; x < wd; ++x)
+    for (int y = 0; y < h; ++y) fluids->SetLiquid(x, y, liquid::kWater);
+  eng::Random::InitState(3);
+  w.GenerateBorderColumns();
+  int borderCells = 0;
+  for (int x = 0; x < wd; ++x)
+    for (int y = 0; y < h; ++y)
+      if (w.Cell(x, y) == block::kInfinirock) {
+        ++borderCells;
+        ASSERT_EQ(fluids->GetLiquid(x, y), 0) << x << "," << y;
+      }
+  EXPECT_GT(borderCells, 2 * h);
+  EXPECT_EQ(fluids->GetLiquid(wd / 2, h / 2), liquid::kWater);  // the interior keeps its water
 }
 
 TEST_F(TerrainTest, UpperLayersHaveCavesRockAndTheirOwnBlocks) {
@@ -173,12 +197,29 @@ TEST_F(TerrainTest, LinesCirclesAndBars) {
   EXPECT_EQ(w.Cell(1, 1), 3);
   EXPECT_EQ(w.Cell(2, 0), 0);
 
-  // A bar scatter near the right edge is cut there.
+  // Bars 63 cells long from anywhere in a 64-wide grid: a bar that starts
+  // right of x = 1 is cut at the right edge and never continues elsewhere, so
+  // each row's bars form one run ending at x = 62 or 63.
   w.AllocateGrid();
   eng::Random::InitState(5);
-  ScatterBars(w, block::kWood, false, 2, 40.0f, 63, 64);
-  EXPECT_GT(count(block::kWood), 0);
-  EXPECT_LE(count(block::kWood), 64 * 64);
+  ScatterBars(w, block::kWood, false, 1, 40.0f, 63, 64);
+  int rows = 0, cut = 0;
+  for (int y = 0; y < 64; ++y) {
+    int first = -1, last = -1, cells = 0;
+    for (int x = 0; x < 64; ++x)
+      if (w.Cell(x, y) == block::kWood) {
+        if (first < 0) first = x;
+        last = x;
+        ++cells;
+      }
+    if (cells == 0) continue;
+    ++rows;
+    EXPECT_EQ(cells, last - first + 1) << "row " << y << " is not one run";
+    EXPECT_GE(last, 62) << "row " << y;
+    cut += last == 63 && cells < 63;
+  }
+  EXPECT_GT(rows, 0);
+  EXPECT_GT(cut, 0);
 }
 
 TEST_F(TerrainTest, OresStayInsideAndFollowTheAmount) {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "engine/render/Camera.h"
 #include "engine/physics/Physics2D.h"
@@ -163,6 +165,22 @@ TEST_F(WorldGridTest, TileVariationSkipsNoVariationBlocks) {
   // the generator is the 64-bit multiplicative step.
   EXPECT_EQ(WorldGeneration::lehmer64(1), 0xda942042e4dd58b5ULL);
   EXPECT_TRUE(script->hasRandomized);
+}
+
+TEST_F(WorldGridTest, TileMirroringVariesWithinAChunk) {
+  // Rotation alone gives four orientations; mirror images add the other four.
+  MakeWorld(1, 1);
+  Fill(0, 0, 63, 63, 1);
+  world->UpdateWorld();
+  world->chunkScripts[0]->BeginRandomize();
+  step(70);
+  std::set<std::tuple<int, bool, bool>> seen;
+  for (int x = 0; x < 64; ++x)
+    for (int y = 0; y < 64; ++y) {
+      auto o = world->chunks[0]->GetOrientation(WorldGeneration::ChunkLocalTile({x, y}));
+      seen.insert({o.quarterTurns, o.flipX, o.flipY});
+    }
+  EXPECT_GT(seen.size(), 4u);
 }
 
 }  // namespace
