@@ -7,12 +7,17 @@
 // --objects puts a player in the scene (so the place-player stage runs and
 // builds the first layer's crash site), registers the world-object templates
 // and marks the objects of the layer: destructible world objects yellow,
-// items cyan, the player's body a red cross; a second picture, <out>-spawn.png,
-// shows the 160 x 100 cells around the body four times enlarged.
+// items cyan, the player's body a red cross. <out>-spawn.png shows the 160 x 100
+// cells around the body at 8 pixels a cell (the pictures' own scale);
+// <out>-startpod.png and <out>-lifepod.png show 48 x 30 cells around the start
+// pod and around the first pod chest at 16 pixels a cell. These draw the sprites of
+// items, world objects and the body over the unmarked grid.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +29,7 @@
 #include "items/Item.h"
 #include "items/ItemTemplates.h"
 #include "player/PlayerCamera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/tilemap/Tilemap.h"
 #include "world/BlockInfo.h"
@@ -146,6 +152,7 @@ int main(int argc, char** argv) {
       p[2] = static_cast<uint8_t>(c);
       p[3] = 255;
     }
+  const eng::Image plain = img;
   if (objects) {
     auto mark = [&](eng::Vector2 pos, uint32_t c, int r, bool cross) {
       eng::Vector2Int cell = w->WorldToBlockPos(pos);
@@ -185,31 +192,76 @@ int main(int argc, char** argv) {
   std::printf("%s: %ux%u, grid hash %016llx\n", out.string().c_str(), w->width, w->height,
               static_cast<unsigned long long>(w->GridHash()));
   if (objects && body) {
-    constexpr int kW = 160, kH = 100, kScale = 4;
-    eng::Vector2Int bc = w->WorldToBlockPos(body->transform().position());
-    int x0 = bc.x - kW / 2, top = bc.y + kH / 2;  // grid row shown in the picture's first row
-    eng::Image crop;
-    crop.width = kW * kScale;
-    crop.height = kH * kScale;
-    crop.rgba.assign(static_cast<size_t>(crop.width) * crop.height * 4, 0);
-    for (int py = 0; py < crop.height; ++py)
-      for (int px = 0; px < crop.width; ++px) {
-        int gx = x0 + px / kScale, gy = top - py / kScale;
-        uint8_t* d = &crop.rgba[(static_cast<size_t>(py) * crop.width + px) * 4];
-        d[3] = 255;
-        if (gx < 0 || gy < 0 || gx >= img.width || gy >= img.height) continue;  // outside the grid: black
-        const uint8_t* s = &img.rgba[(static_cast<size_t>(img.height - 1 - gy) * img.width + gx) * 4];
-        d[0] = s[0];
-        d[1] = s[1];
-        d[2] = s[2];
+    // Enlarged views at the pictures' own scale (8 pixels a cell), drawn from
+    // the unmarked grid with every sprite of the scene on top: items, world
+    // objects and the body's limbs.
+    std::vector<eng::SpriteRenderer*> sprites = eng::Engine::FindObjectsOfType<eng::SpriteRenderer>();
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const eng::SpriteRenderer* x, const eng::SpriteRenderer* y) { return x->sortingOrder < y->sortingOrder; });
+    auto writeCrop = [&](eng::Vector2Int centre, int kW, int kH, int kScale, const std::string& suffix, const char* what) {
+      int x0 = centre.x - kW / 2, top = centre.y + kH / 2;  // grid row shown in the picture's first row
+      eng::Image crop;
+      crop.width = kW * kScale;
+      crop.height = kH * kScale;
+      crop.rgba.assign(static_cast<size_t>(crop.width) * crop.height * 4, 0);
+      for (int py = 0; py < crop.height; ++py)
+        for (int px = 0; px < crop.width; ++px) {
+          int gx = x0 + px / kScale, gy = top - py / kScale;
+          uint8_t* d = &crop.rgba[(static_cast<size_t>(py) * crop.width + px) * 4];
+          d[3] = 255;
+          if (gx < 0 || gy < 0 || gx >= plain.width || gy >= plain.height) continue;  // outside the grid: black
+          const uint8_t* src = &plain.rgba[(static_cast<size_t>(plain.height - 1 - gy) * plain.width + gx) * 4];
+          d[0] = src[0];
+          d[1] = src[1];
+          d[2] = src[2];
+        }
+      const float left = static_cast<float>(x0) - static_cast<float>(w->halfWidth());
+      const float topY = static_cast<float>(top + 1) - static_cast<float>(w->halfHeight());
+      for (const eng::SpriteRenderer* sr : sprites) {
+        if (!sr->enabled() || !sr->gameObject()->activeInHierarchy() || !sr->sprite || !sr->sprite->texture) continue;
+        const eng::Sprite& sp = *sr->sprite;
+        const auto& px = sp.texture->pixels();
+        const int tw = sp.texture->width();
+        const eng::Vector3 pos = sr->transform().position();
+        const eng::Vector2 size = sp.size();
+        const float sl = pos.x - sp.pivot.x * size.x, st = pos.y + (1 - sp.pivot.y) * size.y;
+        const int px0 = static_cast<int>((sl - left) * kScale), py0 = static_cast<int>((topY - st) * kScale);
+        const int pw = static_cast<int>(size.x * kScale + 0.5f), ph = static_cast<int>(size.y * kScale + 0.5f);
+        for (int y = 0; y < ph; ++y)
+          for (int x = 0; x < pw; ++x) {
+            int cx = px0 + x, cy = py0 + y;
+            if (cx < 0 || cy < 0 || cx >= crop.width || cy >= crop.height) continue;
+            int tx = static_cast<int>(sp.rect.x) + x * static_cast<int>(sp.rect.width) / std::max(pw, 1);
+            int ty = static_cast<int>(sp.rect.y) + y * static_cast<int>(sp.rect.height) / std::max(ph, 1);
+            if (sr->flipX) tx = static_cast<int>(sp.rect.x + sp.rect.width) - 1 - (tx - static_cast<int>(sp.rect.x));
+            const uint8_t* t = &px[(static_cast<size_t>(ty) * tw + tx) * 4];
+            const float a = t[3] / 255.0f * sr->color.a;
+            if (a <= 0) continue;
+            uint8_t* d = &crop.rgba[(static_cast<size_t>(cy) * crop.width + cx) * 4];
+            const float tint[3] = {sr->color.r, sr->color.g, sr->color.b};
+            for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(t[k] * tint[k] * a + d[k] * (1 - a));
+          }
       }
-    std::filesystem::path spawn = out;
-    spawn.replace_filename(out.stem().string() + "-spawn" + out.extension().string());
-    if (!crop.WritePng(spawn)) {
-      std::fprintf(stderr, "could not write %s\n", spawn.string().c_str());
-      return 1;
-    }
-    std::printf("%s: the cells around the body\n", spawn.string().c_str());
+      std::filesystem::path file = out;
+      file.replace_filename(out.stem().string() + suffix + out.extension().string());
+      if (!crop.WritePng(file)) {
+        std::fprintf(stderr, "could not write %s\n", file.string().c_str());
+        return false;
+      }
+      std::printf("%s: the cells around %s\n", file.string().c_str(), what);
+      return true;
+    };
+    const eng::Vector2Int bodyCell = w->WorldToBlockPos(body->transform().position());
+    if (!writeCrop(bodyCell, 160, 100, 8, "-spawn", "the body")) return 1;
+    if (!writeCrop({bodyCell.x, bodyCell.y + 4}, 48, 30, 16, "-startpod", "the start pod, twice enlarged")) return 1;
+    for (auto* b : eng::Engine::FindObjectsOfType<BuildingEntity>())
+      if (b->gameObject()->name().rfind("lifepodchest", 0) == 0) {
+        const eng::Vector2Int chest = w->WorldToBlockPos(b->transform().position());
+        if (!writeCrop({chest.x, chest.y + 6}, 48, 30, 16, "-lifepod",
+                       "a pod's chest, twice enlarged"))
+          return 1;
+        break;
+      }
   }
   // A one-shot tool: the process ends here without tearing the scene down.
   std::fflush(stdout);
