@@ -104,6 +104,7 @@ void ZQWorldLoadingRecovery::OnSceneLoaded(const std::string& name) {
   readyAt = -1;
   nextStatusRead = 0;
   visibilityRestored = false;
+  fadeCleared = false;
   lastStatus.clear();
   displayedProgress = 0;
   lastLoadingRevision = -1;
@@ -181,13 +182,19 @@ void ZQWorldLoadingRecovery::Update() {
     readyAt = -1;
     showOverlay = true;
     visibilityRestored = false;
+    fadeCleared = false;
     overlayAlpha = 1;
   }
 }
 
 void ZQWorldLoadingRecovery::RestoreGameplayVisibility() {
   if (world && world->loadingObject && world->loadingObject->activeSelf()) world->loadingObject->SetActive(false);
-  if (GlobalDark::main) GlobalDark::main->ForceClear();
+  // A fade left over from the load is cleared once; clearing it every frame would
+  // cancel the fades the game starts itself later (leaving the run, the endings).
+  if (!fadeCleared && GlobalDark::main) {
+    GlobalDark::main->ForceClear();
+    fadeCleared = true;
+  }
   if (!player) return;
   player->gameObject()->SetActive(true);
   eng::Camera* cam = player->GetComponent<eng::Camera>();

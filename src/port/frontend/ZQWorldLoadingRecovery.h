@@ -38,6 +38,7 @@ class ZQWorldLoadingRecovery : public eng::Component {
   bool inGameplayScene = false;
   bool showOverlay = false;
   bool visibilityRestored = false;
+  bool fadeCleared = false;  // the load's leftover fade was cleared in this readiness
   float overlayAlpha = 0;
   float readyAt = -1;
   float nextStatusRead = 0;

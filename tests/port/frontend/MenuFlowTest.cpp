@@ -209,6 +209,7 @@ TEST_F(MenuTest, ExitDarkensThenQuits) {
 }  // namespace
 }  // namespace menutest
 
+#include "player/GlobalDark.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 
 namespace menutest {
@@ -242,6 +243,11 @@ TEST_F(MenuTest, LoadingOverlayRisesNeverBackwardsAndFadesWhenReady) {
   step(30);
   EXPECT_FALSE(overlay->showOverlay);
   EXPECT_FALSE(HasLabel("VESSRIN: DRIFT"));
+  // A fade the game starts once the world is ready runs to black.
+  GlobalDark::main->Darken();
+  step(20);
+  EXPECT_GT(GlobalDark::main->darkProgress, 0.3f);
+  step(40);
   // The next layer: the world generates again and the overlay starts over from 0%.
   WorldGeneration::world->generatingWorld = true;
   WorldGeneration::world->ZQResetLoadingProgress("");
