@@ -17,6 +17,13 @@ class GameObject;
 class Transform;
 class Collider2D;
 struct Collision2D;
+class Component;
+
+namespace detail {
+// The component whose default Stay callback ran last: the physics dispatch
+// learns from it which classes do not listen and stops sending them Stay.
+inline const Component* stayDefaultReached = nullptr;
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -47,10 +54,11 @@ class Component : public Object {
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}
   virtual void OnCollisionEnter2D(const Collision2D&) {}
-  virtual void OnCollisionStay2D(const Collision2D&) {}
+  // An override need not (and should not) call the default Stay callbacks.
+  virtual void OnCollisionStay2D(const Collision2D&) { detail::stayDefaultReached = this; }
   virtual void OnCollisionExit2D(const Collision2D&) {}
   virtual void OnTriggerEnter2D(Collider2D*) {}
-  virtual void OnTriggerStay2D(Collider2D*) {}
+  virtual void OnTriggerStay2D(Collider2D*) { detail::stayDefaultReached = this; }
   virtual void OnTriggerExit2D(Collider2D*) {}
   virtual void OnApplicationPause(bool) {}
   virtual void OnApplicationFocus(bool) {}

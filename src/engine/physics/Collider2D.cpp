@@ -91,7 +91,7 @@ bool Collider2D::IsTouching(const Collider2D* other) const {
   if (!w || !other) return false;
   uint64_t a = instanceId(), b = other->instanceId();
   auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
-  return w->impl().touching.count(key) > 0;
+  return w->impl().IsTouching(key);
 }
 
 bool Collider2D::IsTouchingLayers(uint32_t mask) const {

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -48,6 +49,11 @@ struct ColliderRec {
   bool partsDirty = false;
   int layer = 0;
   bool trigger = false;
+  // Who hears this collider's contacts, and whether none of them listens to
+  // Stay (bit 0: collisions, bit 1: triggers); checked against the live list.
+  std::vector<Handle<Component>> stayReceivers;
+  uint8_t staySilent = 0;
+  uint32_t stayEpoch = 0;
 };
 
 struct JointRec {
@@ -56,12 +62,20 @@ struct JointRec {
   bool dirty = true;
 };
 
-// A touching pair of colliders in one step.
+// A touching pair of colliders in one step. Its points live in a pool owned
+// by whoever holds the pair (the touching list or an event batch), so a step
+// allocates nothing once the pools have grown.
 struct ContactPair {
   Handle<Collider2D> a, b;
   bool trigger = false;
-  Vector2 relVel{};                     // velocity of b minus a
-  std::vector<ContactPoint2D> points;   // normals from a towards b
+  Vector2 relVel{};        // velocity of b minus a
+  uint32_t firstPoint = 0;  // normals from a towards b
+  uint32_t pointCount = 0;
+};
+using PairKey = std::pair<uint64_t, uint64_t>;  // collider instance ids, smaller first
+struct TouchingPair {
+  PairKey key;
+  ContactPair pair;
 };
 
 struct PhysicsWorld::Impl {
@@ -71,13 +85,44 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderRec*> colliders;
   std::vector<ColliderRec*> dirty;
   std::vector<JointRec*> joints;
-  std::map<std::pair<uint64_t, uint64_t>, ContactPair> touching;  // by collider instance ids
-  std::map<std::pair<uint64_t, uint64_t>, Vector2> beginVelocity;
+  std::vector<TouchingPair> touching;  // sorted by key
+  std::vector<ContactPoint2D> touchingPoints;
+  // Velocities at the start of new contacts, in the order the native world reported them.
+  std::vector<std::pair<PairKey, Vector2>> beginVelocity;
   struct Event {
     enum Kind { Enter, Stay, Exit } kind;
-    ContactPair pair;
+    ContactPair pair;  // points in the batch's pool
   };
   std::vector<Event> events;
+  std::vector<ContactPoint2D> eventPoints;
+  // Reused from step to step.
+  struct Gathered {
+    PairKey key;
+    uint32_t seq;  // place in the native contact list
+    b2Contact* contact;
+    ColliderRec *a, *b;
+    bool swap;
+  };
+  std::vector<Gathered> gathered;
+  std::vector<TouchingPair> nextTouching;
+  std::vector<ContactPoint2D> nextPoints;
+  std::vector<uint32_t> exits;
+  std::vector<Event> spareEvents;
+  std::vector<ContactPoint2D> sparePoints;
+  std::vector<Handle<Component>> receivers;  // a stack: nested dispatches push above
+  std::vector<std::unique_ptr<Collision2D>> collisions;  // one per dispatch depth
+  int dispatchDepth = 0;
+  // Classes seen not to listen to Stay (bit 0: collisions, bit 1: triggers).
+  std::unordered_map<const std::type_info*, uint8_t> silentTypes;
+  uint32_t silentEpoch = 1;  // grows with every class found silent
+  struct Saved {
+    BodyRec* b;
+    b2Vec2 pos, vel;
+    float ang;
+    bool restoreVel;
+    int depth;
+  };
+  std::vector<Saved> saved;
   uint32_t layerMatrix[32];
   int steps = 0;
   bool stepping = false;
@@ -99,7 +144,9 @@ struct PhysicsWorld::Impl {
   void Flush(bool syncTransforms);
   void SyncAll();
   void GatherContacts();
-  void Dispatch(const Event& e);
+  bool IsTouching(const PairKey& key) const;
+  bool StaySilent(ColliderRec* rec, bool trigger);
+  void Dispatch(const Event& e, const std::vector<ContactPoint2D>& points);
 };
 
 inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }

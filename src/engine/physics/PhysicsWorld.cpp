@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -48,8 +49,8 @@ class Listener : public b2ContactListener {
     Vector2 va = FromB2(c->GetFixtureA()->GetBody()->GetLinearVelocity());
     Vector2 vb = FromB2(c->GetFixtureB()->GetBody()->GetLinearVelocity());
     uint64_t ia = a->c->instanceId(), ib = b->c->instanceId();
-    if (ia < ib) w_->beginVelocity.emplace(std::make_pair(ia, ib), vb - va);
-    else w_->beginVelocity.emplace(std::make_pair(ib, ia), va - vb);
+    if (ia < ib) w_->beginVelocity.push_back({{ia, ib}, vb - va});
+    else w_->beginVelocity.push_back({{ib, ia}, va - vb});
   }
 
  private:
@@ -330,8 +331,62 @@ void PhysicsWorld::Impl::Flush(bool syncTransforms) {
   if (!todo.empty()) const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
 }
 
+bool PhysicsWorld::Impl::IsTouching(const PairKey& key) const {
+  auto it = std::lower_bound(touching.begin(), touching.end(), key,
+                             [](const TouchingPair& t, const PairKey& k) { return t.key < k; });
+  return it != touching.end() && it->key == key;
+}
+
+// Whether no receiver of `rec` listens to Stay of this kind: then a touching
+// pair needs no Stay event. Unknown classes count as listening.
+bool PhysicsWorld::Impl::StaySilent(ColliderRec* rec, bool trigger) {
+  Collider2D* self = rec->c;
+  GameObject* go = self->gameObject();
+  if (!go) return false;
+  Rigidbody2D* rb = self->attachedRigidbody();
+  GameObject* bodyGo = rb && rb->gameObject() != go ? rb->gameObject() : nullptr;
+  auto& cached = rec->stayReceivers;
+  size_t n = go->components().size() + (bodyGo ? bodyGo->components().size() : 0);
+  bool same = cached.size() == n;
+  size_t k = 0;
+  for (const auto& c : go->components())
+    if (!same || cached[k++].get() != c.get()) {
+      same = false;
+      break;
+    }
+  if (same && bodyGo)
+    for (const auto& c : bodyGo->components())
+      if (cached[k++].get() != c.get()) {
+        same = false;
+        break;
+      }
+  if (!same) {
+    cached.clear();
+    for (const auto& c : go->components()) cached.emplace_back(c.get());
+    if (bodyGo)
+      for (const auto& c : bodyGo->components()) cached.emplace_back(c.get());
+    rec->stayEpoch = 0;
+  }
+  if (rec->stayEpoch != silentEpoch) {
+    uint8_t all = 3;
+    for (const auto& h : cached) {
+      Component* c = h.get();
+      if (!c) continue;
+      auto it = silentTypes.find(&typeid(*c));
+      all &= it == silentTypes.end() ? 0 : it->second;
+    }
+    rec->staySilent = all;
+    rec->stayEpoch = silentEpoch;
+  }
+  return (rec->staySilent & (trigger ? 2 : 1)) != 0;
+}
+
+// Touching pairs by key, as an ordered map would give them, but built in
+// vectors kept from step to step: Enter and Stay in key order, then Exit in
+// key order; a pair's points in the order of the native contact list.
 void PhysicsWorld::Impl::GatherContacts() {
-  std::map<std::pair<uint64_t, uint64_t>, ContactPair> now;
+  gathered.clear();
+  uint32_t seq = 0;
   for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching()) continue;
     ColliderRec* a = RecOf(c->GetFixtureA());
@@ -339,61 +394,94 @@ void PhysicsWorld::Impl::GatherContacts() {
     if (!a || !b || a == b) continue;
     bool swap = a->c->instanceId() > b->c->instanceId();
     if (swap) std::swap(a, b);
-    auto key = std::make_pair(a->c->instanceId(), b->c->instanceId());
-    ContactPair& p = now[key];
-    if (!p.a) {
-      p.a = a->c;
-      p.b = b->c;
+    gathered.push_back({{a->c->instanceId(), b->c->instanceId()}, seq++, c, a, b, swap});
+  }
+  std::sort(gathered.begin(), gathered.end(), [](const Gathered& x, const Gathered& y) {
+    return x.key != y.key ? x.key < y.key : x.seq < y.seq;
+  });
+  // The first velocity recorded for a pair is the one it met with.
+  if (beginVelocity.size() > 1)
+    std::stable_sort(beginVelocity.begin(), beginVelocity.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+  nextTouching.clear();
+  nextPoints.clear();
+  exits.clear();
+  size_t old = 0;
+  auto copyPoints = [this](const std::vector<ContactPoint2D>& from, ContactPair& p) {
+    uint32_t first = static_cast<uint32_t>(eventPoints.size());
+    eventPoints.insert(eventPoints.end(), from.begin() + p.firstPoint, from.begin() + p.firstPoint + p.pointCount);
+    p.firstPoint = first;
+  };
+  for (size_t g = 0; g < gathered.size();) {
+    const PairKey key = gathered[g].key;
+    while (old < touching.size() && touching[old].key < key) exits.push_back(static_cast<uint32_t>(old++));
+    bool existed = old < touching.size() && touching[old].key == key;
+    ColliderRec* recA = gathered[g].a;
+    ColliderRec* recB = gathered[g].b;
+    TouchingPair& tp = nextTouching.emplace_back();
+    tp.key = key;
+    ContactPair& p = tp.pair;
+    if (existed) {
+      p.a = std::move(touching[old].pair.a);
+      p.b = std::move(touching[old].pair.b);
+      ++old;
+    } else {
+      p.a = gathered[g].a->c;
+      p.b = gathered[g].b->c;
     }
-    bool sensor = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
-    p.trigger = p.trigger || sensor;
-    if (!sensor) {
+    p.firstPoint = static_cast<uint32_t>(nextPoints.size());
+    for (; g < gathered.size() && gathered[g].key == key; ++g) {
+      b2Contact* c = gathered[g].contact;
+      bool sensor = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+      p.trigger = p.trigger || sensor;
+      if (sensor) continue;
       b2WorldManifold wm;
       c->GetWorldManifold(&wm);
       int n = c->GetManifold()->pointCount;
       Vector2 normal = FromB2(wm.normal);
-      if (swap) normal = -normal;
-      for (int i = 0; i < n; ++i)
-        p.points.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
+      if (gathered[g].swap) normal = -normal;
+      for (int i = 0; i < n; ++i) nextPoints.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
     }
-  }
-  for (auto& [key, p] : now) {
-    auto old = touching.find(key);
-    Rigidbody2D* ra = p.a->attachedRigidbody();
-    Rigidbody2D* rbb = p.b->attachedRigidbody();
-    if (old == touching.end()) {
-      auto bv = beginVelocity.find(key);
-      if (bv != beginVelocity.end()) p.relVel = bv->second;
-      else p.relVel = (rbb ? rbb->velocity() : Vector2{}) - (ra ? ra->velocity() : Vector2{});
-      events.push_back({Event::Enter, p});
+    p.pointCount = static_cast<uint32_t>(nextPoints.size()) - p.firstPoint;
+    // Stay only where someone listens.
+    if (existed && StaySilent(recA, p.trigger) && StaySilent(recB, p.trigger)) continue;
+    Collider2D* ca = p.a.get();
+    Collider2D* cb = p.b.get();
+    Rigidbody2D* ra = ca ? ca->attachedRigidbody() : nullptr;
+    Rigidbody2D* rbb = cb ? cb->attachedRigidbody() : nullptr;
+    Vector2 bodies = (rbb ? rbb->velocity() : Vector2{}) - (ra ? ra->velocity() : Vector2{});
+    if (existed) {
+      p.relVel = bodies;
     } else {
-      p.relVel = (rbb ? rbb->velocity() : Vector2{}) - (ra ? ra->velocity() : Vector2{});
-      events.push_back({Event::Stay, p});
+      auto bv = std::lower_bound(beginVelocity.begin(), beginVelocity.end(), key,
+                                 [](const auto& e, const PairKey& k) { return e.first < k; });
+      p.relVel = bv != beginVelocity.end() && bv->first == key ? bv->second : bodies;
     }
+    events.push_back({existed ? Event::Stay : Event::Enter, p});
+    copyPoints(nextPoints, events.back().pair);
   }
-  for (auto& [key, p] : touching)
-    if (!now.count(key)) events.push_back({Event::Exit, p});
-  touching.swap(now);
+  while (old < touching.size()) exits.push_back(static_cast<uint32_t>(old++));
+  for (uint32_t k : exits) {
+    events.push_back({Event::Exit, touching[k].pair});
+    copyPoints(touchingPoints, events.back().pair);
+  }
+  touching.swap(nextTouching);
+  touchingPoints.swap(nextPoints);
   beginVelocity.clear();
 }
 
 namespace {
-// Components that hear about a collider's contacts: its object's and its body's.
-template <class F>
-void ForReceivers(Collider2D* self, F&& f) {
-  std::vector<Handle<Component>> targets;
+// Components that hear about a collider's contacts: its object's and its
+// body's. Pushed on the shared stack (a callback may dispatch again).
+void PushReceivers(std::vector<Handle<Component>>& out, Collider2D* self) {
   GameObject* go = self->gameObject();
-  for (auto& c : go->components()) targets.emplace_back(c.get());
+  for (auto& c : go->components()) out.emplace_back(c.get());
   Rigidbody2D* rb = self->attachedRigidbody();
   if (rb && rb->gameObject() != go)
-    for (auto& c : rb->gameObject()->components()) targets.emplace_back(c.get());
-  for (auto& h : targets)
-    if (Component* c = h.get())
-      if (!c->pendingDestroy()) f(c);
+    for (auto& c : rb->gameObject()->components()) out.emplace_back(c.get());
 }
 
-Collision2D MakeCollision(const ContactPair& p, bool forA) {
-  Collision2D col;
+void FillCollision(Collision2D& col, const ContactPair& p, const std::vector<ContactPoint2D>& points, bool forA) {
   Collider2D* self = forA ? p.a.get() : p.b.get();
   Collider2D* other = forA ? p.b.get() : p.a.get();
   col.collider = other;
@@ -402,34 +490,68 @@ Collision2D MakeCollision(const ContactPair& p, bool forA) {
   col.otherRigidbody = self ? self->attachedRigidbody() : nullptr;
   // relVel is b - a; normals point from a to b.
   col.relativeVelocity = forA ? p.relVel : -p.relVel;
-  for (const ContactPoint2D& cp : p.points)
+  col.contacts.clear();
+  for (uint32_t i = 0; i < p.pointCount; ++i) {
+    const ContactPoint2D& cp = points[p.firstPoint + i];
     col.contacts.push_back({cp.point, forA ? -cp.normal : cp.normal, cp.separation});
-  return col;
+  }
 }
 }  // namespace
 
-void PhysicsWorld::Impl::Dispatch(const Event& e) {
+void PhysicsWorld::Impl::Dispatch(const Event& e, const std::vector<ContactPoint2D>& points) {
+  if (dispatchDepth >= static_cast<int>(collisions.size())) collisions.push_back(std::make_unique<Collision2D>());
+  Collision2D& col = *collisions[static_cast<size_t>(dispatchDepth)];
+  ++dispatchDepth;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{dispatchDepth};
   for (int side = 0; side < 2; ++side) {
     Collider2D* self = side == 0 ? e.pair.a.get() : e.pair.b.get();
     Collider2D* other = side == 0 ? e.pair.b.get() : e.pair.a.get();
     if (!self || !other || self->pendingDestroy() || !self->gameObject()) continue;
     if (!self->gameObject()->activeInHierarchy()) continue;
+    size_t start = receivers.size();
+    PushReceivers(receivers, self);
+    size_t end = receivers.size();
+    const uint8_t bit = e.pair.trigger ? 2 : 1;
+    // A Stay to a class known not to listen is skipped; the first one to a
+    // class shows whether it does (its default callback marks it).
+    auto stay = [&](Component* c, auto&& call) {
+      const std::type_info& type = typeid(*c);
+      auto it = silentTypes.find(&type);
+      if (it != silentTypes.end() && (it->second & bit)) return;
+      detail::stayDefaultReached = nullptr;
+      call();
+      if (detail::stayDefaultReached == c) {
+        silentTypes[&type] |= bit;
+        ++silentEpoch;
+      }
+    };
     if (e.pair.trigger) {
       Handle<Collider2D> oh(other);
-      ForReceivers(self, [&](Component* c) {
-        if (!oh) return;
+      for (size_t i = start; i < end; ++i) {
+        Component* c = receivers[i].get();
+        if (!c || c->pendingDestroy() || !oh) continue;
         if (e.kind == Event::Enter) c->OnTriggerEnter2D(oh.get());
-        else if (e.kind == Event::Stay) c->OnTriggerStay2D(oh.get());
+        else if (e.kind == Event::Stay) stay(c, [&] { c->OnTriggerStay2D(oh.get()); });
         else c->OnTriggerExit2D(oh.get());
-      });
+      }
     } else {
-      Collision2D col = MakeCollision(e.pair, side == 0);
-      ForReceivers(self, [&](Component* c) {
+      bool filled = false;
+      for (size_t i = start; i < end; ++i) {
+        Component* c = receivers[i].get();
+        if (!c || c->pendingDestroy()) continue;
+        if (!filled) {
+          FillCollision(col, e.pair, points, side == 0);
+          filled = true;
+        }
         if (e.kind == Event::Enter) c->OnCollisionEnter2D(col);
-        else if (e.kind == Event::Stay) c->OnCollisionStay2D(col);
+        else if (e.kind == Event::Stay) stay(c, [&] { c->OnCollisionStay2D(col); });
         else c->OnCollisionExit2D(col);
-      });
+      }
     }
+    receivers.resize(start);
   }
 }
 
@@ -521,8 +643,9 @@ void PhysicsWorld::RemoveFlushHook(int id) {
 void PhysicsWorld::PhysicsStep(float dt) {
   Impl& w = *impl_;
   Flush();
-  struct Saved { BodyRec* b; b2Vec2 pos; b2Vec2 vel; float ang; bool restoreVel; int depth; };
-  std::vector<Saved> saved;
+  using Saved = Impl::Saved;
+  std::vector<Saved>& saved = w.saved;
+  saved.clear();
   for (BodyRec* b : w.bodies) {
     b2Body* body = b->body;
     if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
@@ -554,7 +677,9 @@ void PhysicsWorld::PhysicsStep(float dt) {
   ++w.steps;
   // Parents first: a body's world pose written into its transform stays put
   // only if no body above it in the hierarchy moves afterwards.
-  std::stable_sort(saved.begin(), saved.end(), [](const Saved& x, const Saved& y) { return x.depth < y.depth; });
+  auto byDepth = [](const Saved& x, const Saved& y) { return x.depth < y.depth; };
+  // Usually all at one depth: skip the sort (and its buffer) then.
+  if (!std::is_sorted(saved.begin(), saved.end(), byDepth)) std::stable_sort(saved.begin(), saved.end(), byDepth);
   for (Saved& s : saved) {
     BodyRec* b = s.b;
     b2Body* body = b->body;
@@ -595,9 +720,19 @@ void PhysicsWorld::PhysicsStep(float dt) {
 }
 
 void PhysicsWorld::AfterPhysicsStep() {
+  Impl& w = *impl_;
+  // Take the batch (a callback may step again), leaving the spare buffers in its place.
   std::vector<Impl::Event> events;
-  events.swap(impl_->events);
-  for (const auto& e : events) impl_->Dispatch(e);
+  std::vector<ContactPoint2D> points;
+  events.swap(w.spareEvents);
+  points.swap(w.sparePoints);
+  events.swap(w.events);
+  points.swap(w.eventPoints);
+  for (const auto& e : events) w.Dispatch(e, points);
+  events.clear();
+  points.clear();
+  if (events.capacity() > w.spareEvents.capacity()) w.spareEvents.swap(events);
+  if (points.capacity() > w.sparePoints.capacity()) w.sparePoints.swap(points);
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
@@ -672,15 +807,23 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
   if (!rec) return;
   // Contacts it was part of end now; the other side hears of it at once.
   std::vector<Impl::Event> exits;
+  std::vector<ContactPoint2D> exitPoints;
   uint64_t id = c->instanceId();
-  for (auto it = w.touching.begin(); it != w.touching.end();) {
-    if (it->first.first == id || it->first.second == id) {
-      exits.push_back({Impl::Event::Exit, it->second});
-      it = w.touching.erase(it);
+  auto kept = w.touching.begin();
+  for (auto it = w.touching.begin(); it != w.touching.end(); ++it) {
+    if (it->key.first == id || it->key.second == id) {
+      exits.push_back({Impl::Event::Exit, it->pair});
+      ContactPair& p = exits.back().pair;
+      uint32_t first = static_cast<uint32_t>(exitPoints.size());
+      exitPoints.insert(exitPoints.end(), w.touchingPoints.begin() + p.firstPoint,
+                        w.touchingPoints.begin() + p.firstPoint + p.pointCount);
+      p.firstPoint = first;
     } else {
-      ++it;
+      if (kept != it) *kept = std::move(*it);
+      ++kept;
     }
   }
+  w.touching.erase(kept, w.touching.end());
   w.DestroyFixtures(rec, nullptr);
   if (rec->owner) {
     auto& v = rec->owner->colliders;
@@ -693,7 +836,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
   c->native_ = nullptr;
   delete rec;
   if (!Engine::IsUnloadingScene())
-    for (auto& e : exits) w.Dispatch(e);
+    for (auto& e : exits) w.Dispatch(e, exitPoints);
 }
 
 void PhysicsWorld::MarkDirty(Collider2D* c, bool full) {

@@ -126,3 +126,53 @@ TEST_F(PhysicsContactOrderTest, CallbackSequenceMatchesRecording) {
 }
 
 }  // namespace
+
+namespace {
+struct StayCounter : Component {
+  int stays = 0, triggerStays = 0, triggerEnters = 0;
+  void OnCollisionStay2D(const Collision2D&) override { ++stays; }
+  void OnTriggerEnter2D(Collider2D*) override { ++triggerEnters; }
+  void OnTriggerStay2D(Collider2D*) override { ++triggerStays; }
+};
+struct Quiet : Component {};
+
+// Pairs nobody listens to get no Stay; a listener that arrives later (or
+// takes the place of another component) hears them from its next step.
+TEST_F(PhysicsContactOrderTest, StayReachesListenersAddedWhileTouching) {
+  GameObject* floor = GameObject::Create("Floor");
+  floor->transform().SetPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider2D>()->SetSize({20, 1});
+  GameObject* box = GameObject::Create("Box");
+  box->transform().SetPosition({0, 0.5f, 0});
+  box->AddComponent<Rigidbody2D>();
+  box->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+  auto* quiet = box->AddComponent<Quiet>();
+  GameObject* zone = GameObject::Create("Zone");
+  zone->transform().SetPosition({0, 0.5f, 0});
+  auto* zc = zone->AddComponent<BoxCollider2D>();
+  zc->SetSize({3, 3});
+  zc->SetTrigger(true);
+  step(20, 0.02f);
+  ASSERT_TRUE(box->GetComponent<BoxCollider2D>()->IsTouching(floor->GetComponent<BoxCollider2D>()))
+      << box->transform().position().y;
+
+  auto* late = floor->AddComponent<StayCounter>();
+  step(5, 0.02f);
+  EXPECT_GE(late->stays, 5);
+  // Same number of components, one of them new: still heard.
+  Engine::DestroyImmediate(quiet);
+  auto* swapped = box->AddComponent<StayCounter>();
+  step(5, 0.02f);
+  EXPECT_GE(swapped->stays, 5);
+  EXPECT_GE(swapped->triggerStays, 5);
+  // On a child of the body, the body's object hears it too.
+  GameObject* part = GameObject::Create("Part", box);
+  part->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+  box->GetComponent<Rigidbody2D>()->WakeUp();  // a resting body makes no new contacts
+  int before = swapped->triggerStays;
+  step(3, 0.02f);
+  // The part's pair with the zone begins, then stays, beside the box's own.
+  EXPECT_EQ(swapped->triggerEnters, 1);
+  EXPECT_EQ(swapped->triggerStays - before, 5);
+}
+}  // namespace
