@@ -299,3 +299,25 @@ TEST_F(MenuTouchTest, TapsReachRegionsOnceAndDialogsCatchTheRest) {
 
 }  // namespace
 }  // namespace menutest
+
+namespace menutest {
+namespace {
+
+TEST_F(MenuTest, EscapeClosesTheRunSettingsAndTheMenuComesBack) {
+  SetPref("skipintro", 1);
+  SetPref("ZQSevenTutorialWarningSeen", 1);
+  Boot();
+  ASSERT_TRUE(Click("New Game"));
+  ASSERT_TRUE(ZQ101RunSettingsOverlay::IsOpen());
+  EXPECT_EQ(Button("New Game"), nullptr);  // the menu draws nothing of its own meanwhile
+  eng::InputSystem::current().PressKey(eng::KeyCode::Escape);
+  step();
+  eng::InputSystem::current().ReleaseKey(eng::KeyCode::Escape);
+  step(2);
+  EXPECT_FALSE(ZQ101RunSettingsOverlay::IsOpen());
+  EXPECT_NE(Button("New Game"), nullptr);
+  EXPECT_EQ(scene(), "PreGen");
+}
+
+}  // namespace
+}  // namespace menutest
