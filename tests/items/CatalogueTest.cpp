@@ -326,6 +326,7 @@ TEST_F(CatalogueTest, EveryRowHasATemplateWithBodyShapeAndPicture) {
     EXPECT_EQ(dynamic_cast<const LiquidItemInfo*>(info.get()) != nullptr,
               go->GetComponent<WaterContainerItem>() != nullptr);
     if (info->category == "container") EXPECT_NE(go->GetComponent<Container>(), nullptr);
+    if (info->HasDecayFlag(ItemInfo::BatteryDecay)) EXPECT_NE(go->GetComponent<BatteryItem>(), nullptr);
     eng::Engine::Destroy(go);
   }
   step();
