@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "player/Climbable.h"
 
 namespace {
@@ -388,6 +389,27 @@ TEST_F(MovementTest, TheBlockUnderfootActsOnTheBody) {
     eng::Engine::Destroy(b->gameObject());
     step(1);
   }
+}
+
+TEST_F(MovementTest, ABodyWalksUpARampAndStandsOnItWithoutSliding) {
+  // A ramp rising 5 over 10 to a ledge whose top is at y = -25.
+  Solid(15, -30, 40, -26, kRock);
+  eng::GameObject* ramp = eng::GameObject::Create("Ramp");
+  ramp->SetLayer(eng::LayerMask::NameToLayer("Ground"));
+  ramp->AddComponent<eng::PolygonCollider2D>()->SetPoints({{5, kFloor}, {15, kFloor}, {15, kFloor + 5}});
+  Body* b = Spawn(0);
+  seconds(2.5f, [&] { b->moveDir = {1, 0}; });
+  EXPECT_GT(Pos(b).x, 16);
+  EXPECT_NEAR(Feet(b), kFloor + 5, 0.2f);
+  // Halfway up, standing still: the slope push holds the body where it is.
+  b->moveDir = {0, 0};
+  Place(b, 10, kFloor + 2.6f);
+  seconds(0.5f);
+  ASSERT_TRUE(b->grounded);
+  EXPECT_LT(b->groundNormalDir.x, -0.3f);
+  const float x = Pos(b).x;
+  seconds(1.0f);
+  EXPECT_NEAR(Pos(b).x, x, 0.3f);
 }
 
 TEST_F(MovementTest, AnObjectUnderfootWithoutItsOwnSoundStandsForTheFirstBlock) {
