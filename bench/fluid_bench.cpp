@@ -69,8 +69,9 @@ void FluidSweepFullLayer(benchmark::State& state) {
 }
 BENCHMARK(FluidSweepFullLayer)->Unit(benchmark::kMicrosecond);
 
-// The baseline: one pass over the same cells reading the liquid byte and the
-// three blocks the step looks at, with a data-dependent write.
+// The baseline: one pass over the same cells reading what the step reads (a
+// cell's liquid; for a liquid cell, the liquid and block below, right and
+// left), moving the liquid down or sideways the same way but with no rules.
 void PlainLoopSameBytes(benchmark::State& state) {
   Layer l;
   FluidManager::Range r = l.Full();
@@ -85,8 +86,13 @@ void PlainLoopSameBytes(benchmark::State& state) {
       for (int y = r.yMin; y < r.yMax; ++y) {
         size_t i = static_cast<size_t>(x) * h + static_cast<size_t>(y);
         if (fl[i] == 0) continue;
-        if (fl[i - 1] == 0 && b[i - 1] == 0) std::swap(fl[i], fl[i - 1]);
-        else if (fl[i + h] == 0 && b[i + h] == 0) std::swap(fl[i], fl[i + h]);
+        if (fl[i - 1] == 0 && b[i - 1] == 0) {
+          std::swap(fl[i], fl[i - 1]);
+          continue;
+        }
+        bool right = fl[i + h] == 0 && b[i + h] == 0, left = fl[i - h] == 0 && b[i - h] == 0;
+        if (right) std::swap(fl[i], fl[i + h]);
+        else if (left) std::swap(fl[i], fl[i - h]);
       }
     benchmark::DoNotOptimize(fl);
   }

@@ -51,6 +51,8 @@ constexpr float kPusherRadius = 1.5f;
 constexpr float kPusherLife = 0.75f;
 constexpr float kDrawInterval = 0.1f;
 constexpr float kDrinkMl = 200;
+// Random::Range(1, 4) picks one of the first three.
+const std::string kFlowClips[3] = {"waterflow1", "waterflow2", "waterflow3"};
 }  // namespace
 
 const std::map<int, std::string>& FluidManager::WorldFluidToLiquidID() {
@@ -295,6 +297,12 @@ void FluidManager::Sweep(const Range& range) {
   // A layer without blocks yet reads as open space, as GetBlock does.
   const uint16_t* blocks = w->worldBlocks.size() == fluid.size() ? w->worldBlocks.data() : nullptr;
   auto empty = [&](size_t i) { return fl[i] == 0 && (!blocks || blocks[i] == 0); };
+  uint8_t cooldown = tileCooldown;  // kept in a register between falls
+  struct Store {
+    uint8_t& to;
+    const uint8_t& from;
+    ~Store() { to = from; }
+  } store{tileCooldown, cooldown};
   // Pushers and sounds run outside code: pick the arrays up again after them.
   auto reload = [&] {
     if (!gridExists() || static_cast<size_t>(W) * H != fluid.size()) return false;
@@ -312,13 +320,13 @@ void FluidManager::Sweep(const Range& range) {
       if (empty(i - 1)) {
         if (y <= 2) fl[i] = 0;  // the bottom rows drain away
         std::swap(fl[i], fl[i - 1]);
-        ++tileCooldown;
+        ++cooldown;
         if (liquidPushing) IncrMove({0, -1}, {x, y});
         bool ranOutside = pusherMade();
-        if (tileCooldown >= kFallsPerSound) {
-          tileCooldown = 0;
+        if (cooldown >= kFallsPerSound) {
+          cooldown = 0;
           if (eng::Time::timeScale() <= 1) {
-            world_services::PlaySound("waterflow" + std::to_string(eng::Random::Range(1, 4)), w->BlockToWorldPos({x, y}));
+            world_services::PlaySound(kFlowClips[eng::Random::Range(1, 4) - 1], w->BlockToWorldPos({x, y}));
             ranOutside = true;
           }
         }
