@@ -10,6 +10,7 @@ constexpr uint16_t kGravel = 2;
 constexpr uint16_t kScrapPile = 3;
 constexpr uint16_t kTrashPile = 4;
 constexpr uint16_t kConcreteTile = 5;
+constexpr uint16_t kSteelTile = 6;
 constexpr uint16_t kWood = 11;
 constexpr uint16_t kSand = 12;
 constexpr uint16_t kSandstone = 13;

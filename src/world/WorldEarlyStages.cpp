@@ -11,6 +11,10 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "core/Utils.h"
+#include "items/ItemLock.h"
+#include "engine/render/Material.h"
+#include "engine/sprite/SpriteLibrary.h"
+#include "world/BlockPalette.h"
 #include "world/FluidManager.h"
 #include "world/TerrainIds.h"
 #include "world/WorldGeneration.h"
@@ -71,8 +75,11 @@ void WorldGeneration::CreateBackground(const std::string& path, eng::Vector2Int 
   sr->size = eng::Vector2{static_cast<float>(CHUNKSIZE), static_cast<float>(CHUNKSIZE)};
   sr->sortingOrder = sortOffset - 9999;
   sr->color = GetBackgroundColor();
-  // The sprite itself is looked up by path once sprite resources are loaded; a
-  // missing one leaves the object without a picture.
+  // A sprite shipped under the path wins; else our procedural backdrop.
+  sr->sprite = eng::SpriteLibrary::Exists(path) ? eng::SpriteLibrary::Load(path) : BlockPalette::Backdrop(path);
+  if (!defaultMat) defaultMat = eng::Material::DefaultSprite();
+  if (!glowMat) glowMat = std::make_shared<eng::Material>(kGlowShader);
+  sr->SetSharedMaterial(glow ? glowMat : defaultMat);
   backgroundPaths.push_back(path + (glow ? " (glow)" : ""));
   backgrounds.push_back(go);
 }
@@ -155,10 +162,15 @@ eng::Routine WorldGeneration::WorldPlaceChip() {
   float y = eng::Random::Range(-hh, hh);
   chipSiteCell = WorldToBlockPos(eng::Vector2{x, y});
   chipItemId = item;
-  // The site's structure and the item itself are placed by the structure and
-  // item code through their templates, when those are registered.
-  if (eng::Templates::Exists(kChipSite)) eng::Templates::Instantiate(kChipSite, eng::Vector3{x, y, 0});
-  if (eng::Templates::Exists(item)) chip = Utils::Create(item, x, y, 0);
+  if (const StructureTemplate* site = StructureTemplates::Get(kChipSite))
+    GenerateObjectAtPos(*chipSiteCell, *site, 0.75f, true);
+  // The chip stays where it lies until the player takes it.
+  if (eng::GameObject* go = Utils::Create(item, x, y, 0)) {
+    go->AddComponent<ItemLock>();
+    chip = go;
+  } else {
+    eng::Log::Warning(std::string("[World] The chip item \"") + item + "\" could not be created");
+  }
   if (isMercRun) chipHeight = eng::Vector2{x, y};
   co_return;
 }

@@ -21,6 +21,8 @@
 
 namespace eng {
 class AudioMixerGroup;
+class AudioSource;
+class Material;
 class Camera;
 class Renderer;
 class Tilemap;

@@ -15,6 +15,10 @@
 #include "core/Sound.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TextUtil.h"
+#include "core/Units.h"
+#include "engine/render/Material.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -86,6 +90,7 @@ WorldGeneration* WorldGeneration::CreateLayerObject() {
   auto* go = eng::GameObject::Create("WorldGeneration");
   auto* loading = eng::GameObject::Create("LoadingScreen");
   loading->SetActive(false);
+  go->AddComponent<eng::AudioSource>();  // the cave ambience, taken by the layer when it wakes
   auto* w = go->AddComponent<WorldGeneration>();
   if (!FluidManager::main) eng::GameObject::Create("FluidManager")->AddComponent<FluidManager>();
   std::tie(w->chunkWidth, w->chunkHeight) = LayerChunkCounts();
@@ -102,6 +107,8 @@ void WorldGeneration::Awake() {
     ZQPrefs::SetInt("tutorial", 0);
     biomeOverride = OverrideSceneType::Tutorial;
   }
+  caveAudio = GetComponent<eng::AudioSource>();
+  if (!skyMaterial) skyMaterial = std::make_shared<eng::Material>(kSkyShader);
   // Sounds played while a layer exists go through its mixer group.
   if (auto* mixer = eng::AudioMixer::Find(kWorldMixer)) soundMixerGroup = mixer->FindGroup(kWorldMixerGroup);
   Sound::SetWorldMixerGroupProvider([] { return world ? world->soundMixerGroup : nullptr; });
@@ -117,6 +124,10 @@ void WorldGeneration::Start() {
   earthquakeDelay = eng::Random::Range(240.0f, 1000.0f);
   skyColor = skyColors.Evaluate(eng::Random::value());
   skyRainIntensity = eng::Random::value() < 0.3f ? 1.0f : 0.0f;
+  if (skyMaterial) {
+    skyMaterial->SetColor(kSkyTopColor, skyColor);
+    skyMaterial->SetFloat(kSkyRainIntensity, skyRainIntensity);
+  }
   ApplyRunStart();
   zqPlazaDirectRequested = ZQMultiplayerState::IsPlaza();
   plazaDirectWorld = false;
@@ -137,6 +148,12 @@ void WorldGeneration::ApplyRunStart() {
   // A continued run saved on the first layer already carries these effects in its file.
   if (biomeDepth == 0 && !SaveSystem::loadedRun)
     if (Body* b = body()) ApplyFirstLayerRunSettings(*b);
+  // Starting past the ascent (a debug start): the body carries the cargo, whole.
+  if (debugStartDepth > 9)
+    if (Body* b = body()) {
+      b->EmbedCargo();
+      b->Heal(false);
+    }
   if (debugStartDepth == 11) SetUnchipped(true);
   maxTimePerLayer = GetRunSettingFloat("timelimit") * 60;
   globalDecayRate = GetRunSettingFloat("itemdecayrate");
@@ -155,6 +172,10 @@ float WorldGeneration::PlayerLayerDepthUnits() const {
   Body* b = body();
   float y = b && b->gameObject() ? b->transform().position().y : 0.0f;
   return std::floor(static_cast<float>(height) / 2) - y;
+}
+
+std::string WorldGeneration::TotalDepthString() const {
+  return eng::FormatNumber(Units::ConvertDistance(PlayerTotalDepthMeters()), "0") + Units::DistanceUnit(false);
 }
 
 float WorldGeneration::TotalRunTime() {
@@ -385,8 +406,15 @@ eng::Routine WorldGeneration::GenerateWorld() {
 }
 
 eng::Routine WorldGeneration::WorldPlaceEntities() {
-  // Entity placement arrives with the entity distributor.
-  co_return;
+  SetLoadingText(kStagePlacingEntities);
+  co_await eng::NextFrame();
+  // Each layer's program ends with the crystals (layers 0 and 1 only without a
+  // scene override); the programs' plants, props and creatures come with the
+  // layers' population.
+  if (biomeDepth < 0 || biomeDepth > 10) co_return;
+  if (biomeDepth <= 1 && biomeOverride != OverrideSceneType::None) co_return;
+  const int times = biomeDepth == 7 ? 3 : biomeDepth == 9 ? 2 : 1;
+  for (int i = 0; i < times; ++i) PlaceCrystals();
 }
 
 eng::Routine WorldGeneration::FinishWorldGeneration() {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/ZQPrefs.h"
+#include "items/ItemTemplates.h"
+#include "core/Settings.h"
+#include "items/Item.h"
+#include "items/ItemLock.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioClip.h"
@@ -319,6 +323,21 @@ TEST_F(WorldStartTest, WorldSoundsGoThroughTheLayersMixerGroup) {
   EXPECT_EQ(last()->outputAudioMixerGroup, nullptr);
 }
 
+TEST_F(WorldStartTest, SkyCaveAudioAndADebugStartPastTheAscent) {
+  Body* body = MakePlayer();
+  body->brainHealth = 40;
+  WorldGeneration* w = WorldGeneration::CreateLayerObject();
+  w->debugStartDepth = 10;
+  step();
+  ASSERT_NE(w->caveAudio, nullptr);
+  EXPECT_EQ(w->caveAudio->gameObject(), w->gameObject());
+  ASSERT_NE(w->skyMaterial, nullptr);
+  EXPECT_EQ(w->skyMaterial->GetColor("_TopColor"), w->skyColor);
+  EXPECT_EQ(w->skyMaterial->GetFloat("_RainIntensity"), w->skyRainIntensity);
+  EXPECT_TRUE(body->hasCargo);
+  EXPECT_FLOAT_EQ(body->brainHealth, 100);  // healed whole
+}
+
 TEST_F(WorldStartTest, DepthReadOuts) {
   Body* body = MakePlayer();
   WorldGeneration& w = MakeWorld(0, 1, 8);
@@ -329,6 +348,9 @@ TEST_F(WorldStartTest, DepthReadOuts) {
   EXPECT_FLOAT_EQ(w.PlayerLayerDepthMeters(), 3.0f);
   w.totalTraveled = 150;
   EXPECT_FLOAT_EQ(w.PlayerTotalDepthMeters(), 153.0f);
+  EXPECT_EQ(w.TotalDepthString(), "153m");
+  Settings::Get<SettingDropdown>("units")->value = 1;  // imperial: 153 m is 502 feet
+  EXPECT_EQ(w.TotalDepthString(), "502'");
   w.SetUnchipped(true);
   EXPECT_TRUE(WorldGeneration::lineOfSightEnabled());
 }
@@ -426,6 +448,20 @@ TEST_F(EarlyStagesTest, BackgroundsPerLayerAndWallHoles) {
   }
 }
 
+TEST_F(EarlyStagesTest, BackdropsAreSpritesWithTheirMaterial) {
+  WorldGeneration& w = Idle(8, 1, 1);
+  Run(w, w.WorldCreateBackground());
+  ASSERT_EQ(w.backgrounds.size(), 2u);
+  auto* plain = w.backgrounds.front()->GetComponent<eng::SpriteRenderer>();
+  auto* glow = w.backgrounds.back()->GetComponent<eng::SpriteRenderer>();
+  ASSERT_TRUE(plain->sprite && glow->sprite);
+  EXPECT_EQ(plain->sprite->name, "ventsBackground");
+  EXPECT_EQ(glow->sprite->name, "ventsBackgroundGlow");
+  EXPECT_EQ(plain->sharedMaterial(), w.defaultMat);
+  EXPECT_EQ(glow->sharedMaterial(), w.glowMat);
+  EXPECT_EQ(glow->sharedMaterial()->shader()->name(), "ZQ/Glow");
+}
+
 TEST_F(EarlyStagesTest, BackgroundColourFollowsTheSettings) {
   WorldGeneration& w = Idle(0, 1, 1);
   Run(w, w.WorldCreateBackground());
@@ -445,6 +481,9 @@ TEST_F(EarlyStagesTest, ChipOnlyOnItsLayers) {
   const std::pair<int, const char*> layers[] = {{0, ""}, {1, "regenerationchip"}, {2, "capacitorchip"}, {3, "swapchip"},
                                                 {4, "rejuvenationchip"}, {5, ""}, {6, "aichip"}, {7, ""},
                                                 {8, "kineticchip"}, {9, ""}, {10, ""}, {11, ""}};
+  // The chips' item templates, as the app's installer registers them.
+  for (const auto& [depth, item] : layers)
+    if (*item) ItemTemplates::Register(item);
   for (const auto& [depth, item] : layers) {
     SCOPED_TRACE(depth);
     WorldGeneration& w = Idle(depth, 4, 2);
@@ -452,6 +491,19 @@ TEST_F(EarlyStagesTest, ChipOnlyOnItsLayers) {
     Run(w, w.WorldPlaceChip());
     EXPECT_EQ(w.chipItemId, item);
     EXPECT_EQ(w.chipHeight.has_value(), *item != 0);
+    EXPECT_EQ(w.chip != nullptr, *item != 0);
+    if (w.chip) {
+      // The item lies locked in its steel alcove.
+      EXPECT_NE(w.chip->GetComponent<ItemLock>(), nullptr);
+      ASSERT_NE(w.chip->GetComponent<Item>(), nullptr);
+      EXPECT_EQ(w.chip->GetComponent<Item>()->id, item);
+      int steel = 0;
+      for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -1; dy <= 2; ++dy)
+          steel += w.GetBlock(eng::Vector2Int{w.chipSiteCell->x + dx, w.chipSiteCell->y + dy}) == block::kSteelTile;
+      EXPECT_GE(steel, 8);  // 20 steel cells, each kept with chance 0.75
+      EXPECT_EQ(w.GetBlock(*w.chipSiteCell), block::kAir);
+    }
     if (w.chipHeight) {
       EXPECT_LE(std::fabs(w.chipHeight->x), 128 * 0.66f);
       EXPECT_LE(std::fabs(w.chipHeight->y), 64 * 0.66f);
@@ -459,6 +511,8 @@ TEST_F(EarlyStagesTest, ChipOnlyOnItsLayers) {
     eng::Engine::Destroy(w.gameObject());
     step();
   }
+  for (const auto& [depth, item] : layers)
+    if (*item) eng::Templates::Unregister(item);
 }
 
 }  // namespace
