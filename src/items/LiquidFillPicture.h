@@ -8,7 +8,9 @@
 
 class LiquidFillPicture : public eng::Component {
  public:
-  void Start() override { Refresh(); }
+  // The template adds it after the liquid container, which has its default
+  // contents by then, so a fresh container is drawn filled from the start.
+  void Awake() override { Refresh(); }
   void LateUpdate() override { Refresh(); }
   // Redraws when the shown rows or the colour changed.
   void Refresh();

@@ -87,8 +87,7 @@ TEST_F(ItemPicturesTest, LiquidWindowFollowsTheContents) {
   auto* pic = jug->GetComponent<LiquidFillPicture>();
   auto* sr = jug->GetComponent<eng::SpriteRenderer>();
   ASSERT_TRUE(wat && pic && sr);
-  step();
-  EXPECT_EQ(pic->shownRows(), n);  // made full of water
+  EXPECT_EQ(pic->shownRows(), n);  // made full of water, drawn full at once
   wat->DrainAll();
   step();
   EXPECT_EQ(pic->shownRows(), 0);
