@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/BatteryItem.h"
+#include "items/CatalogueRows.h"
 #include "items/Container.h"
 #include "items/Item.h"
 #include "items/ItemLootPool.h"
@@ -67,6 +68,19 @@ TEST_F(CatalogueTest, RowCountsAndBuildOrder) {
   EXPECT_EQ(batteries, 3);
   EXPECT_EQ(wearables, 42);
   EXPECT_EQ(Item::CatalogueIds(), std::vector<std::string>(ids.begin(), ids.begin() + 300));
+
+  // The tables by group: medicine, food and drink, tools to unobtainables, custom.
+  auto rows = [](std::span<const CatalogueTable> tables) {
+    size_t n = 0;
+    for (const auto& t : tables) n += t.rows.size();
+    return n;
+  };
+  EXPECT_EQ(rows(catalogue::MedicineTables()), 50u);
+  EXPECT_EQ(rows(catalogue::FoodDrinkTables()), 38u);
+  EXPECT_EQ(rows(catalogue::ToolTables()), 108u);
+  EXPECT_EQ(rows(catalogue::CustomTables()), 104u);
+  EXPECT_EQ(catalogue::LiquidContainers().size(), 54u);
+  EXPECT_EQ(catalogue::WearRows().size(), 42u);
 }
 
 struct RowCase {
