@@ -28,7 +28,7 @@ void Body::PlaceBody() {
   } else if (w->biomeDepth == 11) {
     if (eng::GameObject* s = eng::GameObject::Find("ENDLABSPAWN")) moveTo(s->transform().position());
   } else {
-    eng::Vector2 size = col ? col->size() : eng::Vector2{1, 3};
+    eng::Vector2 size = origColSize;  // the full standing size, even while crouched
     float top = static_cast<float>(w->halfHeight()), bottom = -top;
     uint32_t ground = GroundMask();
     auto blocked = [&](float y) { return eng::Physics2D::OverlapBox({0, y}, size, 0, ground) != nullptr; };
