@@ -22,7 +22,7 @@ const char* const kSections[] = {"ints", "floats", "strings"};
 
 void PreferenceStore::Load() {
   values_.clear();
-  keepFile_ = false;
+  keepFile_ = keepFileReported_ = false;
   if (!Files::Present(file_)) return;
   const std::string name = file_.filename().string();
   auto text = Files::ReadText(file_, kMaxStoreBytes);
@@ -97,7 +97,9 @@ void PreferenceStore::Load() {
 bool PreferenceStore::Save() {
   stats_.saves++;
   if (keepFile_) {
-    Log::Warning("Preference store " + file_.filename().string() + " is left untouched: it could not be read.");
+    if (!keepFileReported_)
+      Log::Warning("Preference store " + file_.filename().string() + " is left untouched: it could not be read.");
+    keepFileReported_ = true;
     return false;
   }
   json j = json::object();

@@ -49,6 +49,7 @@ class PreferenceStore {
   std::map<std::string, Value> values_;
   Stats stats_;
   bool keepFile_ = false;  // an unusable file could not be moved aside: never overwrite it
+  bool keepFileReported_ = false;
 };
 
 // Facade over the running engine's store.

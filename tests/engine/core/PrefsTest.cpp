@@ -82,6 +82,24 @@ TEST_F(PrefsTest, CorruptFileIsReportedKeptAndReplaced) {
   EXPECT_EQ(eng::PlayerPrefs::GetInt("b"), 2);
 }
 
+TEST_F(PrefsTest, StoreThatCannotBeMovedAsideIsNeverOverwritten) {
+  // Too large to read, and a folder already at the aside name: the file stays
+  // as it is and no save replaces it.
+  auto file = dataDir() / "prefs.json";
+  ASSERT_TRUE(eng::Files::WriteText(file, "{}"));
+  std::filesystem::resize_file(file, (32u << 20) + 1);
+  std::filesystem::create_directories(dataDir() / "prefs.json.corrupt" / "taken");
+  restartEngine();
+  EXPECT_TRUE(Logged("not overwritten"));
+  eng::PlayerPrefs::SetInt("c", 3);
+  EXPECT_FALSE(eng::PlayerPrefs::Save());
+  EXPECT_FALSE(eng::PlayerPrefs::Save());
+  EXPECT_EQ(std::filesystem::file_size(file), (32u << 20) + 1);
+  int untouched = 0;
+  for (auto& m : logs_) untouched += m.find("left untouched") != std::string::npos;
+  EXPECT_EQ(untouched, 1);
+}
+
 TEST_F(PrefsTest, NonFiniteFloatIsRefusedAndNeverWritten) {
   eng::PlayerPrefs::SetFloat("volume", 0.5f);
   eng::PlayerPrefs::SetFloat("volume", std::numeric_limits<float>::infinity());
