@@ -24,6 +24,7 @@ class PlayerCamera : public eng::Component {
   eng::GameObject* woundView = nullptr;  // health panel object; open while active
   eng::GameObject* brightnessPanel = nullptr;  // pause panel; the pause menu is open while it is active
   float threatMusicTime = 0;
+  int currentThreatTheme = 0;  // drone number of the threat music
   bool radialOpen = false;
   float lastAttackCool = 0;
   bool didDeathScreen = false;      // the end screen has been started
