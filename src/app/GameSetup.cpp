@@ -20,6 +20,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "items/ItemTemplates.h"
+#include "minigames/MinigameInstallers.h"
 #include "mods/ZQModManager.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
 #include "port/frontend/FrontendInstallers.h"
@@ -63,6 +64,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   RegisterLocaleInstallers();
   RegisterModInstallers();
   RegisterFrontendInstallers();
+  RegisterMinigameInstallers();
   // Object templates of world objects and items (content the game builds in code).
   eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
     WorldObjectTemplates::RegisterAll();

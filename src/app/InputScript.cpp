@@ -117,8 +117,14 @@ void InputScript::Feed(int frame, eng::InputSystem& input, eng::RenderSystem* re
       case InputEvent::Kind::Tap: input.PressKey(e.code); break;
       case InputEvent::Kind::KeyUp: input.ReleaseKey(e.code); break;
       case InputEvent::Kind::Type: input.TypeText(e.text); break;
-      case InputEvent::Kind::Mouse: input.SetMousePosition(e.position); break;
-      case InputEvent::Kind::ButtonDown: input.PressMouseButton(e.code); break;
+      case InputEvent::Kind::Mouse:
+        input.SetMousePresent(true);
+        input.SetMousePosition(e.position);
+        break;
+      case InputEvent::Kind::ButtonDown:
+        input.SetMousePresent(true);
+        input.PressMouseButton(e.code);
+        break;
       case InputEvent::Kind::ButtonUp: input.ReleaseMouseButton(e.code); break;
       case InputEvent::Kind::TouchBegin: input.BeginTouch(e.code, e.position); break;
       case InputEvent::Kind::TouchMove: input.MoveTouch(e.code, e.position); break;

@@ -1,0 +1,14 @@
+#include "minigames/MinigameInstallers.h"
+
+#include "engine/core/Engine.h"
+#include "minigames/MinigameBase.h"
+#include "world/WorldGeneration.h"
+
+void RegisterMinigameInstallers() {
+  eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "MinigameBase.GameScene", [] {
+    MinigameBase::RegisterScreens();
+    eng::Engine::current().AddSceneLoadedListener([](const std::string& scene, eng::LoadSceneMode) {
+      if (scene == WorldGeneration::kGameScene && !MinigameBase::main) MinigameBase::CreateHost();
+    });
+  });
+}

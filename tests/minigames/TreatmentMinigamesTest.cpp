@@ -1,0 +1,165 @@
+// Syringe, shrapnel and dislocation minigames driven by scripted mouse paths
+// on a real body: the right motion succeeds, the wrong one fails as each says.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "body/Body.h"
+#include "body/Limb.h"
+#include "core/ZQInput.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiRectTransform.h"
+#include "items/ItemsFixture.h"
+#include "minigames/DislocationMinigame.h"
+#include "minigames/MinigameBase.h"
+#include "minigames/ShrapnelMinigame.h"
+#include "minigames/SyringeMinigame.h"
+
+namespace {
+
+class TreatmentTest : public itemstest::ItemsTest {
+ protected:
+  MinigameBase* host = nullptr;
+  void SetUp() override {
+    ItemsTest::SetUp();
+    eng::Screen::SetSize(1920, 1080);
+    ZQInput::Bootstrap();
+    in().SetMousePresent(true);
+    host = MinigameBase::CreateHost();
+    step(1);
+  }
+  eng::InputSystem& in() { return eng::InputSystem::current(); }
+  void PointAt(eng::Vector2 w) { in().SetMousePosition(host->WindowToScreen(w)); }
+  // Moves the pointer in a straight line over `frames` frames.
+  void Drag(eng::Vector2 from, eng::Vector2 to, int frames) {
+    for (int i = 1; i <= frames; ++i) {
+      PointAt(from + (to - from) * (float(i) / frames));
+      step(1);
+    }
+  }
+  void Settle(eng::Vector2 at, int frames = 90) {
+    PointAt(at);
+    step(frames);
+  }
+  Limb* forearm() { return body->limbs[4]; }
+};
+
+TEST_F(TreatmentTest, SyringeInjectsWithDepthAndBreaksWhenPulledSideways) {
+  float injected = 0;
+  Item* syringe = Spawn("morphine", {0, 0});
+  ASSERT_NE(syringe, nullptr);
+  host->StartMinigame(std::make_unique<SyringeMinigame>([&](float m) { injected += m * 100; }, forearm()), syringe);
+  auto* game = static_cast<SyringeMinigame*>(host->currentMinigame.get());
+  ASSERT_NE(game->syringe, nullptr);
+  step(40);
+  eng::Vector2 grip = game->syringe->anchoredPosition() + eng::Vector2{0, 200};
+  Settle(grip);
+  in().PressMouseButton(0);
+  step(2);
+  ASSERT_TRUE(game->holdingSyringe);
+  // Straight down to the floor, then held there for a second: about 100 mL.
+  Drag(grip, grip + eng::Vector2{0, -400}, 60);
+  float before = injected;
+  step(60);
+  EXPECT_NEAR(injected - before, 100, 12);
+  EXPECT_TRUE(game->wasInjectingBefore);
+  EXPECT_FLOAT_EQ(game->syringe->anchoredPosition().y, SyringeMinigame::syringeInjectEndHeight);
+  // Sideways with the needle in: it breaks off into the limb.
+  float pain = forearm()->pain;
+  eng::Vector2 at = host->handPos;
+  Drag(at, at + eng::Vector2{300, 0}, 40);
+  EXPECT_FALSE(host->running());
+  EXPECT_GE(forearm()->shrapnel, 1);
+  EXPECT_NEAR(forearm()->pain - pain, 20, 5);
+}
+
+TEST_F(TreatmentTest, ShrapnelComesOutStraightUpAndTearsOnASidewaysJerk) {
+  forearm()->shrapnel = 2;
+  host->StartMinigame(std::make_unique<ShrapnelMinigame>(forearm(), false), nullptr);
+  auto* game = static_cast<ShrapnelMinigame*>(host->currentMinigame.get());
+  ASSERT_EQ(game->objects.size(), 5u);
+  step(40);
+  std::vector<eng::ui::RectTransform*> inWound;
+  for (auto* o : game->objects)
+    if (o->anchoredPosition().y < ShrapnelMinigame::kWoundTop) inWound.push_back(o);
+  ASSERT_EQ(inWound.size(), 2u);
+
+  // A sideways pull loses the grip and tears the wound.
+  eng::Vector2 p = inWound[0]->anchoredPosition();
+  Settle(p);
+  in().PressMouseButton(0);
+  step(2);
+  ASSERT_EQ(game->currentlyHeld, inWound[0]);
+  float skin = forearm()->skinHealth;
+  Drag(p, p + eng::Vector2{200, 0}, 30);
+  EXPECT_EQ(game->currentlyHeld, nullptr);
+  EXPECT_LT(forearm()->skinHealth, skin - 3.9f);
+  in().ReleaseMouseButton(0);
+  step(2);
+
+  // Each piece drawn slowly straight up comes out; the count follows.
+  for (auto* piece : inWound) {
+    eng::Vector2 at = piece->anchoredPosition();
+    Settle(at);
+    in().PressMouseButton(0);
+    step(2);
+    ASSERT_EQ(game->currentlyHeld, piece);
+    Drag(at, at + eng::Vector2{0, 260}, 240);
+    in().ReleaseMouseButton(0);
+    step(2);
+    if (!host->running()) break;
+  }
+  EXPECT_FALSE(host->running());
+  EXPECT_EQ(forearm()->shrapnel, 0);
+}
+
+TEST_F(TreatmentTest, DislocationIsSetByStrikesTowardTheSocketAndRefusedInPain) {
+  Limb* arm = body->limbs[3];
+  arm->dislocated = true;
+  arm->dislocationTimer = 40;
+  host->StartMinigame(std::make_unique<DislocationMinigame>(arm, true), nullptr);
+  auto* game = static_cast<DislocationMinigame*>(host->currentMinigame.get());
+  ASSERT_NE(game->bone, nullptr);
+  step(40);
+  // Sweep the gripping hand through the bone toward the socket, a new grab each time.
+  for (int strike = 0; strike < 40 && host->running(); ++strike) {
+    for (Limb* l : body->limbs) l->pain = 0;
+    eng::Vector2 bone = game->bone->anchoredPosition();
+    eng::Vector2 toSocket = game->FinishSpot() - bone;
+    float len = std::hypot(toSocket.x, toSocket.y);
+    if (len < 1) break;
+    eng::Vector2 dir = toSocket * (1.0f / len);
+    Settle(bone - dir * 220, 60);
+    in().PressMouseButton(0);
+    Drag(bone - dir * 220, bone + dir * 120, 12);
+    in().ReleaseMouseButton(0);
+    step(30);
+  }
+  EXPECT_FALSE(host->running());
+  EXPECT_FALSE(arm->dislocated);
+
+  // In too much pain no strike lands.
+  arm->dislocated = true;
+  arm->dislocationTimer = 40;
+  host->StartMinigame(std::make_unique<DislocationMinigame>(arm, true), nullptr);
+  game = static_cast<DislocationMinigame*>(host->currentMinigame.get());
+  step(40);
+  eng::Vector2 start = game->bone->anchoredPosition();
+  for (int strike = 0; strike < 3; ++strike) {
+    for (Limb* l : body->limbs) l->pain = 100;
+    body->averagePain = 100;
+    eng::Vector2 dir{-1, 0};
+    Settle(start - dir * 220, 30);
+    in().PressMouseButton(0);
+    Drag(start - dir * 220, start + dir * 120, 12);
+    in().ReleaseMouseButton(0);
+    step(5);
+  }
+  EXPECT_TRUE(host->running());
+  eng::Vector2 now = game->bone->anchoredPosition();
+  EXPECT_LT(std::hypot(now.x - start.x, now.y - start.y), 1.0f);
+}
+
+}  // namespace
