@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "body/Body.h"
+#include "player/PlayerCamera.h"
 #include "body/BodyMath.h"
 #include "body/BodyServices.h"
 #include "body/Limb.h"
@@ -230,7 +231,8 @@ void Body::Jump() {
   }
   TryExertSound(0.6f, 0.45f);
   CreateCloudBig(Pos(*this) + eng::Vector2{0, -0.5f * origColSize.y}, rb->velocity());
-  // The controller's buffered jump press is used up here once it has one.
+  // The controller's buffered jump press is used up.
+  if (PlayerCamera::main) PlayerCamera::main->wantsJumpInput = false;
 }
 
 void Body::SwitchDir() {

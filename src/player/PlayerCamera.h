@@ -1,63 +1,163 @@
 #pragma once
-// The player controller: the player's body and the view state that the body
-// and health code reads (health panel, alerts, radial menu, threat music).
-// Input handling, camera and screens build on this.
+// The player controller: the component of the game scene's main camera. It
+// spawns the chosen character, owns the time scale, turns input into the
+// body's intents, moves the camera, feeds the screen effects and the line of
+// sight, and holds the view state that body and item code read.
+#include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Math.h"
-
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "player/Shaker.h"
 
 class Body;
 class Item;
 class WaterContainerItem;
-namespace eng { class GameObject; }
+class VisionMask;
+namespace eng {
+class GameObject;
+class Material;
+}
 
 class PlayerCamera : public eng::Component {
  public:
+  enum class SpeedType { Normal = 0, Fast = 1, SuperFast = 2, UnconsciousFast = 3, DyingFast = 4, Slowmo = 5, Paused = 6 };
+  enum class UISoundType {
+    Click = 0, MiniClick = 1, Close = 2, HealthPanelOn = 3, InventoryOpen = 4, InventoryClose = 5, Deny = 6, Time = 7
+  };
+
   static PlayerCamera* main;
 
-  Body* body = nullptr;
-  eng::GameObject* woundView = nullptr;  // health panel object; open while active
-  eng::GameObject* brightnessPanel = nullptr;  // pause panel; the pause menu is open while it is active
-  float threatMusicTime = 0;
-  int currentThreatTheme = 0;  // drone number of the threat music
-  bool radialOpen = false;
-  float lastAttackCool = 0;
-  bool didDeathScreen = false;      // the end screen has been started
-  bool selfDestructActive = false;  // the self-destruct sequence runs
-  bool isFreecam = false;  // the camera follows the console's free-camera position
+  // --- Settings-backed statics: written only by their settings' apply actions --
+  static bool alwaysExpandDescriptions;  // "alwaysexpand"
+  static float inventoryUseLeniency;     // "inventoryuseleniency"
+  static bool autoJump;                  // "autojump"
+  static bool clearerRecipes;            // "clearerrecipes"
+  static int lineOfSightRes;             // "lineofsightcount"
+  static float screenShakeMult;          // "screenshake" (nothing reads it)
+  static float brightness;               // "brightness"
+  static bool fastCam;                   // "fastcamera"
+  // Registers the apply targets of the settings above and of "pixelate".
+  static void RegisterSettingsTargets();
 
-  // The alert line: the text shows for 6 s; `important` keeps it at its upper place.
+  // The object templates of the three characters ("Special/Characters/...").
+  static constexpr const char* kCharacterTemplates[3] = {"Special/Characters/Experiment", "Special/Characters/Zazav",
+                                                         "Special/Characters/Dune"};
+  static void RegisterCharacterTemplates();
+  static void UnregisterCharacterTemplates();
+  // The game scene's camera object: camera, controller, vision mask and screen passes.
+  static PlayerCamera* CreateGameSceneCamera();
+
+  Body* body = nullptr;
+  eng::GameObject* woundView = nullptr;        // health panel object; open while active
+  eng::GameObject* brightnessPanel = nullptr;  // pause panel; the pause menu is open while it is active
+  eng::GameObject* craftingPanel = nullptr;    // open while active
+  eng::GameObject* tradeMenu = nullptr;        // open while active
+  eng::GameObject* itemCustomizer = nullptr;   // open while active
+  eng::GameObject* lastStandPanel = nullptr;   // shown while active
+  eng::GameObject* mainCanvas = nullptr;       // the game's main interface canvas
+  int caloriesConsumed = 0;
+  bool pixelPerfectEnabled = false;            // the "pixelate" setting, as last applied
+
+  // --- Frame fields ------------------------------------------------------------
+  float speed = 10;
+  Shaker shaker;
+  std::vector<eng::Vector2> lineOfSightPoints;
+  int zqLastCursor = -1;
+  SpeedType curTimeScale = SpeedType::Normal;
+  int cursor = 0;
+  float zoomTime = 0;
+  float threatMusicTime = 0;
+  int currentThreatTheme = 0;
+  float pinnedRecipeUpdateTime = 0;
+  bool previousRadialOpen = false;
+  bool radialOpen = false;
+  bool selfDestructActive = false;  // the self-destruct sequence runs
+  bool didDeathScreen = false;      // the end screen has been started
+  bool wasUnconscious = false;
+  std::vector<bool> showInfection;
+  float globalMuteTime = 0;
+  float lastAttackCool = 0;
+
+  // --- Input ------------------------------------------------------------------
+  float timeHeldThrow = 0;
+  bool wantsJumpInput = false;
+  bool blockItemUsage = false;
+
+  // --- Camera and shaders ------------------------------------------------------
+  std::optional<eng::Vector2> customLookPos;
+  bool isFreecam = false;  // the camera follows the console's free-camera position
+  std::shared_ptr<eng::Material> mainScreenPass, damagePass, bonusPass, blurPass;
+  float dirMultSmooth = 0, painSmooth = 0, painbeatTime = 0, satSmooth = 0, dropletAmount = 0, dropletSmooth = 0;
+  float hungerSmooth = 0, thirstSmooth = 0, sickSmooth = 0, waterSmooth = 0, coldSmooth = 0, dirtSmooth = 0;
+  float sadSmooth = 0, oxySmooth = 0;
+  float bonusAbber = 0;  // extra strength of the view's distortion pass
+  float irradiateIntensity = 0;
+  eng::Color dropletColor = eng::Color::white();
+
+  // --- Line of sight --------------------------------------------------------------
+  VisionMask* LOSHole = nullptr;
+  eng::Vector2 soundCannonPos{};
+  float soundCannonWarnTime = 0;  // seconds the sound-cannon warning still shows
+  std::optional<eng::Vector2> chipHeight;
+
+  // --- Operations -----------------------------------------------------------------
+  eng::GameObject* SpawnCharacter(int chr);
+  void SetTimeScale(SpeedType speed, bool switchSound, bool force);
+  void AutoTimeScaleSet(SpeedType sc);
+  void PlayUISound(UISoundType sound, float pitch);
+  static void PlayUISound(const std::string& sound, float pitch);
+  static void PlayBackpackSound();
+  // The sound names behind UISoundType, in its order.
+  static const char* const kUISounds[8];
+
+  // The alert line: shows for 6 s; `important` puts it at (0, 0), else (0, -400).
   void DoAlert(const std::string& text, bool important);
+  eng::Routine DoAlertDelayed(std::string text, bool important, float delay);
   const std::string& alertText() const { return alertText_; }
   bool alertImportant() const { return alertImportant_; }
   float alertTimeLeft() const { return alertTime_; }
+  eng::Vector2 alertPosition() const { return alertImportant_ ? eng::Vector2{0, 0} : eng::Vector2{0, -400}; }
+  float alertAlpha() const { return alertAlpha_; }
 
+  void WarnSoundCannon(eng::Vector2 pos);
+  void LifePodShake();
+  void SetChipIndicatorPos(std::optional<eng::Vector2> ps) { chipHeight = ps; }
+  void SetDroplets(eng::Color c) {
+    dropletAmount = 1;
+    dropletColor = c;
+  }
+  void UpdateGammaVolume() {}
+  static std::string TimeToString(std::chrono::duration<double> span);
+  std::string AddComaIfTrue(const std::string& text, bool bl) const { return bl ? text + ", " : text; }
+  float muteTimeVolume() const;
+  // Switches the pixel-perfect camera by the setting "pixelate".
+  void ApplyPixelate(bool on);
+
+  // --- Input to intents ------------------------------------------------------------
+  void HandleInput();
+  void HandleAttacks();
+  void SwitchHands();
   bool HealthPanelOpen() const;
-
-  // --- What the body's events ask of the controller ---------------------------
-  enum class SpeedType { Normal = 0, Fast = 1, SuperFast = 2, UnconsciousFast = 3, DyingFast = 4, Slowmo = 5, Paused = 6 };
-  SpeedType curTimeScale = SpeedType::Normal;
-  // The one way game code changes the engine's time scale.
-  void SetTimeScale(SpeedType speed, bool switchSound, bool force);
   // Opens or closes the health panel.
   void ToggleWoundView(bool sound);
-  eng::GameObject* craftingPanel = nullptr;  // open while active
   // Toggles the crafting panel (not while the health panel is open, the body is dead or a cutscene runs).
   void OpenCraftScreen();
-  eng::Vector2 soundCannonPos{};
-  float soundCannonWarnTime = 0;  // seconds the sound-cannon warning still shows
-  void WarnSoundCannon(eng::Vector2 pos);
   eng::Routine FlashBrain();
-  Shaker shaker;
-  eng::GameObject* lastStandPanel = nullptr;  // shown while active
-  eng::GameObject* mainCanvas = nullptr;      // the game's main interface canvas
-  int caloriesConsumed = 0;
-  float bonusAbber = 0;  // extra strength of the view's distortion pass
+  bool CraftingPanelOpen() const;
+  bool TradeMenuOpen() const;
+  bool ItemCustomizerOpen() const;
+  bool PauseMenuOpen() const;
+
+  // --- Camera, screen effects, line of sight ----------------------------------------
+  void HandleVariables();
+  void HandleCameraPosition();
+  void HandleScreenShaders();
+  void HandleLineOfSight();
 
   // --- Inventory view state the item half reads --------------------------------
   Item* dragItem = nullptr;          // the item being dragged, if any
@@ -70,7 +170,6 @@ class PlayerCamera : public eng::Component {
 
   void UpdateWearables();
   void StartLiquidTransfer(WaterContainerItem* to, WaterContainerItem* from);
-  static void PlayBackpackSound();
   // Colour of the item-condition gradient at clamp01(condition), and its tag.
   static eng::Color ConditionToColor(float condition);
   static std::string ConditionToColorCode(float condition);
@@ -83,12 +182,20 @@ class PlayerCamera : public eng::Component {
   static float uiScale;                       // screen pixels per interface unit
   eng::Vector2 radialMenuCentre{};            // screen position of the radial menu's centre
 
+  PlayerCamera();
   void Awake() override;
+  void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
+  void UpdateAlert();
+  // The camera's own position, before the pixel-perfect snap.
+  eng::Vector3 followPos_{};
+  bool followStarted_ = false;
   std::string alertText_;
   bool alertImportant_ = false;
   float alertTime_ = 0;
+  float alertAlpha_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "world/WorldGeneration.h"
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
 
 #include "engine/render/Camera.h"
@@ -11,7 +13,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/tilemap/Tilemap.h"
 #include "engine/tilemap/TilemapCollider2D.h"
 #include "engine/tilemap/TilemapRenderer.h"
@@ -274,6 +275,11 @@ void WorldGeneration::UpdateWorld() {
   if (chunks.empty()) return;
   for (int cx = 0; cx < static_cast<int>(chunkWidth); ++cx)
     for (int cy = 0; cy < static_cast<int>(chunkHeight); ++cy) RedrawChunkNow(cx, cy);
+}
+
+void WorldGeneration::Update() {
+  timeSinceFinishedGeneration += eng::Time::deltaTime();
+  RefreshChunkWindow(CameraPosition());
 }
 
 void WorldGeneration::LateUpdate() {

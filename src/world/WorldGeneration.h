@@ -188,7 +188,15 @@ class WorldGeneration : public eng::Component {
   // Pours perChunk x chunk count liquids of one kind into basins of at most maxFill cells.
   void PlaceLiquids(float perChunk, uint8_t type, int maxFill);
 
+  // The world tick: the chunk window follows the camera.
+  void Update() override;
   void LateUpdate() override;
+
+  // Line of sight through the grid: walks the cells from start to end and stops
+  // at the first cell that is neither air nor glass and whose edge neighbours
+  // inside the grid are neither air nor glass either (the outer layer of a
+  // wall stays visible). Gives the point where the segment enters that cell.
+  bool Linecast(eng::Vector2 start, eng::Vector2 end, eng::Vector2* hitEntryPosition, float* distance) const;
 
  private:
   std::vector<size_t> redrawQueue_;

@@ -28,7 +28,9 @@
 #include "engine/core/Templates.h"
 #include "items/Item.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
+#include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
+#include "player/VisionMask.h"
 #include "run/RunSettings.h"
 #include "run/SaveSystem.h"
 #include "world/BlockPalette.h"
@@ -46,7 +48,10 @@ struct SceneRegistration {
   SceneRegistration() {
     eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldGeneration.RegisterScene", [] {
       if (!eng::Engine::HasScene(WorldGeneration::kGameScene))
-        eng::Engine::RegisterScene(WorldGeneration::kGameScene, [](eng::Scene&) { WorldGeneration::CreateLayerObject(); });
+        eng::Engine::RegisterScene(WorldGeneration::kGameScene, [](eng::Scene&) {
+          WorldGeneration::CreateLayerObject();
+          PlayerCamera::CreateGameSceneCamera();
+        });
     });
     eng::Engine::AddInstaller(eng::InstallerPhase::BeforeFirstScene, "WorldGeneration.LoadTemplateData",
                               [] { eng::Templates::LoadDataFolder(); });
@@ -102,6 +107,7 @@ WorldGeneration* WorldGeneration::CreateLayerObject() {
 
 void WorldGeneration::Awake() {
   world = this;
+  GlobalDark::CheckForDark();
   if (runSettings.empty()) runSettings = RunSettings::ToLookup(RunSettings::GetPreset("normal").presetValues);
   if (ZQPrefs::GetInt("tutorial") > 0) {
     ZQPrefs::SetInt("tutorial", 0);
@@ -166,7 +172,12 @@ void WorldGeneration::ApplyRunStart() {
 
 Body* WorldGeneration::body() const { return PlayerCamera::main ? PlayerCamera::main->body : nullptr; }
 
-void WorldGeneration::SetUnchipped(bool unchipped) { unchippedMode = unchipped; }
+void WorldGeneration::SetUnchipped(bool unchipped) {
+  // Back in chipped mode the line of sight may be off: nothing stays hidden.
+  if (unchippedMode && !unchipped && PlayerCamera::main && PlayerCamera::main->LOSHole)
+    PlayerCamera::main->LOSHole->ClearMask();
+  unchippedMode = unchipped;
+}
 
 float WorldGeneration::PlayerLayerDepthUnits() const {
   Body* b = body();
@@ -418,9 +429,15 @@ eng::Routine WorldGeneration::WorldPlaceEntities() {
 }
 
 eng::Routine WorldGeneration::FinishWorldGeneration() {
+  generatingWorld = false;
+  // Chunks drawn while the player was placed go dark; the window opens around the camera.
+  DisableAllChunks();
+  UpdateChunkVisibility();
   timeSinceFinishedGeneration = 0;
   ZQCompleteLoadingProgress();
-  generatingWorld = false;
   if (loadingObject) loadingObject->SetActive(false);
+  // The life pod lands on the first layer of a run: the camera shakes a second later.
+  if (biomeDepth == 0 && biomeOverride == OverrideSceneType::None && PlayerCamera::main)
+    PlayerCamera::main->Invoke("LifePodShake", 1);
   co_return;
 }

@@ -83,7 +83,8 @@ class BodyBrainDamageTest : public bodytest::BodyTest {
     fired["attack lock"] = pc->lastAttackCool == 15 && b->attackCooldown > 14;
     fired["health panel"] = pc->woundView->activeSelf();
     fired["crafting panel"] = pc->craftingPanel->activeSelf();
-    fired["phantom sonar"] = Played("sonarcharge") && pc->soundCannonWarnTime == 5;
+    // Set to 5 s, then the controller's after-update step counts this frame off.
+    fired["phantom sonar"] = Played("sonarcharge") && pc->soundCannonWarnTime > 4.9f;
     fired["phantom turret"] = Played("turretsee") && Said("..!");
     fired["phantom mine"] = Played("mine");
     fired["reversed controls"] = b->reversedControls;

@@ -1,0 +1,112 @@
+// The controller's input step: keys through the input facade and the key
+// binds become the body's intents and open or close the controller's panels.
+#include <cmath>
+
+#include "body/Body.h"
+#include "core/ConsoleScript.h"
+#include "core/KeyBinds.h"
+#include "core/Locale.h"
+#include "core/UIUtil.h"
+#include "core/ZQInput.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "items/Item.h"
+#include "player/PlayerCamera.h"
+#include "world/WorldGeneration.h"
+
+namespace {
+// An action without a bind never reads as pressed.
+bool Pressed(const char* action) {
+  int k = KeyBinds::GetBind(action);
+  return k != 0 && ZQInput::GetKeyDown(k);
+}
+bool Held(const char* action) {
+  int k = KeyBinds::GetBind(action);
+  return k != 0 && ZQInput::GetKey(k);
+}
+bool Released(const char* action) {
+  int k = KeyBinds::GetBind(action);
+  return k != 0 && ZQInput::GetKeyUp(k);
+}
+}  // namespace
+
+void PlayerCamera::HandleInput() {
+  // The open developer console takes every key.
+  if (ConsoleScript::instance && ConsoleScript::instance->active) return;
+  if (!body) return;
+  if (const eng::Camera* cam = GetComponent<eng::Camera>() ? GetComponent<eng::Camera>() : eng::Camera::main()) {
+    eng::Vector3 w = cam->ScreenToWorldPoint(ZQInput::mousePosition());
+    body->targetLookPos = {w.x, w.y};
+  }
+  if (Pressed("pause")) {
+    // The pause menu, a running minigame, the health, crafting, customizer and
+    // trade panels close first once they exist; here the radial menu.
+    if (radialOpen) radialOpen = false;
+  }
+  body->moveDir = {0, 0};
+  if (PauseMenuOpen() || ItemCustomizerOpen()) return;
+  if (CraftingPanelOpen() || TradeMenuOpen() || body->forceNoMovement) return;
+
+  const bool lastLayer = WorldGeneration::world && WorldGeneration::world->biomeDepth == 11;
+  if (!lastLayer) {
+    if (Pressed("speed1")) SetTimeScale(SpeedType::Normal, true, false);
+    if (Pressed("speed2")) SetTimeScale(SpeedType::Fast, true, false);
+    if (Pressed("speed3")) SetTimeScale(SpeedType::SuperFast, true, false);
+  }
+
+  body->moveDir.x = (Held("right") ? 1.0f : 0.0f) - (Held("left") ? 1.0f : 0.0f);
+  body->moveDir.y = (Held("up") ? 1.0f : 0.0f) - (Held("down") ? 1.0f : 0.0f);
+  if (Pressed("right") || Pressed("left")) SetTimeScale(SpeedType::Normal, false, false);
+  if (Pressed("switchhands")) body->SwitchHands();
+  if (Pressed("toggleinventory")) radialOpen = !radialOpen;
+  body->crouching = body->reversedControls ? Held("up") : Held("down");
+
+  const int slot = body->handSlot;
+  const float scale = eng::Time::timeScale();
+  if (Released("throw") && body->HoldingItem(slot) && scale <= 5) {
+    if (timeHeldThrow >= 0.15f) body->ThrowItem(timeHeldThrow * 2);
+    else body->DropItem(slot);
+  }
+  if (Held("throw") && body->HoldingItem(slot)) timeHeldThrow += eng::Time::deltaTime() * 0.8f;
+  else timeHeldThrow = 0;
+
+  if (Held("ragdoll") && scale <= 5) body->Ragdoll();
+
+  if (Pressed("jump") || (Held("jump") && autoJump)) wantsJumpInput = true;
+  if (Released("jump")) {
+    wantsJumpInput = false;
+    body->endedJump = true;
+  } else if (wantsJumpInput) {
+    body->Jump();
+    body->endedJump = false;
+  }
+  // The marksman's gun keys and the bark act once guns and voices exist.
+  HandleAttacks();
+}
+
+void PlayerCamera::HandleAttacks() {
+  if (!body || HealthPanelOpen() || blockItemUsage || transferTo) return;
+  if (UIUtil::IsPointerOverUIElement(UIUtil::GetEventSystemRaycastResults())) return;
+  Item* item = body->GetItem(body->handSlot);
+  const ItemInfo* stats = item ? Item::TryGetItem(item->id) : nullptr;
+  if (Held("attack") && (!stats || !stats->usableWithLMB || stats->autoAttack)) {
+    body->UseItemInHand();
+    return;
+  }
+  if (Pressed("attack")) {
+    if (body->allowUseItem()) {
+      body->UseItemInHand();
+    } else {
+      // The refusal: the deny sound (the character's refusal line once speech exists).
+      PlayUISound(UISoundType::Deny, 1);
+    }
+  }
+}
+
+void PlayerCamera::SwitchHands() {
+  PlayUISound(UISoundType::Click, 1);
+  if (!body) return;
+  body->handSlot = body->handSlot == 0 ? 1 : 0;
+  if (body->handSlot == 1) DoAlert(Locale::GetOther("handswitchwarning"), false);
+}
