@@ -459,8 +459,10 @@ TEST_F(ConsoleWorldTest, SpawnTeleportAndNoclip) {
 
   EXPECT_EQ(Run("noclip"), "Enabled noclip.");
   if (body->rb) EXPECT_FALSE(body->rb->simulated());
-  body->moveDir = {1, 0};
+  // The player controller turns the right key into the body's movement intent.
+  eng::InputSystem::current().PressKey(eng::KeyCode::D);
   step(30);
+  eng::InputSystem::current().ReleaseKey(eng::KeyCode::D);
   EXPECT_GT(body->transform().position().x, 12.5f + 5);
   EXPECT_EQ(Run("noclip"), "Disabled noclip.");
   if (body->rb) EXPECT_TRUE(body->rb->simulated());
