@@ -81,16 +81,17 @@ TEST_F(GameSceneTest, ChunkWindowFollowsTheCameraAcrossChunkBorders) {
   step(2);
   // Centre column 5: columns 3..7 drawn, the ring (2 and 8) off, the rest untouched and off.
   EXPECT_EQ(DrawnColumns(0), (std::set<int>{3, 4, 5, 6, 7}));
-  // Walking right, half a cell a frame, across the border at x = 64.
-  for (int i = 0; i < 140; ++i) {
+  // Walking right, half a cell a frame, across the border at x = 64 (the window
+  // follows once the camera has moved more than about 5.7 units since its last recompute).
+  for (int i = 0; i < 160; ++i) {
     WalkTo(body, {i * 0.5f, 0});
     step();
   }
   EXPECT_EQ(DrawnColumns(0), (std::set<int>{4, 5, 6, 7, 8}));
   // And back left across the centre line: the division truncates toward zero,
   // so the centre stays 5 until the camera passes x = -64.
-  for (int i = 0; i < 260; ++i) {  // to x = -59.5
-    WalkTo(body, {70 - i * 0.5f, 0});
+  for (int i = 0; i < 280; ++i) {  // to x = -59.5
+    WalkTo(body, {80 - i * 0.5f, 0});
     step();
   }
   EXPECT_EQ(DrawnColumns(0), (std::set<int>{3, 4, 5, 6, 7}));
