@@ -342,16 +342,20 @@ void DeathScreen::OnGUI() {
   static const eng::Color kPictures[4] = {{0.16f, 0.02f, 0.04f, 1}, {0.35f, 0.0f, 0.02f, 1}, {0.02f, 0.1f, 0.22f, 1},
                                           {0.05f, 0.05f, 0.05f, 1}};
   eng::GUI::DrawTexture(full, white, eng::ScaleMode::StretchToFill, true, 0, kPictures[std::clamp(endPicture, 0, 3)]);
-  // The receipt hangs from the top centre; its position counts from there upward.
-  const float w = 320, lineH = 22, h = lineH * kReceiptLines + 24;
-  const eng::Rect paper{size.x * 0.5f + receiptPos.x + 336 - w * 0.5f, -receiptPos.y - 1000 + size.y * 0.05f, w, h};
+  // The receipt's position is in units of a 1080-high screen, from its centre,
+  // y up, at the paper's bottom edge: it peeks out at the bottom when printed
+  // and is shown whole once torn off.
+  const float u = size.y / 1080;
+  const float w = 320 * u, h = 460 * u, lineH = (h - 24 * u) / kReceiptLines;
+  const eng::Rect paper{size.x * 0.5f + (receiptPos.x + 336) * u - w * 0.5f, size.y * 0.5f - (receiptPos.y + 460) * u,
+                        w, h};
   eng::GUI::DrawTexture(paper, white, eng::ScaleMode::StretchToFill, true, 0, eng::Color(0.95f, 0.93f, 0.86f, 1));
   eng::GUI::SetContentColor(eng::Color(0.1f, 0.1f, 0.1f, 1));
   for (int i = 0; i < kReceiptLines; ++i)
-    eng::GUI::Label({paper.x + 12, paper.y + 12 + lineH * static_cast<float>(i), w - 24, lineH},
+    eng::GUI::Label({paper.x + 12 * u, paper.y + 12 * u + lineH * static_cast<float>(i), w - 24 * u, lineH},
                     receipt[static_cast<size_t>(i)]);
   eng::GUI::SetContentColor(eng::Color::white());
-  if (receiptPos == kReceiptPrinted && eng::GUI::Button({paper.x, paper.y, w, h}, "")) receiptClicked = true;
+  if (receiptPos == kReceiptPrinted && eng::GUI::Button(paper, "", eng::GUIStyle::none())) receiptClicked = true;
   if (eng::GUI::Button({size.x - 170, size.y - 50, 150, 32}, "Copy"))
     CopyEndPaperToClipboard();
 }

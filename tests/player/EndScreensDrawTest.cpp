@@ -1,0 +1,67 @@
+// The pause overlay and the end screen as drawn: a headless frame captured
+// with the renderer and the immediate-mode GUI installed.
+#include <gtest/gtest.h>
+
+#include "core/ZQPrefs.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/io/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "items/ItemsFixture.h"
+#include "player/DeathScreen.h"
+#include "player/PauseHandler.h"
+
+namespace {
+
+class EndScreensDrawTest : public itemstest::ItemsTest {
+ protected:
+  void SetUp() override {
+    itemstest::ItemsTest::SetUp();
+    body->SetEnabled(false);
+    eng::RenderSettings s;
+    s.width = 640;
+    s.height = 360;
+    rs = eng::RenderSystem::Install(engine(), s);
+    ASSERT_NE(rs, nullptr);
+    engine().AddOwnedSystem<eng::GuiSystem>();
+    eng::GameObject::Create("DeathScreen")->AddComponent<DeathScreen>();
+    eng::GameObject::Create("PauseCanvas")->AddComponent<PauseHandler>();
+    step(1);
+  }
+  eng::Image Capture(const char* name) {
+    auto file = dataDir() / name;
+    rs->CaptureScreenshot(file);
+    step(1);
+    auto img = eng::Image::LoadFile(file);
+    return img ? *img : eng::Image{};
+  }
+  static int Red(uint32_t rgba) { return static_cast<int>(rgba >> 24); }
+  static int Blue(uint32_t rgba) { return static_cast<int>((rgba >> 8) & 0xFF); }
+  eng::RenderSystem* rs = nullptr;
+};
+
+TEST_F(EndScreensDrawTest, ThePauseOverlayDrawsItsPanelOverADarkenedScreen) {
+  PauseHandler::TogglePause();
+  step(60);
+  eng::Image img = Capture("pause.png");
+  ASSERT_EQ(img.width, 640);
+  uint32_t panel = img.PixelRGBA(320, 60);  // inside the centre panel, above the buttons
+  EXPECT_LE(Red(panel), 30);
+  EXPECT_GT(Blue(panel), Red(panel));  // the panel's blue-grey, not the backdrop's black
+}
+
+TEST_F(EndScreensDrawTest, TheEndScreenShowsItsPictureBehindTheReceipt) {
+  ZQPrefs::SetInt(DeathScreen::kFastDeathPref, 1);
+  body->brainHealth = 0;
+  step(1);
+  step(60 * 5);  // the receipt prints after 3.5 s
+  DeathScreen::main->receiptClicked = true;
+  step(60);  // and is torn off
+  eng::Image img = Capture("end.png");
+  ASSERT_EQ(img.width, 640);
+  uint32_t corner = img.PixelRGBA(5, 350);
+  EXPECT_GT(Red(corner), Blue(corner));  // the ordinary death picture's dark red
+  uint32_t paper = img.PixelRGBA(299, 150);
+  EXPECT_GT(Red(paper), 200);  // the receipt's paper
+}
+
+}  // namespace
