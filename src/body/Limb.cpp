@@ -94,24 +94,6 @@ void Limb::UnDislocate() {
   if (body) body->happiness += 3;
 }
 
-void Limb::Dismember() {
-  if (dismembered) return;
-  // This limb and every limb farther from the heart along its connections.
-  std::vector<Limb*> lost{this};
-  for (size_t i = 0; i < lost.size(); ++i)
-    for (Limb* c : lost[i]->connectedLimbs)
-      if (c && c->distanceToHeart > lost[i]->distanceToHeart &&
-          std::find(lost.begin(), lost.end(), c) == lost.end())
-        lost.push_back(c);
-  for (Limb* l : lost) {
-    l->dismembered = true;
-    l->prostheticInfo = ProstheticInfo{};
-    l->bleedAmount = 0;
-    l->blockedBleeding = false;
-    if (l->gameObject()) l->gameObject()->SetActive(false);
-  }
-}
-
 void Limb::Awake() {
   if (!body) body = GetComponentInParent<Body>();
   fullName = body_services::LocaleOther(name());
@@ -285,25 +267,4 @@ void Limb::FurBloodUpdate() {
   furBloodAmount = Clamp(furBloodAmount, 0, 10);
   mat["_BloodOverlay"] = furBloodAmount;
   mat["_Wetness"] = (body->hasFur && !fitted()) ? body->wetness * 0.01f : 0.0f;
-}
-
-void Limb::Reattach() {
-  if (!dismembered) return;
-  // The whole extremity: this limb and every dismembered limb joined to it.
-  std::vector<Limb*> group{this};
-  for (size_t i = 0; i < group.size(); ++i)
-    for (Limb* c : group[i]->connectedLimbs)
-      if (c && c->dismembered && std::find(group.begin(), group.end(), c) == group.end()) group.push_back(c);
-  for (Limb* l : group) {
-    l->dismembered = false;
-    l->skinHealth = 100;
-    l->muscleHealth = 100;
-    l->bleedAmount = 0;
-    l->shrapnel = 0;
-    l->infected = false;
-    l->infectionAmount = 0;
-    l->boneHealTimer = 0;
-    l->dislocationTimer = 0;
-    if (l->gameObject()) l->gameObject()->SetActive(true);
-  }
 }

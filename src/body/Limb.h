@@ -109,6 +109,11 @@ class Limb : public eng::Component {
   void Dismember();
   // Reattaches every dismembered limb of this extremity, healed.
   void Reattach();
+  // This limb, then every limb farther from the heart, depth first.
+  std::vector<Limb*> GetLowerLimbs();
+  // Fits a prosthesis to this limb and the limbs below it (isLoad: restoring a save, no reattach).
+  void AttachProsthetic(const ProstheticInfo& prosthetic, bool isLoad);
+  void ApplyProstheticValues(const ProstheticInfo& prosthetic);
 
   // --- Injuries of the limb as a whole ------------------------------------
   // Damage divisor of the limb: run setting, character, prosthesis and worn armour (at least 0.1).
@@ -133,6 +138,7 @@ class Limb : public eng::Component {
   float infectionCheckTime() const { return infectionCheckTime_; }
 
  private:
+  void ClearLost();  // the state of a lost limb
   float infectionCheckTime_ = 0;
   float randDripMult_ = 1;
 };

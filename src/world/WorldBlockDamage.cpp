@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/core/Random.h"
@@ -105,6 +106,17 @@ BlockDamage* WorldGeneration::GetBlockDamage(eng::Vector2Int cell) {
 void WorldGeneration::ClearBlockDamages() {
   for (auto& d : blockDamages) d.DestroySprite();
   blockDamages.clear();
+}
+
+void WorldGeneration::LoadFootsteps() {
+  footstepDict.clear();
+  for (const auto& name : possibleFootSteps) {
+    auto& clips = footstepDict[name];
+    // The table lists "sounds/footstep/…"; sounds are played by the path under "Sounds/".
+    for (const auto& path : eng::AudioClip::List("Sounds/footstep/" + name))
+      clips.push_back(path.substr(path.find('/') + 1));
+    if (clips.empty()) eng::Log::Warning("no footstep clips for \"" + name + "\"");
+  }
 }
 
 std::string WorldGeneration::RandomStepSound(const std::string& material) const {

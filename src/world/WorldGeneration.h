@@ -183,6 +183,11 @@ class WorldGeneration : public eng::Component {
   std::vector<eng::SpritePtr> blockDamageSprites;  // crack overlays by stage
   // Where a step-sound clip of a material is chosen (the layer's footstep lists).
   std::map<std::string, std::vector<std::string>> footstepDict;
+  // The step materials whose clips load at creation (every block's material and water).
+  std::vector<std::string> possibleFootSteps{"Rock",  "Gravel", "Scrap", "Concrete", "Steel", "Glass", "Rubber",
+                                             "Plastic", "Wood", "Sand",  "Grass",    "Snow",  "Ice",   "Water"};
+  // Builds footstepDict from the clips under "Sounds/footstep/<material>/".
+  void LoadFootsteps();
   std::string RandomStepSound(const std::string& material) const;
 
   // Pours perChunk x chunk count liquids of one kind into basins of at most maxFill cells.

@@ -120,6 +120,7 @@ void WorldGeneration::Awake() {
   Sound::SetWorldMixerGroupProvider([] { return world ? world->soundMixerGroup : nullptr; });
   Item::SetupItems();
   timeSinceFinishedGeneration = 1000;
+  LoadFootsteps();
   LoadGenerationData();
   ConsoleScript::CheckForConsole();
   amountOfLayers = static_cast<int>(temperatureCurves.size());

@@ -325,11 +325,10 @@ TEST_F(MovementTest, UnderWaterWithoutGearOxygenFalls) {
 }
 
 TEST_F(MovementTest, TheRigsFootstepEventsStepOnlyWhenWalkingFastUnlessForced) {
-  world->footstepDict["Rock"] = {"rockstep1"};
   Body* b = Spawn(0);
   auto steps = [] {
     int n = 0;
-    for (const auto& s : body_services::RecentSounds()) n += s.clip == "rockstep1";
+    for (const auto& s : body_services::RecentSounds()) n += s.clip.rfind("footstep/rock/", 0) == 0;
     body_services::ClearRecent();
     return n;
   };

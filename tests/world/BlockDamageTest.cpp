@@ -14,10 +14,6 @@ class BlockDamageTest : public test::WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     MakeWorld(1, 1);
-    // Every footstep material has a clip, so break effects run clean.
-    for (const char* m : {"Rock", "Gravel", "Scrap", "Concrete", "Steel", "Glass", "Rubber", "Plastic", "Wood",
-                          "Sand", "Grass", "Snow", "Ice"})
-      world->footstepDict[m] = {std::string("step_") + m};
   }
   int HitsToBreak(uint16_t id, float dmg, bool bonusMetal) {
     Vector2Int c{10, 10};
@@ -49,6 +45,16 @@ TEST_F(BlockDamageTest, TableRowsAndIdChecks) {
   EXPECT_FALSE(WorldGeneration::IsValidBlockId(-1));
   EXPECT_FALSE(WorldGeneration::IsValidBlockId(65535));
   EXPECT_TRUE(WorldGeneration::IsValidBlockId(42));
+}
+
+// The layer loads its step clips at creation: every block's material can be drawn from.
+TEST_F(BlockDamageTest, EveryBlockMaterialHasStepClipsFromTheWorldStart) {
+  for (uint16_t id = 1; id < BlockInfo::kBlockCount; ++id) {
+    auto info = WorldGeneration::GetBlockInfo(id);
+    ASSERT_TRUE(info);
+    EXPECT_NO_THROW(world->RandomStepSound(info->stepsound)) << BlockInfo::NameKey(id);
+  }
+  EXPECT_NO_THROW(world->RandomStepSound("Water"));
 }
 
 TEST_F(BlockDamageTest, BlocksBreakAfterHealthOverDamageHits) {
@@ -104,7 +110,7 @@ TEST_F(BlockDamageTest, BreakingDropsLootEffectsAndAir) {
   auto& sounds = world_services::RecentSounds();
   ASSERT_GE(sounds.size(), 2u);
   EXPECT_EQ(sounds[sounds.size() - 2].clip, "wood");
-  EXPECT_EQ(sounds.back().clip, "step_Wood");
+  EXPECT_EQ(sounds.back().clip.rfind("footstep/wood/", 0), 0u) << sounds.back().clip;
 
   // The burst takes the block's texture; the dust cloud follows.
   eng::ParticleSystem* burst = nullptr;

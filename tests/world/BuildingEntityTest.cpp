@@ -21,8 +21,6 @@ class BuildingEntityTest : public itemstest::ItemsTest {
     ItemsTest::SetUp();
     WorldObjectTemplates::RegisterAll();
     Item::itemFloating = true;  // fresh drops float with their highlight
-    for (const char* m : {"Rock", "Gravel", "Scrap", "Concrete", "Steel", "Glass", "Wood", "Plastic"})
-      world->footstepDict[m] = {std::string("step_") + m};
   }
   void TearDown() override {
     WorldObjectTemplates::UnregisterAll();

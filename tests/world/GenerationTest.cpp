@@ -141,12 +141,13 @@ TEST_F(GenerationTest, InstantiateWithoutGenerationAndDepthClamp) {
 TEST_F(GenerationTest, SameSeedSameLayerThroughThePipeline) {
   uint64_t hashes[2];
   for (int run = 0; run < 2; ++run) {
+    // A fresh scene each run: the first layer's objects, still landing with
+    // their sounds, would otherwise draw from the second run's numbers.
+    if (run > 0) restartEngine();
     eng::Random::InitState(2024);
     WorldGeneration& w = MakeWorld(1, 4, 2);
     RunToEnd(w);
     hashes[run] = w.GridHash();
-    eng::Engine::Destroy(w.gameObject());
-    step();
   }
   EXPECT_EQ(hashes[0], hashes[1]);
 }

@@ -31,8 +31,6 @@ class PlayerPlacementTest : public itemstest::ItemsTest {
   void SetUp() override {
     ItemsTest::SetUp();
     WorldObjectTemplates::RegisterAll();
-    for (const char* m : {"Rock", "Gravel", "Scrap", "Concrete", "Steel", "Glass", "Wood", "Plastic"})
-      world->footstepDict[m] = {std::string("step_") + m};
     WorldGeneration::runSettings["startingsupplies"] = 0;
     // Air above row 60 of the 128-row layer, rock below, drawn for the spawn scan.
     Fill(0, 0, static_cast<int>(world->width) - 1, 60, kRock);
