@@ -40,12 +40,20 @@ void PlayerCamera::HandleInput() {
     body->targetLookPos = {w.x, w.y};
   }
   if (Pressed("pause")) {
-    // The pause menu, a running minigame, the health, crafting, customizer and
-    // trade panels close first once they exist; here the radial menu.
-    if (radialOpen) radialOpen = false;
+    // One thing closes per press. The pause menu reads the key itself: it
+    // closes itself, and opens when none of these was open.
+    if (HealthPanelOpen()) ToggleWoundView(true);
+    else if (CraftingPanelOpen()) OpenCraftScreen();
+    else if (ItemCustomizerOpen()) itemCustomizer->SetActive(false);
+    else if (TradeMenuOpen()) tradeMenu->SetActive(false);
+    else if (radialOpen) radialOpen = false;
   }
   body->moveDir = {0, 0};
   if (PauseMenuOpen() || ItemCustomizerOpen()) return;
+  // The crafting panel's search field keeps these keys once the panel has one.
+  if (Pressed("craft")) OpenCraftScreen();
+  if (Pressed("iteminteract") && CraftingPanelOpen()) OpenCraftScreen();
+  if (Pressed("woundview")) ToggleWoundView(true);
   if (CraftingPanelOpen() || TradeMenuOpen() || body->forceNoMovement) return;
 
   const bool lastLayer = WorldGeneration::world && WorldGeneration::world->biomeDepth == 11;

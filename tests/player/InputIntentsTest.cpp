@@ -338,3 +338,40 @@ TEST_F(InputIntentsTest, RadialMenuSoundsOnlyForChangesAcrossFrames) {
 
 }  // namespace
 }  // namespace playertest
+
+namespace playertest {
+namespace {
+
+TEST_F(InputIntentsTest, PanelKeysAndThePauseKeyCloseOneThingPerPress) {
+  pc->woundView = eng::GameObject::Create("WoundView");
+  pc->woundView->SetActive(false);
+  pc->craftingPanel = eng::GameObject::Create("Crafting");
+  pc->craftingPanel->SetActive(false);
+  Tap(KeyCode::R);
+  EXPECT_TRUE(pc->HealthPanelOpen());
+  Tap(KeyCode::R);
+  EXPECT_FALSE(pc->HealthPanelOpen());
+  Tap(KeyCode::C);
+  EXPECT_TRUE(pc->CraftingPanelOpen());
+  // The secondary button closes the crafting panel; movement waits while it is open.
+  in().PressKey(KeyCode::D);
+  step();
+  EXPECT_EQ(body->moveDir, (eng::Vector2{0, 0}));
+  in().ReleaseKey(KeyCode::D);
+  in().PressMouseButton(1);
+  step();
+  in().ReleaseMouseButton(1);
+  step();
+  EXPECT_FALSE(pc->CraftingPanelOpen());
+  // Health panel and radial menu open: the first press closes the panel, the next the menu.
+  pc->radialOpen = true;
+  pc->woundView->SetActive(true);
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(pc->HealthPanelOpen());
+  EXPECT_TRUE(pc->radialOpen);
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(pc->radialOpen);
+}
+
+}  // namespace
+}  // namespace playertest
