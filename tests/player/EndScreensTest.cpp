@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "additions/SteamManager.h"
+#include "core/Locale.h"
 #include "core/ZQPlatformPaths.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/Clipboard.h"
@@ -128,7 +129,9 @@ TEST_F(EndScreensTest, TheMoodFigureRoundsHalvesToEven) {
     body->brainHealth = 0;
     step(1);
     ASSERT_TRUE(cam->didDeathScreen);
-    EXPECT_EQ(screen->receipt[7], std::string("MOODRANGE") + figure) << avg;
+    std::string mood = Locale::GetOther(std::string("moodrange") + figure);
+    std::transform(mood.begin(), mood.end(), mood.begin(), [](unsigned char c) { return std::toupper(c); });
+    EXPECT_EQ(screen->receipt[7], mood) << avg;
     body->brainHealth = 100;
     step(1);
   }
@@ -184,11 +187,11 @@ TEST_F(EndScreensTest, GiveUpEscalatesOverFourPresses) {
   for (int i = 0; i < 3; ++i) {
     pause->TryQuit();
     EXPECT_EQ(pause->quitButtonColor, colors[i]);
-    EXPECT_EQ(pause->quitTooltipTitle, "pausegiveup" + std::to_string(i + 2));
+    EXPECT_EQ(pause->quitTooltipTitle, Locale::GetOther("pausegiveup" + std::to_string(i + 2)));
   }
   pause->TryQuit();
   EXPECT_EQ(pause->quitButtonColor, (eng::Color{0.3f, 0, 0, 1}));
-  EXPECT_EQ(pause->quitTooltipText, "pausegiveup5dsc");
+  EXPECT_EQ(pause->quitTooltipText, Locale::GetOther("pausegiveup5dsc"));
   EXPECT_FALSE(pause->isPaused);  // the overlay closes for the self-destruct
   pause->TryQuit();
   EXPECT_EQ(pause->quitButtonColor, (eng::Color{0.3f, 0, 0, 1}));
@@ -243,7 +246,7 @@ TEST_F(EndScreensTest, TheTutorialsGiveUpButtonIsTheExit) {
   auto* p2 = eng::GameObject::Create("PauseCanvas2")->AddComponent<PauseHandler>();
   step(1);
   EXPECT_TRUE(p2->quitShowsExit);
-  EXPECT_EQ(p2->quitTooltipTitle, "pauseexit");
+  EXPECT_EQ(p2->quitTooltipTitle, Locale::GetOther("pauseexit"));
   p2->TryQuit();
   EXPECT_EQ(p2->timesQuitPressed, 0);
   step(1);
