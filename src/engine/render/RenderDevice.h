@@ -34,6 +34,8 @@ class RenderDevice {
   void* nativeWindow() const;  // SDL_Window* (engine backends only)
   void SetTitle(const std::string& title);
   bool SetFullscreen(bool on);
+  // The window's size when not fullscreen (screen coordinates).
+  bool SetWindowSize(int width, int height);
 
   void BeginFrame();
   void Present();

@@ -88,6 +88,60 @@ struct RenderDevice::Impl {
     if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
+  Vector2Int probedOutput{-1, -1};
+
+  void DropCaches() {
+    for (auto& [id, t] : textures)
+      if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, g] : glyphs)
+      if (g.tex) SDL_DestroyTexture(g.tex);
+    textures.clear();
+    glyphs.clear();
+    target = nullptr;
+  }
+
+  bool CornersTake(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_SetRenderDrawColor(renderer, r, g, b, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect corners[2] = {{0, 0, 1, 1}, {w - 1, h - 1, 1, 1}};
+    for (const SDL_Rect& c : corners) {
+      Uint8 px[4] = {0, 0, 0, 0};
+      if (SDL_RenderReadPixels(renderer, &c, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return false;
+      if (px[0] != r || px[1] != g || px[2] != b) return false;
+    }
+    return true;
+  }
+
+  // When the window's output changes size (fullscreen, a new resolution, the
+  // user) the frame must cover all of it. Some accelerated drivers (software
+  // GL under a virtual display) keep the old back buffer, and the window then
+  // shows the old area in one corner: probe both corners once per size and
+  // fall back to the software renderer when they stay unpainted.
+  void FollowOutputSize() {
+    if (!window) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (probedOutput.x == w && probedOutput.y == h) return;
+    probedOutput = {w, h};
+    SDL_RenderSetViewport(renderer, nullptr);
+    if (CornersTake(w, h, 255, 0, 255)) return;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    if (info.flags & SDL_RENDERER_SOFTWARE) return;
+    SDL_Renderer* soft = nullptr;
+    DropCaches();
+    SDL_DestroyRenderer(renderer);
+    soft = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    renderer = soft ? soft : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) {
+      Log::Error(std::string("No renderer after the window resized: ") + SDL_GetError());
+      return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    Log::Info(std::string("The ") + (info.name ? info.name : "accelerated") +
+              " renderer does not follow the window's size; drawing in software");
+  }
+
   void DropReleased() {
     for (uint64_t id : Texture::TakeReleasedIds()) {
       auto it = textures.find(id);
@@ -256,9 +310,16 @@ bool RenderDevice::SetFullscreen(bool on) {
   return SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
+bool RenderDevice::SetWindowSize(int width, int height) {
+  if (!impl_->window || width <= 0 || height <= 0) return false;
+  SDL_SetWindowSize(impl_->window, width, height);
+  return true;
+}
+
 void RenderDevice::BeginFrame() {
   impl_->DropReleased();
   SetTarget(nullptr);
+  impl_->FollowOutputSize();
   impl_->hasClip = false;
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
 }
