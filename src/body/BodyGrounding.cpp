@@ -126,7 +126,8 @@ void Body::HandleGroundedState() {
     slippery = standingOn->slippery;
     if (standingOn->toxicity > 0 && !(w && w->generatingWorld)) {
       radiationSickness += standingOn->toxicity * dt;
-      // The irradiation overlay belongs to the player controller's screen effects.
+      if (PlayerCamera::main && PlayerCamera::main->body == this)
+        PlayerCamera::main->irradiateIntensity = 0.25f * standingOn->toxicity;
     }
     if (standingOn->health <= 1 && w && !w->worldBlocks.empty()) {
       const eng::Vector2 p = Pos(*this);
@@ -259,5 +260,9 @@ void Body::OnCollisionEnter2D(const eng::Collision2D&) {
   standLerpTime = 0.58f;
   crouchAmount += -0.03f * v;
   if (v < -jumpSpeed - 1) visualBodyOffset.y += 0.035f * v;
-  if (v < -jumpSpeed - 5) skills.AddExp(1, 0.5f);
+  if (v < -jumpSpeed - 5) {
+    skills.AddExp(1, 0.5f);
+    if (PlayerCamera::main && PlayerCamera::main->body == this)
+      PlayerCamera::main->shaker.Velocity(lastTimeStepVelocity * 0.5f);
+  }
 }

@@ -13,11 +13,17 @@
 #include "engine/physics/Physics2D.h"
 #include "items/Item.h"
 #include "items/ItemInfo.h"
+#include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
 
 using body_math::Rs;
 
 namespace {
+// The player's camera shakes with its own body's injuries.
+void ShakeCamera(const Body* body, float amount) {
+  if (PlayerCamera::main && PlayerCamera::main->body == body) PlayerCamera::main->shaker.Shake(amount);
+}
+
 body_services::SoundRequest At(eng::Vector2 p) {
   body_services::SoundRequest r;
   r.pos = p;
@@ -65,7 +71,10 @@ void Limb::ImpactDamage(float force, eng::Vector2 dir) {
   if (!(force > js)) return;
   const float r = GetArmorReduction();
   DamageWearables(force * 0.0015f);
-  if (body->fallShakeCooldown < 0) body->fallShakeCooldown = 0.2f;  // the camera shake belongs to the controller
+  if (body->fallShakeCooldown < 0) {
+    body->fallShakeCooldown = 0.2f;
+    ShakeCamera(body, force);
+  }
   body->dirtyness += 1.35f;
   muscleHealth = std::max(muscleHealth - force * 0.33f / r, 0.0f);
   float t = eng::Random::Range(js * 1.55f, js * 4.4f) * (muscleHealth < 50 ? 0.632f : 1.0f);
@@ -125,6 +134,7 @@ void Limb::Dislocate() {
     body->adrenaline += 75;
     body_services::PlaySound("dislocation", At(eng::Vector2(transform().position())));
     body->DoGoreSound();
+    ShakeCamera(body, 50);
   }
 }
 
@@ -144,5 +154,6 @@ void Limb::BreakBone() {
                              At(eng::Vector2(transform().position())));
     body->DoGoreSound();
     body->internalBleeding += (isVital || isHead) ? 34.0f : 10.0f;
+    ShakeCamera(body, 80);
   }
 }
