@@ -1,5 +1,7 @@
 #include "body/BodyTemplate.h"
 
+#include "creatures/Talker.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -406,6 +408,7 @@ Body* BodyTemplate::CreateBody(int charType, eng::Vector2 position, eng::GameObj
   Body* body = root->AddComponent<Body>();
   // The rig's footstep events reach the body through this relay.
   root->AddComponent<AnimBody>()->body = body;
+  root->AddComponent<Talker>();  // the body's speech; it sets body->talker
   body->baseLimb = made[static_cast<size_t>(std::clamp(t.movement.baseLimb, 0, Body::kLimbCount - 1))];
   t.ApplyMovement(*body);
   body->limbs = made;

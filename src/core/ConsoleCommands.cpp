@@ -10,6 +10,7 @@
 #include "core/ConsoleScript.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
+#include "creatures/Talker.h"
 #include "core/ZQConsoleLogSink.h"
 #include "core/ZQPlatformPaths.h"
 #include "engine/audio/AudioClip.h"
@@ -54,8 +55,9 @@ void LogCmd(const Args& a) { Log(JoinFrom(a, 1)); }
 void Talk(const Args& a) {
   std::string text = JoinFrom(a, 1);
   Body* b = PlayerCamera::main->body;
-  if (!b || !b->talker) NotAvailable("Speech");
-  NotAvailable("Speech");
+  if (!b || !b->talker) throw CommandError("The player's body cannot speak.");
+  b->talker->Talk(text, nullptr, false, false);
+  Log("Made player say \"" + text + "\"");
 }
 
 void AlertCmd(const Args& a) {
