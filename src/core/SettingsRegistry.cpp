@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "body/Body.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "items/Item.h"
 #include "engine/render/Screen.h"
@@ -16,11 +17,17 @@ bool BoolOf(const char* name) {
   return s && s->value;
 }
 
-// The window's mode follows "fullscreen"; the window size itself is the
-// windowing platform's, and phones ignore all three entries.
+int IntOf(const char* name, int fallback) {
+  auto* s = Settings::GetSetting<SettingInt>(name);
+  return s ? s->value : fallback;
+}
+
+// A desktop window takes the size reswidth by resheight, or the whole display
+// when "fullscreen" is on; phones ignore all three entries.
 void ApplyResolution() {
   if (eng::Application::isMobilePlatform()) return;
-  eng::Screen::SetFullScreen(BoolOf("fullscreen"));
+  eng::Screen::SetResolution(IntOf("reswidth", eng::Screen::width()), IntOf("resheight", eng::Screen::height()),
+                             BoolOf("fullscreen"));
 }
 
 void ApplyVsync() {
@@ -54,6 +61,12 @@ std::vector<std::unique_ptr<Setting>> Settings::DefaultSettings() {
     if (n == "framerate") return [n] { ApplyFramerate(); PushTarget(n); };
     if (n == "censorpain") return [n] { Body::censorPain = BoolOf("censorpain"); PushTarget(n); };
     if (n == "censormood") return [n] { Body::censorMood = BoolOf("censormood"); PushTarget(n); };
+    if (n == "mastervolume")
+      return [n] {
+        auto* v = Settings::GetSetting<SettingFloat>("mastervolume");
+        eng::AudioListener::SetVolume(v ? v->value : 1.0f);
+        PushTarget(n);
+      };
     if (n == "itemfloating") return [n] { Item::itemFloating = BoolOf("itemfloating"); PushTarget(n); };
     return [n] { PushTarget(n); };
   };

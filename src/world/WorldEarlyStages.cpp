@@ -19,8 +19,6 @@
 #include "world/TerrainIds.h"
 #include "world/WorldGeneration.h"
 
-WorldGeneration::BackgroundColorInputs WorldGeneration::backgroundColorInputs;
-
 namespace {
 constexpr int kBorderColumns = 8;
 constexpr const char* kWallHoles = "Special/wallholes";

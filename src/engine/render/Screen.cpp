@@ -95,6 +95,14 @@ void Screen::SetFullScreen(bool on) {
     if (rs->windowed()) rs->device().SetFullscreen(on);
 }
 
+void Screen::SetResolution(int width, int height, bool on) {
+  S().fullScreen = on;
+  auto* rs = RenderSystem::current();
+  if (!rs || !rs->windowed()) return;
+  rs->device().SetFullscreen(on);
+  if (!on) rs->device().SetWindowSize(width, height);
+}
+
 int Screen::vSyncCount() { return S().vSync; }
 void Screen::SetVSyncCount(int n) { S().vSync = n < 0 ? 0 : n; }
 

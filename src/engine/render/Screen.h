@@ -26,6 +26,9 @@ class Screen {
   static std::vector<Resolution> resolutions();
   static bool fullScreen();
   static void SetFullScreen(bool on);
+  // The window's mode and, when not full-screen, its size (a desktop window;
+  // headless, only remembered).
+  static void SetResolution(int width, int height, bool fullScreen);
   static int vSyncCount();
   static void SetVSyncCount(int n);
 
