@@ -252,7 +252,7 @@ void Body::OnCollisionEnter2D(const eng::Collision2D&) {
   if (!standing) return;
   const float v = lastTimeStepVelocity.y;
   if (v < -std::max(2 * actualJumpSpeed(), 1.5f * jumpSpeed)) {
-    // The character's "hitgroundhard" line comes with the speaking component.
+    if (talker) body_services::Say("hitgroundhard", true);
     if (WorldGeneration::world) WorldGeneration::world->hasRagdolled = true;
     Ragdoll();
     return;

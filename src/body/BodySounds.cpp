@@ -75,8 +75,7 @@ void Body::ScaldSound() {
 }
 
 void Body::Scream() {
-  // The "fallscream" line is said by the speaking component, once the body has one.
-  if (!talker) return;
+  if (talker) body_services::Say("fallscream", true);
 }
 
 void Body::HandleSounds() {

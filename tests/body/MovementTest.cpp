@@ -298,6 +298,11 @@ TEST_F(MovementTest, LandingsSoundByTheirSpeedAndAHighFallHurtsTheLegs) {
     if (!want && !c.ragdolls) EXPECT_EQ(small + medium, 0);
     float legPain = 0, legMuscle = 0;
     for (Limb* l : b->legLimbs) legPain += l->pain, legMuscle += 100 - l->muscleHealth;
+    int hard = 0, scream = 0;
+    for (const auto& r : body_services::RecentRemarks())
+      hard += r.text == "hitgroundhard" && r.characterLine, scream += r.text == "fallscream";
+    EXPECT_EQ(hard, c.ragdolls ? 1 : 0);
+    EXPECT_EQ(scream, c.ragdolls ? 1 : 0);  // falling faster than 2.25 jump speeds
     if (c.ragdolls) {
       EXPECT_GT(legPain, 5);
       EXPECT_GT(legMuscle, 3);
