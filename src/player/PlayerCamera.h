@@ -15,6 +15,7 @@
 #include "player/Shaker.h"
 
 class Body;
+class Limb;
 class Item;
 class WaterContainerItem;
 class VisionMask;
@@ -181,6 +182,16 @@ class PlayerCamera : public eng::Component {
   static std::pair<std::string, std::string> ItemHoverDescription(const Item* item);
   static float uiScale;                       // screen pixels per interface unit
   eng::Vector2 radialMenuCentre{};            // screen position of the radial menu's centre
+
+  // --- Health panel treatments (PlayerCameraWounds.cpp) --------------------------
+  Limb* selectedLimb = nullptr;     // the limb the health panel shows and treats
+  void WoundViewButton();
+  // A dragged item dropped on a limb picture: used on the selected limb.
+  void ApplyWoundItem(Item* item);
+  // The panel's treatment button on the selected limb.
+  void WoundSpecialAction();
+  // The refusal: deny sound and a refusal line.
+  void UseFailUnhappiness();
 
   PlayerCamera();
   void Awake() override;

@@ -35,6 +35,11 @@ class WaterContainerItem : public eng::Component {
   // Adds up to the free space to that liquid's stack; returns what was added.
   float AddLiquid(const std::string& id, float amount);
 
+  // Pours `amount` mL of the mix onto the limb: each health-usable liquid's
+  // limb effect runs with its share unless the limb is a prosthesis; the
+  // shares are drained either way.
+  void ApplyToLimb(Limb* limb, float amount);
+
   void Awake() override;
 
  private:

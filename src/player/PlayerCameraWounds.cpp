@@ -1,0 +1,52 @@
+// The player controller's treatment entry: items dropped on the health panel's
+// limbs, the panel's treatment button and the refusal reaction.
+#include "body/Body.h"
+#include "body/BodyServices.h"
+#include "body/Limb.h"
+#include "core/Locale.h"
+#include "engine/core/GameObject.h"
+#include "items/Item.h"
+#include "minigames/SplintLimb.h"
+#include "player/PlayerCamera.h"
+#include "substances/WaterContainerItem.h"
+
+namespace {
+constexpr float kPourMl = 100;
+}
+
+void PlayerCamera::WoundViewButton() { ToggleWoundView(true); }
+
+void PlayerCamera::ApplyWoundItem(Item* item) {
+  Limb* limb = selectedLimb;
+  if (!item || !limb || !body || limb->dismembered) return;
+  const ItemInfo& s = item->Stats();
+  if (!body->aboveMedicalCutoff() && !s.ignoreDepression) {
+    DoAlert(Locale::GetOther("alerttoounhappy"), false);
+    return;
+  }
+  if (!body->conscious() || !s.ActuallyUsableOnLimb(item)) return;
+  if (s.usableOnLimb) {
+    // Read at the moment of use: mods may swap a row's actions at run time.
+    if (auto action = s.useLimbAction) action(limb, item);
+  } else if (auto* wat = item->GetComponent<WaterContainerItem>()) {
+    wat->ApplyToLimb(limb, kPourMl);
+  }
+}
+
+void PlayerCamera::WoundSpecialAction() {
+  Limb* limb = selectedLimb;
+  if (!body || !limb) return;
+  if (!body->allowUseItem()) {
+    UseFailUnhappiness();
+    return;
+  }
+  if (!body->conscious()) return;
+  // Waiting for the tourniquet and the shrapnel and dislocation minigames:
+  // their branches come before and after the splint's.
+  if (auto* splint = limb->GetComponent<SplintLimb>()) splint->TakeOff();
+}
+
+void PlayerCamera::UseFailUnhappiness() {
+  body_services::PlaySound("deny", body_services::SoundFlat());
+  body_services::Say("refuse", true);
+}

@@ -1,0 +1,204 @@
+// The health panel: readout texts for a table of vitals, the bleeding icon's
+// thresholds, the layer timer, and the open panel over a player body.
+#include <gtest/gtest.h>
+
+#include "body/WoundView.h"
+#include "body/WoundViewReadouts.h"
+#include "core/Setting.h"
+#include "core/Settings.h"
+#include "core/UITooltip.h"
+#include "core/Units.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "items/ItemsFixture.h"
+#include "minigames/SplintLimb.h"
+
+namespace {
+using namespace wound_readouts;
+
+class WoundViewTest : public itemstest::ItemsTest {
+ protected:
+  WoundView* wv = nullptr;
+  void SetUp() override {
+    itemstest::ItemsTest::SetUp();
+    wv = WoundView::CreatePanel(cam);
+  }
+  void Open() {
+    cam->ToggleWoundView(false);
+    ASSERT_TRUE(cam->HealthPanelOpen());
+    step(3);
+    ASSERT_GT(wv->timeOpen, 0);
+  }
+  // Sprites of the icons now drawn on a limb picture's spot.
+  std::vector<eng::SpritePtr> IconSprites() {
+    std::vector<eng::SpritePtr> out;
+    for (auto* o : wv->iconObj)
+      if (auto* img = o->GetComponent<eng::ui::Image>()) out.push_back(img->sprite);
+    return out;
+  }
+};
+
+TEST_F(WoundViewTest, BodyReadoutsRoundHalvesToEvenAndFollowUnits) {
+  body->heartRate = 72.5f;
+  body->bloodPressureReadout = "120/79";
+  EXPECT_EQ(Bpm(*body).text, "72 | 120/79");
+  body->defibShockedFrames = 2;
+  EXPECT_EQ(Bpm(*body).text, "??? | 120/79");
+  body->defibShockedFrames = 0;
+  body->bloodPressure = 161;
+  EXPECT_TRUE(Bpm(*body).alarm);
+
+  body->bloodVolume = 100;
+  body->bloodScale = 1;
+  EXPECT_EQ(Blood(*body).text, "5.00l");
+  body->consciousness = 39.5f;
+  EXPECT_EQ(Consciousness(*body).text, "40%");
+  EXPECT_TRUE(Consciousness(*body).alarm);
+  body->bloodOxygen = 70.5f;
+  EXPECT_EQ(Oxygen(*body).text, "70%");
+  EXPECT_FALSE(Oxygen(*body).alarm);
+
+  struct Rad {
+    float sickness;
+    const char* text;
+  } rads[] = {{33.3f, "10.0gy"}, {33.4f, "10gy"}, {10, "3.0gy"}};
+  for (const Rad& r : rads) {
+    body->radiationSickness = r.sickness;
+    EXPECT_EQ(Radiation(*body).text, r.text);
+  }
+
+  struct Temp {
+    int units;  // 0 metric, 1 imperial
+    float celsius;
+    const char* text;
+  } temps[] = {{0, 37, "37"}, {0, 36.56f, "36.6"}, {1, 37.5f, "99.5"}, {1, 38, "100"}};
+  for (const Temp& t : temps) {
+    auto* units = Settings::Get<SettingDropdown>(Units::kSettingName);
+    ASSERT_NE(units, nullptr);
+    units->value = t.units;
+    body->temperature = t.celsius;
+    const std::string want = std::string(t.text) + Units::TemperatureUnit(true);
+    EXPECT_EQ(Temperature(*body).text, want) << t.celsius;
+  }
+  Settings::Get<SettingDropdown>(Units::kSettingName)->value = 0;
+}
+
+TEST_F(WoundViewTest, LimbReadoutsTestTheRawValue) {
+  Limb& l = *body->limb(4);
+  l.skinHealth = 9.5f;
+  EXPECT_EQ(Skin(l).text, "10");
+  EXPECT_TRUE(Skin(l).alarm);
+  l.skinHealth = 10.5f;
+  EXPECT_EQ(Skin(l).text, "10");
+  EXPECT_FALSE(Skin(l).alarm);
+  l.pain = 0;
+  EXPECT_EQ(LimbPain(l).text, "-");
+  l.pain = 0.4f;
+  EXPECT_EQ(LimbPain(l).text, "0");
+  l.infectionAmount = 24.9f;
+  EXPECT_EQ(Infection(l, false).text, "-");
+  EXPECT_EQ(Infection(l, true).text, "25");
+  EXPECT_FALSE(Infection(l, true).alarm);
+  l.bleedAmount = 0.1f;
+  EXPECT_EQ(LimbBleed(l).text, "");
+}
+
+TEST_F(WoundViewTest, BleedingIconThresholds) {
+  Limb* l = body->limb(4);
+  struct Case {
+    float bleed;
+    float bandage;
+    int icon;
+  } cases[] = {{21, 0, 8}, {20, 0, 0}, {8, 0, 9}, {3.75f, 0, 7}, {1.01f, 0, 7},
+               {21, 1, 15}, {20, 1, 14}, {8, 1, 13}, {2, 1, 12}};
+  for (const Case& c : cases) {
+    l->bleedAmount = c.bleed;
+    l->bandageSlowAmount = c.bandage;
+    EXPECT_EQ(wv->BleedImageFromLimb(l).first, wv->icons[size_t(c.icon)]) << c.bleed << " " << c.bandage;
+  }
+}
+
+TEST_F(WoundViewTest, LayerTimerBarAndClock) {
+  struct Case {
+    bool cargo;
+    int depth;
+    bool tutorial;
+    float spent;
+    float time;
+    const char* bar;
+    const char* clock;
+  } cases[] = {
+      {false, 2, false, 3600 * 0.83f, 0.5f, "XXX", "00:10:12 | MSN-CARGO"},
+      {false, 2, false, 3600 * 0.83f, 0.0f, "XX", "00:10:12 | MSN-CARGO"},
+      {false, 2, false, 3600, 0.5f, "XXXXXXXXXXXXXXXXX", "00:00:00 | HURRY"},
+      {false, 2, false, 3700, 0.0f, "", "00:00:00 | HURRY"},
+      {true, 9, false, 3700, 0.0f, "   (RETURN--BASE)", "CARGOACQ-MSN-CARGO"},
+      {false, 9, false, 3700, 0.0f, "   (ALMOST THERE)", "XX:XX:XX | MSN-CARGO"},
+      {false, 2, true, 0, 0.0f, "      (DISABLED)", "XX:XX:XX | TRAINING"},
+  };
+  for (const Case& c : cases) {
+    const auto t = Timer(c.cargo, c.depth, c.tutorial, 3600, c.spent, c.time, "HURRY");
+    EXPECT_EQ(t.bar, c.bar) << c.spent;
+    EXPECT_EQ(t.clock, c.clock) << c.spent;
+  }
+}
+
+TEST_F(WoundViewTest, BleedingForearmShowsItsBleedingAndSelectionFollowsThePointer) {
+  Limb* arm = body->limb(4);
+  arm->skinHealth = 60;  // a limb bleeds at most as much as its skin is torn
+  arm->bleedAmount = 12;
+  Open();
+  ASSERT_TRUE(cam->HealthPanelOpen());
+  auto icons = IconSprites();
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0], wv->icons[0]);  // moderate-heavy bleeding, not bandaged
+
+  auto* sel = wv->limbImages[4]->gameObject()->GetComponent<WoundViewLimb>();
+  sel->PointerEnter();
+  step(2);
+  EXPECT_EQ(wv->limbLookingAt, 4);
+  EXPECT_EQ(cam->selectedLimb, arm);
+  EXPECT_EQ(wv->limbNameText->text(), arm->fullName);
+  EXPECT_FALSE(wv->limbBleedText->text().empty());
+
+  // A lost limb's picture does not take the selection.
+  body->limb(7)->dismembered = true;
+  wv->limbImages[7]->gameObject()->GetComponent<WoundViewLimb>()->PointerEnter();
+  EXPECT_EQ(wv->limbLookingAt, 4);
+  EXPECT_FALSE(wv->limbImages[7]->gameObject()->GetComponent<WoundViewLimb>()->SelectFor(cam));
+}
+
+TEST_F(WoundViewTest, TreatmentButtonOffersTheSplintsRemoval) {
+  Limb* arm = body->limb(4);
+  arm->dislocated = true;
+  arm->dislocationTimer = 100;
+  wv->limbLookingAt = 4;
+  Open();
+  ASSERT_TRUE(wv->specialUseButton->activeSelf());
+  EXPECT_EQ(wv->specialUseText->text(), Locale::GetOther("fixdislocation"));
+  arm->gameObject()->AddComponent<SplintLimb>();
+  step(1);
+  EXPECT_EQ(wv->specialUseText->text(), Locale::GetOther("removesplint"));
+  arm->dislocated = false;
+  arm->GetComponent<SplintLimb>()->TakeOff();
+  step(2);
+  EXPECT_FALSE(wv->specialUseButton->activeSelf());
+}
+
+TEST_F(WoundViewTest, IdentityLinesAndArmourMode) {
+  wv->SetCharDetails(182, 27, 4051, 7);
+  EXPECT_EQ(wv->bodyStatText->text(), "182cm | 27y | #4051");
+  EXPECT_EQ(wv->versionText->text(), "DOR-IVIZAR v2.07");
+  EXPECT_EQ(wv->firmwareVer, "v2.07");
+  Open();
+  wv->ToggleMode();
+  step(8);
+  EXPECT_TRUE(wv->armorMode);
+  ASSERT_FALSE(wv->iconObj.empty());
+  EXPECT_EQ(wv->iconObj.size(), 15u);  // one armour label per limb
+  EXPECT_EQ(wv->iconObj[0]->GetComponent<eng::ui::Text>()->text(), "0%");
+  wv->ToggleMode();
+  EXPECT_TRUE(wv->limbTooltips[0]->tipDesc.empty());
+}
+
+}  // namespace
