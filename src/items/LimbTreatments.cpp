@@ -241,6 +241,7 @@ void BandageStep(const BandageRow& row, Limb* limb, Item* item, float a) {
 }
 
 void RegisterAll() {
+  RegisterDressings();
   ItemActions::RegisterUseLimb("medicalsuture", Suture);
   ItemActions::RegisterUseLimb("adhesivebandage", AdhesiveBandage);
   ItemActions::RegisterUseLimb("boneweldingtool", BoneWelder);

@@ -26,6 +26,9 @@ const BandageRow* FindBandage(const std::string& id);
 // One callback call of the bandage minigame with value a (1/18 per step).
 void BandageStep(const BandageRow& row, Limb* limb, Item* item, float a);
 
+// Registers the dressings that start the bandage minigame (DressingMinigame.cpp).
+void RegisterDressings();
+
 // Registers every action of this family (called once by ItemActions).
 void RegisterAll();
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "body/Body.h"
+#include "body/WoundView.h"
 #include "body/BodyServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -30,7 +31,12 @@ void PlayerCamera::ToggleWoundView(bool sound) {
   }
   if (craftingPanel) craftingPanel->SetActive(false);
   if (sound) PlayFlatSound(opening ? "healthpanelon" : "close", 1);
+  if (opening && WoundView::view && WoundView::view->workoutList) WoundView::view->workoutList->SetActive(false);
   woundView->SetActive(opening);
+  if (WoundView::view) {
+    WoundView::view->UpdateView();
+    WoundView::view->timeOpen = 0;
+  }
 }
 
 void PlayerCamera::OpenCraftScreen() {

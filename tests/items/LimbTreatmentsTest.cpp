@@ -7,6 +7,8 @@
 #include "core/CoUtils.h"
 #include "engine/core/Engine.h"
 #include "items/LimbTreatments.h"
+#include "minigames/BandageMinigame.h"
+#include "minigames/MinigameBase.h"
 #include "minigames/SplintLimb.h"
 
 namespace {
@@ -129,6 +131,28 @@ TEST_F(LimbTreatmentsTest, BandageStepsSpendTheDressingInTwelveTurns) {
   Limb* other = body->limb(7);
   limb_treatments::BandageStep(*limb_treatments::FindBandage("sterilizedbandage"), other, nullptr, 12);
   EXPECT_FLOAT_EQ(other->disinfectionTime, 900);
+}
+
+TEST_F(LimbTreatmentsTest, BandageDropHandsOverToTheBandageMinigame) {
+  MinigameBase* host = MinigameBase::CreateHost();
+  step(1);
+  Limb* arm = Arm();
+  arm->skinHealth = 60;
+  arm->bleedAmount = 12;
+  Item* it = Apply("bandage", arm);
+  ASSERT_TRUE(host->running());
+  auto* game = dynamic_cast<BandageMinigame*>(host->currentMinigame.get());
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->limb, arm);
+  EXPECT_EQ(host->item(), it);
+  // The minigame's wrap step reaches the dressing's effect on this limb and item.
+  game->OnUse(1.0f / 18);
+  EXPECT_NEAR(it->condition, 1 - 1.0f / 216, 1e-6);
+  EXPECT_GT(arm->bandageSlowAmount, 0);
+
+  // A second dressing while one runs starts nothing new.
+  Apply("plasticbandage", arm);
+  EXPECT_EQ(host->currentMinigame.get(), game);
 }
 
 TEST_F(LimbTreatmentsTest, ChestDrainOnlyOnTheUpperTorsoWhenWhole) {
