@@ -25,6 +25,7 @@ class Vomiter;
 class SelfHarmer;
 class InventorySlot;
 class Item;
+struct AttackInfo;
 class WaterContainerItem;
 namespace eng {
 class Animator;
@@ -386,6 +387,11 @@ class Body : public eng::Component {
   float actualJumpSpeed() const;
   void CreateCloudMini(eng::Vector2 position, std::optional<eng::Vector2> velocity = std::nullopt);
   void DoUnarmedAttack();
+  // One melee swing of the active hand; true when it was made and hit something.
+  // Scales the record's damage in place. `slot` is not read.
+  bool Attack(AttackInfo& atk, int slot);
+  // The active arm's hand, or the nearest part of that arm still attached.
+  Limb* GetAttackingLimb() const;
   // Puts the body at the layer's spawn point (and the player controller with it).
   void PlaceBody();
 

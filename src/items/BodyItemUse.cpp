@@ -140,21 +140,3 @@ void Body::RemoveCargo() {
   hasCargo = false;
   if (cargo) cargo->SetActive(false);
 }
-
-void Body::DoUnarmedAttack() {
-  if (!(brainHealth > 0) || !(consciousness > 30) || attackCooldown > 0) return;
-  attackCooldown = 0.2f;
-  stamina -= 1;
-  attackRot += isRight ? -11.5f : 11.5f;
-  Sound::Play("BSSwing" + std::to_string(eng::Random::Range(1, 5)), transform().position(), false, true, nullptr, 0.3f);
-  eng::Vector2 from = transform().position();
-  eng::Vector2 d = targetLookPos - from;
-  if (d.magnitude() < 0.00001f) return;
-  for (auto& hit : eng::Physics2D::RaycastAll(from, d.normalized(), 4.5f)) {
-    eng::GameObject* g = hit.collider ? hit.collider->gameObject() : nullptr;
-    if (!g || g->GetComponentInParent<Body>() == this) continue;
-    g->SendMessage("AnimalHit", 30.0f);
-    if (auto* trb = hit.rigidbody()) trb->AddForce(d.normalized() * 200.0f, eng::ForceMode2D::Impulse);
-    break;
-  }
-}

@@ -14,6 +14,7 @@
 #include "items/CatalogueRows.h"
 #include "items/Item.h"
 #include "items/ItemActions.h"
+#include "items/MeleeSwings.h"
 #include "items/ItemLootPool.h"
 #include "minigames/ZQSevenMinigameItemsBootstrap.h"
 #include "substances/LiquidStack.h"
@@ -169,6 +170,7 @@ const std::vector<std::string>& Item::CatalogueIds() {
 }
 
 void Item::SetupItems() {
+  MeleeSwings::RegisterAll();
   GlobalItems.clear();
   for (const Source& s : RowsInBuildOrder()) GlobalItems.Add(s.row->id, MakeRecord(*s.row, s.category));
   ZQ701NativeItemRegistry::Register();

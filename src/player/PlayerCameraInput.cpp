@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "items/Item.h"
+#include "minigames/MinigameBase.h"
 #include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
 
@@ -95,6 +96,7 @@ void PlayerCamera::HandleInput() {
 
 void PlayerCamera::HandleAttacks() {
   if (!body || HealthPanelOpen() || blockItemUsage || transferTo) return;
+  if (MinigameBase::main && MinigameBase::main->running()) return;  // the treatment takes the pointer
   if (UIUtil::IsPointerOverUIElement(UIUtil::GetEventSystemRaycastResults())) return;
   Item* item = body->GetItem(body->handSlot);
   const ItemInfo* stats = item ? Item::TryGetItem(item->id) : nullptr;

@@ -74,6 +74,9 @@ class BodyBrainDamageTest : public bodytest::BodyTest {
     b->brainHealth = brain;
     b->consciousness = consciousness;
     b->halfMinuteCheckTime = 30;
+    // Every empty-hand swing warms the body: hundreds of checks would overheat it.
+    b->temperature = 37;
+    b->stamina = 100;
     step(1);
     std::map<std::string, bool> fired;
     fired["phantom bite"] = b->venomFake > 0 && Said("hitbycreature") && Played("spiderbite");
@@ -122,7 +125,7 @@ TEST_F(BodyBrainDamageTest, EachEventFiresUnderItsCondition) {
   };
   const auto damaged = Count(250, 1, 100);
   // Unconscious but alive.
-  const auto unconscious = Count(120, 1, 10);
+  const auto unconscious = Count(300, 1, 10);  // the attack lock rolls 2.5 percent
   // Just above each brain threshold nothing of that row happens.
   const auto at90 = Count(60, 90, 100);
   const auto at82 = Count(60, 82, 100);

@@ -1,0 +1,132 @@
+// Swings with tools and bare hands: digging through the block damage, hits on
+// objects, the cooldown's refusal and the off hand's share.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "items/AttackInfo.h"
+#include "items/InventorySlot.h"
+#include "items/ItemsFixture.h"
+#include "items/MeleeSwings.h"
+#include "world/BuildingEntity.h"
+#include "world/WorldServices.h"
+
+namespace {
+
+class BodyAttackTest : public itemstest::ItemsTest {
+ protected:
+  eng::Vector2 Torso() { return eng::Vector2(body->limb(1)->transform().position()); }
+  // A block two cells to the right of the upper torso, drawn with its collider.
+  eng::Vector2Int BlockAhead(uint16_t id) {
+    eng::Vector2Int c = world->WorldToBlockPos(Torso());
+    c.x += 2;
+    world->SetBlock(c, id);
+    world->UpdateWorld();
+    step();
+    return c;
+  }
+  // Strength of a swing in the active hand (no bonus strength).
+  float Strength() {
+    return body->slots[static_cast<size_t>(body->handSlot)]->armPowerMult() * (body->handSlot == 1 ? 0.75f : 1.0f) *
+           (1 + 0.0334f * body->skills.STRFrom10());
+  }
+  bool Swing(const std::string& tool, eng::Vector2 at) {
+    body->attackCooldown = 0;
+    body->stamina = 100;
+    body->targetLookPos = at;
+    AttackInfo atk = MeleeSwings::Record(*MeleeSwings::Find(tool));
+    return body->Attack(atk, 0);
+  }
+};
+
+TEST_F(BodyAttackTest, DiggingTakesTheHitsHealthToolPowerAndDamageGive) {
+  struct Case {
+    uint16_t id;
+    const char* tool;
+    const char* drop;  // always dropped, or "" for nothing
+  };
+  const Case cases[] = {{16, "wrench", ""}, {1, "pickaxe", ""}, {6, "pickaxe", nullptr}, {34, "shovel", "rawcopper"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(BlockInfo::NameKey(k.id));
+    const eng::Vector2Int c = BlockAhead(k.id);
+    const auto info = WorldGeneration::GetBlockInfo(k.id);
+    const float perHit = Strength() * MeleeSwings::Find(k.tool)->structuralDamage *
+                         WorldGeneration::GetRunSettingFloat("attackdamage");
+    const int expected = static_cast<int>(std::ceil(info->health / perHit - 1e-4f));
+    world_services::ClearRecent();
+    int hits = 0;
+    while (world->GetBlock(c) != 0 && hits < 1000) {
+      ASSERT_TRUE(Swing(k.tool, world->BlockToWorldPos(c)));
+      ++hits;
+    }
+    EXPECT_EQ(hits, expected);
+    const auto& items = world_services::RecentItems();
+    if (k.drop == nullptr) {
+      for (const auto& it : items) EXPECT_EQ(it.id, "scrapmetal");  // steel drops scrap at a chance
+    } else if (*k.drop == 0) {
+      EXPECT_TRUE(items.empty());
+    } else {
+      ASSERT_EQ(items.size(), 1u);
+      EXPECT_EQ(items[0].id, k.drop);
+    }
+  }
+}
+
+TEST_F(BodyAttackTest, CooldownRefusesAndAMissStillCosts) {
+  body->attackCooldown = 0.1f;
+  body->targetLookPos = Torso() + eng::Vector2{3, 0};
+  AttackInfo atk = MeleeSwings::Record(*MeleeSwings::Find("pickaxe"));
+  EXPECT_FALSE(body->Attack(atk, 0));
+  EXPECT_FLOAT_EQ(atk.damage, 60);  // untouched, not even scaled
+
+  // Nothing in reach: the swing is paid for but misses.
+  body->attackCooldown = 0;
+  const float stamina = body->stamina;
+  EXPECT_FALSE(body->Attack(atk, 0));
+  EXPECT_FLOAT_EQ(body->stamina, stamina - 1.75f);
+  EXPECT_GT(body->attackCooldown, 0);
+}
+
+TEST_F(BodyAttackTest, ObjectsTakeStructuralDamageAndTheOffHandHitsForThreeQuarters) {
+  const auto crate = [&](float health) {
+    auto* go = eng::GameObject::Create("crate");
+    go->transform().SetPosition(Torso() + eng::Vector2{2.5f, 0});
+    go->AddComponent<eng::BoxCollider2D>()->SetSize({1, 1});
+    auto* be = go->AddComponent<BuildingEntity>(health);
+    be->id = "crate";
+    step();
+    return be;
+  };
+  const float scale = WorldGeneration::GetRunSettingFloat("attackdamage");
+  BuildingEntity* a = crate(1000);
+  body->handSlot = 0;
+  const float e0 = Strength();
+  ASSERT_TRUE(Swing("wrench", Torso() + eng::Vector2{2.5f, 0}));
+  EXPECT_NEAR(a->health(), 1000 - e0 * 25 * scale, 1e-2f);
+  eng::Engine::DestroyImmediate(a->gameObject());
+
+  BuildingEntity* b = crate(1000);
+  body->handSlot = 1;
+  const float e1 = Strength();
+  ASSERT_TRUE(Swing("wrench", Torso() + eng::Vector2{2.5f, 0}));
+  EXPECT_NEAR(b->health(), 1000 - e1 * 25 * scale, 1e-2f);
+  EXPECT_NEAR(e1 / body->slots[1]->armPowerMult(), 0.75f * e0 / body->slots[0]->armPowerMult(), 1e-4f);
+}
+
+// The catalogue's use action swings the tool in hand and wears it per hit.
+TEST_F(BodyAttackTest, UsingAHeldPickaxeDigsAndWearsIt) {
+  Item* pick = Spawn("pickaxe", Torso() + eng::Vector2{1, 0});
+  body->PickUpItem(pick, 0, false);
+  ASSERT_EQ(body->GetItem(0), pick);
+  body->handSlot = 0;
+  const eng::Vector2Int c = BlockAhead(16);
+  const float before = pick->condition;
+  body->targetLookPos = world->BlockToWorldPos(c);
+  body->UseItemInHand();
+  EXPECT_EQ(world->GetBlock(c), 0);
+  EXPECT_NEAR(pick->condition, before - 1.0f / 550, 1e-6f);
+  body->UseItemInHand();  // still cooling down: no swing, no wear
+  EXPECT_NEAR(pick->condition, before - 1.0f / 550, 1e-6f);
+}
+
+}  // namespace
