@@ -6,6 +6,7 @@
 #include "body/Body.h"
 #include "core/ConsoleParsers.h"
 #include "core/KeyBinds.h"
+#include "core/UIUtil.h"
 #include "core/ZQConsoleLogSink.h"
 #include "core/ZQInput.h"
 #include "engine/core/Application.h"
@@ -52,16 +53,6 @@ std::string TwoDigits(int v) {
 
 eng::Color WithAlpha(eng::Color c, float a) { return {c.r, c.g, c.b, a}; }
 
-eng::ui::RectTransform* Rect(eng::GameObject* go, eng::Vector2 anchorMin, eng::Vector2 anchorMax, eng::Vector2 pivot,
-                             eng::Vector2 pos, eng::Vector2 size) {
-  auto* rt = go->AddComponent<eng::ui::RectTransform>();
-  rt->SetAnchors(anchorMin, anchorMax);
-  rt->SetPivot(pivot);
-  rt->SetAnchoredPosition(pos);
-  rt->SetSizeDelta(size);
-  return rt;
-}
-
 // The console's interface: a canvas with the sliding panel (log area over the
 // input line) and the hint box that follows the caret.
 eng::GameObject* BuildConsoleObject(const eng::TemplateContext& ctx) {
@@ -80,14 +71,14 @@ eng::GameObject* BuildConsoleObject(const eng::TemplateContext& ctx) {
   canvasGo->AddComponent<GraphicRaycaster>();
 
   GameObject* panel = GameObject::Create("ConsoleRect", canvasGo);
-  auto* panelRt = Rect(panel, {0, 1}, {1, 1}, {0.5f, 0}, {0, 200}, {0, 300});
+  auto* panelRt = UIUtil::PlaceRect(panel, {0, 1}, {1, 1}, {0.5f, 0}, {0, 200}, {0, 300});
 
   GameObject* logGo = GameObject::Create("Log", panel);
-  auto* logRt = Rect(logGo, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {1, 268});
+  auto* logRt = UIUtil::PlaceRect(logGo, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {1, 268});
   auto* logImage = logGo->AddComponent<Image>();
   logGo->AddComponent<RectMask2D>();
   GameObject* logTextGo = GameObject::Create("LogText", logGo);
-  auto* logTextRt = Rect(logTextGo, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {-12, -8});
+  auto* logTextRt = UIUtil::PlaceRect(logTextGo, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {-12, -8});
   logTextRt->SetAnchoredPosition({6, 4});
   auto* logText = logTextGo->AddComponent<Text>();
   logText->fontSize = 15;
@@ -95,10 +86,10 @@ eng::GameObject* BuildConsoleObject(const eng::TemplateContext& ctx) {
   logText->overflowMode = Text::Overflow::Overflow;
 
   GameObject* inputGo = GameObject::Create("Input", panel);
-  Rect(inputGo, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 32});
+  UIUtil::PlaceRect(inputGo, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 32});
   auto* inputImage = inputGo->AddComponent<Image>();
   GameObject* inputTextGo = GameObject::Create("Text", inputGo);
-  auto* itRt = Rect(inputTextGo, {0, 0}, {1, 1}, {0, 0}, {8, 0}, {-16, 0});
+  auto* itRt = UIUtil::PlaceRect(inputTextGo, {0, 0}, {1, 1}, {0, 0}, {8, 0}, {-16, 0});
   (void)itRt;
   auto* inputText = inputTextGo->AddComponent<Text>();
   inputText->fontSize = 17;
@@ -110,10 +101,10 @@ eng::GameObject* BuildConsoleObject(const eng::TemplateContext& ctx) {
   field->targetGraphic = inputImage;
 
   GameObject* hintGo = GameObject::Create("Description", canvasGo);
-  Rect(hintGo, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {560, 160});
+  UIUtil::PlaceRect(hintGo, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {560, 160});
   auto* hintImage = hintGo->AddComponent<Image>();
   GameObject* hintTextGo = GameObject::Create("DescriptionText", hintGo);
-  Rect(hintTextGo, {0, 0}, {1, 1}, {0, 0}, {6, 4}, {-12, -8});
+  UIUtil::PlaceRect(hintTextGo, {0, 0}, {1, 1}, {0, 0}, {6, 4}, {-12, -8});
   auto* hintText = hintTextGo->AddComponent<Text>();
   hintText->fontSize = 15;
   hintGo->SetActive(false);

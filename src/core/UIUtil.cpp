@@ -1,5 +1,7 @@
 #include "core/UIUtil.h"
 
+#include "engine/ui/UiRectTransform.h"
+
 #include <memory>
 
 #include "core/UITooltip.h"
@@ -122,3 +124,13 @@ void UIUtil::InvalidateRaycasts() {
 }
 
 int UIUtil::raycastCount() { return R().raycasts; }
+
+eng::ui::RectTransform* UIUtil::PlaceRect(eng::GameObject* go, eng::Vector2 anchorMin, eng::Vector2 anchorMax,
+                                          eng::Vector2 pivot, eng::Vector2 pos, eng::Vector2 size) {
+  auto* rt = go->AddComponent<eng::ui::RectTransform>();
+  rt->SetAnchors(anchorMin, anchorMax);
+  rt->SetPivot(pivot);
+  rt->SetAnchoredPosition(pos);
+  rt->SetSizeDelta(size);
+  return rt;
+}

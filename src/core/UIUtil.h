@@ -10,6 +10,10 @@
 #include "engine/core/Math.h"
 #include "engine/ui/UiEvents.h"
 
+namespace eng::ui {
+class RectTransform;
+}
+
 namespace eng::ui { class EventSystem; }
 
 class UIUtil : public eng::Component {
@@ -31,6 +35,10 @@ class UIUtil : public eng::Component {
   // (tipName, tipDesc) of the first hit carrying a UITooltip; two empty texts otherwise.
   static std::pair<std::string, std::string> GetUITooltip(const Hits& hits);
   static void InvalidateRaycasts();
+  // Gives `go` a rectangle: anchors, pivot, anchored position and size in one call
+  // (the panels the game builds in code).
+  static eng::ui::RectTransform* PlaceRect(eng::GameObject* go, eng::Vector2 anchorMin, eng::Vector2 anchorMax,
+                                           eng::Vector2 pivot, eng::Vector2 pos, eng::Vector2 size);
 
   // Hit tests run so far (tests and the benchmark measure the cache by it).
   static int raycastCount();

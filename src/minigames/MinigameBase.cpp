@@ -46,18 +46,9 @@ void UiSound(const char* name) { Sound::Play(name, {0, 0}, true, false, nullptr,
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 bool Finite(eng::Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-eng::ui::RectTransform* PlaceRect(eng::GameObject* go, eng::Vector2 anchor, eng::Vector2 pos, eng::Vector2 size) {
-  auto* rt = go->AddComponent<eng::ui::RectTransform>();
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot({0.5f, 0.5f});
-  rt->SetAnchoredPosition(pos);
-  rt->SetSizeDelta(size);
-  return rt;
-}
-
 eng::ui::Text* Label(eng::GameObject* parent, const char* name, eng::Vector2 pos, eng::Vector2 size, float fontSize) {
   auto* go = eng::GameObject::Create(name, parent);
-  PlaceRect(go, {0.5f, 0.5f}, pos, size);
+  UIUtil::PlaceRect(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
   auto* t = go->AddComponent<eng::ui::Text>();
   t->fontSize = fontSize;
   t->alignment = eng::TextAnchor::MiddleCenter;
@@ -83,7 +74,7 @@ MinigameBase* MinigameBase::CreateHost() {
   root->AddComponent<GraphicRaycaster>();
 
   GameObject* window = GameObject::Create("Minigame Window", root);
-  auto* windowRt = PlaceRect(window, {0.5f, 0.5f}, {0, kHiddenY}, {1100, 1100});
+  auto* windowRt = UIUtil::PlaceRect(window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kHiddenY}, {1100, 1100});
   auto* frame = window->AddComponent<Image>();
   frame->sprite = minigame_pictures::WindowFrame();
   frame->type = Image::Type::Sliced;
@@ -92,7 +83,7 @@ MinigameBase* MinigameBase::CreateHost() {
   auto* guide = Label(window, "Guide", {0, 505}, {1000, 60}, 30);
   auto* name = Label(window, "ItemName", {-330, -505}, {420, 50}, 26);
   GameObject* imageGo = GameObject::Create("ItemImage", window);
-  PlaceRect(imageGo, {0.5f, 0.5f}, {-500, -505}, {40, 40});
+  UIUtil::PlaceRect(imageGo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-500, -505}, {40, 40});
   auto* itemImage = imageGo->AddComponent<Image>();
   itemImage->preserveAspect = true;
   itemImage->raycastTarget = false;
@@ -100,7 +91,7 @@ MinigameBase* MinigameBase::CreateHost() {
   tip->color = {1, 1, 1, 0.7f};
 
   GameObject* handGo = GameObject::Create("Hand", window);
-  auto* handRt = PlaceRect(handGo, {0.5f, 0.5f}, {0, 0}, {112, 112});
+  auto* handRt = UIUtil::PlaceRect(handGo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {112, 112});
   auto* handImage = handGo->AddComponent<Image>();
   handImage->raycastTarget = false;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "body/Limb.h"
+#include "core/UIUtil.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
@@ -24,12 +25,7 @@ using eng::ui::Image;
 using eng::ui::RectTransform;
 
 RectTransform* Place(GameObject* go, eng::Vector2 pos, eng::Vector2 size) {
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt->SetPivot({0.5f, 0.5f});
-  rt->SetAnchoredPosition(pos);
-  rt->SetSizeDelta(size);
-  return rt;
+  return UIUtil::PlaceRect(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
 }
 
 Image* Picture(GameObject* parent, const char* name, eng::SpritePtr sprite, eng::Vector2 pos, eng::Vector2 size,

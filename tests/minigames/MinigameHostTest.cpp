@@ -11,32 +11,22 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
-#include "items/ItemsFixture.h"
 #include "minigames/BandageMinigame.h"
 #include "minigames/MinigameBase.h"
+#include "minigames/MinigameFixture.h"
 
 namespace {
 
-class MinigameTest : public itemstest::ItemsTest {
+class MinigameTest : public minigametest::MinigameTest {
  protected:
-  MinigameBase* host = nullptr;
   void SetUp() override {
-    ItemsTest::SetUp();
-    eng::Screen::SetSize(1920, 1080);
-    ZQInput::Bootstrap();
-    in().SetMousePresent(true);
-    host = MinigameBase::CreateHost();
-    step(1);
+    minigametest::MinigameTest::SetUp();
     ASSERT_EQ(MinigameBase::main, host);
   }
-  eng::InputSystem& in() { return eng::InputSystem::current(); }
-  // The pointer at a point of the window (window units).
-  void PointAt(eng::Vector2 w) { in().SetMousePosition(host->WindowToScreen(w)); }
   void Grab(bool down) {
     if (down) in().PressMouseButton(0);
     else in().ReleaseMouseButton(0);
   }
-  Limb* forearm() { return body->limbs[4]; }
 };
 
 TEST_F(MinigameTest, HandFollowsThePointerAndStopsAtTheWindowEdge) {

@@ -11,27 +11,16 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiRectTransform.h"
-#include "items/ItemsFixture.h"
 #include "minigames/DislocationMinigame.h"
 #include "minigames/MinigameBase.h"
+#include "minigames/MinigameFixture.h"
 #include "minigames/ShrapnelMinigame.h"
 #include "minigames/SyringeMinigame.h"
 
 namespace {
 
-class TreatmentTest : public itemstest::ItemsTest {
+class TreatmentTest : public minigametest::MinigameTest {
  protected:
-  MinigameBase* host = nullptr;
-  void SetUp() override {
-    ItemsTest::SetUp();
-    eng::Screen::SetSize(1920, 1080);
-    ZQInput::Bootstrap();
-    in().SetMousePresent(true);
-    host = MinigameBase::CreateHost();
-    step(1);
-  }
-  eng::InputSystem& in() { return eng::InputSystem::current(); }
-  void PointAt(eng::Vector2 w) { in().SetMousePosition(host->WindowToScreen(w)); }
   // Moves the pointer in a straight line over `frames` frames.
   void Drag(eng::Vector2 from, eng::Vector2 to, int frames) {
     for (int i = 1; i <= frames; ++i) {
@@ -43,7 +32,6 @@ class TreatmentTest : public itemstest::ItemsTest {
     PointAt(at);
     step(frames);
   }
-  Limb* forearm() { return body->limbs[4]; }
 };
 
 TEST_F(TreatmentTest, SyringeInjectsWithDepthAndBreaksWhenPulledSideways) {
