@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "body/Body.h"
 #include "body/BodyServices.h"
@@ -30,6 +31,19 @@
 WoundView* WoundView::view = nullptr;
 
 namespace {
+// Every load of the game scene gets its health panel, handed to the scene's
+// controller. Kept in this file, which the controller links, so the linker keeps it.
+struct GameSceneRegistration {
+  GameSceneRegistration() {
+    eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WoundView.GameScene", [] {
+      eng::Engine::current().AddSceneLoadedListener([](const std::string& name, eng::LoadSceneMode) {
+        if (name == WorldGeneration::kGameScene) WoundView::CreatePanel(PlayerCamera::main);
+      });
+    });
+  }
+};
+const GameSceneRegistration gameSceneRegistration;
+
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 eng::ui::RectTransform* Rt(eng::Component* c) {
   return c ? c->gameObject()->GetComponent<eng::ui::RectTransform>() : nullptr;
