@@ -23,6 +23,7 @@
 #include "minigames/MinigameInstallers.h"
 #include "mods/ZQModManager.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
+#include "player/SwingTrail.h"
 #include "port/frontend/FrontendInstallers.h"
 #include "run/PreGenScene.h"
 
@@ -69,6 +70,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
     WorldObjectTemplates::RegisterAll();
     ItemTemplates::RegisterAll();
+    SwingTrail::RegisterTemplates();
   });
   ZQMultiplayerBootstrap::RegisterInstallers();
   engine.Boot(first);  // scenes of the subsystems register during the boot's first phase

@@ -1,0 +1,36 @@
+#include "player/SwingTrail.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+eng::GameObject* Build(const char* name, eng::Color tint, int length) {
+  auto* go = eng::GameObject::Create(name);
+  // The streak starts a little ahead of the torso, along the object's right.
+  auto* band = eng::GameObject::Create("Trail", go);
+  band->transform().SetLocalPosition(eng::Vector3{length / 16.0f + 0.5f, 0, 0});
+  auto* sr = band->AddComponent<eng::SpriteRenderer>();
+  sr->sprite = eng::Sprite::Solid(length, 2, tint, 8);
+  band->AddComponent<SwingTrail>();
+  return go;
+}
+}  // namespace
+
+void SwingTrail::RegisterTemplates() {
+  eng::Templates::Register("SwingAnim", [](const eng::TemplateContext&) {
+    return Build("SwingAnim", eng::Color{1, 1, 1, 0.55f}, 24);
+  });
+  eng::Templates::Register("ClawAnim", [](const eng::TemplateContext&) {
+    return Build("ClawAnim", eng::Color{1, 0.92f, 0.85f, 0.5f}, 16);
+  });
+}
+
+void SwingTrail::Update() {
+  if (auto* sr = GetComponent<eng::SpriteRenderer>())
+    sr->color.a = std::max(sr->color.a - kFadePerSecond * eng::Time::deltaTime(), 0.0f);
+}
