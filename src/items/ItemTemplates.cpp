@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Json.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/sprite/Sprite.h"
@@ -35,6 +36,7 @@ eng::GameObject* Build(const std::string& id, const eng::TemplateContext& ctx) {
   auto* go = eng::GameObject::Create(id, ctx.parent);
   // Built inactive, so that every component wakes with all the others present.
   go->SetActive(false);
+  go->SetLayer(eng::LayerMask::NameToLayer("Item"));  // what the pointer picks up
   go->AddComponent<Item>(id);
   auto* sr = go->AddComponent<eng::SpriteRenderer>();
   sr->sprite = ItemPictures::Get(id);

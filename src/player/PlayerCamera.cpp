@@ -9,6 +9,7 @@
 #include "core/Locale.h"
 #include "core/Settings.h"
 #include "core/Sound.h"
+#include "core/UIUtil.h"
 #include "core/Utils.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/Application.h"
@@ -185,6 +186,7 @@ void PlayerCamera::Start() {
   // arrive with those panels.
   SetTimeScale(SpeedType::Normal, false, false);
   ConsoleScript::RegisterPlayerDetails();
+  BuildInventoryPanel();
 }
 
 void PlayerCamera::ApplyPixelate(bool on) {
@@ -204,6 +206,13 @@ void PlayerCamera::Update() {
   cursor = 0;
   HandleVariables();
   HandleInput();
+  {
+    const UiHits& hits = UIUtil::GetEventSystemRaycastResults();
+    UsableObject* usable = nullptr;
+    HandleMouseOver(hits, usable);
+    HandleDragging(hits, usable);
+  }
+  HandleRadialMenu();
   HandleCameraPosition();
 }
 
@@ -219,6 +228,7 @@ void PlayerCamera::LateUpdate() {
     previousRadialOpen = radialOpen;
   }
   UpdateAlert();
+  HandleThrowLine();
   HandleScreenShaders();
   HandleLineOfSight();
 }

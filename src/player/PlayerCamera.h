@@ -19,9 +19,20 @@ class Limb;
 class Item;
 class WaterContainerItem;
 class VisionMask;
+class Container;
+class InvButton;
+class UsableObject;
 namespace eng {
 class GameObject;
 class Material;
+class SpriteRenderer;
+class LineRenderer;
+namespace ui {
+class Image;
+class Text;
+class RectTransform;
+struct RaycastResult;
+}
 }
 
 class PlayerCamera : public eng::Component {
@@ -192,8 +203,71 @@ class PlayerCamera : public eng::Component {
   void WoundSpecialAction();
   // The refusal: deny sound and a refusal line.
   void UseFailUnhappiness();
+  // --- Hands: dragging, pickup, throwing ------------------------------------------
+  using UiHits = std::vector<eng::ui::RaycastResult>;
+  eng::Vector2 clickPos{};
+  eng::ui::Image* dragImage = nullptr;
+  eng::LineRenderer* throwRenderer = nullptr;
+  eng::SpriteRenderer* hoverSquare = nullptr;
+  eng::SpriteRenderer* playerDragIndicator = nullptr;
+  void HandleMouseOver(const UiHits& hits, UsableObject*& usable);
+  // Tags the player's body and limbs for the world hover and the press on oneself.
+  void MarkPlayerBody();
+  void HandleWorldHover(UsableObject*& usable);
+  void HandleItemHover(Item* item);
+  void HandleDragging(const UiHits& hits, UsableObject* usable);
+  void HandleStartDragging(const UiHits& hits, UsableObject* usable);
+  void HandleReleaseDragging(const UiHits& hits);
+  void HandleWhileDragging(const UiHits& hits);
+  void TryPickupFromUI(const UiHits& hits);
+  void TryPickupFromWorld(UsableObject* usable);
+  bool TryPerformUIActions(const UiHits& hits);
+  void TryPerformWorldActions();
+  bool TryPerformInventoryAction(const eng::ui::RaycastResult& hit, const UiHits& hits);
+  bool TryPerformRadialAction(const eng::ui::RaycastResult& hit);
+  bool TryPerformSpecialUIAction(const eng::ui::RaycastResult& hit);
+  void UpdateRadialWhileDragging(const UiHits& hits);
+  void HandleThrowLine();
+  void DampDraggedItem();
+  // The pointer's world point through the game camera.
+  eng::Vector2 PointerWorld() const;
+  // The drop onto a limb picture of the health panel (the panel's treatment entry).
+  bool ApplyWoundItemOnLimb(eng::GameObject* element);
+  // Item drags wait while a treatment minigame runs.
+  bool DragBlockedByMinigame() const;
+
+  // --- Radial menu, container grid, worn row ---------------------------------------
+  eng::GameObject* inventoryCanvas = nullptr;
+  eng::ui::RectTransform* radialMenu = nullptr;
+  eng::ui::Image* radialCircle = nullptr;
+  eng::ui::Text* radialText = nullptr;
+  std::vector<eng::ui::Image*> radialEdgeImages;
+  std::vector<InvButton*> radialSlotButtons;
+  eng::GameObject* liquidDrainObject = nullptr;
+  eng::GameObject* customizeOpenObject = nullptr;
+  eng::GameObject* craftButton = nullptr;
+  eng::ui::Text* weightText = nullptr;
+  eng::GameObject* containerMenu = nullptr;
+  eng::ui::RectTransform* contPopulate = nullptr;
+  eng::ui::Text* containerText = nullptr;
+  eng::ui::Image* containerFill = nullptr;
+  eng::ui::Image* containerIcon = nullptr;
+  std::vector<eng::GameObject*> containerUnloadButtons;
+  eng::ui::RectTransform* wearPopulate = nullptr;
+  std::vector<eng::GameObject*> unwearButtons;
+  // Builds the inventory canvas of the game scene (radial ring, worn row, container panel).
+  void BuildInventoryPanel();
+  static void RegisterInventoryTemplates();
+  void HandleRadialMenu();
+  void OpenContainer(Item* container);
+  void CloseContainer();
+  void ClearContainer();
+  void RepopulateContainer();
+  void UpdateContainerInfoText();
+  float RadialScale() const;
 
   PlayerCamera();
+  void FixedUpdate() override;
   void Awake() override;
   void Start() override;
   void Update() override;

@@ -66,11 +66,6 @@ std::pair<std::string, std::string> PlayerCamera::ItemHoverDescription(const Ite
   return {Locale::GetOther("unknownobject"), ""};
 }
 
-void PlayerCamera::UpdateWearables() {
-  wearableCells.clear();
-  if (body) wearableCells = body->GetAllWearables();
-}
-
 void PlayerCamera::StartLiquidTransfer(WaterContainerItem* to, WaterContainerItem* from) {
   transferTo = to;
   transferFrom = from;

@@ -15,6 +15,12 @@ std::array<std::string, 32>& Names() {
     a[4] = "Water";
     a[5] = "UI";
     a[6] = "Ground";  // the block grid's chunk colliders
+    // What the pointer picks in the world: loose items, the player's body and
+    // limbs, and world objects that describe themselves.
+    a[8] = "Item";
+    a[9] = "Body";
+    a[10] = "Limb";
+    a[11] = "Descriptor";
     return a;
   }();
   return n;

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "body/Limb.h"
+#include "core/Locale.h"
+#include "core/ZQPrefs.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
+#include "engine/ui/UiText.h"
+#include "items/Container.h"
+#include "items/InvButton.h"
+#include "items/InventorySlot.h"
+#include "player/GlobalDark.h"
+#include "player/PlayerFixture.h"
+
+namespace playertest {
+namespace {
+
+// The hands driven through the scripted pointer: positions are screen pixels
+// from the bottom-left, the gesture is the "iteminteract" bind (right button).
+class HandsTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    ItemTemplates::RegisterAll();  // the real catalogue's item templates
+    for (auto* r : world->renderChunks)
+      if (r) r->SetEnabled(true);  // the chunks around the player are shown, so loose items are awake
+    step(120);                     // the camera settles on the body
+    eng::ui::Canvas::ForceUpdateCanvases();
+  }
+  eng::Vector2 Screen(eng::Vector2 world) {
+    eng::Vector3 s = pc->GetComponent<eng::Camera>()->WorldToScreenPoint({world.x, world.y, 0});
+    return {s.x, s.y};
+  }
+  eng::Vector2 BodyPos() {
+    eng::Vector3 p = body->transform().position();
+    return {p.x, p.y};
+  }
+  static eng::Vector2 Centre(eng::Component* ui) {
+    eng::Rect r = ui->GetComponent<eng::ui::RectTransform>()->worldRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  void Point(eng::Vector2 p) { in().SetMousePosition(p); }
+  // Press at `from`, move to `to` over a few frames, release there.
+  void Drag(eng::Vector2 from, eng::Vector2 to) {
+    Point(from);
+    step();
+    in().PressMouseButton(1);
+    step();
+    for (int i = 1; i <= 3; ++i) {
+      Point(from + (to - from) * (static_cast<float>(i) / 3));
+      step();
+    }
+    in().ReleaseMouseButton(1);
+    step();
+  }
+  void OpenInventory() {
+    if (!pc->radialOpen) Tap(eng::KeyCode::Tab);
+    step(60);  // the ring grows to full size
+    eng::ui::Canvas::ForceUpdateCanvases();
+    ASSERT_GT(pc->RadialScale(), 0.99f);
+  }
+  Item* Real(const std::string& id, eng::Vector2 at) {
+    eng::GameObject* go = eng::Templates::Instantiate(id, at, 0);
+    return go ? go->GetComponent<Item>() : nullptr;
+  }
+  eng::GameObject* ParentOf(Item* item) {
+    eng::Transform* p = item->transform().parent();
+    return p ? p->gameObject() : nullptr;
+  }
+  void Wall(eng::Vector2 centre, eng::Vector2 size) {
+    auto* go = eng::GameObject::Create("Wall");
+    go->SetLayer(eng::LayerMask::NameToLayer("Ground"));
+    go->transform().SetPosition(centre);
+    go->AddComponent<eng::BoxCollider2D>()->SetSize(size);
+  }
+};
+
+TEST_F(HandsTest, PickUpFromTheWorldIntoAHandAndTheRefusals) {
+  OpenInventory();
+  InvButton* hand = pc->radialSlotButtons.at(0);
+  const eng::Vector2 b = BodyPos();
+
+  Item* near = Real("bandage", b + eng::Vector2{2, 0});
+  ASSERT_NE(near, nullptr);
+  step();
+  Drag(Screen(b + eng::Vector2{2, 0}), Centre(hand));
+  EXPECT_EQ(body->GetItem(0), near);
+
+  struct Case {
+    eng::Vector2 offset;
+    bool wall;
+    const char* alert;
+  };
+  for (const Case& c : {Case{{12, 0}, false, "alertitemfar"}, Case{{-4, 0}, true, "alertitemblocked"}}) {
+    SCOPED_TRACE(c.alert);
+    body->DropItem(0);
+    if (c.wall) Wall(b + eng::Vector2{-2, 0}, {0.5f, 4});
+    Item* item = Real("bandage", b + c.offset);
+    step();
+    OpenInventory();
+    Drag(Screen(b + c.offset), Centre(hand));
+    EXPECT_EQ(body->GetItem(0), nullptr);
+    EXPECT_EQ(ParentOf(item), nullptr);
+    EXPECT_EQ(pc->alertText(), Locale::GetOther(c.alert));
+  }
+}
+
+TEST_F(HandsTest, IntoAContainerSlotAndOutThroughItsGrid) {
+  Item* pack = Real("smallpack", BodyPos());
+  Item* bandage = Real("bandage", BodyPos());
+  body->PickUpItem(pack, 1, true);
+  body->PickUpItem(bandage, 0, true);
+  ASSERT_EQ(body->GetItem(1), pack);
+  OpenInventory();
+  InvButton* packCell = pc->radialSlotButtons.at(1);
+
+  Drag(Centre(pc->radialSlotButtons.at(0)), Centre(packCell));
+  EXPECT_EQ(ParentOf(bandage), pack->gameObject());
+  EXPECT_EQ(body->GetItem(0), nullptr);
+
+  // A press and release without movement on the bag opens its grid.
+  Drag(Centre(packCell), Centre(packCell));
+  EXPECT_EQ(pc->currentContainer, pack);
+  ASSERT_TRUE(pc->containerMenu->activeSelf());
+  ASSERT_EQ(pc->containerUnloadButtons.size(), 1u);
+  step(30);
+  eng::ui::Canvas::ForceUpdateCanvases();
+  InvButton* stored = pc->containerUnloadButtons[0]->GetComponent<InvButton>();
+  EXPECT_EQ(stored->GetItem(), bandage);
+
+  // Out into the world: it lies free again and the grid is empty.
+  Drag(Centre(stored), Screen(BodyPos() + eng::Vector2{-8, -4}));  // clear of the ring
+  EXPECT_NE(ParentOf(bandage), pack->gameObject());
+  EXPECT_FALSE(body->HoldingItem(bandage));
+  EXPECT_TRUE(pc->containerUnloadButtons.empty());
+}
+
+TEST_F(HandsTest, WearOnTheCentreAndTakeOffFromTheWornRow) {
+  Item* pack = Real("smallpack", BodyPos() + eng::Vector2{1.5f, 0});
+  step();
+  OpenInventory();
+  Drag(Screen(BodyPos() + eng::Vector2{1.5f, 0}), Centre(pc->radialCircle));
+  ASSERT_TRUE(body->HasWearable(pack));
+  ASSERT_EQ(pc->unwearButtons.size(), 1u);
+  eng::ui::Canvas::ForceUpdateCanvases();
+  InvButton* worn = pc->unwearButtons[0]->GetComponent<InvButton>();
+  EXPECT_EQ(worn->GetItem(), pack);
+
+  // Releasing it on the centre again changes nothing; over the world it comes off.
+  Drag(Centre(worn), Centre(pc->radialCircle));
+  EXPECT_TRUE(body->HasWearable(pack));
+  eng::ui::Canvas::ForceUpdateCanvases();
+  worn = pc->unwearButtons.at(0)->GetComponent<InvButton>();
+  Drag(Centre(worn), Screen(BodyPos() + eng::Vector2{-8, -4}));
+  EXPECT_FALSE(body->HasWearable(pack));
+  EXPECT_TRUE(pc->unwearButtons.empty());
+}
+
+TEST_F(HandsTest, TheCentreUsesWhatLiesUnderThePointerOnceTheRingIsOpenEnough) {
+  int uses = 0;
+  Item* pill = SpawnItem("testpill", true, false, &uses);
+  body->PickUpItem(pill, 0, true);
+  OpenInventory();
+  const eng::Vector2 centre = Centre(pc->radialCircle);
+
+  // While dragging over the disc the caption names the use and the disc lights.
+  Point(Centre(pc->radialSlotButtons.at(0)));
+  step();
+  in().PressMouseButton(1);
+  step();
+  Point(centre);
+  step(2);
+  EXPECT_EQ(pc->radialText->text(), Locale::GetOther("dragheretouse"));
+  EXPECT_NEAR(pc->radialCircle->color.r, 0.4f, 1e-4f);
+  in().ReleaseMouseButton(1);
+  step();
+  EXPECT_EQ(uses, 1);
+  EXPECT_EQ(body->GetItem(0), pill);  // used in place, still held
+
+  // A ring slot under the pointer is not the centre: the item moves instead.
+  Drag(Centre(pc->radialSlotButtons.at(0)), Centre(pc->radialSlotButtons.at(1)));
+  EXPECT_EQ(uses, 1);
+  EXPECT_EQ(body->GetItem(1), pill);
+
+  // Below the leniency (the ring still opening) the centre takes nothing.
+  PlayerCamera::inventoryUseLeniency = 0.95f;
+  pc->radialMenu->transform().SetLocalScale({0.9f, 0.9f, 1});
+  pc->radialOpen = true;
+  Point(Centre(pc->radialSlotButtons.at(1)));
+  step();
+  in().PressMouseButton(1);
+  pc->radialMenu->transform().SetLocalScale({0.9f, 0.9f, 1});
+  step();
+  Point(centre);
+  pc->radialMenu->transform().SetLocalScale({0.9f, 0.9f, 1});
+  in().ReleaseMouseButton(1);
+  step();
+  EXPECT_EQ(uses, 1);
+}
+
+TEST_F(HandsTest, ThrowLineShowsWhereTheItemFlies) {
+  eng::Physics2D::SetGravity({0, -20});
+  Item* bandage = Real("bandage", BodyPos());
+  body->PickUpItem(bandage, body->handSlot, true);
+  Point(Screen(BodyPos() + eng::Vector2{6, 4}));
+  step();
+  in().PressKey(eng::KeyCode::T);
+  step(5);
+  EXPECT_FALSE(pc->throwRenderer->enabled());  // below the 0.15 charge
+  step(40);
+  ASSERT_TRUE(pc->throwRenderer->enabled());
+  const std::vector<eng::Vector3> arc = pc->throwRenderer->positions();
+  ASSERT_GE(arc.size(), 20u);
+  // Full force: the line's first step is the launch velocity.
+  const eng::Vector2 v = body->ThrowVelocity(bandage, 1);
+  const float dt = eng::Time::fixedDeltaTime();
+  EXPECT_NEAR(arc[1].x - arc[0].x, v.x * dt, 1e-3f);
+  in().ReleaseKey(eng::KeyCode::T);
+  step();
+  ASSERT_FALSE(body->HoldingItem(bandage));
+  // After the throw the item follows the drawn arc (within a tolerance for drag and the launch frame).
+  const eng::Vector3 start = bandage->transform().position();
+  step(12, dt);
+  const eng::Vector3 p = bandage->transform().position();
+  const eng::Vector2 moved{p.x - start.x, p.y - start.y};
+  const eng::Vector2 drawn{arc[12].x - arc[0].x, arc[12].y - arc[0].y};
+  EXPECT_NEAR(moved.x, drawn.x, 0.25f * std::fabs(drawn.x) + 0.2f);
+  EXPECT_NEAR(moved.y, drawn.y, 0.25f * std::fabs(drawn.y) + 0.2f);
+}
+
+TEST_F(HandsTest, HoverNamesThePlayerInKoreanAfterTheSwitch) {
+  GlobalDark::CheckForDark();
+  ASSERT_NE(GlobalDark::main, nullptr);
+  ZQPrefs::SetString("zq.locale.selected", "ko-KR");
+  Locale::ClearCurrent();
+  Point(Screen(BodyPos()));
+  step();
+  // The hover writes the pair in the frame's update; the fade object draws and clears it later.
+  UsableObject* usable = nullptr;
+  pc->HandleWorldHover(usable);
+  EXPECT_EQ(GlobalDark::main->tooltipText.first, "당신");
+  EXPECT_EQ(GlobalDark::main->tooltipText.second, "당신입니다. 누르면 인벤토리가 열립니다.");
+  EXPECT_EQ(pc->cursor, 4);
+  ZQPrefs::SetString("zq.locale.selected", "EN");
+  Locale::ClearCurrent();
+}
+
+}  // namespace
+}  // namespace playertest
