@@ -34,6 +34,7 @@
 #include "items/BatteryItem.h"
 #include "items/UsableObject.h"
 #include "items/Wearable.h"
+#include "minigames/MinigameBase.h"
 #include "player/PlayerCamera.h"
 #include "substances/WaterContainerItem.h"
 #include "world/FluidManager.h"
@@ -356,10 +357,7 @@ bool PlayerCamera::ApplyWoundItemOnLimb(eng::GameObject*) {
   return false;
 }
 
-bool PlayerCamera::DragBlockedByMinigame() const {
-  // Waiting for the treatment minigame host.
-  return false;
-}
+bool PlayerCamera::DragBlockedByMinigame() const { return MinigameBase::main && MinigameBase::main->running(); }
 
 void PlayerCamera::TryPerformWorldActions() {
   Item* item = dragItem;
