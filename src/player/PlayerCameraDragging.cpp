@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "body/Body.h"
+#include "body/WoundView.h"
 #include "core/ConsoleScript.h"
 #include "core/KeyBinds.h"
 #include "core/Locale.h"
@@ -84,8 +85,7 @@ void PlayerCamera::HandleStartDragging(const UiHits& hits, UsableObject* usable)
   dragItem = nullptr;
   clickPos = Pointer();
   if (!body->allowUseItem()) {
-    // The low-mood refusal reaction belongs to the health panel; the deny sound stands for it.
-    PlayUISound(UISoundType::Deny, 1);
+    UseFailUnhappiness();
     return;
   }
   TryPickupFromUI(hits);
@@ -352,9 +352,10 @@ bool PlayerCamera::TryPerformSpecialUIAction(const eng::ui::RaycastResult& hit) 
   return false;
 }
 
-bool PlayerCamera::ApplyWoundItemOnLimb(eng::GameObject*) {
-  // Waiting for the health panel's limb pictures and its treatment entry.
-  return false;
+bool PlayerCamera::ApplyWoundItemOnLimb(eng::GameObject* element) {
+  if (!element || !element->GetComponent<WoundViewLimb>()) return false;
+  ApplyWoundItem(dragItem);
+  return true;
 }
 
 bool PlayerCamera::DragBlockedByMinigame() const { return MinigameBase::main && MinigameBase::main->running(); }
