@@ -278,14 +278,17 @@ std::pair<eng::SpritePtr, eng::Color> WoundView::BleedImageFromLimb(const Limb* 
 eng::ui::Image* WoundView::GenerateIcon(float x, float y, const eng::SpritePtr& sprite) {
   auto* go = eng::GameObject::Create("icon", gameObject());
   auto* rt = go->AddComponent<eng::ui::RectTransform>();
-  go->transform().SetPosition({x, y, 0});
+  // A UI element's place is its anchored position: the point's offset from the panel's centre.
+  auto* panel = Rt(this);
+  const eng::Vector2 local = panel ? panel->WorldToLocal({x, y}) : eng::Vector2{x, y};
+  const eng::Rect r = panel ? panel->rect() : eng::Rect{};
+  rt->SetAnchoredPosition({local.x - (r.x + r.width * 0.5f), local.y - (r.y + r.height * 0.5f)});
   go->transform().SetLocalScale({1, 1, 1});
-  go->transform().SetRotation(0);
+  go->transform().SetLocalRotation(0);
   auto* img = go->AddComponent<eng::ui::Image>();
   img->raycastTarget = false;
   img->sprite = sprite;
   img->SetNativeSize();
-  (void)rt;
   return img;
 }
 
@@ -299,7 +302,10 @@ void WoundView::RebuildIcons() {
     Limb* L = body->limbs[i];
     eng::ui::Image* P = limbImages[i];
     if (!L || !P || L->dismembered) continue;
-    const eng::Vector3 at = P->gameObject()->transform().position();
+    // The laid-out centre of the picture (its transform alone does not hold the rect's place).
+    eng::Vector3 c[4];
+    Rt(P)->GetWorldCorners(c);
+    const eng::Vector3 at{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, 0};
     if (armorMode) {
       auto* go = eng::GameObject::Create("LimbArmorNum", P->gameObject()->transform().parent()->gameObject());
       auto* rt = go->AddComponent<eng::ui::RectTransform>();
@@ -342,7 +348,7 @@ void WoundView::RebuildIcons() {
       // Panel units to world units of the canvas.
       const float s = gameObject()->transform().lossyScale().x;
       eng::ui::Image* icon = GenerateIcon(at.x + dx * s, at.y + 0.2f * dx * s, list[size_t(k)].first);
-      if (iconLayer) icon->gameObject()->transform().SetParent(&iconLayer->transform(), true);
+      if (iconLayer) icon->gameObject()->transform().SetParent(&iconLayer->transform(), false);
       icon->color = list[size_t(k)].second;
       iconObj.push_back(icon->gameObject());
     }
