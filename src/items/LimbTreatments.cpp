@@ -242,6 +242,7 @@ void BandageStep(const BandageRow& row, Limb* limb, Item* item, float a) {
 
 void RegisterAll() {
   RegisterDressings();
+  RegisterLimbMinigameTools();
   ItemActions::RegisterUseLimb("medicalsuture", Suture);
   ItemActions::RegisterUseLimb("adhesivebandage", AdhesiveBandage);
   ItemActions::RegisterUseLimb("boneweldingtool", BoneWelder);

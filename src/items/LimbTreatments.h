@@ -28,6 +28,8 @@ void BandageStep(const BandageRow& row, Limb* limb, Item* item, float a);
 
 // Registers the dressings that start the bandage minigame (DressingMinigame.cpp).
 void RegisterDressings();
+// The tweezers' and wrenches' limb minigames.
+void RegisterLimbMinigameTools();
 
 // Registers every action of this family (called once by ItemActions).
 void RegisterAll();

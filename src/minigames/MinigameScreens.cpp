@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "body/Limb.h"
+#include "body/WoundView.h"
 #include "core/UIUtil.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/UiImage.h"
@@ -132,6 +133,18 @@ void Register() {
 
 void ShowBleeding(Image* image, const Limb* limb) {
   if (!image) return;
+  if (WoundView::view) {
+    // The health panel's own bleeding picture and colour for the limb.
+    // Our icons are small pixel art: they are shown at a fixed size rather than their own.
+    auto [sprite, colour] = WoundView::view->BleedImageFromLimb(limb);
+    bool show = sprite != nullptr;
+    if (image->gameObject()->activeSelf() != show) image->gameObject()->SetActive(show);
+    if (!show) return;
+    image->sprite = sprite;
+    image->color = colour;
+    if (auto* rt = image->gameObject()->GetComponent<RectTransform>()) rt->SetSizeDelta({160, 160});
+    return;
+  }
   float bleed = limb ? limb->bleedAmount : 0;
   bool show = bleed > 0;
   if (image->gameObject()->activeSelf() != show) image->gameObject()->SetActive(show);

@@ -8,6 +8,12 @@
 #include "items/Item.h"
 #include "minigames/SplintLimb.h"
 #include "player/PlayerCamera.h"
+
+#include <memory>
+
+#include "minigames/DislocationMinigame.h"
+#include "minigames/MinigameBase.h"
+#include "minigames/ShrapnelMinigame.h"
 #include "substances/WaterContainerItem.h"
 
 namespace {
@@ -41,9 +47,16 @@ void PlayerCamera::WoundSpecialAction() {
     return;
   }
   if (!body->conscious()) return;
-  // Waiting for the tourniquet and the shrapnel and dislocation minigames:
-  // their branches come before and after the splint's.
-  if (auto* splint = limb->GetComponent<SplintLimb>()) splint->TakeOff();
+  // Waiting for the tourniquet: taking it off comes first, in place of the bare-finger shrapnel.
+  if (limb->hasShrapnel() && MinigameBase::main)
+    MinigameBase::main->StartMinigame(std::make_unique<ShrapnelMinigame>(limb, false), nullptr);
+  if (auto* splint = limb->GetComponent<SplintLimb>()) {
+    splint->TakeOff();
+    return;
+  }
+  // The host ignores a start while one runs: shrapnel is seen to before a dislocation.
+  if (limb->dislocated && !limb->prostheticInfo.hasProsthetic && MinigameBase::main)
+    MinigameBase::main->StartMinigame(std::make_unique<DislocationMinigame>(limb, false), nullptr);
 }
 
 void PlayerCamera::UseFailUnhappiness() {

@@ -151,3 +151,45 @@ TEST_F(TreatmentTest, DislocationIsSetByStrikesTowardTheSocketAndRefusedInPain) 
 }
 
 }  // namespace
+
+namespace {
+
+// The tools' use on a limb and the health panel's treatment button start these minigames.
+TEST_F(TreatmentTest, ToolsAndTheTreatmentButtonStartTheirMinigames) {
+  Limb* limb = forearm();
+  Item* tweezers = Spawn("tweezers", {0, 0});
+  ASSERT_NE(tweezers, nullptr);
+  const ItemInfo& row = Item::GetItem("tweezers");
+  ASSERT_TRUE(row.useLimbAction);
+  row.useLimbAction(limb, tweezers);  // no shrapnel: nothing
+  EXPECT_FALSE(host->running());
+  limb->shrapnel = 2;
+  row.useLimbAction(limb, tweezers);
+  ASSERT_TRUE(host->running());
+  EXPECT_STREQ(host->currentMinigame->Name(), "ShrapnelMinigame");
+  EXPECT_NEAR(tweezers->condition, 0.99f, 1e-4f);
+  host->EndMinigame();
+  step(1);
+
+  // The button: bare fingers for shrapnel first, then a bare-handed dislocation.
+  limb->dislocated = true;
+  limb->dislocationTimer = 30;
+  cam->selectedLimb = limb;
+  cam->WoundSpecialAction();
+  ASSERT_TRUE(host->running());
+  EXPECT_EQ(static_cast<ShrapnelMinigame*>(host->currentMinigame.get())->hasTweezers, false);
+  host->EndMinigame();
+  step(1);
+  limb->shrapnel = 0;
+  cam->WoundSpecialAction();
+  ASSERT_TRUE(host->running());
+  EXPECT_STREQ(host->currentMinigame->Name(), "DislocationMinigame");
+  host->EndMinigame();
+  step(1);
+  Item* wrench = Spawn("wrench", {0, 0});
+  Item::GetItem("wrench").useLimbAction(limb, wrench);
+  ASSERT_TRUE(host->running());
+  EXPECT_TRUE(static_cast<DislocationMinigame*>(host->currentMinigame.get())->hasWrench);
+}
+
+}  // namespace
