@@ -215,7 +215,7 @@ int ItemPictures::RowsFor(const std::string& id, float fill) {
 
 eng::Color ItemPictures::LiquidColor(const std::string& liquidId) {
   auto& reg = Liquids::Registry();
-  if (auto it = reg.find(liquidId); it != reg.end()) return {it->second.r, it->second.g, it->second.b, 1};
+  if (auto it = reg.find(liquidId); it != reg.end()) return {it->second.color.r, it->second.color.g, it->second.color.b, 1};
   if (auto it = D().liquids.find(liquidId); it != D().liquids.end()) return it->second;
   return {0.5f, 0.6f, 0.9f, 1};
 }

@@ -39,7 +39,7 @@ eng::Color WaterContainerItem::AverageColor() const {
   for (auto& s : stack) {
     auto it = Liquids::Registry().find(s.liquidId);
     if (it == Liquids::Registry().end()) continue;
-    c = c + eng::Color{it->second.r, it->second.g, it->second.b, it->second.a};
+    c = c + it->second.color;
     ++n;
   }
   return n ? c * (1.0f / static_cast<float>(n)) : eng::Color::clear();
