@@ -441,7 +441,8 @@ void WoundView::TakeANap() {
 
 eng::ui::Image* WoundView::AddImageToLimb(Limb* limb, const eng::SpritePtr& sprite, bool flip,
                                           LimbCondition removeCondition) {
-  const int k = LimbIndex(body, limb);
+  // A closed panel has not looked up its body yet; the limb knows it.
+  const int k = LimbIndex(body ? body : (limb ? limb->body : nullptr), limb);
   if (k < 0 || size_t(k) >= limbImages.size()) return nullptr;
   auto* go = eng::GameObject::Create(sprite ? sprite->name : "wound", limbImages[size_t(k)]->gameObject());
   auto* rt = go->AddComponent<eng::ui::RectTransform>();

@@ -163,6 +163,20 @@ eng::SpritePtr ModeArmor() {
                  "modearmor");
 }
 
+eng::SpritePtr TourniquetIcon() {
+  return FromMap({"............", "............", "............", "++++++++++++",
+                                           "############", "####oooo####", "####o##o####", "############",
+                                           "++++++++++++", "............", "............", "............"},
+                                          "tourniquetIcon");
+}
+
+eng::SpritePtr SplintIcon() {
+  return FromMap({"..++....++..", "..##....##..", "..##....##..", "oooooooooooo",
+                                           "..##....##..", "..##....##..", "..##....##..", "..##....##..",
+                                           "oooooooooooo", "..##....##..", "..##....##..", "..++....++.."},
+                                          "splintIcon");
+}
+
 eng::SpritePtr White() {
   auto tex = eng::Texture::Create(1, 1, {1, 1, 1, 1});
   tex->name = "woundwhite";

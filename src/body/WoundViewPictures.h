@@ -21,6 +21,8 @@ std::array<eng::SpritePtr, 18> Icons();
 std::array<eng::SpritePtr, 6> MoodIcons();
 eng::SpritePtr ModeHealth();
 eng::SpritePtr ModeArmor();
+eng::SpritePtr TourniquetIcon();  // a strap with its buckle, shown while a tourniquet sits on the limb
+eng::SpritePtr SplintIcon();      // two boards bound across
 eng::SpritePtr White();  // one white pixel: panels, bars, fills
 
 }  // namespace wound_pictures

@@ -14,6 +14,7 @@
 #include "items/Item.h"
 #include "items/ItemActions.h"
 #include "minigames/SplintLimb.h"
+#include "minigames/TourniquetScript.h"
 #include "player/PlayerCamera.h"
 #include "substances/Painkillers.h"
 
@@ -184,6 +185,14 @@ void Splint(Limb* l, Item* item, float lossPerMinute) {
   eng::Engine::Destroy(item->gameObject());
 }
 
+void Tourniquet(Limb* l, Item* item) {
+  if (Prosthetic(l) || l->isVital || (l->body && l->body->limb(2) == l) || l->GetComponent<TourniquetScript>())
+    return;
+  item->condition -= 0.125f;
+  l->gameObject()->AddComponent<TourniquetScript>()->condition = item->condition;
+  eng::Engine::Destroy(item->gameObject());
+}
+
 void FleshRebuilder(Limb* l, Item* item) {
   if (!l->isHead || !l->body) return;
   auto* c = item->GetComponent<Container>();
@@ -258,6 +267,7 @@ void RegisterAll() {
   ItemActions::RegisterUseLimb("roselight", RoseLight);
   ItemActions::RegisterUseLimb("splint", [](Limb* l, Item* it) { Splint(l, it, 0.015f); });
   ItemActions::RegisterUseLimb("carcasssplint", [](Limb* l, Item* it) { Splint(l, it, 0.036f); });
+  ItemActions::RegisterUseLimb("tourniquet", Tourniquet);
   ItemActions::RegisterUseLimb("minifleshrebuilder", FleshRebuilder);
   ItemActions::RegisterUse("rag", Rag);
 }

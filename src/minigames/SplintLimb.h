@@ -1,6 +1,7 @@
 #pragma once
 // A splint on a limb: marks the limb splinted while present and speeds up the
-// healing of its bone and joint; taken off, it gives its item back.
+// healing of its bone and joint while it wears out; taken off, it gives its
+// item back.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -15,8 +16,12 @@ class SplintLimb : public eng::Component {
   Limb* limb = nullptr;
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
   // Takes the splint off (also on the "OnDismember" message).
   void TakeOff();
+
+ private:
+  bool off_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "items/Item.h"
 #include "minigames/SplintLimb.h"
+#include "minigames/TourniquetScript.h"
 #include "player/PlayerCamera.h"
 
 #include <memory>
@@ -47,8 +48,10 @@ void PlayerCamera::WoundSpecialAction() {
     return;
   }
   if (!body->conscious()) return;
-  // Waiting for the tourniquet: taking it off comes first, in place of the bare-finger shrapnel.
-  if (limb->hasShrapnel() && MinigameBase::main)
+  // Taking a tourniquet off comes first, in place of the bare-finger shrapnel.
+  if (auto* tq = limb->GetComponent<TourniquetScript>())
+    tq->TakeOff();
+  else if (limb->hasShrapnel() && MinigameBase::main)
     MinigameBase::main->StartMinigame(std::make_unique<ShrapnelMinigame>(limb, false), nullptr);
   if (auto* splint = limb->GetComponent<SplintLimb>()) {
     splint->TakeOff();

@@ -10,6 +10,7 @@
 #include "items/AmmoScript.h"
 #include "items/BatteryItem.h"
 #include "minigames/SplintLimb.h"
+#include "minigames/TourniquetScript.h"
 #include "run/SaveFields.h"
 #include "substances/Painkillers.h"
 #include "substances/WaterContainerItem.h"
@@ -78,6 +79,11 @@ std::vector<SaveableClass> Build() {
     f.add("condition", &SplintLimb::condition).add("conditionLossMinute", &SplintLimb::conditionLossMinute);
     f.add("item", &SplintLimb::item);
     v.push_back(Make("SplintLimb", std::move(f)));
+  }
+  {
+    FieldTable<TourniquetScript> f;
+    f.add("condition", &TourniquetScript::condition).add("timeApplied", &TourniquetScript::timeApplied);
+    v.push_back(Make("TourniquetScript", std::move(f)));
   }
   {
     FieldTable<WaterContainerItem> f;
