@@ -13,6 +13,7 @@
 #include "minigames/SplintLimb.h"
 #include "minigames/TourniquetScript.h"
 #include "player/PlayerCamera.h"
+#include "run/Saveable.h"
 #include "world/WorldServices.h"
 
 namespace {
@@ -121,6 +122,27 @@ TEST_F(DeviceTest, TourniquetKillsTissueAfterNineMinutesAndReddensItsIcon) {
   EXPECT_FALSE(L(12)->infected);
   EXPECT_LT(tq->img->color.g, 0);  // 1 - t / 540 keeps falling past nine minutes
   EXPECT_FLOAT_EQ(tq->img->color.r, 1);
+}
+
+TEST_F(DeviceTest, TourniquetIsSavedWithItsConditionAndTime) {
+  ASSERT_TRUE(Use("tourniquet", L(6)));
+  auto* tq = L(6)->GetComponent<TourniquetScript>();
+  tq->timeApplied = 42.5f;
+  eng::json map = Saveable::ComponentMap(L(6)->gameObject());
+  const std::string key = std::string("TourniquetScript, ") + Saveable::kQualifiers;
+  ASSERT_TRUE(map.contains(key)) << map.dump();
+  EXPECT_FLOAT_EQ(map[key]["condition"].get<float>(), 0.875f);
+  EXPECT_FLOAT_EQ(map[key]["timeApplied"].get<float>(), 42.5f);
+
+  // Loaded onto a fresh limb: the start blocks the bleeding below again.
+  const SaveableClass* k = Saveable::ForKey(key);
+  ASSERT_NE(k, nullptr);
+  auto* fresh = static_cast<TourniquetScript*>(k->add(L(9)->gameObject()));
+  for (const auto& [field, v] : map[key].items())
+    EXPECT_EQ(k->set(fresh, field, v, nullptr), SaveableClass::SetResult::Ok) << field;
+  step(1);
+  EXPECT_NEAR(fresh->timeApplied, 42.5f, 0.1f);
+  EXPECT_TRUE(L(11)->blockedBleeding);
 }
 
 TEST_F(DeviceTest, CuttingOffBelowLeavesAHigherTourniquetOn) {
