@@ -75,7 +75,7 @@ eng::GameObject* CreateItem(const std::string& id, eng::Vector2 pos, float condi
   // An item id names its object template (or a mod's custom item).
   eng::GameObject* go = Utils::Create(id, pos.x, pos.y, 0);
   if (go)
-    if (auto* it = go->GetComponent<Item>()) it->SetCondition(condition);
+    if (auto* it = go->GetComponent<Item>(); it && condition >= 0) it->SetCondition(condition);
   return go;
 }
 

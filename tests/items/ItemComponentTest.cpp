@@ -4,6 +4,7 @@
 #include "ItemsFixture.h"
 #include "engine/core/Time.h"
 #include "items/Container.h"
+#include "world/WorldServices.h"
 
 namespace itemstest {
 namespace {
@@ -99,6 +100,23 @@ TEST_F(ItemComponentTest, SwitchedOffChunkKeepsCondition) {
   step(120);
   EXPECT_FALSE(b->chunkShown());
   EXPECT_FLOAT_EQ(b->condition, 0.3f);
+}
+
+}  // namespace
+}  // namespace itemstest
+
+
+namespace itemstest {
+namespace {
+
+// Items the world drops without a condition (block drops, a prosthesis' leftover) keep their own.
+TEST_F(ItemComponentTest, WorldDropsWithoutAConditionKeepTheirOwn) {
+  eng::GameObject* plain = world_services::CreateItem("bandage", {1, 1});
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FLOAT_EQ(plain->GetComponent<Item>()->condition, 1);
+  eng::GameObject* worn = world_services::CreateItem("bandage", {2, 1}, 0.25f);
+  ASSERT_NE(worn, nullptr);
+  EXPECT_FLOAT_EQ(worn->GetComponent<Item>()->condition, 0.25f);
 }
 
 }  // namespace
