@@ -28,8 +28,14 @@ bool MoodleManager::alwaysShowHidden = false;
 namespace {
 namespace ui = eng::ui;
 
-struct MoodleRegistration {
-  MoodleRegistration() {
+}  // namespace
+
+// Called from the health panel's registration, which the game's controller links.
+void MoodleManager::Install() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  {
     eng::Statics::RegisterReset("MoodleManager.settings", [] { MoodleManager::alwaysShowHidden = false; });
     MoodleManager::RegisterSettingsTargets();
     eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "MoodleManager.GameScene", [] {
@@ -38,8 +44,9 @@ struct MoodleRegistration {
       });
     });
   }
-};
-const MoodleRegistration moodleRegistration;
+}
+
+namespace {
 
 float PingPong(float t, float len) {
   const float m = std::fmod(t, 2 * len);

@@ -65,6 +65,8 @@ class MoodleManager : public eng::Component {
   // Builds the HUD row in its own canvas for the game scene.
   static MoodleManager* CreateRow(PlayerCamera* pc);
   static void RegisterSettingsTargets();
+  // The setting target, its reset and the game scene's row; once per process.
+  static void Install();
 
   void Awake() override;
   void Start() override;

@@ -8,6 +8,7 @@
 #include "body/BodyServices.h"
 #include "body/ChilledLimb.h"
 #include "body/Limb.h"
+#include "body/MoodleManager.h"
 #include "body/WoundViewReadouts.h"
 #include "core/Locale.h"
 #include "core/UITooltip.h"
@@ -35,6 +36,7 @@ namespace {
 // controller. Kept in this file, which the controller links, so the linker keeps it.
 struct GameSceneRegistration {
   GameSceneRegistration() {
+    MoodleManager::Install();  // the status icons share this scene hook's linkage
     eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WoundView.GameScene", [] {
       eng::Engine::current().AddSceneLoadedListener([](const std::string& name, eng::LoadSceneMode) {
         if (name == WorldGeneration::kGameScene) WoundView::CreatePanel(PlayerCamera::main);
