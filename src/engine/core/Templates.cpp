@@ -87,9 +87,17 @@ void Templates::LoadDataFolder() {
     if (!text) continue;
     try {
       auto j = nlohmann::json::parse(*text);
-      fs::path rel = fs::relative(it->path(), root, ec);
-      rel.replace_extension();
-      SetData(rel.generic_string(), std::move(j));
+      // A file may name its template path itself ("_path"); otherwise the path is the file's
+      // place under the folder.
+      std::string path;
+      if (j.is_object() && j.contains("_path") && j["_path"].is_string()) {
+        path = j["_path"].get<std::string>();
+      } else {
+        fs::path rel = fs::relative(it->path(), root, ec);
+        rel.replace_extension();
+        path = rel.generic_string();
+      }
+      SetData(path, std::move(j));
     } catch (const std::exception& ex) {
       Log::Error("Template data " + it->path().string() + " is malformed: " + ex.what());
     }

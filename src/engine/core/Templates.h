@@ -36,7 +36,8 @@ class Templates {
   // Data of a template (empty object when none).
   static const nlohmann::json& Data(std::string_view path);
   static void SetData(std::string_view path, nlohmann::json data);
-  // Loads every data/templates/**.json under the assets folder.
+  // Loads every data/templates/**.json under the assets folder, each under its "_path"
+  // member when it has one, else under its path relative to that folder.
   static void LoadDataFolder();
   static std::string Normalize(std::string_view path);
   static void Unregister(std::string_view path);
