@@ -298,7 +298,7 @@ void ConsoleScript::Update() {
       input->textComponent->CaretLocal(size_t(input->caretPosition()), top, h);
       x += top.x;
     }
-    if (rt) rt->SetAnchoredPosition({x, -std::max(0.0f, -panelY()) - 35.0f + 32.0f - 32.0f});
+    if (rt) rt->SetAnchoredPosition({x, std::min(panelY(), 0.0f) - 35.0f});
   }
   if (ZQInput::GetKeyDown(eng::KeyCode::Tab)) {
     SetInputText(CompletionFor(SplitConsoleWords(input->text(), true), input->text()));
@@ -358,7 +358,7 @@ void ConsoleScript::TryExecuteCommand(const std::vector<std::string>& args, bool
     LogToConsole("<color=orange>Invalid command \"" + args[0] + "\"</color>");
   }
   if (addToLog) {
-    executedCommands.push_back(input ? input->text() : eng::ToLower(""));
+    executedCommands.push_back(input ? input->text() : std::string());
     if (input) input->SetTextWithoutNotify("");
     selectedCommandIndex = kHistoryPastEnd;
   }

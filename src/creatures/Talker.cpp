@@ -117,7 +117,12 @@ void Talker::Awake() {
 
 void Talker::OnDestroy() {
   if (body && body->talker == this) body->talker = nullptr;
-  if (text) text->text.clear();
+  if (text) {
+    text->text.clear();
+    // The text floats on its own object; it goes with its speaker.
+    if (!eng::Engine::IsUnloadingScene()) eng::Engine::Destroy(text->gameObject());
+    text = nullptr;
+  }
 }
 
 void Talker::Start() {
