@@ -42,6 +42,7 @@ eng::RenderSystem* InstallPlatform(eng::Engine& engine, const AppOptions& opts) 
   eng::InputSystem::current();
   eng::RenderSettings rs;
   rs.window = !opts.headless;
+  rs.drawOnlyCapturedFrames = opts.headless;
   std::string error;
   eng::RenderSystem* render = eng::RenderSystem::Install(engine, rs, &error);
   if (!render) {

@@ -51,6 +51,9 @@ class RenderDevice {
   void SetClip(const Rect* r);
 
   void Clear(Color c);
+  // While set, Clear, Geometry and Glyph draw nothing (frames nobody will see).
+  void SetDiscardDraws(bool on);
+  bool discardDraws() const;
   void Geometry(const DrawVertex* v, int count, const Texture* tex, BlendMode mode = BlendMode::Alpha);
   // One glyph with its pen at the top-left of the line box (y down before m).
   void Glyph(const Font& face, char32_t cp, int pixelSize, bool bold, bool italic, const Affine2D& m,

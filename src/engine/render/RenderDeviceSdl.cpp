@@ -63,6 +63,7 @@ struct CachedGlyph {
 }  // namespace
 
 struct RenderDevice::Impl {
+  bool discard = false;
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -500,7 +501,11 @@ RenderDevice::QuadPath RenderDevice::PlaceQuad(const DrawVertex* v, const Textur
   return QuadPath::Blit;
 }
 
+void RenderDevice::SetDiscardDraws(bool on) { impl_->discard = on; }
+bool RenderDevice::discardDraws() const { return impl_->discard; }
+
 void RenderDevice::Clear(Color c) {
+  if (impl_->discard) return;
   SDL_SetRenderDrawColor(impl_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_BlendMode prev;
   SDL_GetRenderDrawBlendMode(impl_->renderer, &prev);
@@ -514,7 +519,7 @@ void RenderDevice::Clear(Color c) {
 }
 
 void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, BlendMode mode) {
-  if (count < 3) return;
+  if (count < 3 || impl_->discard) return;
   SDL_Texture* t = tex ? impl_->Upload(*tex) : nullptr;
   if (tex && !t) return;
   if (tex && impl_->target && tex == impl_->target) return;  // cannot sample the target being drawn
@@ -573,6 +578,7 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
 
 void RenderDevice::Glyph(const Font& face, char32_t cp, int pixelSize, bool bold, bool italic, const Affine2D& m,
                          Vector2 pen, float lineAscent, Color c) {
+  if (impl_->discard) return;
   CachedGlyph* g = impl_->GlyphFor(face, pixelSize, bold, italic, cp);
   if (!g) return;
   // The glyph image has its font's ascent line at the top; align baselines.

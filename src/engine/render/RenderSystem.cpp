@@ -109,6 +109,10 @@ void RenderSystem::Render() {
     if (want.x > 0 && want.y > 0 && !(want == have)) device_->ResizeOffscreen(want.x, want.y);
   }
   device_->BeginFrame();
+  // Captures asked for before the frame draws are known here; later ones (from
+  // the GUI pass) wait for the next drawn frame.
+  bool wanted = !pendingFiles_.empty() || !pendingCaptures_.empty() || !pendingTargets_.empty() || keepLastFrame;
+  device_->SetDiscardDraws(settings_.drawOnlyCapturedFrames && !device_->windowed() && !wanted);
   drawing_ = true;
   drawn_ = 0;
   matrix = Affine2D{};
@@ -319,6 +323,15 @@ std::optional<Image> RenderSystem::ReadScreen() {
 
 void RenderSystem::EndFrame() {
   device_->SetTarget(nullptr);
+  if (device_->discardDraws()) {
+    // Nothing was drawn: a capture asked for during this frame's GUI pass is
+    // taken from the next frame, which will be drawn for it.
+    device_->SetDiscardDraws(false);
+    drawing_ = false;
+    matrix = Affine2D{};
+    clipStack.clear();
+    return;
+  }
   if (!pendingFiles_.empty() || !pendingCaptures_.empty() || !pendingTargets_.empty() || keepLastFrame) {
     auto img = device_->ReadPixels();
     auto targets = std::move(pendingTargets_);

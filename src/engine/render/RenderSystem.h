@@ -29,6 +29,9 @@ struct RenderSettings {
   std::string title = "Vessrin Drift";
   // Clear colour of the screen before the cameras draw.
   Color screenClear = Color::black();
+  // Offscreen runs that nobody watches (headless play, scripted runs) skip the
+  // pixel work of frames no capture asked for; everything else runs as usual.
+  bool drawOnlyCapturedFrames = false;
 };
 
 class RenderSystem : public EngineSystem {
@@ -50,6 +53,7 @@ class RenderSystem : public EngineSystem {
 
   RenderDevice& device() { return *device_; }
   const RenderSettings& settings() const { return settings_; }
+  void SetDrawOnlyCapturedFrames(bool on) { settings_.drawOnlyCapturedFrames = on; }
   bool windowed() const;
   // Offscreen only: changes the surface size (the window follows its own size).
   void SetScreenSize(int width, int height);

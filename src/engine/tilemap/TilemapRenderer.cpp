@@ -291,7 +291,8 @@ void TilemapRenderer::Draw(const RenderView& view) {
   localView = {localView.x - mx, localView.y - my, localView.width + 2 * mx, localView.height + 2 * my};
   // Cached chunks need tiles that stay inside their cells (so no two overlap)
   // and a placement without rotation.
-  bool cacheable = toPx.b == 0 && toPx.c == 0 && !rs->clipStack.empty();
+  // A frame that draws nothing must not fill the chunk caches with blank pixels.
+  bool cacheable = toPx.b == 0 && toPx.c == 0 && !rs->clipStack.empty() && !rs->device().discardDraws();
   int clip[4] = {};
   if (cacheable) {
     const Rect& r = rs->clipStack.back();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../render/RenderFixture.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/Texture.h"
 #include "engine/tilemap/Tilemap.h"
@@ -119,6 +120,26 @@ TEST_F(TilemapCacheTest, ChangesRedrawAndUncacheablePlacementsDrawDirectly) {
   Frame();
   EXPECT_EQ(Differing(back, Frame()), 0);
   EXPECT_GT(tr->chunksFromCache(), 0);
+}
+
+// Headless runs skip the pixels of frames nobody captures: the captured frames
+// must still match full drawing, and the skipped ones must not poison the cache.
+TEST_F(TilemapCacheTest, UncapturedFramesDrawNothingAndLeaveTheCacheSound) {
+  cam->transform().SetPosition({2.3f, 0.2f, -10});
+  Image expected = Frame();  // drawn tile by tile
+  ASSERT_GT(Lit(expected, {0, 0, 160, 90}), 0);
+  cam->transform().SetPosition({0.3f, 0.2f, -10});
+  Frame();
+  rs->SetDrawOnlyCapturedFrames(true);
+  cam->transform().SetPosition({2.3f, 0.2f, -10});
+  for (int i = 0; i < 4; ++i) step();  // would build the caches, but draw nothing
+  EXPECT_FALSE(rs->device().discardDraws());  // only for the frame's own pass
+  Image first = Frame();
+  Frame();
+  Image cached = Frame();
+  EXPECT_GT(tr->chunksFromCache(), 0);
+  EXPECT_EQ(Differing(first, expected), 0);
+  EXPECT_EQ(Differing(cached, expected), 0);
 }
 
 }  // namespace
