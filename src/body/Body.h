@@ -23,6 +23,7 @@ class LiquidAffect;
 class Talker;
 class Vomiter;
 class SelfHarmer;
+class FacialExpression;
 class InventorySlot;
 class Item;
 struct AttackInfo;
@@ -444,6 +445,15 @@ class Body : public eng::Component {
   eng::Routine LastHappinessUpdater();
   // One sample of the mood record: shift, then write the current mood into entry 0.
   void RecordHappinessSample();
+
+  // --- Visuals: the face, idling, the smoothed look and the glow --------------------
+  FacialExpression* face = nullptr;  // set by the face when it is built on the head
+  float idleTime = 0;                // seconds of standing still
+  float bonusRot = 0;                // attackRot + accelRot of this frame
+  float lastHeadAngle = 0, torsoLookSmooth = 0, extraCrouchSmooth = 0;
+  eng::Color lastLiquidColor{0, 0, 0, 0};
+  float radGlowIntensity = 0;  // the radiation glow: 0 below 50 sickness, full at 100
+  float screwsVolume = 0;      // the loose-screw rattle's volume
 
   // Set when a saved run is being continued: the new-run values are not drawn.
   static bool loadedRun;

@@ -1,5 +1,7 @@
 #include "body/BodyTemplate.h"
 
+#include "body/FacialExpression.h"
+
 #include "creatures/Talker.h"
 
 #include <algorithm>
@@ -416,6 +418,7 @@ Body* BodyTemplate::CreateBody(int charType, eng::Vector2 position, eng::GameObj
   t.ApplyCharacter(*body, charType);
   for (Limb* l : made)
     if (l && l->isLegLimb) body->legLimbs.push_back(l);
+  if (made[0]) body->face = FacialExpression::AddTo(body, made[0]->gameObject(), charType);
   root->SetActive(true);
   return body;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
+#include "player/DeathScreen.h"
 
 namespace {
 float PingPong(float t, float len) {
@@ -23,8 +24,9 @@ void Moodle::Start() {
 
 void Moodle::ApplyColours() {
   const float t2 = 2 * unTransparentTime;
-  // The unconsciousness blackout will hide the backgrounds once the player view fades to black.
-  const float bgAlpha = 1.0f;
+  // While the screen is blacked out for unconsciousness only the condition pictures stay.
+  const float bgAlpha =
+      !DeathScreen::main || DeathScreen::main->blackAmount < DeathScreen::GetUnconsciousBlack() ? 1.0f : 0.0f;
   if (img) img->color = {levelColour.r, levelColour.g, levelColour.b, bgAlpha - t2};
   if (img2) img2->color = {1, 1, 1, 1 - t2};
 }

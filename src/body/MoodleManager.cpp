@@ -6,6 +6,8 @@
 
 #include "body/Body.h"
 #include "body/Moodle.h"
+#include "body/MoodChangeSounds.h"
+#include "body/MoodlePictures.h"
 #include "body/WoundViewPictures.h"
 #include "core/Locale.h"
 #include "core/Settings.h"
@@ -65,25 +67,6 @@ const eng::Color kLevel[10] = {{0.85f, 0.8f, 0.35f, 1}, {0.9f, 0.6f, 0.25f, 1}, 
                                {0.25f, 0.75f, 0.6f, 1}, {0.3f, 0.85f, 0.75f, 1}, {0.55f, 0.35f, 0.8f, 1},
                                {0.5f, 0.55f, 0.6f, 1}};
 
-// Condition pictures: the health panel's pictures where one fits, a face for moods,
-// and the plain cross for the rest.
-eng::SpritePtr IconPicture(const std::string& icon) {
-  static const auto panel = wound_pictures::Icons();
-  static const auto faces = wound_pictures::MoodIcons();
-  if (icon == "smallbleeding") return panel[7];
-  if (icon == "bleeding") return panel[9];
-  if (icon == "heavybleeding") return panel[0];
-  if (icon == "maxbleeding" || icon == "internalBleed") return panel[8];
-  if (icon == "brokenbone" || icon == "brokenneck" || icon == "brokenribs") return panel[2];
-  if (icon.rfind("dislocat", 0) == 0) return panel[1];
-  if (icon == "infected" || icon == "sepsis" || icon == "sick") return panel[10];
-  if (icon == "cold") return panel[6];
-  if (icon == "loosescrews" || icon == "severematerialloss" || icon == "bentprosthesis") return panel[5];
-  if (icon == "happy") return faces[0];
-  if (icon == "sad" || icon == "gloomy") return faces[3];
-  if (icon == "depression" || icon == "miserable") return faces[5];
-  return panel[4];
-}
 }  // namespace
 
 void MoodleManager::RegisterSettingsTargets() {
@@ -167,12 +150,17 @@ void MoodleManager::AddAllMoodles() {
     rt->SetAnchors({0, 0.5f}, {0, 0.5f});
     rt->SetAnchoredPosition({mainCount * 70.0f - 10, 0});
     rt->SetSizeDelta({60, 40});
+    auto* bg = marker->AddComponent<ui::Image>();
+    bg->sprite = wound_pictures::White();
+    bg->color = {0, 0, 0, 0.45f};
+    bg->raycastTarget = false;
     auto* go = eng::GameObject::Create("Text", marker);
     go->AddComponent<ui::RectTransform>()->Stretch();
     auto* t = go->AddComponent<ui::Text>();
     t->fontSize = 28;
     t->raycastTarget = false;
     t->SetText("+" + std::to_string(moodleCount - mainCount));
+    marker->AddComponent<BonusMoodleShowScript>();
   }
 }
 
@@ -252,6 +240,7 @@ MoodleManager* MoodleManager::CreateRow(PlayerCamera* pc) {
   rt->SetPivot({0, 0.5f});
   rt->SetAnchoredPosition({60, -60});
   rt->SetSizeDelta({1400, 80});
+  root->AddComponent<MoodChangeSounds>();
   auto* mm = root->AddComponent<MoodleManager>();
   mm->moodles = &row->transform();
   for (int i = 0; i < 10; ++i) mm->backgroundIcons.push_back(wound_pictures::White());
@@ -269,7 +258,7 @@ MoodleManager* MoodleManager::CreateRow(PlayerCamera* pc) {
                         "severematerialloss", "prosthetic", "highimmunity", "lowimmunity", "keratinbooster",
                         "underweight", "overweight", "trauma", "energized", "badsleep", "impairedspeech", "rnrs",
                         "rippedjaw", "amputation", "rippedeye", "fightorflight", "hollow"})
-    mm->icons.emplace(n, IconPicture(n));
+    mm->icons.emplace(n, moodle_pictures::Icon(n));
   if (pc) mm->body = pc->body;
   return mm;
 }

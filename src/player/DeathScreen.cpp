@@ -8,6 +8,7 @@
 
 #include "additions/SteamManager.h"
 #include "body/Body.h"
+#include "body/ECGVisualizer.h"
 #include "body/MindwipeScript.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
@@ -90,6 +91,8 @@ void DeathScreen::Awake() {
   }();
   (void)reset;
   main = this;
+  ecg = gameObject()->AddComponent<ECGVisualizer>();
+  ecg->active = false;
 }
 
 void DeathScreen::OnDestroy() {
@@ -200,6 +203,7 @@ void DeathScreen::HandleUnconsciousScreen() {
   sleepFill = WorldGeneration::unchipped() ? 0.0f : fill;
   sleepColor = {1, c, c, (timeHasBeenBlack - 1) * 0.3334f};
   ecgActive = sleepColor.a > 0;
+  if (ecg) ecg->active = ecgActive;
   const bool dark = (!body->conscious() && !CutsceneRunning()) || body->totalHappiness() <= -90;
   const float vTarget = dark ? (cam->didDeathScreen ? 0.75f : 1.0f) : 0.0f;
   vignetteColor = {1, 1, 1, StepToward(vignetteColor.a, vTarget, eng::Time::deltaTime() * 0.4f)};
@@ -326,12 +330,10 @@ void DeathScreen::OnGUI() {
     eng::GUI::DrawTexture(bar, white, eng::ScaleMode::StretchToFill, true, 0, eng::Color(0.2f, 0.2f, 0.2f, sleepColor.a));
     eng::GUI::DrawTexture({bar.x, bar.y, bar.width * std::clamp(sleepFill, 0.0f, 1.0f), bar.height}, white,
                           eng::ScaleMode::StretchToFill, true, 0, sleepColor);
-    if (ecgActive) {
-      // The heart trace: a flat line with a beat in the middle.
-      const float y = size.y * 0.55f;
-      const eng::Rect line{bar.x, y, bar.width, 2};
-      eng::GUI::DrawTexture(line, white, eng::ScaleMode::StretchToFill, true, 0, sleepColor);
-      eng::GUI::DrawTexture({bar.x + bar.width * 0.5f, y - 18, 3, 20}, white, eng::ScaleMode::StretchToFill, true, 0,
+    if (ecgActive && ecg && ecg->tex) {
+      // The heart trace above the bar, in the bar's colour.
+      const float h = bar.width * float(ecg->height) / float(std::max(1, ecg->width));
+      eng::GUI::DrawTexture({bar.x, bar.y - h - 12, bar.width, h}, ecg->tex, eng::ScaleMode::StretchToFill, true, 0,
                             sleepColor);
     }
     eng::GUI::SetContentColor(sleepColor);

@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 
 class Body;
+class ECGVisualizer;
 
 class DeathScreen : public eng::Component {
  public:
@@ -33,6 +34,7 @@ class DeathScreen : public eng::Component {
   eng::Color sleepColor{1, 1, 1, 0};  // bar, heart trace and caption share it
   std::string consciousnessText;
   bool ecgActive = false;
+  ECGVisualizer* ecg = nullptr;  // the heart trace, drawing while ecgActive
   eng::Color vignetteColor{1, 1, 1, 0};
   bool wasUnconscious = false;
 

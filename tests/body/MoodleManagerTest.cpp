@@ -6,6 +6,15 @@
 
 #include "body/Moodle.h"
 #include "body/MoodleManager.h"
+#include "body/MoodChangeSounds.h"
+#include "body/MoodlePictures.h"
+#include "core/Sound.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiImage.h"
+#include "world/WorldGeneration.h"
 #include "core/Setting.h"
 #include "core/Settings.h"
 #include "core/UITooltip.h"
@@ -150,6 +159,76 @@ TEST_F(MoodleManagerTest, HudRowBuildsIconsMarkerAndDropIn) {
   show->SetValue(false);
   show->Apply();
   EXPECT_FALSE(MoodleManager::alwaysShowHidden);
+}
+
+}  // namespace
+
+namespace {
+
+class MoodSoundsTest : public MoodleManagerTest {
+ protected:
+  std::vector<std::string> Played() {
+    std::vector<std::string> out;
+    for (auto* s : eng::Engine::FindObjectsOfType<eng::AudioSource>())
+      if (s->clip && s->gameObject()->name() == Sound::kObjectName) out.push_back(s->clip->name());
+    return out;
+  }
+};
+
+TEST_F(MoodSoundsTest, JumpsWithinAFramePlayTheirCuesAndDriftNever) {
+  Calm();
+  auto* go = eng::GameObject::Create("Hud");
+  auto* cues = go->AddComponent<MoodChangeSounds>();
+  cues->lastHunger = body->hunger, cues->lastThirst = body->thirst, cues->lastMood = body->happiness;
+  auto jump = [&](float dh, float dt, float dm) {
+    for (auto* s : eng::Engine::FindObjectsOfType<eng::AudioSource>())
+      if (s->gameObject()->name() == Sound::kObjectName) eng::Engine::Destroy(s->gameObject());
+    step(1);
+    body->hunger += dh, body->thirst += dt, body->happiness += dm;
+    cues->Update();
+    return Played();
+  };
+  EXPECT_EQ(jump(-10, 0, 0), (V{cues->sounds[1]}));
+  EXPECT_EQ(jump(5, 0, 0), (V{cues->sounds[0]}));
+  EXPECT_EQ(jump(0, 0, 0.5f), (V{cues->sounds[4]}));
+  EXPECT_EQ(jump(0, 0, -0.49f), V{});
+  EXPECT_EQ(jump(0, -3, -2), (V{cues->sounds[3], cues->sounds[5]}));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(jump(-0.2f, 0, 0), V{});
+
+  // While the layer generates nothing plays, but the last values follow.
+  auto* world = eng::GameObject::Create("World")->AddComponent<WorldGeneration>();
+  world->SetEnabled(false);
+  world->generatingWorld = true;
+  EXPECT_EQ(jump(-50, -50, -50), V{});
+  EXPECT_EQ(cues->lastHunger, body->hunger);
+}
+
+TEST_F(MoodleManagerTest, MarkerShowsOnlyWhileTheSideRowHidesAndEveryIconHasItsPicture) {
+  Calm();
+  body->hasCargo = true, body->dirtyness = 60, body->eyeGone = true, body->disfigured = true;
+  MoodleManager* mm = MoodleManager::CreateRow(cam);
+  eng::InputSystem::current().SetMousePosition({500, 900});  // far from the bottom edge
+  step(1);
+  ASSERT_NE(mm->marker, nullptr);
+  auto* img = mm->marker->GetComponent<eng::ui::Image>();
+  ASSERT_NE(img, nullptr);
+  auto* text = mm->marker->GetComponentInChildren<eng::ui::Text>();
+  EXPECT_FALSE(MoodleManager::showSideMoodles());
+  EXPECT_TRUE(img->enabled());
+  EXPECT_TRUE(text->enabled());
+  MoodleManager::alwaysShowHidden = true;
+  step(1);
+  EXPECT_FALSE(img->enabled());
+  EXPECT_FALSE(text->enabled());
+  MoodleManager::alwaysShowHidden = false;
+  step(1);
+  EXPECT_TRUE(img->enabled());
+
+  const auto names = moodle_pictures::Names();
+  for (const auto& [name, sprite] : mm->icons) {
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no picture of its own";
+    EXPECT_EQ(sprite, moodle_pictures::Icon(name));
+  }
 }
 
 }  // namespace
