@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "body/Antidepressants.h"
 #include "body/BodyServices.h"
 #include "body/BodyTemplate.h"
 #include "body/Limb.h"
 #include "body/MindwipeScript.h"
-#include "body/SleepingPills.h"
 #include "body/Vomiter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -150,11 +148,6 @@ float Body::GetTotalInsulation() const {
 
 // --- Operations -------------------------------------------------------------------------
 
-void Body::TryStartFibrillation(bool forced) {
-  if (fibrillationProgress <= 0) fibrillationProgress = 0.1f;
-  if (forced) fibrillationForced = true;
-}
-
 void Body::WakeUp() {
   sleeping = false;
   int q = forcedSleepQuality ? static_cast<int>(*forcedSleepQuality) : curSleep;
@@ -167,45 +160,6 @@ void Body::WakeUp() {
   if (charType == 1) goodSleepTime = eng::Time::time();
   forcedSleepQuality.reset();
   usingSleepingBag = false;
-}
-
-void Body::TryLastStand() {
-  float chance = lastLastChanceHappiness.Evaluate(lastHappiness[9]);
-  triedRollingLastStand = true;
-  if (!(chance > eng::Random::value())) return;
-  brainHealth = eng::Random::Range(75.0f, 90.0f);
-  thirst += (100 - thirst) * 0.5f;
-  hunger += (100 - hunger) * 0.5f;
-  weightOffset += (0 - weightOffset) * 0.15f;
-  heartRate = 120, respiratoryRate = 100, bloodPressure = 135, bloodVesselSize = 1;
-  bloodVolume = std::max(bloodVolume, 50.0f);
-  bloodOxygen = 100, temperature = 37, stamina = 100, energy = 100, happiness = 10;
-  sicknessAmount *= 0.7f, septicShock *= 0.4f, radiationSickness *= 0.2f, internalBleeding *= 0.05f;
-  hemothorax *= 0.5f, dirtyness -= 50;
-  clawHealth = std::max(clawHealth, 80.0f);
-  fibrillationProgress = strokeAmount = bloodViscosity = heartRatePressureOffset = 0;
-  venomTotal = venomCurrent = venomFake = 0;
-  hasPulmonaryEmbolism = false;
-  lastStandTime = 300, antibioticImmunityTime = 120, caffeinated = 200;
-  for (Limb* l : limbs) {
-    if (!l) continue;
-    l->infectionAmount *= 0.05f;
-    l->bleedAmount *= 0.05f;
-    l->muscleHealth += (100 - l->muscleHealth) * 0.3f;
-    l->skinHealth += (100 - l->skinHealth) * 0.3f;
-  }
-  if (auto* p = GetComponent<Painkillers>()) {
-    p->opiateAmount = p->opiateTolerance = p->opiateReception = p->actualOpiateReception = 0;
-  }
-  body_services::CancelTimedOps();
-  body_services::PlaySound("observerlaugh", body_services::SoundFlat());
-  if (auto* s = GetComponent<SleepingPills>()) eng::Engine::Destroy(s);
-  if (auto* a = GetComponent<Antidepressants>()) eng::Engine::Destroy(a);
-  succesfullyRolledLastStand = true;
-  body_services::Achievement("ITREFUSED");
-  if (WorldGeneration::runSettings.count("infinitelaststand") &&
-      WorldGeneration::GetRunSettingBool("infinitelaststand"))
-    triedRollingLastStand = false;
 }
 
 // --- Lifecycle -------------------------------------------------------------------------

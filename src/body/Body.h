@@ -401,6 +401,17 @@ class Body : public eng::Component {
   // clears afflictions, drug effects and timed operations. Never fails.
   void Heal(bool ignoreDismembered);
   void TryStartFibrillation(bool forced);
+  // One defibrillator shock: restarts a stopped heart always, ends fibrillation
+  // with the chance of its power, never lowers a pulse.
+  void ApplyDefibrillation(float normalizedPower, bool automatic);
+  // Once per life, under the "disfigurement" run setting.
+  void Disfigure();
+  // The first call takes one eye, the second the other.
+  void RemoveEye();
+  void AddVenom(float amount);
+  void ApplyAntivenom(float strength);
+  // Lets the talker speak again at once.
+  void PromptTalk();
   void WakeUp();
 
   // --- Eating, drinking, sleep and workouts ---------------------------------------

@@ -9,39 +9,28 @@
 #include "engine/core/GameObject.h"
 #include "substances/Painkillers.h"
 
+// Fractures and dislocations end on the limbs' next frame (their timers are
+// zero), and so do the second lost eye and a forced fibrillation, so the
+// bone pictures and mood of mending go the usual way.
 void Body::Heal(bool ignoreDismembered) {
   for (Limb* l : limbs) {
     if (!l) continue;
-    if (!ignoreDismembered && l->dismembered) l->Reattach();
     l->Heal();
-    l->broken = false;
-    l->dislocated = false;
-    l->infected = false;
+    if (!ignoreDismembered && l->dismembered) l->Reattach();
   }
   brainHealth = consciousness = hunger = thirst = stamina = energy = 100;
-  bloodOxygen = bloodVolume = respiratoryRate = 100;
+  bloodOxygen = bloodVolume = respiratoryRate = clawHealth = 100;
   heartRate = 70;
   bloodPressure = 120;
+  bloodVesselSize = 1;
   temperature = 37;
-  internalBleeding = 0;
-  sicknessAmount = 0;
-  radiationSickness = 0;
-  disfigured = false;
-  eyeGone = bothEyesGone = false;
-  traumaAmount = 0;
-  dirtyness = 0;
-  wetness = 0;
-  shock = 0;
-  painShock = 0;
-  happiness = 0;
-  septicShock = 0;
-  hemothorax = 0;
-  strokeAmount = 0;
-  hasPulmonaryEmbolism = false;
-  fibrillationProgress = 0;
-  fibrillationForced = false;
-  venomTotal = venomCurrent = venomFake = 0;
-  barotrauma = 0;
+  lastStandTime = -1000;
+  hearingLoss = internalBleeding = adrenaline = curAdrenaline = bloodViscosity = strokeAmount = 0;
+  fibrillationProgress = clawRegrowTime = septicShock = sicknessAmount = radiationSickness = hemothorax = 0;
+  traumaAmount = dirtyness = wetness = badSleepAmount = antibioticImmunityTime = brainGrowSickness = 0;
+  happiness = opiateHappiness = antidepressantHappiness = weightOffset = shock = caffeinated = 0;
+  bloodPressureChangeFromMedicine = venomTotal = venomCurrent = venomFake = barotrauma = 0;
+  hasPulmonaryEmbolism = disfigured = eyeGone = triedRollingLastStand = succesfullyRolledLastStand = false;
   for (auto* c : gameObject()->GetComponents<Painkillers>()) eng::Engine::Destroy(c);
   for (auto* c : gameObject()->GetComponents<SleepingPills>()) eng::Engine::Destroy(c);
   for (auto* c : gameObject()->GetComponents<Antidepressants>()) eng::Engine::Destroy(c);

@@ -126,6 +126,8 @@ class Limb : public eng::Component {
   void ImpactDamage(float force, eng::Vector2 dir);
   void Dislocate();
   void BreakBone();
+  // The bone picture over a fractured limb (removed when the bone mends).
+  void MakeBoneSprite();
   void OnCollisionEnter2D(const eng::Collision2D& c) override;
 
   // One frame of the limb's own simulation (the engine calls it from Update).

@@ -5,6 +5,7 @@
 #include "body/Body.h"
 #include "body/BodyServices.h"
 #include "body/Limb.h"
+#include "body/WoundView.h"
 #include "core/ConsoleScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -46,6 +47,7 @@ void Limb::Dismember() {
     ConsoleScript::Alert("Can only amputate extremities!");
     return;
   }
+  if (WoundView::view) WoundView::view->limbLookingAt = 1;  // the upper torso: this limb is gone
   const bool wasFitted = fitted();
   body_services::PlaySound("gore", At(PosOf(this)));
   if (wasFitted) {

@@ -7,10 +7,14 @@
 #include "body/BodyMath.h"
 #include "body/BodyServices.h"
 #include "body/Limb.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
 #include "items/Item.h"
 #include "items/ItemInfo.h"
 #include "player/PlayerCamera.h"
@@ -22,6 +26,32 @@ namespace {
 // The player's camera shakes with its own body's injuries.
 void ShakeCamera(const Body* body, float amount) {
   if (PlayerCamera::main && PlayerCamera::main->body == body) PlayerCamera::main->shaker.Shake(amount);
+}
+
+// Our own picture of a bone sticking out: a pale shaft with a splintered end.
+eng::SpritePtr BrokenBoneSprite() {
+  static eng::TexturePtr tex;
+  static eng::SpritePtr sprite;
+  if (sprite && tex) return sprite;
+  static const char* rows[] = {
+      ".oo....",
+      "owwoo..",
+      ".owwwoo",
+      "..ooww.",
+      "....o.w",
+  };
+  const int w = 7, h = 5;
+  tex = eng::Texture::Create(w, h, {0, 0, 0, 0});
+  tex->filterMode = eng::FilterMode::Point;
+  tex->name = "brokenBone";
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const char c = rows[y][x];
+      if (c == 'w') tex->SetPixel(x, h - 1 - y, {0.93f, 0.9f, 0.82f, 1});
+      else if (c == 'o') tex->SetPixel(x, h - 1 - y, {0.55f, 0.12f, 0.12f, 1});
+    }
+  sprite = eng::Sprite::Create(tex, eng::Rect(0, 0, w, h), {0.5f, 0.5f}, 8);
+  return sprite;
 }
 
 body_services::SoundRequest At(eng::Vector2 p) {
@@ -133,6 +163,7 @@ void Limb::Dislocate() {
   if (body) {
     body->adrenaline += 75;
     body_services::PlaySound("dislocation", At(eng::Vector2(transform().position())));
+    body->PromptTalk();
     body->DoGoreSound();
     ShakeCamera(body, 50);
   }
@@ -147,13 +178,25 @@ void Limb::BreakBone() {
   if (!fitted()) skinHealth -= 33;
   bleedAmount += eng::Random::Range(0.0f, 20.0f);
   pain += eng::Random::Range(60.0f, 100.0f);
+  if (body) body->adrenaline += 80;
+  if (!fitted()) MakeBoneSprite();
+  body_services::PlaySound("BoneBreak" + std::to_string(eng::Random::Range(1, 4)),
+                           At(eng::Vector2(transform().position())));
   boneHealTimer = 100;
-  if (body) {
-    body->adrenaline += 80;
-    body_services::PlaySound("BoneBreak" + std::to_string(eng::Random::Range(1, 4)),
-                             At(eng::Vector2(transform().position())));
-    body->DoGoreSound();
-    body->internalBleeding += (isVital || isHead) ? 34.0f : 10.0f;
-    ShakeCamera(body, 80);
-  }
+  if (!body) return;
+  body->PromptTalk();
+  body->DoGoreSound();
+  body->internalBleeding += (isVital || isHead) ? 34.0f : 10.0f;
+  ShakeCamera(body, 80);
+  if (isHead && eng::Random::value() < 0.2f) body->Disfigure();
+}
+
+void Limb::MakeBoneSprite() {
+  if (brokenBoneObj) eng::Engine::Destroy(brokenBoneObj);
+  brokenBoneObj = eng::GameObject::Create("BrokenBone", gameObject());
+  brokenBoneObj->transform().SetLocalPosition(eng::Vector3{0, 0, 0});
+  brokenBoneObj->transform().SetRotation(eng::Random::Range(0.0f, 360.0f));
+  auto* sr = brokenBoneObj->AddComponent<eng::SpriteRenderer>();
+  sr->sprite = BrokenBoneSprite();
+  if (auto* own = GetComponent<eng::SpriteRenderer>()) sr->sortingOrder = own->sortingOrder + 1;
 }

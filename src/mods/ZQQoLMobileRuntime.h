@@ -5,6 +5,7 @@
 
 class Body;
 class Item;
+struct AttackInfo;
 
 class ZQQoLMobileAdapter {
  public:
@@ -37,4 +38,10 @@ class ZQQoLMobileRuntime {
   // player's body the starting levels, each at the lower bound of its level;
   // once per body.
   static void ApplyStartingSkills(Body* body);
+
+  // Melee aim assist: before a swing of the player's body, its look target
+  // moves onto the nearest hittable creature in the swing's reach.
+  static bool AnimalAttackAssist();
+  static void SetAnimalAttackAssist(bool on);
+  static void AssistAnimalAttack(Body* body, const AttackInfo* attack);
 };

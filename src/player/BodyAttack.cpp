@@ -18,6 +18,7 @@
 #include "engine/render/Animator.h"
 #include "items/AttackInfo.h"
 #include "items/InventorySlot.h"
+#include "mods/ZQQoLMobileRuntime.h"
 #include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
@@ -59,6 +60,7 @@ void Body::DoUnarmedAttack() {
 }
 
 bool Body::Attack(AttackInfo& atk, int /*slot*/) {
+  ZQQoLMobileRuntime::AssistAnimalAttack(this, &atk);
   if (!alive() || !(consciousness > 30) || attackCooldown > 0) return false;
   liquidDrinkTime = 0;
   const float scale = WorldGeneration::GetRunSettingFloat("attackdamage");

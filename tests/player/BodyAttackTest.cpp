@@ -8,6 +8,7 @@
 #include "items/InventorySlot.h"
 #include "items/ItemsFixture.h"
 #include "items/MeleeSwings.h"
+#include "mods/ZQQoLMobileRuntime.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldServices.h"
 
@@ -127,6 +128,51 @@ TEST_F(BodyAttackTest, UsingAHeldPickaxeDigsAndWearsIt) {
   EXPECT_NEAR(pick->condition, before - 1.0f / 550, 1e-6f);
   body->UseItemInHand();  // still cooling down: no swing, no wear
   EXPECT_NEAR(pick->condition, before - 1.0f / 550, 1e-6f);
+}
+
+// A creature in the swing's box takes the swing's damage and slows the next
+// swing; behind a wall it is out of reach. The quality-of-life aim moves the
+// look target onto it first.
+TEST_F(BodyAttackTest, CreaturesInReachAreHitUnlessAWallStandsBetween) {
+  const auto creature = [&](eng::Vector2 at) {
+    auto* go = eng::GameObject::Create("critter");
+    go->transform().SetPosition(at);
+    go->AddComponent<eng::BoxCollider2D>()->SetSize({0.8f, 0.8f});
+    auto* be = go->AddComponent<BuildingEntity>(500.0f);
+    be->id = "critter";
+    be->animal = true;
+    step();
+    return be;
+  };
+  const float scale = WorldGeneration::GetRunSettingFloat("attackdamage");
+  body->handSlot = 0;
+  const eng::Vector2 at = Torso() + eng::Vector2{2.5f, 0.3f};
+  BuildingEntity* c = creature(at);
+  const float e = Strength();
+  ASSERT_TRUE(Swing("wrench", Torso() + eng::Vector2{2.5f, -0.6f}));
+  EXPECT_NEAR(c->health(), 500 - e * MeleeSwings::Record(*MeleeSwings::Find("wrench")).damage * scale, 1e-2f);
+  const float plain = MeleeSwings::Record(*MeleeSwings::Find("wrench")).cooldown / (0.01f * body->consciousness) *
+                      (1 + body->overEncumberance) / (1 + 0.66f * body->stimulantMultiplier);
+  EXPECT_NEAR(body->attackCooldown, plain * 3.5f, 1e-4f);
+  EXPECT_NEAR(cam->lastAttackCool, body->attackCooldown, 1e-6f);
+
+  // The assist aims at the creature's centre; off, the look target stays.
+  ZQQoLMobileAdapter::Configure(true);
+  const eng::Vector2 off = Torso() + eng::Vector2{2.5f, -0.6f};
+  Swing("wrench", off);
+  EXPECT_NEAR(body->targetLookPos.x, at.x, 1e-3f);
+  EXPECT_NEAR(body->targetLookPos.y, at.y, 1e-3f);
+  ZQQoLMobileRuntime::SetAnimalAttackAssist(false);
+  Swing("wrench", off);
+  EXPECT_NEAR(body->targetLookPos.y, off.y, 1e-6f);
+  ZQQoLMobileAdapter::Configure(false);
+  eng::Engine::DestroyImmediate(c->gameObject());
+
+  // Behind a wall: the wall takes the blow.
+  const eng::Vector2Int wall = BlockAhead(16);
+  BuildingEntity* hidden = creature(world->BlockToWorldPos(wall) + eng::Vector2{2, 0});
+  Swing("wrench", world->BlockToWorldPos(wall) + eng::Vector2{2, 0});
+  EXPECT_FLOAT_EQ(hidden->health(), 500);
 }
 
 }  // namespace
