@@ -6,6 +6,7 @@
 #include "body/Antidepressants.h"
 #include "body/Body.h"
 #include "body/BodyServices.h"
+#include "body/FacialExpression.h"
 #include "body/Limb.h"
 #include "body/SleepingPills.h"
 #include "creatures/Talker.h"
@@ -54,6 +55,9 @@ void Body::Disfigure() {
   flat.twoDimensional = true;
   flat.pitchShift = true;
   body_services::PlaySound("disfigure", flat);
+  FacialExpression* f = face ? face : gameObject()->GetComponentInChildren<FacialExpression>();
+  if (f && !f->disfiguredHead.empty())
+    f->disfiguredIndex = eng::Random::Range(0, static_cast<int>(f->disfiguredHead.size()));
   if (Limb* head = limbs[0]) {
     head->pain = 100;
     head->bleedAmount += 5;

@@ -6,6 +6,7 @@
 
 #include "body/BodyServices.h"
 #include "body/BodyTestSupport.h"
+#include "body/FacialExpression.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "substances/Painkillers.h"
@@ -112,6 +113,9 @@ TEST_F(BodyTest, DisfigurementHappensOnceAndOnlyWithItsRunSetting) {
   EXPECT_FLOAT_EQ(b->shock, 100);
   EXPECT_EQ(Count("gore"), 1);
   EXPECT_EQ(Count("disfigure"), 1);
+  ASSERT_NE(b->face, nullptr);  // a torn face of the character's pictures
+  EXPECT_GE(b->face->disfiguredIndex, 0);
+  EXPECT_LT(b->face->disfiguredIndex, static_cast<int>(b->face->disfiguredHead.size()));
 
   head->pain = 10, b->traumaAmount = 0, b->consciousness = 100;
   b->Disfigure();  // a second time: nothing at all
