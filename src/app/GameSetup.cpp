@@ -25,6 +25,7 @@
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
 #include "player/SwingTrail.h"
 #include "port/frontend/FrontendInstallers.h"
+#include "port/touch/TouchInstallers.h"
 #include "run/PreGenScene.h"
 
 namespace app {
@@ -67,6 +68,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   RegisterModInstallers();
   RegisterFrontendInstallers();
   RegisterMinigameInstallers();
+  RegisterTouchInstallers();
   // Object templates of world objects and items (content the game builds in code).
   eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
     WorldObjectTemplates::RegisterAll();

@@ -16,6 +16,7 @@
 #include "engine/ui/UiText.h"
 #include "minigames/MinigameBase.h"
 #include "minigames/MinigameScreens.h"
+#include "port/touch/ZQMobileMinigameInput.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -51,7 +52,7 @@ void DislocationMinigame::Update(const UiCasts& uiCasts) {
   float dt = eng::Time::deltaTime();
   Body* body = g.body();
   float pain = body ? body->averagePain : 0;
-  eng::Vector2 v = g.handVelocity;
+  eng::Vector2 v = ZQMobileMinigameInput::InteractionVelocity(&g);
   if (!(pain > 75) && !(Length(boneVelocity) > 60) && g.handClicking && !(Length(v) < 4)) {
     for (const auto& hit : uiCasts) {
       if (hit.gameObject != bone->gameObject()) continue;

@@ -25,6 +25,8 @@ class Minigame {
   virtual void Update(const UiCasts& uiCasts) = 0;
   // An identifier for logs and haptic cues.
   virtual const char* Name() const = 0;
+  // The keypad code minigame (and its kinds) takes touches as queued taps.
+  virtual bool IsKeypad() const { return false; }
 
   static MinigameBase& game();
 };

@@ -29,6 +29,7 @@
 #include "items/ItemInfo.h"
 #include "minigames/MinigamePictures.h"
 #include "player/PlayerCamera.h"
+#include "port/touch/ZQMobileMinigameInput.h"
 #include "world/WorldGeneration.h"
 
 float MinigameBase::PHYSICS_UPDATE_RATE = 60;
@@ -158,8 +159,13 @@ void MinigameBase::Constrain() {
 }
 
 eng::Vector2 MinigameBase::GetMousePos() const {
+  // A touch steers the hand directly: the oldest keypad tap in the keypad
+  // minigame, else the direct minigame touch, else the pointer.
   eng::Vector3 m = ZQInput::mousePosition();
-  eng::Vector2 target = ScreenToWindow({m.x, m.y});
+  eng::Vector2 pointer{m.x, m.y}, tap;
+  if (currentMinigame && currentMinigame->IsKeypad() && ZQMobileMinigameInput::TryPeekKeypadTap(tap)) pointer = tap;
+  else if (ZQMobileMinigameInput::DirectActive) pointer = ZQMobileMinigameInput::ScreenPosition;
+  eng::Vector2 target = ScreenToWindow(pointer);
   if (Body* b = body()) {
     float t = eng::Time::time();
     float nx = eng::PerlinNoise(2.9f * t, 2.7f * t);
@@ -176,6 +182,12 @@ eng::Vector2 MinigameBase::GetMousePos() const {
 
 void MinigameBase::HandPhysicsStep() {
   Constrain();
+  // A touch that holds still keeps the hand still.
+  if (ZQMobileMinigameInput::DirectActive && ZQMobileMinigameInput::PressActive &&
+      !ZQMobileMinigameInput::HasFreshInteractionMotion()) {
+    handVelocity = {};
+    return;
+  }
   Body* b = body();
   float consciousness = b ? b->consciousness : 100;
   float strength = b ? b->skills.STRFrom10() : 0;
@@ -195,6 +207,14 @@ void MinigameBase::UpdateGrab() {
   bool held = attack && ZQInput::GetKey(attack);
   bool down = attack && ZQInput::GetKeyDown(attack);
   bool up = attack && ZQInput::GetKeyUp(attack);
+  if (ZQMobileMinigameInput::TouchPathActive()) {
+    // The touch path: a press starts once the finger has rested by the hand.
+    bool keypad = currentMinigame && currentMinigame->IsKeypad();
+    bool began = !keypad && ZQMobileMinigameInput::UpdatePressState(this);
+    held = !keypad && ZQMobileMinigameInput::PressActive;
+    down = began;
+    up = ZQMobileMinigameInput::EndedThisFrame;
+  }
   bool freshForce = firstFrameForceUngrab;
   handClicking = held && !forceUngrab;
   handStartedClicking = down && !forceUngrab;
@@ -324,6 +344,7 @@ void MinigameBase::StartMinigame(std::unique_ptr<Minigame> minigame, Item* item)
   currentItem = item;
   currentMinigame = std::move(minigame);
   Minigame* game = currentMinigame.get();
+  ZQMobileMinigameInput::Cancel();
   handVelocity = {};
   Constrain();
   game->Start();
@@ -336,6 +357,7 @@ void MinigameBase::EndMinigame() {
   handStartedClicking = false;
   handVelocity = {};
   UIUtil::InvalidateRaycasts();
+  ZQMobileMinigameInput::Cancel();
   if (!currentMinigame) return;
   if (eng::GameObject* s = spawnedMiniGame.get()) eng::Engine::Destroy(s);
   spawnedMiniGame = nullptr;

@@ -1,0 +1,3 @@
+#pragma once
+// Load-time installers of the touch layer.
+void RegisterTouchInstallers();
