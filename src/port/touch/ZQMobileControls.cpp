@@ -31,8 +31,18 @@
 ZQMobileControls* ZQMobileControls::instance = nullptr;
 
 namespace {
+// Never destroyed: a texture must not outlive the engine's texture bookkeeping
+// at exit. Each engine reset forgets it, so no texture crosses engines.
+eng::SpritePtr& FrameCache() {
+  static auto* frame = new eng::SpritePtr();
+  return *frame;
+}
+
 const bool kRegistered = [] {
-  eng::Statics::RegisterReset("ZQMobileControls", [] { ZQMobileControls::instance = nullptr; });
+  eng::Statics::RegisterReset("ZQMobileControls", [] {
+    ZQMobileControls::instance = nullptr;
+    FrameCache().reset();
+  });
   return true;
 }();
 
@@ -44,7 +54,7 @@ void SetActive(eng::GameObject* go, bool on) {
 // A 16 × 16 frame two pixels wide, sliced so it stays two pixels at any size:
 // the shells' outline.
 eng::SpritePtr OutlineFrame() {
-  static eng::SpritePtr frame;
+  eng::SpritePtr& frame = FrameCache();
   if (frame) return frame;
   auto tex = eng::Texture::Create(16, 16, eng::Color::clear());
   for (int y = 0; y < 16; ++y)

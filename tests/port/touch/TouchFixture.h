@@ -93,7 +93,8 @@ class TouchSceneTest : public test::EngineTest {
     in().EndTouch(finger);
     step();
   }
-  // A finger down at `from`, moved to `to` over `frames` frames, held a frame and lifted.
+  // A finger down at `from`, moved to `to` over `frames` frames, held a frame and
+  // lifted; the frame after the lift sees the release.
   void Drag(int finger, eng::Vector2 from, eng::Vector2 to, int frames = 8) {
     in().BeginTouch(finger, from);
     step();
@@ -103,7 +104,7 @@ class TouchSceneTest : public test::EngineTest {
     }
     step();
     in().EndTouch(finger);
-    step();
+    step(2);
   }
   eng::GameObject* Arrow(const char* glyph) {
     for (auto* b : eng::Engine::FindObjectsOfType<ZQTouchButton>(true))
