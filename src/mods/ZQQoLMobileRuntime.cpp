@@ -46,6 +46,15 @@ void ZQQoLMobileRuntime::SetLenientWater(bool on) {
   ZQPrefs::SetInt(K("lenientWater"), on ? 1 : 0);
   ZQPrefs::Save();
 }
+bool ZQQoLMobileRuntime::UncraftedRecipesOnly() { return ZQPrefs::GetInt(K("uncraftedRecipesOnly"), 0) != 0; }
+void ZQQoLMobileRuntime::SetUncraftedRecipesOnly(bool on) {
+  ZQPrefs::SetInt(K("uncraftedRecipesOnly"), on ? 1 : 0);
+  ZQPrefs::Save();
+}
+bool ZQQoLMobileRuntime::IncludeRecipe(bool visible, bool hasMadeBefore) {
+  if (Active() && UncraftedRecipesOnly() && hasMadeBefore) return false;
+  return visible;
+}
 
 void ZQQoLMobileRuntime::ApplyAudioSafety(const std::string& soundId, float& volume, float& pitch) {
   if (!Active() || !AudioSafety()) return;

@@ -22,6 +22,11 @@ class ZQQoLMobileRuntime {
   static void SetAudioSafety(bool on);
   static bool LenientWater();
   static void SetLenientWater(bool on);
+  // "uncraftedRecipesOnly": the crafting list leaves out recipes already made.
+  static bool UncraftedRecipesOnly();
+  static void SetUncraftedRecipesOnly(bool on);
+  // `visible`, except that a made recipe is left out while active with the option on.
+  static bool IncludeRecipe(bool visible, bool hasMadeBefore);
   // Harsh sounds quieter and the pitch capped; neutral unless active with the option on.
   static void ApplyAudioSafety(const std::string& soundId, float& volume, float& pitch);
   // The object whose distance counts for a pick-up: while active, the open

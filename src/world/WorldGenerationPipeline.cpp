@@ -10,6 +10,7 @@
 #include "body/MindwipeScript.h"
 #include "core/Utils.h"
 #include "items/Item.h"
+#include "substances/Recipes.h"
 #include "substances/Painkillers.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
@@ -119,6 +120,7 @@ void WorldGeneration::Awake() {
   if (auto* mixer = eng::AudioMixer::Find(kWorldMixer)) soundMixerGroup = mixer->FindGroup(kWorldMixerGroup);
   Sound::SetWorldMixerGroupProvider([] { return world ? world->soundMixerGroup : nullptr; });
   Item::SetupItems();
+  Recipes::SetUpRecipes();
   timeSinceFinishedGeneration = 1000;
   LoadFootsteps();
   LoadGenerationData();
