@@ -127,7 +127,7 @@ void Body::HandleGroundedState() {
     if (standingOn->toxicity > 0 && !(w && w->generatingWorld)) {
       radiationSickness += standingOn->toxicity * dt;
       if (PlayerCamera::main && PlayerCamera::main->body == this)
-        PlayerCamera::main->irradiateIntensity = 0.25f * standingOn->toxicity;
+        PlayerCamera::main->SetIrradiateIntensity(0.25f * standingOn->toxicity);
     }
     if (standingOn->health <= 1 && w && !w->worldBlocks.empty()) {
       const eng::Vector2 p = Pos(*this);

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "player/PlayerCamera.h"
 #include "substances/Painkillers.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
@@ -139,6 +140,7 @@ void Body::TryLastStand() {
   body_services::PlaySound("observerlaugh", body_services::SoundFlat());
   if (auto* s = GetComponent<SleepingPills>()) eng::Engine::Destroy(s);
   if (auto* a = GetComponent<Antidepressants>()) eng::Engine::Destroy(a);
+  if (PlayerCamera* pc = PlayerCamera::main; pc && pc->body == this) pc->StartRoutine(pc->LastStandSequence());
   succesfullyRolledLastStand = true;
   body_services::Achievement("ITREFUSED");
   if (WorldGeneration::runSettings.count("infinitelaststand") &&

@@ -278,14 +278,9 @@ const std::map<std::string, Rows>& Table() {
 }  // namespace
 
 eng::SpritePtr Icon(const std::string& name) {
-  static std::map<std::string, eng::SpritePtr> made;
-  auto f = made.find(name);
-  if (f != made.end()) return f->second;
   const auto& t = Table();
   auto row = t.find(name);
-  eng::SpritePtr s = FromRows(row != t.end() ? row->second : kCross, name);
-  made.emplace(name, s);
-  return s;
+  return FromRows(row != t.end() ? row->second : kCross, name);
 }
 
 std::vector<std::string> Names() {

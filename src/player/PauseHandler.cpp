@@ -124,8 +124,7 @@ void PauseHandler::ApplyQuitPress() {
   quitTooltipText = Locale::GetOther("pausegiveup5dsc");
   PlayerCamera* cam = PlayerCamera::main;
   if (!(cam && cam->selfDestructActive)) TogglePause();
-  // The self-destruct sequence belongs to the scripted screen sequences, which are not built yet.
-  eng::Log::Warning("[Pause] the self-destruct sequence is not available yet");
+  if (cam) cam->StartSelfDestruct();
 }
 
 void PauseHandler::Awake() {

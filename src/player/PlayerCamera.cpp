@@ -187,6 +187,7 @@ void PlayerCamera::Start() {
   SetTimeScale(SpeedType::Normal, false, false);
   ConsoleScript::RegisterPlayerDetails();
   BuildInventoryPanel();
+  BuildHud();
 }
 
 void PlayerCamera::ApplyPixelate(bool on) {
@@ -206,6 +207,12 @@ void PlayerCamera::Update() {
   cursor = 0;
   HandleVariables();
   HandleInput();
+  HandleWorldUI();
+  HandleLimbInfectionShows();
+  HandleDepthLine();
+  HandleTimescaleIcons();
+  HandleCurrentlyHeldIcon();
+  HandleRadiationOverlay();
   {
     const UiHits& hits = UIUtil::GetEventSystemRaycastResults();
     UsableObject* usable = nullptr;
@@ -228,6 +235,9 @@ void PlayerCamera::LateUpdate() {
     previousRadialOpen = radialOpen;
   }
   UpdateAlert();
+  HandleHealthPanelButtonSprite();
+  HandleOnscreenCharacterTalkText();
+  HandleSelectedItemOverlay();
   HandleThrowLine();
   HandleScreenShaders();
   HandleLineOfSight();

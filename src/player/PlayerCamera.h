@@ -25,6 +25,8 @@ class UsableObject;
 namespace eng {
 class GameObject;
 class Material;
+class Sprite;
+class Texture;
 class SpriteRenderer;
 class LineRenderer;
 namespace ui {
@@ -265,6 +267,59 @@ class PlayerCamera : public eng::Component {
   void RepopulateContainer();
   void UpdateContainerInfoText();
   float RadialScale() const;
+
+  // --- Status HUD (PlayerCameraHud.cpp) ---------------------------------------------
+  eng::GameObject* hudCanvas = nullptr;
+  eng::SpriteRenderer* crouchGuide = nullptr;
+  eng::ui::Image* waitImage = nullptr;
+  eng::ui::Image* waitBackImage = nullptr;
+  float bonusActionBarTime = 0;  // extra wait-bar fill set by held tools
+  eng::ui::Image* playerLiquidRagdollBar = nullptr;
+  eng::GameObject* depthMeter = nullptr;
+  eng::ui::RectTransform* depthLine = nullptr;
+  eng::ui::RectTransform* radDepthLine = nullptr;
+  bool techScannerHeld = false;
+  eng::ui::Image* chipIndicatorImage = nullptr;
+  std::shared_ptr<eng::Sprite> chipLeft, chipRight;
+  eng::ui::Text* timescaleText = nullptr;
+  std::vector<eng::ui::Image*> speedImages;  // one per SpeedType
+  eng::ui::Text* holdingText = nullptr;
+  eng::ui::Text* holdingSecondaryText = nullptr;
+  eng::ui::Image* holdingImage = nullptr;
+  float timeSinceRadUpdate = 0;  // unscaled seconds since the radiation overlay was raised
+  eng::ui::Image* woundButton = nullptr;
+  std::shared_ptr<eng::Sprite> woundButtonNormal, woundButtonFlash, woundButtonScreen;
+  eng::ui::Image* selectedItemOverlay = nullptr;
+  // Builds the HUD canvas of the game scene.
+  void BuildHud();
+  void HandleWorldUI();
+  void HandleLimbInfectionShows();
+  void HandleDepthLine();
+  void HandleTimescaleIcons();
+  void HandleCurrentlyHeldIcon();
+  void HandleRadiationOverlay();
+  void HandleHealthPanelButtonSprite();
+  void HandleSelectedItemOverlay();
+  void SetUnchippedUI(bool unchipped);
+  // "x" and the time scale rounded half to even.
+  static std::string TimescaleText(float scale);
+  // The flash phase of the health-panel button at an unscaled time.
+  static bool WoundButtonFlashOn(float unscaledTime);
+
+  // --- Scripted screen sequences (PlayerCameraSequences.cpp) -------------------------
+  std::vector<std::shared_ptr<eng::Sprite>> lastStandImages;
+  eng::ui::Image* lastStandImage = nullptr;  // the last-stand panel's picture
+  eng::ui::Image* brainFlash = nullptr;
+  eng::ui::Image* blindingImage = nullptr;
+  eng::ui::Text* charTalkText = nullptr;
+  std::shared_ptr<eng::Texture> brainFlashTexture;
+  void StartSelfDestruct();
+  eng::Routine SelfDestructSequence();
+  eng::Routine LastStandSequence();
+  eng::Routine FlashBrief();
+  eng::Routine CommenceBlinding();
+  void SetIrradiateIntensity(float rad);
+  void HandleOnscreenCharacterTalkText();
 
   PlayerCamera();
   void FixedUpdate() override;

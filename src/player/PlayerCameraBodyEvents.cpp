@@ -1,5 +1,5 @@
 // What the body's events ask of the player controller: the health and
-// crafting panels and the brain flash.
+// crafting panels (the brain flash is in PlayerCameraSequences.cpp).
 #include <array>
 
 #include "body/Body.h"
@@ -45,9 +45,3 @@ void PlayerCamera::OpenCraftScreen() {
   if (craftingPanel) craftingPanel->SetActive(!craftingPanel->activeSelf());
 }
 
-eng::Routine PlayerCamera::FlashBrain() {
-  SetTimeScale(SpeedType::Normal, true, false);
-  co_await eng::EndOfFrame();
-  PlayFlatSound("lobotomy", 1, 0.65f);
-  co_await eng::WaitRealSeconds(eng::Random::Range(0.75f, 2.5f));
-}

@@ -180,6 +180,7 @@ void WorldGeneration::SetUnchipped(bool unchipped) {
   if (unchippedMode && !unchipped && PlayerCamera::main && PlayerCamera::main->LOSHole)
     PlayerCamera::main->LOSHole->ClearMask();
   unchippedMode = unchipped;
+  if (PlayerCamera::main) PlayerCamera::main->SetUnchippedUI(unchipped);
 }
 
 float WorldGeneration::PlayerLayerDepthUnits() const {

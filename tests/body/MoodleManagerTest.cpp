@@ -227,7 +227,8 @@ TEST_F(MoodleManagerTest, MarkerShowsOnlyWhileTheSideRowHidesAndEveryIconHasItsP
   const auto names = moodle_pictures::Names();
   for (const auto& [name, sprite] : mm->icons) {
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no picture of its own";
-    EXPECT_EQ(sprite, moodle_pictures::Icon(name));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->name, name);
   }
 }
 

@@ -1,0 +1,185 @@
+// The status HUD and the scripted screen sequences on the game scene's controller.
+#include <gtest/gtest.h>
+
+#include "body/BodyServices.h"
+#include "body/Limb.h"
+#include "body/WoundView.h"
+#include "core/Locale.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "items/BodySlots.h"
+#include "player/PlayerFixture.h"
+
+namespace {
+
+class HudTest : public playertest::PlayerTest {};
+
+TEST_F(HudTest, TimeScaleReadoutAndSpeedIcons) {
+  const std::pair<float, const char*> cases[] = {{1, "x1"}, {5, "x5"}, {20, "x20"}, {25, "x25"},
+                                                 {3.5f, "x4"}, {2.5f, "x2"}, {0.16f, "x0"}, {0, "x0"}};
+  for (auto [scale, text] : cases) EXPECT_EQ(PlayerCamera::TimescaleText(scale), text) << scale;
+
+  ASSERT_NE(pc->timescaleText, nullptr);
+  ASSERT_EQ(pc->speedImages.size(), 7u);
+  pc->SetTimeScale(PlayerCamera::SpeedType::DyingFast, false, true);
+  step(1);
+  EXPECT_EQ(pc->timescaleText->text(), "x4");
+  EXPECT_EQ(pc->speedImages[4]->color, eng::Color::white());
+  EXPECT_EQ(pc->speedImages[0]->color, (eng::Color{0.25f, 0.25f, 0.25f, 1}));
+  pc->SetTimeScale(PlayerCamera::SpeedType::Normal, false, true);
+}
+
+TEST_F(HudTest, InfectionMarksLatchUntilTheInfectionIsGone) {
+  Limb* arm = body->limbs[3];
+  arm->infected = true, arm->infectionAmount = 30;
+  pc->HandleLimbInfectionShows();
+  EXPECT_TRUE(pc->showInfection[3]);
+  arm->infectionAmount = 10;
+  pc->HandleLimbInfectionShows();
+  EXPECT_TRUE(pc->showInfection[3]);
+  arm->infected = false;
+  pc->HandleLimbInfectionShows();
+  EXPECT_FALSE(pc->showInfection[3]);
+  arm->infected = true, arm->infectionAmount = 20;  // not yet worth a mark
+  pc->HandleLimbInfectionShows();
+  EXPECT_FALSE(pc->showInfection[3]);
+}
+
+TEST_F(HudTest, WaitBarShowsCooldownDrinkAndThrowCharge) {
+  body->attackCooldown = 0.5f;
+  pc->lastAttackCool = 0.5f;
+  pc->HandleWorldUI();
+  EXPECT_FLOAT_EQ(pc->waitImage->fillAmount(), 1);
+  EXPECT_TRUE(pc->waitBackImage->enabled());
+  body->attackCooldown = 0.25f;
+  pc->HandleWorldUI();
+  EXPECT_FLOAT_EQ(pc->waitImage->fillAmount(), 0.5f);
+  body->liquidDrinkTime = 1.2f;  // drinking wins: half the time left
+  pc->HandleWorldUI();
+  EXPECT_FLOAT_EQ(pc->waitImage->fillAmount(), 0.6f);
+  body->liquidDrinkTime = 0, body->attackCooldown = 0;
+  pc->timeHeldThrow = 0.2f;
+  pc->HandleWorldUI();
+  EXPECT_EQ(pc->lastAttackCool, 0);
+  EXPECT_FLOAT_EQ(pc->waitImage->fillAmount(), 0.4f);
+  pc->timeHeldThrow = 0;
+  pc->bonusActionBarTime = 0.3f;
+  pc->HandleWorldUI();
+  EXPECT_FLOAT_EQ(pc->waitImage->fillAmount(), 0.3f);
+  pc->bonusActionBarTime = 0;
+  pc->HandleWorldUI();
+  EXPECT_FALSE(pc->waitBackImage->enabled());
+}
+
+TEST_F(HudTest, HeldItemNamesAndThePlaceholderForUnknownThings) {
+  pc->HandleCurrentlyHeldIcon();
+  EXPECT_EQ(pc->holdingText->text(), Locale::GetOther("unarmed"));
+  EXPECT_FALSE(pc->holdingImage->enabled());
+  Item* known = SpawnItem("hudprobe");
+  ASSERT_NE(known, nullptr);
+  known->Stats().rec = Recognition(0);
+  body->PickUpItem(known, 0, true);
+  ASSERT_EQ(body->GetItem(0), known);
+  body->handSlot = 0;
+  pc->HandleCurrentlyHeldIcon();
+  EXPECT_EQ(pc->holdingText->text(), known->fullName());
+  EXPECT_EQ(pc->holdingSecondaryText->text(), Locale::GetOther("unarmed"));
+  EXPECT_TRUE(pc->holdingImage->enabled());
+  known->Stats().rec = Recognition(99);
+  body->handSlot = 1;
+  pc->HandleCurrentlyHeldIcon();
+  EXPECT_EQ(pc->holdingText->text(), Locale::GetOther("unarmed"));
+  EXPECT_EQ(pc->holdingSecondaryText->text(), Locale::GetOther("unknownobject"));
+}
+
+TEST_F(HudTest, HealthButtonFlashesForADyingSignAndShowsTheOpenPanel) {
+  EXPECT_FALSE(PlayerCamera::WoundButtonFlashOn(0.1f));
+  EXPECT_FALSE(PlayerCamera::WoundButtonFlashOn(0.15f));
+  EXPECT_TRUE(PlayerCamera::WoundButtonFlashOn(0.2f));
+  EXPECT_TRUE(PlayerCamera::WoundButtonFlashOn(0.44f));
+  EXPECT_FALSE(PlayerCamera::WoundButtonFlashOn(0.5f));
+  EXPECT_TRUE(PlayerCamera::WoundButtonFlashOn(0.8f));
+  pc->HandleHealthPanelButtonSprite();
+  EXPECT_EQ(pc->woundButton->sprite, pc->woundButtonNormal);
+  WoundView::CreatePanel(pc);  // what every game scene's load makes
+  ASSERT_NE(pc->woundView, nullptr);
+  pc->woundView->SetActive(true);
+  pc->HandleHealthPanelButtonSprite();
+  EXPECT_EQ(pc->woundButton->sprite, pc->woundButtonScreen);
+  pc->woundView->SetActive(false);
+}
+
+TEST_F(HudTest, IrradiationRaisesOnlyUpwardAndDecaysAfterATenthOfASecond) {
+  pc->irradiateIntensity = 0.5f;
+  pc->timeSinceRadUpdate = 3;
+  pc->SetIrradiateIntensity(0.3f);
+  EXPECT_EQ(pc->irradiateIntensity, 0.5f);
+  EXPECT_EQ(pc->timeSinceRadUpdate, 3);
+  pc->SetIrradiateIntensity(0.5f);
+  EXPECT_EQ(pc->timeSinceRadUpdate, 0);
+  pc->SetIrradiateIntensity(2);
+  step(5, 0.02f);  // 0.1 s: held
+  EXPECT_EQ(pc->irradiateIntensity, 2);
+  step(10, 0.02f);  // above 1 it falls 2 per second
+  EXPECT_NEAR(pc->irradiateIntensity, 1.6f, 0.05f);
+}
+
+TEST_F(HudTest, SelfDestructBurstsTheHeadAfterFourSecondsOrKillsAtOnceWhenCensored) {
+  auto count = [](const std::string& clip) {
+    int n = 0;
+    for (const auto& r : body_services::RecentSounds()) n += r.clip == clip ? 1 : 0;
+    return n;
+  };
+  Body::censorPain = true;
+  pc->StartSelfDestruct();
+  EXPECT_EQ(body->brainHealth, 0);
+  EXPECT_FALSE(pc->selfDestructActive);
+  EXPECT_EQ(count("observerlaugh"), 1);
+  EXPECT_EQ(count("selfdestruct2"), 0);
+  Body::censorPain = false;
+
+  body->brainHealth = 100, body->consciousness = 100;
+  pc->StartSelfDestruct();
+  EXPECT_TRUE(pc->selfDestructActive);
+  pc->StartSelfDestruct();  // a second start while it runs is ignored
+  EXPECT_EQ(count("selfdestruct1"), 1);
+  step(205, 0.02f);  // 4.1 s
+  EXPECT_EQ(count("selfdestruct2"), 0);
+  EXPECT_GT(body->brainHealth, 0);
+  step(10, 0.02f);  // 4.3 s: burst, then dead (each wait ends on a frame)
+  EXPECT_EQ(count("selfdestruct2"), 1);
+  EXPECT_EQ(body->limbs[0]->skinHealth, 0);
+  EXPECT_EQ(body->brainHealth, 0);
+  EXPECT_FALSE(pc->selfDestructActive);
+}
+
+TEST_F(HudTest, LastStandCountsRealTimeAndBlindingFadesInGameTime) {
+  eng::Time::SetTimeScale(25);
+  pc->StartRoutine(pc->LastStandSequence());
+  ASSERT_NE(pc->lastStandPanel, nullptr);
+  EXPECT_TRUE(pc->lastStandPanel->activeSelf());
+  step(300, 0.02f);  // 6 s of real time: still flickering
+  EXPECT_TRUE(pc->lastStandPanel->activeSelf());
+  EXPECT_EQ(body->bloodOxygen, 100);
+  step(260, 0.02f);  // past 6.7 s and the 4 s fade
+  EXPECT_FALSE(pc->lastStandPanel->activeSelf());
+
+  pc->StartRoutine(pc->CommenceBlinding());
+  EXPECT_EQ(pc->blindingImage->color.a, 1);
+  step(100, 0.02f);  // 2 s real: 0.5 s into the fade
+  EXPECT_NEAR(pc->blindingImage->color.a, 0.9f, 0.03f);
+}
+
+TEST_F(HudTest, SpeechCopyShowsOnlyWithAPanelOpen) {
+  WoundView::CreatePanel(pc);
+  step(1);
+  EXPECT_FALSE(pc->charTalkText->enabled());
+  pc->woundView->SetActive(true);
+  step(1);
+  EXPECT_TRUE(pc->charTalkText->enabled());
+  pc->woundView->SetActive(false);
+}
+
+}  // namespace
