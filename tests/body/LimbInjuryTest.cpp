@@ -5,6 +5,7 @@
 #include "body/MovementFixture.h"
 #include <cmath>
 
+#include "creatures/Talker.h"
 #include "engine/core/Random.h"
 
 namespace {
@@ -54,7 +55,11 @@ TEST_F(MovementTest, AHitOnEachClassOfLimb) {
     }
     const float brain = b->brainHealth, consciousness = b->consciousness, pain = l->pain;
     const float adrenaline = b->adrenaline;
+    ASSERT_NE(b->talker, nullptr);
+    b->talker->timeSinceTalked = 0;
     l->ImpactDamage(c.force, {0, -1});
+    // A break or a dislocation lets the body speak at once.
+    EXPECT_EQ(b->talker->timeSinceTalked >= 999, c.breaks);
 
     EXPECT_NEAR(100 - l->muscleHealth, c.muscleLoss, 1e-3f);
     if (c.skinLeft >= 0) EXPECT_NEAR(l->skinHealth, c.skinLeft, 1e-3f);
