@@ -62,6 +62,9 @@ class ZQMobileControls : public eng::Component {
   void UpdateEntryControls();
   void OnSceneLoaded(const std::string& scene);
 
+  // Before the UI event system, so that the first touch a device reports
+  // already finds the controls it shows.
+  int ExecutionOrder() const override { return -1100; }
   void Awake() override;
   void Update() override;
   void OnDestroy() override;

@@ -40,7 +40,7 @@ class TouchSceneTest : public test::EngineTest {
     EngineTest::SetUp();
     eng::Screen::SetSize(1920, 1080);
     eng::Screen::SetDpi(0);
-    in().mutableState().touchSupported = true;  // a phone: the device reports a touch screen
+    in().mutableState().touchSupported = touchScreen();  // a phone: the device reports a touch screen
     RegisterCoreInstallers();
     RegisterLocaleInstallers();
     RegisterMinigameInstallers();
@@ -69,6 +69,7 @@ class TouchSceneTest : public test::EngineTest {
     EngineTest::TearDown();
   }
 
+  virtual bool touchScreen() const { return true; }
   eng::InputSystem& in() { return eng::InputSystem::current(); }
   eng::Vector2 Screen(eng::Vector2 world) {
     eng::Vector3 s = pc->GetComponent<eng::Camera>()->WorldToScreenPoint({world.x, world.y, 0});
