@@ -11,6 +11,7 @@
 #include "core/UIUtil.h"
 #include "core/Utils.h"
 #include "core/ZQInput.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,7 @@
 #include "items/ItemInfo.h"
 #include "minigames/MinigamePictures.h"
 #include "player/PlayerCamera.h"
+#include "port/frontend/ZQPortLocaleV106.h"
 #include "port/touch/ZQMobileMinigameInput.h"
 #include "world/WorldGeneration.h"
 
@@ -348,7 +350,14 @@ void MinigameBase::StartMinigame(std::unique_ptr<Minigame> minigame, Item* item)
   handVelocity = {};
   Constrain();
   game->Start();
-  if (guideText) guideText->SetText(Locale::GetOther(game->GuideLocaleString()));
+  if (guideText) {
+    std::string guide = Locale::GetOther(game->GuideLocaleString());
+    // A phone steers the hand by the finger: say how.
+    if (eng::Application::isMobilePlatform() && !game->IsKeypad())
+      guide += ZQPortLocaleV106::L4("\n드래그로 이동 · 멈춰서 누르고 있으면 잡기", "\nDrag to aim · Hold still to grab",
+                                    "\n拖动移动·停住长按抓取", "\nドラッグで移動・止めて長押しで掴む");
+    guideText->SetText(guide);
+  }
   if (currentMinigame.get() == game) UpdateHandSprite(true);
 }
 

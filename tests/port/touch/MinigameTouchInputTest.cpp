@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "engine/ui/UiText.h"
 #include "minigames/MinigameFixture.h"
+#include "engine/core/Application.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiRectTransform.h"
 #include "player/PlayerCamera.h"
+#include "port/touch/ProbeMinigame.h"
 #include "port/touch/ZQMobileMinigameInput.h"
 
 namespace touchtest {
@@ -126,6 +132,56 @@ TEST_F(MinigameTouchInputTest, APressHoldsTheHandStillUntilTheFingerMovesOn) {
   EXPECT_EQ(In::InteractionVelocity(host), (eng::Vector2{5, 5}));
   In::End(2, At({0, 209}));
   EXPECT_EQ(In::InteractionVelocity(host), (eng::Vector2{5, 5}));  // no touch: the hand's own
+}
+
+TEST_F(MinigameTouchInputTest, TheHostGrabsByTheRestingFingerAndAimsAtKeypadTaps) {
+  PlayerCamera::uiScale = 1;
+  host->StartMinigame(std::make_unique<ProbeMinigame>(false), nullptr);
+  step(60);
+  host->minigameScreen->Apply();
+  // The hand follows the finger, grabs once it rests there, and lets go when it lifts.
+  In::Begin(1, At({150, -100}));
+  bool grabbed = false;
+  for (int i = 0; i < 240 && !grabbed; ++i) {
+    step();
+    grabbed = host->handClicking;
+  }
+  ASSERT_TRUE(grabbed);
+  EXPECT_NEAR(host->handPos.x, 150, 24);
+  EXPECT_NEAR(host->handPos.y, -100, 24);
+  In::End(1, At({150, -100}));
+  step();
+  EXPECT_FALSE(host->handClicking);
+  host->EndMinigame();
+  step(2);
+
+  // In the keypad minigame the hand goes to the oldest queued tap and never grabs by touch.
+  host->StartMinigame(std::make_unique<ProbeMinigame>(true), nullptr);
+  step(60);
+  host->minigameScreen->Apply();
+  In::QueueKeypadTap(At({-200, 120}));
+  In::Begin(2, At({-200, 120}));
+  for (int i = 0; i < 180; ++i) {
+    step();
+    ASSERT_FALSE(host->handClicking);
+  }
+  EXPECT_NEAR(host->handPos.x, -200, 24);
+  EXPECT_NEAR(host->handPos.y, 120, 24);
+}
+
+TEST_F(MinigameTouchInputTest, OnAPhoneTheGuideSaysHowToSteerByTouch) {
+  eng::PlatformFacts phone = eng::Application::facts();
+  phone.mobile = true;
+  eng::Application::SetFacts(phone);
+  const std::string hint = "\nDrag to aim \u00B7 Hold still to grab";
+  for (bool keypad : {false, true}) {
+    host->StartMinigame(std::make_unique<ProbeMinigame>(keypad), nullptr);
+    const std::string& guide = host->guideText->text();
+    bool hinted = guide.size() >= hint.size() && guide.compare(guide.size() - hint.size(), hint.size(), hint) == 0;
+    EXPECT_EQ(hinted, !keypad) << guide;
+    host->EndMinigame();
+    step();
+  }
 }
 
 }  // namespace

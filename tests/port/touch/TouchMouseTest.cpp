@@ -6,7 +6,10 @@
 #include "items/InvButton.h"
 #include "items/Item.h"
 #include "engine/core/Templates.h"
+#include "minigames/MinigameBase.h"
+#include "port/touch/ProbeMinigame.h"
 #include "port/touch/TouchFixture.h"
+#include "port/touch/ZQMobileMinigameInput.h"
 #include "port/touch/ZQTouchButton.h"
 
 namespace touchtest {
@@ -172,6 +175,32 @@ TEST_F(TouchMouseTest, ControlsKeepTheirTouchesAndACancelledTouchDoesNothing) {
   engine().LoadSceneNow("Touch Test Elsewhere");
   step();
   EXPECT_FALSE(ZQInput::GetKey(kInteract));
+}
+
+TEST_F(TouchMouseTest, InAMinigameTouchesSteerTheHandAndTheKeypadQueuesEveryTap) {
+  ASSERT_NE(MinigameBase::main, nullptr);
+  MinigameBase::main->StartMinigame(std::make_unique<ProbeMinigame>(true), nullptr);
+  step(30);
+  body_services::ClearRecent();
+  eng::Vector2 a{900, 500}, b{1000, 600};
+  in().BeginTouch(1, a);
+  step();
+  in().BeginTouch(2, b);
+  step();
+  EXPECT_EQ(ZQMobileMinigameInput::KeypadTapQueue.size(), 2u);
+  EXPECT_TRUE(ZQMobileMinigameInput::DirectActive);  // the first is also the direct touch
+  EXPECT_EQ(ZQMobileMinigameInput::FingerId, 1);
+  EXPECT_EQ(Haptics("ControlPressed"), 0);
+  EXPECT_FALSE(ZQInput::GetKey(kAttack));
+  EXPECT_TRUE(ZQInput::UiPointerIds.count(1));  // gameplay leaves the minigame's finger alone
+  in().EndTouch(1);
+  in().EndTouch(2);
+  step();
+  EXPECT_FALSE(ZQMobileMinigameInput::DirectActive);
+  EXPECT_FALSE(ZQInput::UiPointerIds.count(1));
+  MinigameBase::main->EndMinigame();
+  step();
+  EXPECT_FALSE(ZQMobileMinigameInput::HasKeypadTap());  // the end of a minigame clears the queue
 }
 
 TEST_F(TouchMouseTest, DragThresholdFollowsTheScreenDensity) {
