@@ -177,6 +177,12 @@ eng::SpritePtr SplintIcon() {
                                           "splintIcon");
 }
 
+eng::SpritePtr InjectionWound() {
+  return FromMap({"............", "............", "............", "....++++....", "...+####+...", "...+#oo#+...",
+                  "...+#oo#+...", "...+####+...", "....++++....", "............", "............", "............"},
+                 "injectionWound");
+}
+
 eng::SpritePtr White() {
   auto tex = eng::Texture::Create(1, 1, {1, 1, 1, 1});
   tex->name = "woundwhite";

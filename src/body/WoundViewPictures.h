@@ -23,6 +23,7 @@ eng::SpritePtr ModeHealth();
 eng::SpritePtr ModeArmor();
 eng::SpritePtr TourniquetIcon();  // a strap with its buckle, shown while a tourniquet sits on the limb
 eng::SpritePtr SplintIcon();      // two boards bound across
+eng::SpritePtr InjectionWound();  // a needle's puncture with its bruise, left by injections
 eng::SpritePtr White();  // one white pixel: panels, bars, fills
 
 }  // namespace wound_pictures

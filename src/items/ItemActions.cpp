@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "items/ConsumableActions.h"
 #include "items/LimbTreatments.h"
 
 namespace {
@@ -19,6 +20,7 @@ void EnsureBuiltins() {
   if (done) return;
   done = true;
   limb_treatments::RegisterAll();
+  consumable_actions::RegisterAll();
 }
 }  // namespace
 

@@ -14,10 +14,10 @@ void LiquidFillPicture::Refresh() {
   const float cap = wat->Capacity();
   const float total = wat->CurrentTotal();
   const int rows = ItemPictures::RowsFor(item->id, cap > 0 ? total / cap : 0);
-  // The colour of the mix, weighted by amount.
+  // The mix as containers show it.
   eng::Color c{0, 0, 0, 0};
   if (total > 0)
-    for (const auto& s : wat->stack) c = c + ItemPictures::LiquidColor(s.liquidId) * (s.amount / total);
+    c = wat->AverageColor();
   c.a = 1;
   if (rows == rows_ && (rows == 0 || c == color_)) return;
   rows_ = rows;

@@ -1,6 +1,8 @@
 #include "substances/Liquids.h"
 
+#include "body/Limb.h"
 #include "engine/core/Log.h"
+#include "substances/LiquidEffectKit.h"
 
 namespace {
 
@@ -122,6 +124,10 @@ std::map<std::string, LiquidType>& Liquids::Registry() {
   static std::map<std::string, LiquidType> r = [] {
     DangerList();
     std::map<std::string, LiquidType> m;
+    liquid_effects::DrinkMap drinks;
+    liquid_effects::LimbMap limbUses;
+    liquid_effects::AddFoodAndDrink(drinks);
+    liquid_effects::AddDrugs(drinks, limbUses);
     for (Row& row : BaseRows()) {
       LiquidType t;
       t.id = row.id;
@@ -133,6 +139,15 @@ std::map<std::string, LiquidType>& Liquids::Registry() {
       t.injectable = (row.use & kInject) != 0;
       t.injectionSickness = row.sickness;
       t.qualities = std::move(row.qualities);
+      if (auto d = drinks.find(t.id); d != drinks.end())
+        t.onDrink = [fn = d->second](float ml, Body* body) {
+          if (body && body->gameObject()) fn(ml, body);
+        };
+      // Only liquids that may go on or into a limb get a limb effect.
+      if (auto l = limbUses.find(t.id); l != limbUses.end() && (t.healthUsable || t.injectable))
+        t.onHealthUse = [fn = l->second](float ml, Limb* limb) {
+          if (limb && limb->body && limb->body->gameObject()) fn(ml, limb);
+        };
       m[t.id] = std::move(t);
     }
     return m;

@@ -1,7 +1,6 @@
 #pragma once
 // The liquid registry: every liquid a container can hold or a body can drink,
-// by id, built once per process on first use. The substances subsystem gives
-// each liquid its drink and limb effects.
+// by id, with its drink and limb effects; built once per process on first use.
 #include <functional>
 #include <map>
 #include <string>
@@ -20,8 +19,7 @@ struct LiquidType {
   std::string localeName;
   eng::Color color{0, 0, 0, 0};  // colour in containers, hover texts and pour dialogs
   float valuePerLiter = 0;        // trade value per litre
-  // Invoked with (millilitres, body) when the liquid is drunk; none for
-  // liquids without an effect yet.
+  // Invoked with (millilitres, body) when the liquid is drunk.
   std::function<void(float, Body*)> onDrink;
   // Invoked with (millilitres, limb) when applied to or injected into a limb.
   std::function<void(float, Limb*)> onHealthUse;
@@ -45,4 +43,9 @@ class Liquids {
   static bool LiquidExists(const std::string& id);
   // Runs the liquid's drink effect; false for an unknown id.
   static bool Drink(const std::string& id, float ml, Body* body);
+  // The stimulants' per-second steps on a limb's body; each reads its own
+  // timer ("highgradestimulant", "midgradestimulant", "lowgradestimulant").
+  static void HighGradeStimulantStep(Limb* limb);
+  static void MidGradeStimulantStep(Limb* limb);
+  static void LowGradeStimulantStep(Limb* limb);
 };

@@ -114,7 +114,9 @@ TEST_F(BodyVomitingTest, SicknessAndInternalBleedingFillTheTimers) {
   EXPECT_FALSE(v->vomiting);
   // Opiate withdrawal adds at most 0.5 per second.
   b->sicknessAmount = 0;
-  b->gameObject()->AddComponent<Painkillers>()->actualOpiateReception = -60;
+  auto* pk = b->gameObject()->AddComponent<Painkillers>();
+  pk->opiateTolerance = 60;  // no opiate left against a built-up tolerance
+  pk->actualOpiateReception = -60;
   v->vomitTime = 0;
   simulate(10);
   EXPECT_NEAR(v->vomitTime, 5, 0.1f);

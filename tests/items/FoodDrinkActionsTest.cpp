@@ -1,0 +1,107 @@
+// Eating and drinking through the catalogue's own use actions, as the radial
+// menu's centre runs them: foods feed, spend and replace themselves, drinks
+// give 100 mL of whatever their container holds.
+#include <gtest/gtest.h>
+
+#include "body/Body.h"
+#include "body/Limb.h"
+#include "items/ItemsFixture.h"
+#include "substances/WaterContainerItem.h"
+
+namespace {
+
+class FoodDrinkActionsTest : public itemstest::ItemsTest {
+ protected:
+  Item* Held(const std::string& id, int slot = 0) {
+    Item* it = Spawn(id, {0, 0});
+    EXPECT_NE(it, nullptr);
+    body->PickUpItem(it, slot, true);
+    EXPECT_EQ(body->GetItem(slot), it);
+    return it;
+  }
+};
+
+TEST_F(FoodDrinkActionsTest, ABurgerFeedsThreeTimesAndIsGone) {
+  Item* burger = Held("burger");
+  eng::Handle<Item> h(burger);
+  body->hunger = 50;
+  const float mood = body->happiness;
+  body->UseItem(burger);
+  EXPECT_NEAR(body->hunger, 64, 1e-4);
+  EXPECT_NEAR(body->happiness, mood + 1.5f, 1e-4);
+  EXPECT_NEAR(burger->condition, 1 - 0.334f, 1e-5);
+  body->UseItem(burger);
+  body->UseItem(burger);
+  EXPECT_LT(burger->condition, 0);
+  step(2);
+  EXPECT_FALSE(h);
+}
+
+TEST_F(FoodDrinkActionsTest, AnEmptiedPopcornBoxIsReplacedInItsSlot) {
+  Item* popcorn = Held("popcorn", 1);
+  for (int i = 0; i < 4; ++i) body->UseItem(popcorn);
+  EXPECT_EQ(body->GetItem(1), popcorn);
+  body->UseItem(popcorn);
+  Item* now = body->GetItem(1);
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->id, "nopopcorn");
+}
+
+TEST_F(FoodDrinkActionsTest, CharacterTypesKeepTheirMoodAndStomach) {
+  struct Case { const char* id; int charType; float mood; };
+  for (Case c : {Case{"animalflesh", 0, -0.75f}, Case{"animalflesh", 2, 0}, Case{"internalorgans", 2, 0},
+                 Case{"experimentflesh", 1, -6}}) {
+    SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.charType));
+    body->charType = c.charType;
+    body->hunger = 20;
+    Item* food = Held(c.id);
+    const float mood = body->happiness, hunger = body->hunger;
+    body->UseItem(food);
+    EXPECT_NEAR(body->happiness - mood, c.mood, 1e-4);
+    // Flesh is food type 1: character 1 digests half of it.
+    EXPECT_GT(body->hunger, hunger);
+    body->DropItem(food);
+  }
+}
+
+TEST_F(FoodDrinkActionsTest, DrinksGiveAHundredMillilitresOfTheirContents) {
+  Item* bottle = Held("waterbottle");
+  auto* w = bottle->GetComponent<WaterContainerItem>();
+  body->thirst = 40;
+  body->UseItem(bottle);
+  EXPECT_NEAR(body->thirst, 49, 1e-4);
+  EXPECT_FLOAT_EQ(w->AmountOf("water"), 400);
+  EXPECT_FLOAT_EQ(bottle->condition, 0.8f);
+  // Whatever the container holds is what is drunk.
+  w->DrainAll();
+  w->AddLiquid("coffee", 250);
+  const float caffeine = body->caffeinated;
+  body->UseItem(bottle);
+  EXPECT_NEAR(body->caffeinated - caffeine, 350, 1e-3);
+  w->DrainAll();
+  const float thirst = body->thirst;
+  body->UseItem(bottle);
+  EXPECT_FLOAT_EQ(body->thirst, thirst);
+}
+
+TEST_F(FoodDrinkActionsTest, RefusedFoodsStayWhole) {
+  Item* droppings = Held("droppings");
+  const float hunger = body->hunger;
+  body->UseItem(droppings);
+  EXPECT_FLOAT_EQ(droppings->condition, 1);
+  EXPECT_FLOAT_EQ(body->hunger, hunger);
+  body->DropItem(droppings);
+
+  Item* stone = Held("stonefruitclosed");
+  body->stamina = 30;  // too tired to crack it
+  body->UseItem(stone);
+  EXPECT_FLOAT_EQ(stone->condition, 1);
+  body->stamina = 80;
+  body->UseItem(stone);
+  Item* open = body->GetItem(0);
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->id, "stonefruitopen");
+  EXPECT_FLOAT_EQ(body->stamina, 50);
+}
+
+}  // namespace
