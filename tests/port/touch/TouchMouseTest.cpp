@@ -96,6 +96,19 @@ TEST_F(TouchMouseTest, GesturesByTimeAndMovement) {
   }
 }
 
+TEST_F(TouchMouseTest, QuickTapsFarApartAttackEachButBuzzOnce) {
+  body_services::ClearRecent();
+  eng::Vector2 p = Air();
+  Tap(1, p);
+  Tap(1, p + eng::Vector2{200, 0});  // too far for a double tap
+  EXPECT_FALSE(ZQMobileTouchMouse::instance->activeGesture.has_value());
+  EXPECT_TRUE(ZQInput::GetKey(kAttack));
+  EXPECT_EQ(Haptics("ControlPressed"), 1);  // the second came within 0.075 s
+  step(10);
+  Tap(1, p + eng::Vector2{-200, 0});
+  EXPECT_EQ(Haptics("ControlPressed"), 2);
+}
+
 TEST_F(TouchMouseTest, TheLongPressIsSeenWhereTheTouchBeganThenFollowsTheFinger) {
   eng::Vector2 start = Air();
   body_services::ClearRecent();
