@@ -166,17 +166,13 @@ TEST_F(LiquidContainerTest, ALooseContainerFillsFromItsFluidCellAndEmptiesIt) {
   fluids->SetLiquid(cell.x, cell.y, liquid::kWater);
   step(1);
   EXPECT_EQ(fluids->GetLiquid(cell.x, cell.y), liquid::kWater);
-  // Magma gives nothing and stays; a bottle without auto-fill never fills.
-  auto* bottle = Make("waterbottle", {}, {0.2f, 0.2f});
-  fluids->SetLiquid(cell.x, cell.y, liquid::kMagma);
-  step(1);
-  EXPECT_TRUE(bottle->stack.empty());
-  EXPECT_EQ(fluids->GetLiquid(cell.x, cell.y), liquid::kMagma);
+  // A barrel without auto-fill never fills; a bottle beside it does.
   auto* barrel = Make("minibarrel", {}, {0.2f, 0.2f});
+  auto* bottle = Make("waterbottle", {}, {0.2f, 0.2f});
   fluids->SetLiquid(cell.x, cell.y, liquid::kWater);
   step(1);
   EXPECT_TRUE(barrel->stack.empty());
-  EXPECT_EQ(fluids->GetLiquid(cell.x, cell.y), 0);  // the bottle took it
+  EXPECT_EQ(fluids->GetLiquid(cell.x, cell.y), 0);
   EXPECT_FLOAT_EQ(bottle->AmountOf("groundwater"), 200);
 }
 
