@@ -32,9 +32,15 @@ TEST_F(TreatmentByTouchTest, ABandageDraggedOntoTheForearmAndWrappedByTouchStops
   body->PickUpItem(bandage, 0, true);
   ASSERT_EQ(body->GetItem(0), bandage);
 
-  // The health panel, then the inventory ring over it.
-  pc->ToggleWoundView(false);
+  // A finger taps the HUD's health-panel button; the inventory ring opens over the
+  // panel by its key (its on-screen entry button belongs to the entry controls).
+  ASSERT_NE(pc->woundButton, nullptr);
+  in().BeginTouch(5, Centre(pc->woundButton));
+  step();
+  EXPECT_FALSE(ZQMobileTouchMouse::instance->activeGesture.has_value());  // the button's touch, not the game's
+  in().EndTouch(5);
   step(30);
+  ASSERT_TRUE(pc->HealthPanelOpen());
   in().PressKey(eng::KeyCode::Tab);
   step();
   in().ReleaseKey(eng::KeyCode::Tab);
