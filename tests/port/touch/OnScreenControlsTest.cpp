@@ -4,6 +4,8 @@
 #include "engine/input/KeyCode.h"
 #include "engine/ui/UiCanvasGroup.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiEventSystem.h"
+#include "port/frontend/FrontendInstallers.h"
 #include "port/touch/TouchFixture.h"
 #include "port/touch/ZQControlVisual.h"
 #include "port/touch/ZQTouchButton.h"
@@ -138,6 +140,26 @@ TEST_F(OnScreenControlsTest, PanelsDecideWhichEntryControlsStay) {
   ZQTouchModeConfig::SetControlOpacity(0.4f);
   step();
   EXPECT_FLOAT_EQ(controls()->gameplayGroup->alpha, 0.4f);
+}
+
+// The way a player comes: the menu first, then a new run.
+class FromTheMenuTest : public OnScreenControlsTest {
+ protected:
+  std::string firstScene() const override {
+    RegisterFrontendInstallers();
+    return "PreGen";
+  }
+};
+
+TEST_F(FromTheMenuTest, TheDpadWorksInTheRunAfterTheMenu) {
+  ASSERT_NE(eng::ui::EventSystem::current(), nullptr);
+  EXPECT_NE(eng::ui::EventSystem::current()->currentInputModule(), nullptr);
+  in().BeginTouch(1, Centre(Arrow("\u25B2")));
+  step(2);
+  EXPECT_TRUE(Held(KeyCode::W));
+  in().EndTouch(1);
+  step();
+  EXPECT_FALSE(Held(KeyCode::W));
 }
 
 // A desktop with a mouse and keyboard only: no controls show, and the mouse keeps working.

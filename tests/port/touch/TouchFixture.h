@@ -50,7 +50,11 @@ class TouchSceneTest : public test::EngineTest {
       ItemTemplates::RegisterAll();
       SwingTrail::RegisterTemplates();
     });
-    engine().Boot(WorldGeneration::kGameScene);
+    engine().Boot(firstScene());
+    if (firstScene() != WorldGeneration::kGameScene) {
+      step(5);
+      engine().LoadSceneNow(WorldGeneration::kGameScene);
+    }
     world = WorldGeneration::world;
     ASSERT_NE(world, nullptr);
     world->chunkWidth = 10;  // a narrow layer generates quickly
@@ -70,6 +74,8 @@ class TouchSceneTest : public test::EngineTest {
   }
 
   virtual bool touchScreen() const { return true; }
+  // The menu scene first needs its installers registered before the boot.
+  virtual std::string firstScene() const { return WorldGeneration::kGameScene; }
   eng::InputSystem& in() { return eng::InputSystem::current(); }
   eng::Vector2 Screen(eng::Vector2 world) {
     eng::Vector3 s = pc->GetComponent<eng::Camera>()->WorldToScreenPoint({world.x, world.y, 0});
