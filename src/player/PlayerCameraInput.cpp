@@ -14,6 +14,7 @@
 #include "items/Item.h"
 #include "minigames/MinigameBase.h"
 #include "player/PlayerCamera.h"
+#include "substances/LiquidTransfer.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -95,7 +96,7 @@ void PlayerCamera::HandleInput() {
 }
 
 void PlayerCamera::HandleAttacks() {
-  if (!body || HealthPanelOpen() || blockItemUsage || transferTo) return;
+  if (!body || HealthPanelOpen() || blockItemUsage || LiquidTransfer::instance) return;
   if (MinigameBase::main && MinigameBase::main->running()) return;  // the treatment takes the pointer
   if (UIUtil::IsPointerOverUIElement(UIUtil::GetEventSystemRaycastResults())) return;
   Item* item = body->GetItem(body->handSlot);

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
+#include "substances/LiquidTransfer.h"
 
 namespace {
 // The item-condition gradient (our own authoring): red when worn out, through
@@ -69,4 +70,5 @@ std::pair<std::string, std::string> PlayerCamera::ItemHoverDescription(const Ite
 void PlayerCamera::StartLiquidTransfer(WaterContainerItem* to, WaterContainerItem* from) {
   transferTo = to;
   transferFrom = from;
+  LiquidTransfer::Open(to, from, mainCanvas);
 }
