@@ -27,6 +27,7 @@
 #include "port/frontend/FrontendInstallers.h"
 #include "port/touch/TouchInstallers.h"
 #include "run/PreGenScene.h"
+#include "tutorial/TutorialFacility.h"
 
 namespace app {
 
@@ -69,6 +70,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   RegisterFrontendInstallers();
   RegisterMinigameInstallers();
   RegisterTouchInstallers();
+  RegisterTutorialInstallers();
   // Object templates of world objects and items (content the game builds in code).
   eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
     WorldObjectTemplates::RegisterAll();

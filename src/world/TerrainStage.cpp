@@ -53,7 +53,8 @@ eng::Routine WorldGeneration::WorldGenerateTerrain() {
     co_await PopulateNativeTutorialTerrain(eng::Vector2Int{static_cast<int>(halfWidth()), static_cast<int>(halfHeight())},
                                            &map);
     TraceTutorialGeneration("placing tutorial structure entities");
-    // The facility's own objects come with the template placement (none are authored yet).
+    // The facility's objects (controller, claw, speaker, turrets, door) come with the template.
+    if (eng::Templates::Exists(kTutorialStructureTemplate)) eng::Templates::Instantiate(kTutorialStructureTemplate);
     TraceTutorialGeneration("tutorial structure entities placed");
     co_return;
   }

@@ -1,0 +1,287 @@
+#include "creatures/TurretScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "additions/SteamManager.h"
+#include "body/Body.h"
+#include "body/Limb.h"
+#include "core/Locale.h"
+#include "core/Sound.h"
+#include "core/Utils.h"
+#include "creatures/Talker.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Templates.h"
+#include "engine/core/TextUtil.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
+#include "player/PlayerCamera.h"
+#include "world/BuildingEntity.h"
+#include "world/GroundLayer.h"
+#include "world/WorldGeneration.h"
+
+namespace {
+constexpr int kGroundLayer = 6;
+constexpr float kTinnitusRange = 20;
+
+Body* PlayerBody() { return PlayerCamera::main ? PlayerCamera::main->body : nullptr; }
+
+eng::Vector2 Pos2(const eng::Transform& t) {
+  const eng::Vector3 p = t.position();
+  return {p.x, p.y};
+}
+
+// Bodies on the ray: the limb's body, else the collider's own.
+Body* BodyOf(eng::Collider2D* c) {
+  if (!c || !c->gameObject()) return nullptr;
+  if (auto* l = c->gameObject()->GetComponent<Limb>()) return l->body;
+  return c->gameObject()->GetComponent<Body>();
+}
+
+void HurtBody(Body& b, const FireInfo& info, eng::Vector2 point) {
+  const float m = info.playerDamageMultiplier;
+  b.DoGoreSound();
+  // The death report's ledger ("Trap", "Automated turret") waits for the death-cause tracker.
+  const eng::Vector2 push = info.dir * (15 * m);
+  if (b.rb) b.rb->SetVelocity(b.rb->velocity() + push);
+  b.lastTimeStepVelocity = b.lastTimeStepVelocity + push;
+  if (m > 0.4f) b.Ragdoll();
+  else b.shock -= 30;
+  Limb* limb = info.forceHead ? b.limbs[0] : b.GetClosestLimb(point);
+  if (!limb) return;
+  const float a = std::max(0.1f, limb->GetArmorReduction());
+  limb->pain += eng::Random::Range(80.0f, 100.0f) * m / a;
+  b.adrenaline = 100;
+  limb->skinHealth -= eng::Random::Range(70.0f, 100.0f) * m / a;
+  limb->muscleHealth -= eng::Random::Range(70.0f, 100.0f) * m / a;
+  limb->bleedAmount += eng::Random::Range(30.0f, 40.0f) * m / a;
+  limb->shrapnel = std::clamp(static_cast<int>(eng::RoundHalfEvenF(5 * m)), 0, 5);
+  limb->DamageWearables(m);
+  if (limb->isVital || limb->isHead) b.internalBleeding += eng::Random::Range(18.0f, 22.0f) * m / a;
+  if (eng::Random::value() < 0.3f * m * m) {
+    if (m > 0.4f) limb->BreakBone();
+    else limb->Dislocate();
+  }
+  if (limb->isHead && m > 0.4f) {
+    b.consciousness = 0;
+    b.brainHealth -= eng::Random::Range(10.0f, 85.0f) * m / a;
+    // The face's disfigurement and eye loss, and the delayed "AINTTHATAKICKTOTHEHEAD",
+    // wait for the body's face and the controller's delayed achievements.
+  }
+}
+}  // namespace
+
+void TurretScript::Shoot(const FireInfo& info) {
+  const eng::Vector2 dirN = info.dir.magnitude() > 0 ? info.dir.normalized() : eng::Vector2{1, 0};
+  const uint32_t mask = eng::LayerMask::GetMask({"Ground", "Body", "Limb", "Descriptor"});
+  std::vector<eng::RaycastHit2D> hits = eng::Physics2D::RaycastAll(info.pos, dirN, kRange, mask);
+  std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) { return x.distance < y.distance; });
+  eng::Vector2 end = info.pos + info.dir * kRange;
+
+  Body* player = PlayerBody();
+  if (info.doTinnitus && player && eng::Vector2::Distance(Pos2(player->transform()), info.pos) < kTinnitusRange &&
+      !player->HasHearingProtection()) {
+    Sound::Play("tinnitus", {}, true, false, nullptr, 1, 1, true, true);
+    player->hearingLoss += eng::Random::Range(10.0f, 15.0f) * info.playerDamageMultiplier;
+    player->eyePanicTime = 0.6f;
+    player->eyeCloseTime = 4;
+    player->eyeScareTime = 8;
+    if (player->talker) player->talker->Talk(Locale::GetCharacter("loud"), nullptr, false, false);
+    if (PlayerCamera::main) PlayerCamera::main->shaker.Shake(200);
+  }
+
+  const float r = eng::Random::Range(0.85f, 1.15f);
+  std::vector<Body*> hurt;
+  for (const eng::RaycastHit2D& hit : hits) {
+    eng::Collider2D* col = hit.collider;
+    if (!col || !col->gameObject()) continue;
+    if (info.ignoreTrans && &col->transform() == info.ignoreTrans) continue;
+    eng::GameObject* go = col->gameObject();
+    if (eng::Rigidbody2D* rb = col->attachedRigidbody()) rb->AddForceAtPosition(info.dir * info.structureDamage, hit.point, eng::ForceMode2D::Impulse);
+    if (player) player->CreateCloudSmall(hit.point, eng::Vector2{});
+    auto* be = go->GetComponent<BuildingEntity>();
+    if (be && !be->cantHit) {
+      if (be->animal) {
+        be->SetHealth(be->health() - r * info.animalDamage);
+        go->SendMessage("AnimalHit", r * info.animalDamage);
+        Sound::Play("gore" + std::to_string(eng::Random::Range(1, 6)), hit.point);
+        // Damage numbers and the guards' hurtByPlayer wait for their owners.
+      } else {
+        be->SetHealth(be->health() - r * info.structureDamage);
+      }
+      if (go->layer() == kGroundLayer) {
+        end = hit.point;
+        break;
+      }
+    } else if (go->layer() == kGroundLayer) {
+      if (WorldGeneration::world)
+        WorldGeneration::world->DamageBlock(hit.point + info.dir * 0.5f, r * info.structureDamage, true, false);
+      end = hit.point;
+      break;
+    }
+    // The end lab's scientist ("Scientist") starts its escape once the end lab exists.
+    if (info.ignoreBody) continue;
+    Body* b = BodyOf(col);
+    if (!b || std::find(hurt.begin(), hurt.end(), b) != hurt.end()) continue;
+    hurt.push_back(b);
+    HurtBody(*b, info, hit.point);
+  }
+
+  if (eng::GameObject* line = eng::Templates::Instantiate(kTracerTemplate)) {
+    if (auto* lr = line->GetComponent<eng::LineRenderer>()) {
+      lr->SetPositionCount(2);
+      lr->SetPosition(0, {info.pos.x, info.pos.y, 0});
+      lr->SetPosition(1, {end.x, end.y, 0});
+    }
+    eng::Engine::Destroy(line, 0.05f);
+  }
+}
+
+eng::Vector2 TurretScript::Facing() const {
+  const float sx = transform().lossyScale().x;
+  return transform().right() * (sx < 0 ? -1.0f : 1.0f);
+}
+
+void TurretScript::Awake() {
+  timeSinceFired_ = 999;
+  build = gameObject()->GetComponent<BuildingEntity>();
+  spr = gameObject()->GetComponent<eng::SpriteRenderer>();
+}
+
+void TurretScript::Look() {
+  Body* player = PlayerBody();
+  if (!player || !barrel) return;
+  const eng::Vector2 from = Pos2(*barrel);
+  if ((Pos2(player->transform()) - Pos2(transform())).sqrMagnitude() >= 10000) return;
+  std::vector<eng::RaycastHit2D> hits =
+      eng::Physics2D::RaycastAll(from, Facing(), kRange, eng::LayerMask::GetMask({"Ground", "Body", "Limb"}));
+  std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) { return x.distance < y.distance; });
+  for (const eng::RaycastHit2D& hit : hits) {
+    if (!hit.collider || !hit.collider->gameObject()) continue;
+    if (&hit.collider->transform() == &transform()) continue;
+    if (hit.collider->gameObject()->layer() == kGroundLayer) return;
+    Body* b = nullptr;
+    if (!Utils::GetBody(hit.collider->gameObject(), b) || !b) continue;
+    if (b->temperature <= 32) {
+      SteamManager::TryUnlockAchievement("THERMALCAMOUFLAGE", false);
+      continue;
+    }
+    Sound::Play("turretsee", Pos2(transform()), true);
+    if (player->talker) player->talker->Talk("..!", nullptr, false, false);
+    beepTime = spr && spr->isVisible() ? 0.0f : -0.5f;
+    didBeep = true;
+    return;
+  }
+}
+
+void TurretScript::Update() {
+  const float dt = eng::Time::deltaTime();
+  if (spr) spr->sprite = timeSinceFired_ < 2 || !normSprite ? (fireSprite ? fireSprite : spr->sprite) : normSprite;
+  timeSinceFired_ += dt;
+  if (fireLight) fireLight->intensity = std::max(0.0f, 80 - 300 * timeSinceFired_);
+  if (lightSprite) lightSprite->SetEnabled(!didShoot || std::sin(10 * eng::Time::time()) > 0);
+
+  if (timeSinceFired_ > 15 && didShoot) {
+    didBeep = didShoot = false;
+    beepTime = 0;
+    Sound::Play("reload", Pos2(transform()));
+  }
+  if (didBeep) {
+    beepTime += dt;
+    if (beepTime >= 0.5f && !didShoot) {
+      timeSinceFired_ = 0;
+      didShoot = true;
+      const eng::Vector2 muzzle = barrel ? Pos2(*barrel) : Pos2(transform());
+      Sound::Play("rifleshot", muzzle, true);
+      FireInfo f;
+      f.pos = muzzle;
+      f.dir = Facing();
+      f.ignoreTrans = &transform();
+      f.playerDamageMultiplier = shotPowerMultiplier;
+      Shoot(f);
+    }
+  } else {
+    Look();
+  }
+
+  if (build && build->health() < kExplodeBelow) {
+    if (!didcountsound) {
+      didcountsound = true;
+      Sound::Play("turretcount", Pos2(transform()));
+    }
+    explodeCount += dt;
+    if (explodeCount > 2) {
+      explodeCount = 0;
+      if (auto* c = gameObject()->GetComponent<eng::Collider2D>()) c->SetEnabled(false);
+      // The blast itself (range 9, velocity 15) waits for the world's explosions.
+      build->SetHealth(0);
+    }
+  }
+}
+
+namespace {
+// Our pixel turret: a grey housing with a dark barrel, 16 × 10 pixels.
+std::shared_ptr<eng::Sprite> TurretSprite(bool firing) {
+  auto tex = eng::Texture::Create(16, 10);
+  tex->filterMode = eng::FilterMode::Point;
+  const eng::Color body{0.42f, 0.45f, 0.48f, 1}, dark{0.2f, 0.22f, 0.24f, 1}, flash{1, 0.85f, 0.4f, 1};
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 10; ++y) tex->SetPixel(x, y, (x == 0 || y == 0 || x == 9 || y == 9) ? dark : body);
+  for (int x = 10; x < 16; ++x)
+    for (int y = 4; y < 6; ++y) tex->SetPixel(x, y, firing && x >= 14 ? flash : dark);
+  return eng::Sprite::FromTexture(tex, 10);
+}
+}  // namespace
+
+void TurretScript::RegisterTemplates() {
+  eng::Templates::Register(kTracerTemplate, [](const eng::TemplateContext& ctx) {
+    auto* go = eng::GameObject::Create("TurretLine", ctx.parent);
+    auto* lr = go->AddComponent<eng::LineRenderer>();
+    lr->startWidth = lr->endWidth = 0.06f;
+    lr->startColor = {1, 0.95f, 0.6f, 0.9f};
+    lr->endColor = {1, 0.95f, 0.6f, 0.2f};
+    lr->SetPositionCount(2);
+    return go;
+  });
+  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+    auto* go = eng::GameObject::Create("WallTurret", ctx.parent);
+    go->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));
+    auto* sr = go->AddComponent<eng::SpriteRenderer>();
+    sr->sortingOrder = 5;
+    auto* col = go->AddComponent<eng::BoxCollider2D>();
+    col->SetSize({1.0f, 1.0f});
+    col->SetOffset({0, 0});
+    auto* be = go->AddComponent<BuildingEntity>(500.0f);
+    be->id = "turret";
+    be->metallic = true;
+    auto* barrel = eng::GameObject::Create("Barrel", go);
+    barrel->transform().SetLocalPosition({1.0f, 0, 0});
+    auto* lamp = eng::GameObject::Create("Lamp", go);
+    lamp->transform().SetLocalPosition({-0.2f, 0.3f, -0.01f});
+    auto* lampSr = lamp->AddComponent<eng::SpriteRenderer>();
+    lampSr->sprite = eng::Sprite::Solid(2, 2, {1, 0.2f, 0.15f, 1}, 10);
+    lampSr->sortingOrder = 6;
+    auto* t = go->AddComponent<TurretScript>();
+    t->normSprite = TurretSprite(false);
+    t->fireSprite = TurretSprite(true);
+    sr->sprite = t->normSprite;
+    t->barrel = &barrel->transform();
+    t->lightSprite = lampSr;
+    return go;
+  });
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The basic course, the first course of the facility and the one that opens
+// the game: walking, climbing, eating, a tool, an obstacle, stamina and the
+// game speed, a cut arm and its bandage, infection, containers, crafting, the
+// health panel, a workout and rest. Near its end it writes "didbasiccourse".
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "tutorial/TutorialCourse.h"
+
+class Item;
+
+class BasicCourse : public TutorialCourse {
+ public:
+  static constexpr const char* kTypeName = "BasicCourse";
+  static constexpr int kCourseIndex = 0;
+  static constexpr int kWoundLimb = 4;  // the middle segment of the front arm
+  static constexpr const char* kDoneKey = "didbasiccourse";
+
+  eng::Routine Sequence() override;
+  std::string LocaleName() const override { return "basicscourse"; }
+
+  // Sets the item's condition to 1 every frame until stopped.
+  eng::Routine ForceItemAlive(eng::Handle<Item> item);
+  // Keeps up to three dry foliage items handed out to the player.
+  eng::Routine GiveFoliage();
+
+ private:
+  // What the routine and its wait conditions share.
+  struct State {
+    eng::Handle<Item> item;
+    eng::RoutineHandle pinning;
+    eng::RoutineHandle foliage;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+
+  eng::Routine FirstChapters();  // steps 1 to 47
+  eng::Routine LastChapters();   // steps 48 to 105
+  // Step helpers of both halves.
+  void Say(const std::string& key);
+  static eng::Routine WaitTalk();
+  static eng::Routine WaitClaw();
+  static eng::Routine WaitQueue();
+  static eng::Routine WaitGrabbed();
+  static eng::Routine NearClaw(float d);
+  static eng::Routine FetchBody();
+  static eng::Vector2 BodyPos();
+  static Item* HeldItem();
+  static void Highlight(bool on, eng::Vector2 pos = {}, eng::Vector2 size = {});
+  void Pin(Item* item);
+  void Unpin();
+};

@@ -1,0 +1,56 @@
+#include "tutorial/TutorialCourse.h"
+
+#include "body/Body.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "player/PlayerCamera.h"
+#include "tutorial/TutorialHandler.h"
+#include "world/FluidManager.h"
+
+TutorialHandler* TutorialCourse::tutorial() { return TutorialHandler::main; }
+Body* TutorialCourse::body() { return PlayerCamera::main ? PlayerCamera::main->body : nullptr; }
+
+namespace {
+eng::Vector2 BodyPos() {
+  Body* b = TutorialCourse::body();
+  if (!b) return {};
+  const eng::Vector3 p = b->transform().position();
+  return {p.x, p.y};
+}
+
+eng::Routine Deliver(std::string id, bool toBody, eng::Vector2 pos) {
+  TutorialHandler* t = TutorialHandler::main;
+  if (!t) co_return;
+  t->objectToCreate = id;
+  co_await eng::WaitUntil([] { return !TutorialHandler::main || TutorialHandler::main->grabInfo.transform; });
+  if (!(t = TutorialHandler::main)) co_return;
+  t->handPos.y -= 15;
+  co_await eng::WaitUntil([] { return !TutorialHandler::main || TutorialHandler::main->ClawAtTarget(); });
+  if (!(t = TutorialHandler::main)) co_return;
+  t->handPos = toBody ? BodyPos() + eng::Vector2{0, 4} : pos;
+  co_await eng::WaitUntil([] { return !TutorialHandler::main || TutorialHandler::main->ClawAtTarget(); });
+  if ((t = TutorialHandler::main)) t->Ungrab();
+}
+}  // namespace
+
+eng::Routine TutorialCourse::GiveItemToBody(std::string item) { return Deliver(std::move(item), true, {}); }
+
+eng::Routine TutorialCourse::PlaceObjectAt(std::string obj, eng::Vector2 pos) { return Deliver(std::move(obj), false, pos); }
+
+eng::Routine TutorialCourse::PourLiquidAt(uint8_t id, eng::Vector2 pos) {
+  TutorialHandler* t = TutorialHandler::main;
+  if (!t) co_return;
+  t->handPos = pos;
+  co_await eng::WaitUntil([] { return !TutorialHandler::main || TutorialHandler::main->ClawAtTarget(); });
+  if (FluidManager::main) FluidManager::main->SetLiquid(pos, id);
+}
+
+void TutorialCourse::LogStep(int n) const {
+  eng::Log::Info("[Tutorial] " + LocaleName() + " step " + std::to_string(n));
+}
+
+void TutorialCraftButtonBehaviour::OnUse() {
+  for (auto& f : onReset)
+    if (f) f();
+  if (PlayerCamera::main) PlayerCamera::main->PlayUISound(PlayerCamera::UISoundType::Click, 1);
+}

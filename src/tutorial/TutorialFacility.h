@@ -1,0 +1,12 @@
+#pragma once
+// The tutorial facility's scene template ("Special/TutorialStructure"): the
+// controller with its claw arm, speaker, course sign, course select screen,
+// highlights, guard turrets, door, ladders and spawn point, built in code over
+// the terrain that the world copies from the template's data.
+namespace tutorial_facility {
+// Registers the facility template, the turret templates and the course types.
+void RegisterAll();
+}  // namespace tutorial_facility
+
+// The tutorial's installers (registration phase); the game setup calls this.
+void RegisterTutorialInstallers();
