@@ -54,6 +54,16 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       auto* v = value("--input-script");
       if (!v) return std::nullopt;
       o.inputScript = *v;
+    } else if (a == "--frame-time") {
+      auto* v = value("--frame-time");
+      if (!v) return std::nullopt;
+      float t = 0;
+      auto r = std::from_chars(v->data(), v->data() + v->size(), t);
+      if (r.ec != std::errc() || r.ptr != v->data() + v->size() || !(t >= 0.001f && t <= 0.2f)) {
+        *error = "--frame-time needs seconds from 0.001 to 0.2";
+        return std::nullopt;
+      }
+      o.frameTime = t;
     } else {
       *error = "unknown option: " + a;
       return std::nullopt;
@@ -73,6 +83,7 @@ std::string UsageText() {
          "  --scene NAME        first scene to load\n"
          "  --input-script FILE timed keys, text, pointer, touches and screenshots to play\n"
          "                      (see README.md)\n"
+         "  --frame-time S      headless: seconds of real time per frame (default 1/60)\n"
          "  --help              this text\n";
 }
 

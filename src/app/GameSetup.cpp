@@ -91,6 +91,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
       std::fprintf(stderr, "vessrin: %s\n", error.c_str());
       return 2;
     }
+    script->ListenToLog();
   }
   int frames = opts.frames;
   bool shot = !opts.screenshot.empty();
@@ -98,7 +99,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
     bool last = (frames >= 0 && i == frames - 1) || eng::Application::quitRequested();
     if (script) script->Feed(i, eng::InputSystem::current(), render);
     if (shot && last) render->CaptureScreenshot(opts.screenshot);
-    if (opts.headless) engine.Step(1.0f / 60.0f);
+    if (opts.headless) engine.Step(opts.frameTime);
     else engine.RunFrame();
     if (last) break;
   }

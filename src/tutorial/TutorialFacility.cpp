@@ -265,7 +265,7 @@ GameObject* BuildFacility(const eng::TemplateContext& ctx) {
 
   // Ladders: to the shelf of the climbing structure, over the obstacle, and
   // up beside the small platform of the tool chapter.
-  Ladder(root, "LadderShelf", -15.5f, -2, 15.2f);
+  Ladder(root, "LadderShelf", -22.5f, -2, 16.5f);
   Ladder(root, "LadderObstacle", -2.5f, -2, 9.6f);
   Ladder(root, "LadderPlatform", 16.5f, -2, 14);
 

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 
 #include "app/InputScript.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "support/EngineFixture.h"
 
@@ -51,6 +53,38 @@ TEST(InputScriptTest, ParsesEveryActionInFrameOrder) {
     EXPECT_FALSE(InputScript::Parse(text, &err)) << text;
     EXPECT_NE(err.find(msg), std::string::npos) << err;
   }
+}
+
+class InputScriptRunTest : public test::EngineTest {};
+
+TEST_F(InputScriptRunTest, RelativeLinesWaitForTheirLogLineAndCountFromIt) {
+  std::string err;
+  auto s = InputScript::Parse("1 key A down\n+0 await course step 4\n+2 key D down\n+1 quit\n", &err);
+  ASSERT_TRUE(s) << err;
+  EXPECT_EQ(s->events().size(), 1u);
+  ASSERT_EQ(s->relativeEvents().size(), 3u);
+  EXPECT_EQ(s->relativeEvents()[0].kind, InputEvent::Kind::Await);
+  EXPECT_EQ(s->relativeEvents()[0].text, "course step 4");
+  auto& input = eng::InputSystem::current();
+  for (int f = 0; f < 3; ++f) s->Feed(f, input, nullptr);
+  EXPECT_EQ(s->pendingRelative(), 0u);  // nothing logged yet
+  s->NoteLog("[Tutorial] course step 3");
+  s->Feed(3, input, nullptr);
+  EXPECT_EQ(s->pendingRelative(), 0u);
+  s->NoteLog("[Tutorial] course step 4");
+  s->Feed(4, input, nullptr);
+  EXPECT_EQ(s->pendingRelative(), 1u);
+  s->Feed(5, input, nullptr);
+  EXPECT_EQ(s->pendingRelative(), 1u);
+  s->Feed(6, input, nullptr);  // two frames after the line came
+  EXPECT_EQ(s->pendingRelative(), 2u);
+  EXPECT_FALSE(eng::Application::quitRequested());
+  s->Feed(7, input, nullptr);
+  EXPECT_TRUE(eng::Application::quitRequested());
+  eng::Application::ClearQuit();
+  err.clear();
+  EXPECT_FALSE(InputScript::Parse("5 await x", &err));
+  EXPECT_NE(err.find("line 1: await needs a relative frame"), std::string::npos) << err;
 }
 
 TEST(InputScriptTest, ExecutableTypesIntoTheConsoleAndTakesAScreenshot) {
