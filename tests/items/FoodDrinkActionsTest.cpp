@@ -5,6 +5,9 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/SleepingPills.h"
+#include "engine/render/SpriteRenderer.h"
+#include "items/ItemPictures.h"
 #include "items/ItemsFixture.h"
 #include "substances/WaterContainerItem.h"
 
@@ -102,6 +105,54 @@ TEST_F(FoodDrinkActionsTest, RefusedFoodsStayWhole) {
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(open->id, "stonefruitopen");
   EXPECT_FLOAT_EQ(body->stamina, 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FoodDrinkActionsTest, FoodsWithTheirOwnSideEffects) {
+  body->hunger = 20;
+  Item* fruit = Held("geofruit");
+  const float thirst = body->thirst;
+  body->UseItem(fruit);
+  EXPECT_NEAR(body->thirst - thirst, 5, 1e-4);
+  EXPECT_FLOAT_EQ(fruit->condition, 0.5f);
+  ASSERT_NE(fruit->sprite(), nullptr);
+  EXPECT_EQ(fruit->sprite()->sprite, ItemPictures::Get("geofruitBitten"));
+  body->DropItem(fruit);
+
+  Item* leaf = Held("spicevineleaf");
+  const float pain = body->limbs[0]->pain;
+  body->UseItem(leaf);
+  EXPECT_FLOAT_EQ(leaf->condition, 0);
+  EXPECT_NEAR(body->limbs[0]->pain - pain, 30, 1e-4);
+  body->DropItem(leaf);
+
+  Item* core = Held("exposedcore");
+  eng::Handle<Item> h(core);
+  const float energy = body->energy = 50;
+  body->UseItem(core);
+  EXPECT_NEAR(body->energy - energy, 10, 1e-4);
+  step(1);
+  EXPECT_FALSE(h);
+
+  Item* tail = Held("mushtail");
+  body->UseItem(tail);
+  EXPECT_TRUE(body->sleeping);
+  ASSERT_NE(body->GetComponent<SleepingPills>(), nullptr);
+  EXPECT_FLOAT_EQ(body->GetComponent<SleepingPills>()->amount, 150);
+}
+
+TEST_F(FoodDrinkActionsTest, RandomFoodsSpendThemselvesWhateverTheyDraw) {
+  for (int i = 0; i < 40; ++i) {
+    body->hunger = 50;
+    Item* cap = Held(i % 2 ? "browncap" : "funguschunk");
+    body->UseItem(cap);
+    EXPECT_FLOAT_EQ(cap->condition, 0);
+    body->DropItem(cap);
+    step(1);
+  }
 }
 
 }  // namespace
