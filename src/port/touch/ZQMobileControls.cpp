@@ -112,7 +112,6 @@ eng::GameObject* ZQMobileControls::CreateButtonShell(const std::string& name, en
   auto* visual = go->AddComponent<ZQControlVisual>();
   visual->image = img;
   visual->outline = frame;
-  frame->color = ZQControlVisual::kOutlineIdle;
   return go;
 }
 

@@ -6,7 +6,6 @@
 // the attack bind. While a minigame is open the touch goes to the direct
 // minigame path instead (and, in the keypad minigame, every new touch is
 // queued as a keypad tap). The touch mode manager enables it.
-#include <climits>
 #include <optional>
 #include <vector>
 
