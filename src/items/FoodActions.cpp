@@ -18,6 +18,7 @@
 #include "items/Item.h"
 #include "items/ItemActions.h"
 #include "items/ItemPictures.h"
+#include "items/NonDescriptCan.h"
 #include "player/PlayerCamera.h"
 #include "substances/Painkillers.h"
 #include "substances/WaterContainerItem.h"
@@ -368,7 +369,9 @@ void RegisterFood() {
   ItemActions::RegisterUse("droppings", [](Body* b, Item*) {
     if (b->talker) b->talker->RefuseEat();
   });
-  // "nondescriptcan" waits for its own component (NonDescriptCan), which eats it.
+  ItemActions::RegisterUse("nondescriptcan", [](Body* b, Item* it) {
+    if (auto* can = it->GetComponent<NonDescriptCan>()) can->Eat(b);
+  });
   ItemActions::RegisterUse("browncap", BrownCap);
   ItemActions::RegisterUse("funguschunk", FungusChunk);
   for (const char* id : {"waterbottle", "minibarrel", "milk", "bowlofcereal", "chocolatemilk", "ketchup", "waterjug",

@@ -17,6 +17,7 @@
 #include "items/Item.h"
 #include "items/ItemPictures.h"
 #include "items/LiquidFillPicture.h"
+#include "items/NonDescriptCan.h"
 #include "minigames/ZQSevenMinigameItemsBootstrap.h"
 #include "substances/WaterContainerItem.h"
 
@@ -55,6 +56,7 @@ eng::GameObject* Build(const std::string& id, const eng::TemplateContext& ctx) {
   }
   if (t.contains("batteries") && t["batteries"].contains(id) && t["batteries"][id].is_number_integer())
     go->AddComponent<BatteryItem>(t["batteries"][id].get<int>());
+  if (id == "nondescriptcan") go->AddComponent<NonDescriptCan>();
   if (dynamic_cast<const LiquidItemInfo*>(info)) {
     go->AddComponent<WaterContainerItem>();
     go->AddComponent<LiquidFillPicture>();

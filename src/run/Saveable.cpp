@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "items/AmmoScript.h"
 #include "items/BatteryItem.h"
+#include "items/NonDescriptCan.h"
 #include "minigames/SplintLimb.h"
 #include "minigames/TourniquetScript.h"
 #include "run/SaveFields.h"
@@ -61,6 +62,14 @@ std::vector<SaveableClass> Build() {
     FieldTable<MindwipeScript> f;
     f.add("active", &MindwipeScript::active);
     v.push_back(Make("MindwipeScript", std::move(f)));
+  }
+  {
+    FieldTable<NonDescriptCan> f;
+    f.add("waterValue", &NonDescriptCan::waterValue).add("fatValue", &NonDescriptCan::fatValue);
+    f.add("foodValue", &NonDescriptCan::foodValue).add("happinessValue", &NonDescriptCan::happinessValue);
+    f.add("sicknessValue", &NonDescriptCan::sicknessValue).add("liquidIds", &NonDescriptCan::liquidIds);
+    f.add("liquidWeights", &NonDescriptCan::liquidWeights);
+    v.push_back(Make("NonDescriptCan", std::move(f)));
   }
   {
     FieldTable<Painkillers> f;

@@ -9,6 +9,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "items/ItemPictures.h"
 #include "items/ItemsFixture.h"
+#include "items/NonDescriptCan.h"
+#include "substances/Liquids.h"
 #include "substances/WaterContainerItem.h"
 
 namespace {
@@ -153,6 +155,44 @@ TEST_F(FoodDrinkActionsTest, RandomFoodsSpendThemselvesWhateverTheyDraw) {
     body->DropItem(cap);
     step(1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FoodDrinkActionsTest, TheNondescriptCanRollsOnceAndGivesItAllFiveTimes) {
+  Item* can = Held("nondescriptcan");
+  step(1);
+  auto* c = can->GetComponent<NonDescriptCan>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_GE(c->waterValue, 0);
+  EXPECT_LE(c->waterValue, 20);
+  ASSERT_GE(c->liquidIds.size(), 1u);
+  ASSERT_LE(c->liquidIds.size(), 4u);
+  ASSERT_EQ(c->liquidIds.size(), c->liquidWeights.size());
+  for (size_t i = 0; i < c->liquidIds.size(); ++i) {
+    const auto& danger = Liquids::DangerList();
+    EXPECT_EQ(std::find(danger.begin(), danger.end(), c->liquidIds[i]), danger.end()) << c->liquidIds[i];
+    EXPECT_GE(c->liquidWeights[i], 25);
+    EXPECT_LE(c->liquidWeights[i], 175);
+  }
+  // One can, one set of values: known contents make the bite's mood exact.
+  c->liquidIds = {"water"};
+  c->liquidWeights = {100};
+  c->happinessValue = 2;
+  int bites = 0;
+  while (can->condition > 0 && bites < 10) {
+    const float mood = body->happiness;
+    body->hunger = 20;
+    body->UseItem(can);
+    EXPECT_NEAR(body->happiness - mood, 2, 1e-4);
+    ++bites;
+  }
+  EXPECT_EQ(bites, 5);
+  const float mood = body->happiness;
+  body->UseItem(can);  // empty: nothing
+  EXPECT_FLOAT_EQ(body->happiness, mood);
 }
 
 }  // namespace
