@@ -164,7 +164,8 @@ void NeuralBooster(Body* b, Item* item) {
     if (b->vomiter) b->vomiter->Vomit();
     b->temperature += 5;
     b->happiness -= 10;
-    // Waiting for the body's eye loss (Body::RemoveEye): the two lost eyes.
+    b->RemoveEye();
+    b->RemoveEye();
     for (Limb* l : b->limbs)
       if (l && !Prosthetic(l)) l->muscleHealth *= 0.2f;
   }

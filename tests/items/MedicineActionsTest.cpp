@@ -104,6 +104,7 @@ TEST_F(MedicineActionsTest, ASecondNeuralBoosterHarmsFirstThenBoostsAgain) {
   body->UseItem(second);
   EXPECT_FLOAT_EQ(body->brainHealth, 60 - 30 + 10);
   EXPECT_FLOAT_EQ(arm()->muscleHealth, 20);
+  EXPECT_TRUE(body->bothEyesGone);  // "disfigurement" is on in the normal run
   EXPECT_FLOAT_EQ(body->maxSpeed, speed * 1.25f * 1.25f);
   // The first booster's brain-grow sickness makes the second wipe the mind.
   EXPECT_NE(body->GetComponent<MindwipeScript>(), nullptr);
