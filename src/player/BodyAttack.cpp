@@ -16,6 +16,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 #include "items/AttackInfo.h"
 #include "items/InventorySlot.h"
 #include "mods/ZQQoLMobileRuntime.h"
@@ -126,7 +127,13 @@ bool Body::Attack(AttackInfo& atk, int /*slot*/) {
   }
 
   const auto metalFactor = [&](const BuildingEntity* be) { return atk.metalMoreDamage && be->metallic ? 10.0f : 1.0f; };
-  const auto hitEffects = [&](const BuildingEntity* be, const eng::RaycastHit2D& hit) {
+  // The number shown leaves out the metal bonus.
+  const auto hitEffects = [&](const BuildingEntity* be, const eng::RaycastHit2D& hit, float shown) {
+    WorldGeneration::CreateDamageNumber(hit.point, static_cast<int>(shown));
+    eng::GameObject* go = be->gameObject();
+    if (auto* sr = go->GetComponent<eng::SpriteRenderer>(); sr && sr->sprite && WorldGeneration::world)
+      WorldGeneration::world->CreateHitFlash(sr->sprite, eng::Vector2(go->transform().position()),
+                                             go->transform().rotation(), eng::Color{1, 1, 1, 1}, &go->transform());
     if (!be->hitSound.empty()) Sound::Play(be->hitSound, hit.point);
     CreateCloudSmall(hit.point, hit.normal * 4.0f);
   };
@@ -147,7 +154,7 @@ bool Body::Attack(AttackInfo& atk, int /*slot*/) {
       if (wall && wall.collider->gameObject() != go) continue;
       if (auto* trb = hit.rigidbody()) trb->AddForceAtPosition(a * (e * atk.knockBack), hit.point, eng::ForceMode2D::Impulse);
       be->SetHealth(be->health() - e * atk.damage * metalFactor(be));
-      hitEffects(be, hit);
+      hitEffects(be, hit, e * atk.damage);
       go->SendMessage("AnimalHit", e * atk.damage);
       Sound::Play("animalhitsweet", hit.point, true, false, nullptr, 1, 1, true, true);
       creatureCooldown();
@@ -164,8 +171,14 @@ bool Body::Attack(AttackInfo& atk, int /*slot*/) {
       eng::GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;
       if (!go || go->GetComponentInParent<Body>() == this) continue;
       if (go->CompareTag(WorldGeneration::kChunkTag)) {
-        if (WorldGeneration* w = WorldGeneration::world)
-          w->DamageBlock(hit.point + a * 0.05f, e * atk.structuralDamage, true, atk.metalMoreDamage);
+        if (WorldGeneration* w = WorldGeneration::world) {
+          const eng::Vector2 at = hit.point + a * 0.05f;
+          w->DamageBlock(at, e * atk.structuralDamage, true, atk.metalMoreDamage);
+          WorldGeneration::CreateDamageNumber(hit.point, static_cast<int>(e * atk.structuralDamage));
+          if (PlayerCamera::main && PlayerCamera::main->defaultHoverSquareSprite)
+            w->CreateHitFlash(PlayerCamera::main->defaultHoverSquareSprite, w->BlockToWorldPos(w->WorldToBlockPos(at)), 0,
+                              eng::Color{1, 1, 1, 1}, nullptr);
+        }
         CreateCloudSmall(hit.point, hit.normal * 4.0f);
         hitAny = true;
         if (!atk.piercing) break;
@@ -174,8 +187,9 @@ bool Body::Attack(AttackInfo& atk, int /*slot*/) {
       BuildingEntity* be = go->GetComponent<BuildingEntity>();
       if (!be || be->cantHit || (be->animal && atk.physicalSwing)) continue;
       if (auto* trb = hit.rigidbody()) trb->AddForceAtPosition(a * (e * atk.knockBack), hit.point, eng::ForceMode2D::Impulse);
-      be->SetHealth(be->health() - e * (be->animal ? atk.damage : atk.structuralDamage) * metalFactor(be));
-      hitEffects(be, hit);
+      const float dealt = e * (be->animal ? atk.damage : atk.structuralDamage);
+      be->SetHealth(be->health() - dealt * metalFactor(be));
+      hitEffects(be, hit, dealt);
       if (be->animal) {
         go->SendMessage("AnimalHit", e * atk.damage, eng::SendMessageOptions::RequireReceiver);
         creatureCooldown();

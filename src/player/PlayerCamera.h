@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/sprite/Sprite.h"
 #include "player/Shaker.h"
 
 class Body;
@@ -211,6 +212,7 @@ class PlayerCamera : public eng::Component {
   eng::ui::Image* dragImage = nullptr;
   eng::LineRenderer* throwRenderer = nullptr;
   eng::SpriteRenderer* hoverSquare = nullptr;
+  eng::SpritePtr defaultHoverSquareSprite;  // the outline of one block cell
   eng::SpriteRenderer* playerDragIndicator = nullptr;
   void HandleMouseOver(const UiHits& hits, UsableObject*& usable);
   // Tags the player's body and limbs for the world hover and the press on oneself.

@@ -20,6 +20,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sprite/Texture.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiImage.h"
@@ -32,6 +33,18 @@
 #include "substances/WaterContainerItem.h"
 
 namespace {
+// One block cell's outline in our pixel scale (eight pixels a unit).
+eng::SpritePtr CellOutline() {
+  auto tex = eng::Texture::Create(8, 8, {0, 0, 0, 0});
+  tex->filterMode = eng::FilterMode::Point;
+  tex->name = "cell outline";
+  for (int i = 0; i < 8; ++i)
+    for (int j : {0, 7}) {
+      tex->SetPixel(i, j, {1, 1, 1, 1});
+      tex->SetPixel(j, i, {1, 1, 1, 1});
+    }
+  return eng::Sprite::Create(tex, eng::Rect(0, 0, 8, 8), {0.5f, 0.5f}, 8);
+}
 constexpr const char* kContainerItemTemplate = "ContainerItem";
 constexpr const char* kWearButtonTemplate = "GraphicWearDropButton";
 constexpr float kCell = 60;         // inventory cell edge (grid pitch 66)
@@ -190,6 +203,7 @@ void PlayerCamera::BuildInventoryPanel() {
   hoverSquare->color = eng::Color{1, 1, 1, 0.35f};
   hoverSquare->sortingOrder = 499;
   hoverSquare->SetEnabled(false);
+  defaultHoverSquareSprite = CellOutline();
   auto* marker = eng::GameObject::Create("PlayerDragIndicator");
   playerDragIndicator = marker->AddComponent<eng::SpriteRenderer>();
   playerDragIndicator->color = eng::Color{0, 0, 0, 0};

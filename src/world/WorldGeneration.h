@@ -203,6 +203,14 @@ class WorldGeneration : public eng::Component {
   // wall stays visible). Gives the point where the segment enters that cell.
   bool Linecast(eng::Vector2 start, eng::Vector2 end, eng::Vector2* hitEntryPosition, float* distance) const;
 
+  // Colour of the floating damage numbers by damage / 100.
+  eng::Gradient structureDamageGrad = DefaultStructureDamageGrad();
+  static eng::Gradient DefaultStructureDamageGrad();
+  // A floating damage number ("DamageText") at `pos`, gone after half a second.
+  static void CreateDamageNumber(eng::Vector2 pos, int num);
+  // A brief flash of `sprite` ("Special/HitFlash"), following `follow` when given.
+  void CreateHitFlash(eng::SpritePtr sprite, eng::Vector2 pos, float rot, eng::Color clr, eng::Transform* follow);
+
  private:
   std::vector<size_t> redrawQueue_;
   std::vector<uint8_t> redrawPending_;

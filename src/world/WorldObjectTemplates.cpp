@@ -1,5 +1,7 @@
 #include "world/WorldObjectTemplates.h"
 
+#include "world/WorldHitEffects.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +18,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "world/WorldHitEffects.h"
 #include "engine/core/Templates.h"
 #include "world/BuildingEntity.h"
 
@@ -222,6 +225,8 @@ void WorldObjectTemplates::RegisterAll() {
     });
     Registered().push_back(p);
   }
+  if (!eng::Templates::Exists("DamageText"))
+    for (std::string& p : world_hit_effects::RegisterTemplates()) Registered().push_back(std::move(p));
 }
 
 void WorldObjectTemplates::UnregisterAll() {

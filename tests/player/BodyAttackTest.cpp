@@ -9,6 +9,12 @@
 #include "items/ItemsFixture.h"
 #include "items/MeleeSwings.h"
 #include "mods/ZQQoLMobileRuntime.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "items/HitFlash.h"
+#include "player/SwingTrail.h"
+#include "world/DamageNumberScript.h"
+#include "world/WorldObjectTemplates.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldServices.h"
 
@@ -16,6 +22,22 @@ namespace {
 
 class BodyAttackTest : public itemstest::ItemsTest {
  protected:
+  // The game's object templates, with the swing streaks and hit effects.
+  void SetUp() override {
+    itemstest::ItemsTest::SetUp();
+    WorldObjectTemplates::RegisterAll();
+    SwingTrail::RegisterTemplates();
+  }
+  void TearDown() override {
+    WorldObjectTemplates::UnregisterAll();
+    itemstest::ItemsTest::TearDown();
+  }
+  static std::vector<std::string> Numbers() {
+    std::vector<std::string> out;
+    for (auto* t : eng::Engine::FindObjectsOfType<eng::TextRenderer>())
+      if (t->GetComponent<DamageNumberScript>()) out.push_back(t->text);
+    return out;
+  }
   eng::Vector2 Torso() { return eng::Vector2(body->limb(1)->transform().position()); }
   // A block two cells to the right of the upper torso, drawn with its collider.
   eng::Vector2Int BlockAhead(uint16_t id) {
@@ -149,8 +171,16 @@ TEST_F(BodyAttackTest, CreaturesInReachAreHitUnlessAWallStandsBetween) {
   const eng::Vector2 at = Torso() + eng::Vector2{2.5f, 0.3f};
   BuildingEntity* c = creature(at);
   const float e = Strength();
+  auto* picture = c->gameObject()->AddComponent<eng::SpriteRenderer>();
+  picture->sprite = eng::Sprite::Solid(8, 8, {1, 1, 1, 1}, 8);
   ASSERT_TRUE(Swing("wrench", Torso() + eng::Vector2{2.5f, -0.6f}));
-  EXPECT_NEAR(c->health(), 500 - e * MeleeSwings::Record(*MeleeSwings::Find("wrench")).damage * scale, 1e-2f);
+  const float dealt = e * MeleeSwings::Record(*MeleeSwings::Find("wrench")).damage * scale;
+  EXPECT_NEAR(c->health(), 500 - dealt, 1e-2f);
+  // The number of the blow and a flash of the creature's picture that follows it.
+  EXPECT_EQ(Numbers(), std::vector<std::string>{std::to_string(static_cast<int>(dealt))});
+  HitFlash* flash = c->gameObject()->GetComponentInChildren<HitFlash>();
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(flash->GetComponent<eng::SpriteRenderer>()->sprite, picture->sprite);
   const float plain = MeleeSwings::Record(*MeleeSwings::Find("wrench")).cooldown / (0.01f * body->consciousness) *
                       (1 + body->overEncumberance) / (1 + 0.66f * body->stimulantMultiplier);
   EXPECT_NEAR(body->attackCooldown, plain * 3.5f, 1e-4f);
@@ -173,6 +203,15 @@ TEST_F(BodyAttackTest, CreaturesInReachAreHitUnlessAWallStandsBetween) {
   BuildingEntity* hidden = creature(world->BlockToWorldPos(wall) + eng::Vector2{2, 0});
   Swing("wrench", world->BlockToWorldPos(wall) + eng::Vector2{2, 0});
   EXPECT_FLOAT_EQ(hidden->health(), 500);
+  // The block's cell flashes its outline; numbers fade and go after half a second.
+  bool cellFlash = false;
+  for (auto* f : eng::Engine::FindObjectsOfType<HitFlash>())
+    cellFlash |= f->GetComponent<eng::SpriteRenderer>()->sprite == cam->defaultHoverSquareSprite &&
+                 (eng::Vector2(f->transform().position()) - world->BlockToWorldPos(wall)).magnitude() < 1e-3f;
+  EXPECT_TRUE(cellFlash);
+  EXPECT_FALSE(Numbers().empty());
+  step(35);
+  EXPECT_TRUE(Numbers().empty());
 }
 
 }  // namespace
