@@ -20,6 +20,7 @@
 #include "run/SaveReader.h"
 #include "run/SaveSystem.h"
 #include "run/Saveable.h"
+#include "substances/Recipes.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -298,11 +299,22 @@ void ApplyWorldState(Body& body, const eng::json& root) {
     body.lastHappiness = next;
   });
   step([&] {
-    // The recipe table is not built yet, so a saved entry has no recipe to go to.
-    if (root.contains("savedRecipeData") && root["savedRecipeData"].is_object() &&
-        root["savedRecipeData"].contains("saved") && root["savedRecipeData"]["saved"].is_array() &&
-        !root["savedRecipeData"]["saved"].empty())
-      throw std::runtime_error("the saved recipe knowledge names recipes this build does not have.");
+    if (!root.contains("savedRecipeData") || root["savedRecipeData"].is_null()) return;
+    const eng::json& data = root["savedRecipeData"];
+    if (!data.is_object()) throw std::runtime_error("\"savedRecipeData\" is not an object.");
+    const eng::json saved = data.contains("saved") ? data["saved"] : eng::json::array();
+    if (!saved.is_array()) throw std::runtime_error("\"savedRecipeData.saved\" is not a list.");
+    for (size_t i = 0; i < saved.size(); ++i) {
+      Recipe* rec = Recipes::At(static_cast<int>(i));
+      if (!rec) throw std::runtime_error("the saved recipe knowledge names recipe " + std::to_string(i) +
+                                         ", which this build does not have.");
+      const eng::json& e = saved[i];
+      if (!e.is_object() || !e.contains("Item1") || !e["Item1"].is_boolean() || !e.contains("Item2") ||
+          !e["Item2"].is_number_integer() || e["Item2"].get<int64_t>() < INT32_MIN || e["Item2"].get<int64_t>() > INT32_MAX)
+        throw std::runtime_error("saved recipe " + std::to_string(i) + " is not a (made, INT) pair.");
+      rec->hasMadeBefore = e["Item1"].get<bool>();
+      rec->INT = e["Item2"].get<int>();
+    }
   });
   step([&] {
     if (w) w->endlessLoops = Member(root, "endlessLoops", 0);
@@ -310,7 +322,13 @@ void ApplyWorldState(Body& body, const eng::json& root) {
   step([&] {
     bool merc = Member(root, "isMercRun", false);
     if (w) w->isMercRun = merc;
-    if (merc) throw std::runtime_error("no recipe makes \"mercscarf\".");
+    if (!merc) return;
+    for (Recipe& rec : Recipes::recipes)
+      if (rec.result.id == "mercscarf") {
+        rec.specialKnown = true;
+        return;
+      }
+    throw std::runtime_error("no recipe makes \"mercscarf\".");
   });
   if (cheated)
     SaveSystem::Alert(

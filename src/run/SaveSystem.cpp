@@ -1,5 +1,6 @@
 // The save file's layers, the run-setting pairs, writing a run and the file's existence.
 #include "run/SaveSystem.h"
+#include "substances/Recipes.h"
 
 #include <charconv>
 #include <cmath>
@@ -200,8 +201,9 @@ eng::json SaveSystem::BuildRecord() {
   r["cAge"] = characterDetails[1];
   r["cId"] = characterDetails[2];
   r["cVer"] = characterDetails[3];
-  // The recipe table is not built yet: its knowledge is an empty list.
-  r["savedRecipeData"] = eng::json{{"saved", eng::json::array()}};
+  eng::json recipes = eng::json::array();
+  for (const Recipe& rec : Recipes::recipes) recipes.push_back(eng::json{{"Item1", rec.hasMadeBefore}, {"Item2", rec.INT}});
+  r["savedRecipeData"] = eng::json{{"saved", std::move(recipes)}};
   eng::json happy = eng::json::array();
   for (float h : body->lastHappiness) happy.push_back(savefields::FloatToJson(h));
   r["lastHappiness"] = std::move(happy);

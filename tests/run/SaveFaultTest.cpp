@@ -112,6 +112,14 @@ TEST_F(SaveFaultTest, APieceAtFaultIsSkippedWithAnAlertAndTheRestLoads) {
       {"no such layer", [](eng::json& r) { r["biome"] = 1000000; }, "is no layer"},
       {"endless rarity", [](eng::json& r) { r["lootRarity"] = "Infinity"; }, "rarity multiplier"},
       {"setting out of range", [](eng::json& r) { r["runSettings"][7]["Item2"] = 1e30; }, "outside its range"},
+      {"more recipes than the table",
+       [](eng::json& r) {
+         r["savedRecipeData"]["saved"] = eng::json::array();
+         for (int i = 0; i < 138; ++i) r["savedRecipeData"]["saved"].push_back({{"Item1", false}, {"Item2", 1}});
+       },
+       "recipe 137, which this build does not have"},
+      {"a recipe entry of the wrong kind", [](eng::json& r) { r["savedRecipeData"]["saved"][0] = "made"; },
+       "not a (made, INT) pair"},
   };
   for (const Case& c : cases) {
     Restart();

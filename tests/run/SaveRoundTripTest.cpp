@@ -5,6 +5,7 @@
 #include "run/SaveFields.h"
 #include "run/Saveable.h"
 #include "run/SaveFixture.h"
+#include "substances/Recipes.h"
 
 namespace savetest {
 namespace {
@@ -50,6 +51,24 @@ TEST_F(SaveTest, ARichRunComesBackFieldByField) {
   EXPECT_EQ(body->gameObject()->GetComponents<Painkillers>().size(), 1u);
   EXPECT_TRUE(body->GetComponent<Painkillers>()->permanent);
   EXPECT_FLOAT_EQ(body->limbs[6]->GetComponent<ChilledLimb>()->timeLeft, 80);
+}
+
+TEST_F(SaveTest, RecipeKnowledgeAndTheMercRunComeBack) {
+  ASSERT_EQ(Recipes::recipes.size(), 137u);
+  Recipes::recipes[3].hasMadeBefore = true;
+  Recipes::recipes[10].INT = 0;  // a blueprint was used
+  world->isMercRun = true;
+  SaveSystem::SaveGame();
+  const eng::json saved = savedRecord()["savedRecipeData"]["saved"];
+  ASSERT_EQ(saved.size(), 137u);
+  EXPECT_EQ(saved[3], (eng::json{{"Item1", true}, {"Item2", 2}}));
+  ContinueRun();
+  EXPECT_TRUE(SaveSystem::RecentAlerts().empty()) << SaveSystem::RecentAlerts().front();
+  EXPECT_TRUE(Recipes::recipes[3].hasMadeBefore);
+  EXPECT_FALSE(Recipes::recipes[4].hasMadeBefore);
+  EXPECT_EQ(Recipes::recipes[10].INT, 0);
+  EXPECT_TRUE(Recipes::recipes[129].specialKnown);
+  EXPECT_FALSE(Recipes::recipes[128].specialKnown);
 }
 
 TEST_F(SaveTest, RecordLayoutMembersInOrderAsciiAndContainersBeforeTheirContents) {
