@@ -182,12 +182,12 @@ void PlayerCamera::Start() {
   if (body) showInfection.assign(body->limbs.size(), false);
   satSmooth = 1;
   if (auto* s = Settings::Get<SettingBool>("pixelate")) ApplyPixelate(s->value);
-  // The health panel's character details and the crafting panel's tooltip
-  // arrive with those panels.
+  // The health panel's character details arrive with that panel.
   SetTimeScale(SpeedType::Normal, false, false);
   ConsoleScript::RegisterPlayerDetails();
   BuildInventoryPanel();
   BuildHud();
+  BuildCraftingPanel();
 }
 
 void PlayerCamera::ApplyPixelate(bool on) {
@@ -230,6 +230,7 @@ void PlayerCamera::HandleVariables() {
 }
 
 void PlayerCamera::LateUpdate() {
+  UpdateCraftingPanel();
   if (radialOpen != previousRadialOpen) {
     PlayUISound(radialOpen ? UISoundType::InventoryOpen : UISoundType::InventoryClose, 1);
     previousRadialOpen = radialOpen;

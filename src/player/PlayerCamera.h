@@ -23,6 +23,8 @@ class VisionMask;
 class Container;
 class InvButton;
 class UsableObject;
+class Recipe;
+enum class RecipeCategory;
 namespace eng {
 class GameObject;
 class Material;
@@ -34,6 +36,8 @@ namespace ui {
 class Image;
 class Text;
 class RectTransform;
+class InputField;
+class ScrollRect;
 struct RaycastResult;
 }
 }
@@ -322,6 +326,54 @@ class PlayerCamera : public eng::Component {
   eng::Routine CommenceBlinding();
   void SetIrradiateIntensity(float rad);
   void HandleOnscreenCharacterTalkText();
+
+  // --- Crafting panel (PlayerCameraCrafting.cpp, CraftingPanelLayout.cpp) ----------------
+  // Children of craftingPanel by position: 5 name, 6 result image, 8 ingredient text,
+  // 10 information text, 11 new-recipe mark.
+  int selectedRecipe = 0;
+  std::string recipeFilter;
+  eng::ui::InputField* recipeFilterField = nullptr;
+  eng::ui::RectTransform* recipeListContent = nullptr;
+  std::vector<eng::GameObject*> recipeObjects;
+  std::vector<eng::GameObject*> recipeItemPreviewObjects;
+  eng::GameObject* searchClearButton = nullptr;
+  eng::ui::ScrollRect* recipeScrollRect = nullptr;
+  eng::GameObject* recipesBackToTopButton = nullptr;
+  eng::RoutineHandle recipeScrollCoroutine{};
+  std::optional<RecipeCategory> selectedRecipeCategory;
+  eng::ui::Image* pinRecipeImage = nullptr;
+  eng::ui::Text* pinRecipeText = nullptr;
+  std::vector<eng::ui::Image*> recipeCategorySelectImages;
+  eng::SpritePtr uiNano, darkenedUiNano;
+  Item* recipeItemFilter = nullptr;
+  std::optional<int> pinnedRecipe;
+
+  static constexpr const char* kRecipeBoxTemplate = "Special/RecipeBox";
+  static constexpr const char* kRecipeItemPreviewTemplate = "Special/RecipeItemPreview";
+  // The two row templates; registered with the character templates.
+  static void RegisterCraftingTemplates();
+  // Builds the panel, its canvas and the pinned-recipe text of the game scene.
+  void BuildCraftingPanel();
+  void SetRecipeCategory(int tab);
+  void RefreshRecipeList();
+  void RefreshCurrentlySelectedRecipe();
+  std::string IngredientTextForRecipe(const Recipe& recipe, const std::vector<Item*>* its = nullptr) const;
+  eng::Color RecipeINTToColor(int recipeInt) const;
+  void TryCraft();
+  void UpdateRecipeFilter();
+  void ClearRecipeFilter();
+  void SelectRecipe(int position);
+  void SeeRecipesWithItem(Item* item);
+  void RecipeScrollBackToTop();
+  eng::Routine RecipeSmoothScrollToTop();
+  void PinRecipe();
+  // The search field takes keyboard input.
+  bool RecipeSearchTakesInput() const;
+  // The after-update pass: panel growth, its buttons and the pinned text.
+  void UpdateCraftingPanel();
+  // x of the ingredient previews, in order, for the tops of their lines (the
+  // next one steps left when it lies close under the last that did not).
+  static std::vector<float> IngredientPreviewXs(const std::vector<float>& ys);
 
   PlayerCamera();
   void FixedUpdate() override;

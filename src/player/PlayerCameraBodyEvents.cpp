@@ -1,5 +1,6 @@
-// What the body's events ask of the player controller: the health and
-// crafting panels (the brain flash is in PlayerCameraSequences.cpp).
+// What the body's events ask of the player controller: the health panel
+// (the brain flash is in PlayerCameraSequences.cpp, the crafting panel in
+// PlayerCameraCrafting.cpp).
 #include <array>
 
 #include "body/Body.h"
@@ -37,11 +38,5 @@ void PlayerCamera::ToggleWoundView(bool sound) {
     WoundView::view->UpdateView();
     WoundView::view->timeOpen = 0;
   }
-}
-
-void PlayerCamera::OpenCraftScreen() {
-  if (HealthPanelOpen() || (body && !body->alive()) || CutsceneRunning()) return;
-  radialOpen = false;
-  if (craftingPanel) craftingPanel->SetActive(!craftingPanel->activeSelf());
 }
 

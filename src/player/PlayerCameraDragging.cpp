@@ -340,7 +340,13 @@ bool PlayerCamera::TryPerformRadialAction(const eng::ui::RaycastResult& hit) {
 
 bool PlayerCamera::TryPerformSpecialUIAction(const eng::ui::RaycastResult& hit) {
   if (ApplyWoundItemOnLimb(hit.gameObject)) return true;
-  // "TradeThing" waits for the trader; the customizer and crafting targets for their panels.
+  // "TradeThing" waits for the trader; the customizer target for its panel.
+  if (craftButton && hit.gameObject == craftButton && dragItem) {
+    if (!CraftingPanelOpen()) OpenCraftScreen();
+    recipeItemFilter = dragItem;
+    RefreshRecipeList();
+    return true;
+  }
   if (hit.gameObject->CompareTag("ContainerBack") && currentContainer && currentContainer->container()) {
     Container* c = currentContainer->container();
     if (dragItem == currentContainer) return false;

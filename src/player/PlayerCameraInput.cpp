@@ -52,10 +52,11 @@ void PlayerCamera::HandleInput() {
   }
   body->moveDir = {0, 0};
   if (PauseMenuOpen() || ItemCustomizerOpen()) return;
-  // The crafting panel's search field keeps these keys once the panel has one.
-  if (Pressed("craft")) OpenCraftScreen();
+  // Typing in the crafting panel's search field opens and closes nothing.
+  const bool typing = CraftingPanelOpen() && RecipeSearchTakesInput();
+  if (Pressed("craft") && !typing) OpenCraftScreen();
   if (Pressed("iteminteract") && CraftingPanelOpen()) OpenCraftScreen();
-  if (Pressed("woundview")) ToggleWoundView(true);
+  if (Pressed("woundview") && !typing) ToggleWoundView(true);
   if (CraftingPanelOpen() || TradeMenuOpen() || body->forceNoMovement) return;
 
   const bool lastLayer = WorldGeneration::world && WorldGeneration::world->biomeDepth == 11;
