@@ -50,6 +50,7 @@ bool ZQQoLMobileRuntime::UncraftedRecipesOnly() { return ZQPrefs::GetInt(K("uncr
 void ZQQoLMobileRuntime::SetUncraftedRecipesOnly(bool on) {
   ZQPrefs::SetInt(K("uncraftedRecipesOnly"), on ? 1 : 0);
   ZQPrefs::Save();
+  if (PlayerCamera::main && PlayerCamera::main->CraftingPanelOpen()) PlayerCamera::main->RefreshRecipeList();
 }
 bool ZQQoLMobileRuntime::IncludeRecipe(bool visible, bool hasMadeBefore) {
   if (Active() && UncraftedRecipesOnly() && hasMadeBefore) return false;

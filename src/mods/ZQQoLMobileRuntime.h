@@ -24,6 +24,7 @@ class ZQQoLMobileRuntime {
   static void SetLenientWater(bool on);
   // "uncraftedRecipesOnly": the crafting list leaves out recipes already made.
   static bool UncraftedRecipesOnly();
+  // Rebuilds the crafting list when the panel is open.
   static void SetUncraftedRecipesOnly(bool on);
   // `visible`, except that a made recipe is left out while active with the option on.
   static bool IncludeRecipe(bool visible, bool hasMadeBefore);

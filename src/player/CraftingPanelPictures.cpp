@@ -1,7 +1,9 @@
 #include "player/CraftingPanelPictures.h"
 
+#include <map>
 #include <string>
 
+#include "engine/core/Statics.h"
 #include "engine/sprite/Texture.h"
 
 namespace crafting_pictures {
@@ -37,79 +39,103 @@ std::vector<std::string> RoundBox(int n) {
   return rows;
 }
 
+// Never destroyed: a texture must not outlive the engine's texture bookkeeping
+// at exit. Each engine reset forgets the pictures, so none crosses engines.
+std::map<std::string, eng::SpritePtr>& Cache() {
+  static auto* cache = new std::map<std::string, eng::SpritePtr>();
+  return *cache;
+}
+std::shared_ptr<const std::vector<eng::SpritePtr>>& RichCache() {
+  static auto* rich = new std::shared_ptr<const std::vector<eng::SpritePtr>>();
+  return *rich;
+}
+const bool kRegistered = [] {
+  eng::Statics::RegisterReset("CraftingPanelPictures", [] {
+    Cache().clear();
+    RichCache().reset();
+  });
+  return true;
+}();
+
+template <class Make>
+eng::SpritePtr Cached(const char* name, Make make) {
+  eng::SpritePtr& s = Cache()[name];
+  if (!s) s = make(name);
+  return s;
+}
+
+eng::SpritePtr Symbol(const char* name, std::vector<std::string> rows, eng::Color main, eng::Color edge) {
+  return Cached(name, [&](const char* n) { return FromMap(rows, main, edge, n); });
+}
+
 }  // namespace
 
 eng::SpritePtr White() {
-  static const eng::SpritePtr s = eng::Sprite::Solid(4, 4, eng::Color::white(), 16);
-  return s;
+  return Cached("craftwhite", [](const char*) { return eng::Sprite::Solid(4, 4, eng::Color::white(), 16); });
 }
 
 eng::SpritePtr RowBack() {
-  static const eng::SpritePtr s =
-      FromMap(RoundBox(8), {0.16f, 0.18f, 0.22f, 1}, {0.3f, 0.33f, 0.4f, 1}, "craftrow", {3, 3, 3, 3});
-  return s;
+  return Cached("craftrow", [](const char* n) {
+    return FromMap(RoundBox(8), {0.16f, 0.18f, 0.22f, 1}, {0.3f, 0.33f, 0.4f, 1}, n, {3, 3, 3, 3});
+  });
 }
 
 eng::SpritePtr Tab(bool selected) {
-  static const eng::SpritePtr normal =
-      FromMap(RoundBox(8), {0.22f, 0.3f, 0.36f, 1}, {0.45f, 0.6f, 0.7f, 1}, "crafttab", {3, 3, 3, 3});
-  static const eng::SpritePtr dark =
-      FromMap(RoundBox(8), {0.08f, 0.12f, 0.15f, 1}, {0.95f, 0.85f, 0.35f, 1}, "crafttabselected", {3, 3, 3, 3});
-  return selected ? dark : normal;
+  if (selected)
+    return Cached("crafttabselected", [](const char* n) {
+      return FromMap(RoundBox(8), {0.08f, 0.12f, 0.15f, 1}, {0.95f, 0.85f, 0.35f, 1}, n, {3, 3, 3, 3});
+    });
+  return Cached("crafttab", [](const char* n) {
+    return FromMap(RoundBox(8), {0.22f, 0.3f, 0.36f, 1}, {0.45f, 0.6f, 0.7f, 1}, n, {3, 3, 3, 3});
+  });
 }
 
 eng::SpritePtr UpArrow() {
-  static const eng::SpritePtr s = FromMap({"...##...", "..####..", ".######.", "########", "...##...", "...##...",
-                                           "...##...", "...##..."},
-                                          eng::Color::white(), eng::Color::white(), "craftup");
-  return s;
+  return Symbol("craftup", {"...##...", "..####..", ".######.", "########", "...##...", "...##...", "...##...", "...##..."},
+                eng::Color::white(), eng::Color::white());
 }
 
 eng::SpritePtr Cross() {
-  static const eng::SpritePtr s = FromMap({"##....##", "###..###", ".######.", "..####..", "..####..", ".######.",
-                                           "###..###", "##....##"},
-                                          {0.9f, 0.3f, 0.3f, 1}, {0.9f, 0.3f, 0.3f, 1}, "craftcross");
-  return s;
+  return Symbol("craftcross", {"##....##", "###..###", ".######.", "..####..", "..####..", ".######.", "###..###", "##....##"},
+                {0.9f, 0.3f, 0.3f, 1}, {0.9f, 0.3f, 0.3f, 1});
 }
 
 eng::SpritePtr Tick() {
-  static const eng::SpritePtr s = FromMap({"........", "......##", ".....##.", "##..##..", ".####...", "..##....",
-                                           "........", "........"},
-                                          {0.35f, 0.95f, 0.4f, 1}, {0.35f, 0.95f, 0.4f, 1}, "crafttick");
-  return s;
+  return Symbol("crafttick", {"........", "......##", ".....##.", "##..##..", ".####...", "..##....", "........", "........"},
+                {0.35f, 0.95f, 0.4f, 1}, {0.35f, 0.95f, 0.4f, 1});
 }
 
 eng::SpritePtr Pin() {
   // White, so that the panel can tint it green while the shown recipe is pinned.
-  static const eng::SpritePtr s = FromMap({"..######..", "..#++++#..", "..#++++#..", "..#++++#..", ".########.",
-                                           "##########", "....##....", "....##....", "....##....", ".....#...."},
-                                          eng::Color::white(), {0.7f, 0.7f, 0.7f, 1}, "craftpin");
-  return s;
+  return Symbol("craftpin",
+                {"..######..", "..#++++#..", "..#++++#..", "..#++++#..", ".########.", "##########", "....##....",
+                 "....##....", "....##....", ".....#...."},
+                eng::Color::white(), {0.7f, 0.7f, 0.7f, 1});
 }
 
 eng::SpritePtr Star() {
-  static const eng::SpritePtr s = FromMap({"....+....", "....#....", "...###...", "+#######+", ".+#####+.",
-                                           "..#####..", "..##.##..", ".##...##.", ".+.....+."},
-                                          {1, 0.85f, 0.2f, 1}, {0.8f, 0.55f, 0.1f, 1}, "craftnew");
-  return s;
+  return Symbol("craftnew",
+                {"....+....", "....#....", "...###...", "+#######+", ".+#####+.", "..#####..", "..##.##..", ".##...##.",
+                 ".+.....+."},
+                {1, 0.85f, 0.2f, 1}, {0.8f, 0.55f, 0.1f, 1});
 }
 
 eng::SpritePtr Hammer() {
-  static const eng::SpritePtr s = FromMap({"++++++++++++", "+..........+", "+.######...+", "+.######...+",
-                                           "+.######...+", "+...##.....+", "+...##.....+", "+...##.....+",
-                                           "+...##.....+", "+...##.....+", "+..........+", "++++++++++++"},
-                                          {0.85f, 0.85f, 0.9f, 1}, {0.95f, 0.8f, 0.3f, 1}, "crafthammer");
-  return s;
+  return Symbol("crafthammer",
+                {"++++++++++++", "+..........+", "+.######...+", "+.######...+", "+.######...+", "+...##.....+",
+                 "+...##.....+", "+...##.....+", "+...##.....+", "+...##.....+", "+..........+", "++++++++++++"},
+                {0.85f, 0.85f, 0.9f, 1}, {0.95f, 0.8f, 0.3f, 1});
 }
 
 std::shared_ptr<const std::vector<eng::SpritePtr>> RichTextSprites() {
-  static const auto set = [] {
+  auto& set = RichCache();
+  if (!set) {
     auto v = std::make_shared<std::vector<eng::SpritePtr>>(26);
     (*v)[23] = Tick();
     (*v)[24] = Cross();
     (*v)[25] = Star();
-    return std::shared_ptr<const std::vector<eng::SpritePtr>>(v);
-  }();
+    set = v;
+  }
   return set;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiCanvas.h"
+#include "mods/ZQQoLMobileRuntime.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiRectTransform.h"
@@ -247,6 +248,21 @@ TEST_F(CraftingPanelTest, BackToTopScrollsSmoothlyAndHidesItself) {
   EXPECT_FALSE(pc->recipesBackToTopButton->activeSelf());
 }
 
+TEST_F(CraftingPanelTest, TheUncraftedOnlyOptionRebuildsTheOpenList) {
+  Recipes::recipes[4].hasMadeBefore = true;  // woodscraps
+  ZQQoLMobileAdapter::Configure(true);
+  Open();
+  auto listed = [&] {
+    const auto rows = Listed();
+    return std::find(rows.begin(), rows.end(), Name(4)) != rows.end();
+  };
+  EXPECT_TRUE(listed());
+  ZQQoLMobileRuntime::SetUncraftedRecipesOnly(true);
+  EXPECT_FALSE(listed());
+  ZQQoLMobileRuntime::SetUncraftedRecipesOnly(false);
+  EXPECT_TRUE(listed());
+}
+
 class CraftingPanelDrawTest : public CraftingPanelTest, public ::testing::WithParamInterface<eng::Vector2Int> {};
 
 TEST_P(CraftingPanelDrawTest, LaidOutWithoutOverlapInsideTheScreen) {
@@ -306,7 +322,10 @@ TEST_P(CraftingPanelDrawTest, LaidOutWithoutOverlapInsideTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CraftingPanelDrawTest,
-                         ::testing::Values(eng::Vector2Int{1280, 720}, eng::Vector2Int{2400, 1080}));
+                         ::testing::Values(eng::Vector2Int{1280, 720}, eng::Vector2Int{2400, 1080}),
+                         [](const auto& info) {
+                           return "w" + std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace playertest
