@@ -2,12 +2,15 @@
 // One of the fifteen parts of a Body: its injuries as plain public fields
 // (skin, muscle, bleeding, pain, infection, bones, joints, dressings,
 // prosthesis), advanced each frame by the limb itself.
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/sprite/Sprite.h"
 
 class Body;
 class Item;
@@ -15,6 +18,7 @@ class LiquidAffect;
 namespace eng {
 class Rigidbody2D;
 class HingeJoint2D;
+class GameObject;
 }  // namespace eng
 
 class Limb : public eng::Component {
@@ -114,6 +118,12 @@ class Limb : public eng::Component {
   // Fits a prosthesis to this limb and the limbs below it (isLoad: restoring a save, no reattach).
   void AttachProsthetic(const ProstheticInfo& prosthetic, bool isLoad);
   void ApplyProstheticValues(const ProstheticInfo& prosthetic);
+  // A picture on the limb (a dressing): "TempSprite", two steps above the
+  // limb's own sprite, gone after `time` seconds or, with a removal
+  // condition, on the first frame the condition holds for this limb.
+  eng::GameObject* CreateTemporarySprite(const eng::SpritePtr& spr, float angle, std::optional<eng::Color> clr,
+                                         bool scaleLimb, float time,
+                                         std::function<bool(Limb*)> removeCondition = nullptr);
 
   // --- Injuries of the limb as a whole ------------------------------------
   // Damage divisor of the limb: run setting, character, prosthesis and worn armour (at least 0.1).

@@ -12,6 +12,7 @@
 #include "body/WoundViewReadouts.h"
 #include "core/Locale.h"
 #include "core/UITooltip.h"
+#include "core/ZQInputDriver.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,7 +25,9 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
+#include "creatures/RadiationLine.h"
 #include "minigames/SplintLimb.h"
+#include "minigames/TourniquetScript.h"
 #include "player/PlayerCamera.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
@@ -371,7 +374,7 @@ void WoundView::UpdateAlert() {
   const bool blinkOn = std::sin(20 * eng::Time::unscaledTime()) > 0;
   std::string key;
   if (body->isCriticallyDying() && Chipped()) key = "healthchipcriticalalert";
-  // Waiting for the radiation front: while it is active the banner reads "healthchipradalert" + n.
+  else if (RadiationLine::line && RadiationLine::line->active) key = "healthchipradalert";
   if (criticalPanel) criticalPanel->SetActive(!key.empty());
   if (!key.empty() && criticalText) {
     Show(criticalText, blinkOn);
@@ -391,14 +394,15 @@ void WoundView::UpdateSpecialButton() {
   }
   std::string label, desc;
   bool shown = true;
-  if (L->hasShrapnel()) label = "removeshrapnel", desc = "removeshrapneldsc";
+  if (L->GetComponent<TourniquetScript>()) label = "removetourniquet";
+  else if (L->hasShrapnel()) label = "removeshrapnel", desc = "removeshrapneldsc";
   else if (L->GetComponent<SplintLimb>()) label = "removesplint", desc = "removesplintdsc";
   else if (L->dislocated && !L->prostheticInfo.hasProsthetic) label = "fixdislocation", desc = "fixdislocationdsc";
   else shown = false;
   specialUseButton->SetActive(shown);
   if (shown && specialUseText) specialUseText->SetText(Locale::GetOther(label));
   if (specialUseTip) {
-    if (shown) specialUseTip->tipDesc = Locale::GetOther(desc);
+    if (shown) specialUseTip->tipDesc = desc.empty() ? std::string() : Locale::GetOther(desc);
     specialUseTip->tipName = specialUseText ? specialUseText->text() : "";
   }
 }
@@ -466,7 +470,8 @@ eng::ui::Image* WoundView::AddImageToLimb(Limb* limb, const eng::SpritePtr& spri
 }
 
 void WoundViewLimb::PointerEnter() {
-  // Waiting for the touch controls' trackpad pointer mode, which leaves the selection alone.
+  // In trackpad pointer mode passing over pictures leaves the selection alone.
+  if (ZQInputDriver::PointerMode() == 1) return;
   PlayerCamera* pc = PlayerCamera::main;
   if (!pc || !pc->body || !woundview) return;
   Limb* l = pc->body->limbs[size_t(std::clamp(limb, 0, Body::kLimbCount - 1))];

@@ -29,6 +29,13 @@ class BatteryItem : public eng::Component {
   // Takes the battery out: unless skipSpawn, a battery item of the loaded type
   // with the device's charge appears at the device; the device is left empty.
   void UnloadBattery(bool skipSpawn);
+  // Puts a battery item in: only when none is loaded, the battery's row is a
+  // plain battery row and its charge fits the device. The battery's charge
+  // becomes the device's and the battery object goes. Refusals are silent;
+  // returns whether it was loaded.
+  bool LoadBattery(Item* battery);
+  // The tooltip's battery line: the loaded battery, or the kind it takes.
+  std::string GetBatteryInfo() const;
 
   void Awake() override;
   void Update() override;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "body/Limb.h"
+#include "body/LimbDressingSprites.h"
 #include "core/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -34,8 +35,12 @@ void UseBandage(const BandageRow& row, Limb* limb, Item* item) {
   const std::string id = row.id;
   if (id == "bruisekit" && limb->prostheticInfo.hasProsthetic) return;
   if (id == "musharm" && limb->gameObject()) Sound::Play("goo", eng::Vector2(limb->gameObject()->transform().position()));
-  // Waiting for the limb's temporary sprites: the wrap picture goes on here, before or after the start.
+  auto wrap = [&] {
+    limb->CreateTemporarySprite(limb_sprites::Load(row.wrapSprite), 0, row.wrapTint, true, kDressingSpriteSeconds);
+  };
+  if (row.spriteFirst) wrap();
   StartBandageMinigame(row, limb, item);
+  if (!row.spriteFirst) wrap();
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include "body/Body.h"
 #include "body/ChilledLimb.h"
 #include "body/Limb.h"
+#include "body/LimbDressingSprites.h"
+#include "body/WoundView.h"
 #include "core/CoUtils.h"
 #include "core/Sound.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "items/BatteryItem.h"
 #include "items/Container.h"
 #include "items/Item.h"
@@ -24,17 +27,18 @@ namespace {
 constexpr eng::Color Rgb(float r, float g, float b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 constexpr eng::Color kWhite{1, 1, 1, 1};
 
-// id, minigame colour, sprite first, s = a / divisor, then the per-call changes as multiples of s.
+// id, minigame colour, sprite first, s = a / divisor, then the per-call changes as multiples of s,
+// then the wrap picture and its tint.
 const std::array<BandageRow, 9> kBandages{{
-    {"bandage", kWhite, true, 12, -60, 45, 30, -20, -20, 0, 0, 0},
-    {"rippeddressing", {0.9f, 0.9f, 0.9f, 1}, false, 8, -40, 18, 8, -5, -5, 0, 0, 0},
-    {"bruisekit", Rgb(0, 255, 0), false, 10, -80, 0, 100, -80, 0, 0, 140, 0},
-    {"analgesicgauze", Rgb(158, 167, 194), false, 15, -300, 50, 20, 0, 0, 0, 0, 28},
-    {"alginate", kWhite, false, 15, -80, 72.5f, 125, 0, 0, 800, 0, 0},
-    {"rag", Rgb(143, 126, 139), false, 8, -25, 10, 8, -5, -5, 0, 0, 0},
-    {"sterilizedbandage", {0.5f, 0.5f, 0.5f, 1}, false, 12, -60, 45, 30, -20, -20, 900, 0, 0},
-    {"plasticbandage", Rgb(97, 150, 204), false, 12, -100, 72, 60, -30, -30, 0, 0, 0},
-    {"musharm", Rgb(226, 136, 151), false, 2.5f, 0, 10, 8, 0, 0, 0, 0, 0},
+    {"bandage", kWhite, true, 12, -60, 45, 30, -20, -20, 0, 0, 0, limb_sprites::kBandageWrap, kWhite},
+    {"rippeddressing", {0.9f, 0.9f, 0.9f, 1}, false, 8, -40, 18, 8, -5, -5, 0, 0, 0, limb_sprites::kBandageWrap, kWhite},
+    {"bruisekit", Rgb(0, 255, 0), false, 10, -80, 0, 100, -80, 0, 0, 140, 0, limb_sprites::kBandageWrap, Rgb(0, 255, 0)},
+    {"analgesicgauze", Rgb(158, 167, 194), false, 15, -300, 50, 20, 0, 0, 0, 0, 28, limb_sprites::kAlginateWrap, Rgb(158, 167, 194)},
+    {"alginate", kWhite, false, 15, -80, 72.5f, 125, 0, 0, 800, 0, 0, limb_sprites::kAlginateWrap, kWhite},
+    {"rag", Rgb(143, 126, 139), false, 8, -25, 10, 8, -5, -5, 0, 0, 0, limb_sprites::kBandageWrap, Rgb(143, 126, 139)},
+    {"sterilizedbandage", {0.5f, 0.5f, 0.5f, 1}, false, 12, -60, 45, 30, -20, -20, 900, 0, 0, limb_sprites::kBandageWrap, Rgb(128, 128, 128)},
+    {"plasticbandage", Rgb(97, 150, 204), false, 12, -100, 72, 60, -30, -30, 0, 0, 0, limb_sprites::kBandageWrap, Rgb(97, 150, 204)},
+    {"musharm", Rgb(226, 136, 151), false, 2.5f, 0, 10, 8, 0, 0, 0, 0, 0, limb_sprites::kMusharmWrap, kWhite},
 }};
 
 eng::Vector2 PosOf(const eng::Component* c) {
@@ -68,6 +72,7 @@ void AdhesiveBandage(Limb* l, Item* item) {
   l->bandageSlowAmount += 6;
   l->skinHealAmount += 3;
   l->pain *= 0.9f;
+  l->CreateTemporarySprite(limb_sprites::Load(limb_sprites::kAshSprite), 0, kWhite, false, kDressingSpriteSeconds);
   item->condition -= 0.16f;
 }
 
@@ -93,7 +98,7 @@ void ClottingMush(Limb* l, Item* item) {
 
 void ChestDrain(Limb* l, Item* item) {
   if (item->condition <= 0.99f || !l->body || l->body->limb(1) != l) return;
-  // Waiting for the health panel's injection mark on the limb picture.
+  if (WoundView::view) WoundView::view->AddImageToLimb(l, limb_sprites::Load(limb_sprites::kInjectionWound), false, nullptr);
   l->bleedAmount += 2;
   l->body->hemothorax -= 35;
   item->condition = 0;
@@ -133,6 +138,8 @@ void BulbSkin(Limb* l, Item* item) {
   l->bandageSlowAmount += 8;
   l->pain *= 0.1f;
   if (l->body) l->body->adrenaline += 50;
+  l->CreateTemporarySprite(limb_sprites::Load(limb_sprites::kMusharmWrap), 0, Rgb(255, 235, 4), true,
+                           kDressingSpriteSeconds);
   Play("goo", PosOf(l));
 }
 
@@ -174,14 +181,16 @@ void RoseLight(Limb* l, Item* item) {
   Play("goo", PosOf(l));
 }
 
-void Splint(Limb* l, Item* item, float lossPerMinute) {
+void Splint(Limb* l, Item* item, float lossPerMinute, float angle) {
   if (l->isHead || l->isVital || l->GetComponent<SplintLimb>()) return;
   Play("splint", BodyPos(l));
   auto* s = l->gameObject()->AddComponent<SplintLimb>();
   s->conditionLossMinute = lossPerMinute;
   s->condition = item->condition;
   s->item = item->id;
-  // Waiting for the limb's temporary sprites: the splint's picture, gone with the component.
+  const eng::SpriteRenderer* own = item->sprite();
+  l->CreateTemporarySprite(own ? own->sprite : nullptr, angle, std::nullopt, false, kDressingSpriteSeconds,
+                           [](Limb* limb) { return !limb->GetComponent<SplintLimb>(); });
   eng::Engine::Destroy(item->gameObject());
 }
 
@@ -265,8 +274,8 @@ void RegisterAll() {
   ItemActions::RegisterUseLimb("glowplantfruit", GlowPlantFruit);
   ItemActions::RegisterUseLimb("antisepticmush", AntisepticMush);
   ItemActions::RegisterUseLimb("roselight", RoseLight);
-  ItemActions::RegisterUseLimb("splint", [](Limb* l, Item* it) { Splint(l, it, 0.015f); });
-  ItemActions::RegisterUseLimb("carcasssplint", [](Limb* l, Item* it) { Splint(l, it, 0.036f); });
+  ItemActions::RegisterUseLimb("splint", [](Limb* l, Item* it) { Splint(l, it, 0.015f, -90); });
+  ItemActions::RegisterUseLimb("carcasssplint", [](Limb* l, Item* it) { Splint(l, it, 0.036f, 0); });
   ItemActions::RegisterUseLimb("tourniquet", Tourniquet);
   ItemActions::RegisterUseLimb("minifleshrebuilder", FleshRebuilder);
   ItemActions::RegisterUse("rag", Rag);

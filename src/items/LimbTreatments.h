@@ -20,7 +20,12 @@ struct BandageRow {
   float disinfectionAdd;  // disinfectionTime += this * s
   float muscleOpSeconds;  // bruise kit: seconds of +1 muscle a second, per s
   float opiate;           // Painkillers.opiateAmount += this * s
+  const char* wrapSprite;  // the picture put on the limb, by resource path
+  eng::Color wrapTint;
 };
+
+// Seconds a dressing's picture stays on the limb.
+constexpr float kDressingSpriteSeconds = 1000;
 
 const BandageRow* FindBandage(const std::string& id);
 // One callback call of the bandage minigame with value a (1/18 per step).

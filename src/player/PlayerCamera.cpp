@@ -221,6 +221,7 @@ void PlayerCamera::Update() {
   }
   HandleRadialMenu();
   HandleCameraPosition();
+  HandleWoundView();
 }
 
 void PlayerCamera::HandleVariables() {

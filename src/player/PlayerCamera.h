@@ -4,6 +4,7 @@
 // body's intents, moves the camera, feeds the screen effects and the line of
 // sight, and holds the view state that body and item code read.
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,7 +26,10 @@ class InvButton;
 class UsableObject;
 class Recipe;
 enum class RecipeCategory;
+class BuildingEntity;
 namespace eng {
+class Sprite;
+class Collider2D;
 class GameObject;
 class Material;
 class Sprite;
@@ -198,11 +202,17 @@ class PlayerCamera : public eng::Component {
   static eng::Vector2 ImageSizeDelta(eng::Vector2 spritePixels, float pixelSize, float maxSize);
   // Hover name and description of an item (the placeholder name when it is not recognised).
   static std::pair<std::string, std::string> ItemHoverDescription(const Item* item);
+  // Descriptions show their details: the "expanddesc" bind is held or "alwaysexpand" is on.
+  static bool DescriptionsExpanded();
   static float uiScale;                       // screen pixels per interface unit
   eng::Vector2 radialMenuCentre{};            // screen position of the radial menu's centre
 
   // --- Health panel treatments (PlayerCameraWounds.cpp) --------------------------
   Limb* selectedLimb = nullptr;     // the limb the health panel shows and treats
+  bool lastHeartBeating = true;     // the heart beat last frame
+  // Each frame: the panel unfolds from a flat line while open; the flatline
+  // sounds on the frame the heart stops.
+  void HandleWoundView();
   void WoundViewButton();
   // A dragged item dropped on a limb picture: used on the selected limb.
   void ApplyWoundItem(Item* item);
@@ -223,6 +233,13 @@ class PlayerCamera : public eng::Component {
   void MarkPlayerBody();
   void HandleWorldHover(UsableObject*& usable);
   void HandleItemHover(Item* item);
+  void HandlePlayerHover();
+  void HandleBuildingHover(BuildingEntity* building, UsableObject*& usable);
+  void HandleBlockHover(eng::Collider2D* collider);
+  void HandleFluidHover();
+  // The outline the hover square shows over blocks.
+  std::shared_ptr<eng::Sprite> defaultHoverSquareSprite;
+  static std::shared_ptr<eng::Sprite> MakeHoverOutline();
   void HandleDragging(const UiHits& hits, UsableObject* usable);
   void HandleStartDragging(const UiHits& hits, UsableObject* usable);
   void HandleReleaseDragging(const UiHits& hits);

@@ -247,10 +247,15 @@ bool PlayerCamera::TryPerformInventoryAction(const eng::ui::RaycastResult& hit, 
   Item* own = b->GetItem();
   if (own == dragItem) return true;
   const ItemInfo* dragRow = Row(dragItem);
-  if (own && own->battery) {
-    // Taking the battery out with a tool; loading one waits for the battery half's load operation.
-    if (dragRow && dragRow->HasTag("tool") && own->battery->hasBattery()) {
+  if (own && own->battery && dragRow) {
+    // A tool takes the device's battery out, a battery goes in; the device's
+    // own refusals are silent but the drop is still taken.
+    if (dragRow->HasTag("tool")) {
       own->battery->UnloadBattery(false);
+      return true;
+    }
+    if (dragRow->HasTag("battery")) {
+      own->battery->LoadBattery(dragItem);
       return true;
     }
   }

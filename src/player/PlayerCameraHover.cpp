@@ -1,5 +1,6 @@
 // Naming what the pointer rests on in the world: the player's own body, an
-// item (with its outline), or a world object that can be used.
+// item (with its outline), a world object (and whether it can be used), a
+// block with its remaining health, or the fluid of the cell.
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "core/Locale.h"
@@ -8,11 +9,38 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/core/TextUtil.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
 #include "items/Item.h"
 #include "items/UsableObject.h"
 #include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
+#include "world/BlockInfo.h"
+#include "world/BuildingEntity.h"
+#include "world/FluidManager.h"
+#include "world/WorldGeneration.h"
+
+namespace {
+constexpr int kOutlinePixels = 16;
+void SetTooltip(const std::string& name, const std::string& desc) {
+  if (GlobalDark* dark = GlobalDark::main) dark->SetTooltip(name, desc);
+}
+eng::Vector2 Flat(eng::Vector3 v) { return {v.x, v.y}; }
+}  // namespace
+
+eng::SpritePtr PlayerCamera::MakeHoverOutline() {
+  // One block wide: a light one-pixel frame with clear inside.
+  auto tex = eng::Texture::Create(kOutlinePixels, kOutlinePixels);
+  tex->filterMode = eng::FilterMode::Point;
+  for (int y = 0; y < kOutlinePixels; ++y)
+    for (int x = 0; x < kOutlinePixels; ++x) {
+      const bool edge = x == 0 || y == 0 || x == kOutlinePixels - 1 || y == kOutlinePixels - 1;
+      tex->SetPixel(x, y, edge ? eng::Color{1, 1, 1, 1} : eng::Color{1, 1, 1, 0.12f});
+    }
+  return eng::Sprite::FromTexture(tex, kOutlinePixels);
+}
 
 void PlayerCamera::MarkPlayerBody() {
   // The hover and the press on one's own body find it by this tag; the world
@@ -31,7 +59,8 @@ void PlayerCamera::MarkPlayerBody() {
 void PlayerCamera::HandleMouseOver(const UiHits& hits, UsableObject*& usable) {
   if (hoverSquare) {
     hoverSquare->SetEnabled(false);
-    hoverSquare->transform().SetLocalScale({1, 1, 1});
+    hoverSquare->drawMode = eng::SpriteDrawMode::Simple;
+    hoverSquare->size = {1, 1};
   }
   if (!UIUtil::IsPointerOverUIElement(hits) || radialOpen) HandleWorldHover(usable);
 }
@@ -40,26 +69,102 @@ void PlayerCamera::HandleWorldHover(UsableObject*& usable) {
   const eng::Vector2 w = PointerWorld();
   eng::Collider2D* c = eng::Physics2D::OverlapPoint(w, eng::LayerMask::GetMask({"Item", "Ground", "Descriptor", "Limb"}));
   if (!c) c = eng::Physics2D::OverlapPoint(w, eng::LayerMask::GetMask({"Body"}));
-  if (!body || !body->conscious() || !c) return;
-  GlobalDark* dark = GlobalDark::main;
+  if (!body || !body->conscious()) return;
+  if (!c) {
+    HandleFluidHover();
+    return;
+  }
   if (c->gameObject()->CompareTag("Player")) {
-    if (dark) dark->SetTooltip(Locale::GetOther("you"), Locale::GetOther("youdescription"));
-    cursor = 4;
+    HandlePlayerHover();
     return;
   }
   if (Item* item = c->GetComponentInParent<Item>()) {
     HandleItemHover(item);
     return;
   }
-  if (auto* u = c->GetComponentInParent<UsableObject>()) usable = u;
+  if (auto* building = c->GetComponentInParent<BuildingEntity>()) {
+    HandleBuildingHover(building, usable);
+    return;
+  }
+  HandleBlockHover(c);
+}
+
+void PlayerCamera::HandlePlayerHover() {
+  SetTooltip(Locale::GetOther("you"), Locale::GetOther("youdescription"));
+  cursor = 4;
+}
+
+void PlayerCamera::HandleBuildingHover(BuildingEntity* building, UsableObject*& usable) {
   cursor = 2;
+  std::string desc = building->description;
+  if (auto* u = building->GetComponent<UsableObject>()) {
+    usable = u;
+    if (eng::Vector2::Distance(Flat(building->transform().position()), Flat(body->transform().position())) <
+        u->rangeMultiplier * 10) {
+      desc += "\n\n<color=#FFFFFF><sprite index=20>" + u->toggleString;
+      cursor = 4;
+    }
+  }
+  SetTooltip(building->fullNameDisplay(), desc);
+  if (!hoverSquare) return;
+  const eng::Transform& t = building->transform();
+  hoverSquare->transform().SetPosition(t.position());
+  hoverSquare->transform().SetRotation(t.rotation());
+  hoverSquare->transform().SetLocalScale(t.localScale());
+  if (auto* sr = building->GetComponent<eng::SpriteRenderer>()) {
+    hoverSquare->sprite = sr->sprite;
+    hoverSquare->drawMode = sr->drawMode;
+    hoverSquare->size = sr->size;
+    hoverSquare->flipX = sr->flipX;
+  } else {
+    hoverSquare->sprite = nullptr;
+    hoverSquare->drawMode = eng::SpriteDrawMode::Simple;
+    hoverSquare->size = {1, 1};
+    hoverSquare->flipX = false;
+  }
+  hoverSquare->SetEnabled(true);
+}
+
+void PlayerCamera::HandleBlockHover(eng::Collider2D*) {
+  cursor = 2;
+  WorldGeneration* W = WorldGeneration::world;
+  if (!W) return;
+  const eng::Vector2 w = PointerWorld();
+  const eng::Vector2Int cell = W->WorldToBlockPos(w);
+  const std::optional<BlockInfo> info = WorldGeneration::GetBlockInfo(W->GetBlock(cell));
+  std::string desc;
+  if (const BlockDamage* dmg = W->GetBlockDamage(cell); dmg && info && info->health > 0)
+    desc = eng::FormatNumber(eng::RoundHalfEven((info->health - dmg->damage) / info->health * 100.0), "0") + "%";
+  SetTooltip(info ? info->name : std::string(), desc);
+  if (!hoverSquare) return;
+  const eng::Vector2 at = W->BlockToWorldPos(cell);
+  hoverSquare->sprite = defaultHoverSquareSprite;
+  hoverSquare->flipX = false;
+  hoverSquare->transform().SetPosition({at.x, at.y, 0});
+  hoverSquare->transform().SetRotation(0);
+  hoverSquare->transform().SetLocalScale({1, 1, 1});
+  hoverSquare->SetEnabled(true);
+}
+
+void PlayerCamera::HandleFluidHover() {
+  FluidManager* F = FluidManager::main;
+  WorldGeneration* W = WorldGeneration::world;
+  if (!F || !W || !F->gridExists()) return;
+  const eng::Vector2Int cell = W->WorldToBlockPos(PointerWorld());
+  const int kind = F->WaterInfo(cell).kind;
+  if (kind == liquid::kNone) return;
+  auto named = F->LiquidName(cell);
+  if (!named) return;
+  std::string desc = named->second;
+  if (kind != liquid::kMagma) desc += "\n\n<i>" + Locale::GetOther("liquiddescription");
+  SetTooltip(named->first, desc);
 }
 
 void PlayerCamera::HandleItemHover(Item* item) {
   cursor = 1;
-  if (GlobalDark* dark = GlobalDark::main) {
+  if (GlobalDark::main) {
     auto [name, desc] = ItemHoverDescription(item);
-    dark->SetTooltip(name, desc);
+    SetTooltip(name, desc);
   }
   if (!hoverSquare) return;
   const eng::SpriteRenderer* sr = item->sprite();

@@ -56,17 +56,6 @@ eng::Vector2 PlayerCamera::ImageSizeDelta(eng::Vector2 spritePixels, float pixel
   return s;
 }
 
-std::pair<std::string, std::string> PlayerCamera::ItemHoverDescription(const Item* item) {
-  if (!item) return {"", ""};
-  const ItemInfo* s = Item::TryGetItem(item->id);
-  if (!s) return {item->id, ""};
-  if (s->rec.recognizable()) return {item->fullName(), s->description};
-  static const char* kNamed[] = {"drug", "utility", "container", "medical", "food", "water", "tool"};
-  for (const char* c : kNamed)
-    if (s->category == c) return {Locale::GetOther("unknown" + s->category), ""};
-  return {Locale::GetOther("unknownobject"), ""};
-}
-
 void PlayerCamera::StartLiquidTransfer(WaterContainerItem* to, WaterContainerItem* from) {
   transferTo = to;
   transferFrom = from;

@@ -5,23 +5,44 @@
 #include "body/Limb.h"
 #include "core/Locale.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "items/Item.h"
 #include "minigames/SplintLimb.h"
 #include "minigames/TourniquetScript.h"
 #include "player/PlayerCamera.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "minigames/DislocationMinigame.h"
 #include "minigames/MinigameBase.h"
 #include "minigames/ShrapnelMinigame.h"
 #include "substances/WaterContainerItem.h"
+#include "world/WorldGeneration.h"
 
 namespace {
 constexpr float kPourMl = 100;
 }
 
 void PlayerCamera::WoundViewButton() { ToggleWoundView(true); }
+
+void PlayerCamera::HandleWoundView() {
+  if (woundView) {
+    eng::Transform& t = woundView->transform();
+    if (woundView->activeSelf()) {
+      const float k = std::clamp(eng::Time::unscaledDeltaTime() * 20, 0.0f, 1.0f);
+      const eng::Vector3 s = t.localScale();
+      t.SetLocalScale({s.x + (1 - s.x) * k, s.y + (1 - s.y) * k, s.z + (1 - s.z) * k});
+    } else {
+      t.SetLocalScale({1, 0.01f, 1});
+    }
+  }
+  if (!body) return;
+  const bool arrest = body->inCardiacArrest();
+  if (lastHeartBeating && !WorldGeneration::unchipped() && arrest)
+    body_services::PlaySound("flatline", body_services::SoundFlat(0.8f));
+  lastHeartBeating = !arrest;
+}
 
 void PlayerCamera::ApplyWoundItem(Item* item) {
   Limb* limb = selectedLimb;

@@ -1,5 +1,7 @@
 #include "world/WorldGeneration.h"
 
+#include "creatures/RadiationLine.h"
+
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -279,6 +281,11 @@ void WorldGeneration::UpdateWorld() {
 
 void WorldGeneration::Update() {
   timeSinceFinishedGeneration += eng::Time::deltaTime();
+  // The layer clock: once the layer's time is up the radiation front starts sinking.
+  layerTimeSpent += eng::Time::deltaTime();
+  if (layerTimeSpent > maxTimePerLayer && RadiationLine::line && !RadiationLine::line->active &&
+      biomeOverride == OverrideSceneType::None && biomeDepth <= 8 && !unchippedMode)
+    RadiationLine::line->Activate();
   RefreshChunkWindow(CameraPosition());
 }
 

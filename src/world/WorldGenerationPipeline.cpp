@@ -9,6 +9,7 @@
 #include "body/Body.h"
 #include "body/MindwipeScript.h"
 #include "core/Utils.h"
+#include "creatures/RadiationLine.h"
 #include "items/Item.h"
 #include "substances/Recipes.h"
 #include "substances/Painkillers.h"
@@ -144,6 +145,7 @@ void WorldGeneration::Start() {
     chunkWidth = 16;
     chunkHeight = 2;
   }
+  RadiationLine::Ensure();
   StartRoutine(InstantiateWorld(!zqPlazaDirectRequested));
 }
 
@@ -301,6 +303,7 @@ eng::Routine WorldGeneration::InstantiateWorld(bool generate) {
   instantiatingWorld = true;
   generatingWorld = true;
   AllocateGrid();
+  if (RadiationLine::line) RadiationLine::line->Deactivate();
   if (FluidManager::main) FluidManager::main->ResetGrid();
   // The backdrops of the previous layer went with its chunks.
   backgrounds.clear();
@@ -414,6 +417,8 @@ eng::Routine WorldGeneration::GenerateWorld() {
   if (failed) co_return;
 
   ZQSetLoadingProgress(0.94f, kStagePlacingEntities, false);
+  layerTimeSpent = 0;
+  if (RadiationLine::line) RadiationLine::line->Deactivate();
   TraceTutorialGeneration("FinishWorldGeneration");
   co_await RunStage("FinishWorldGeneration", FinishWorldGeneration(), &failed);
   if (failed) co_return;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/Locale.h"
+
 #include <cmath>
 
 #include "body/Limb.h"
@@ -183,10 +185,12 @@ TEST_F(CameraViewTest, AlertFadesInHoldsAndFadesOut) {
 
 TEST_F(CameraViewTest, TimeToStringPicksTheLargestUnit) {
   using namespace std::chrono;
-  EXPECT_EQ(PlayerCamera::TimeToString(seconds(59)), "59seconds");
-  EXPECT_EQ(PlayerCamera::TimeToString(minutes(5) + seconds(59)), "5minutes");
-  EXPECT_EQ(PlayerCamera::TimeToString(hours(1) + minutes(59)), "1hours");
-  EXPECT_EQ(PlayerCamera::TimeToString(hours(26)), "longtime");
+  // The unit texts follow the number with no space.
+  EXPECT_EQ(PlayerCamera::TimeToString(seconds(59)), "59" + Locale::GetOther("seconds"));
+  EXPECT_EQ(PlayerCamera::TimeToString(minutes(5) + seconds(59)), "5" + Locale::GetOther("minutes"));
+  EXPECT_EQ(PlayerCamera::TimeToString(hours(1) + minutes(59)), "1" + Locale::GetOther("hours"));
+  EXPECT_EQ(PlayerCamera::TimeToString(hours(26)), Locale::GetOther("longtime"));
+  EXPECT_EQ(PlayerCamera::TimeToString(seconds(59)), "59s");
 }
 
 // --- Line of sight --------------------------------------------------------------------

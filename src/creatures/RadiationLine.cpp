@@ -1,0 +1,64 @@
+#include "creatures/RadiationLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "body/Body.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "player/PlayerCamera.h"
+#include "world/WorldGeneration.h"
+
+RadiationLine* RadiationLine::line = nullptr;
+
+namespace {
+float TopOfLayer() {
+  WorldGeneration* W = WorldGeneration::world;
+  return W ? static_cast<float>(W->halfHeight()) : 0.0f;
+}
+}  // namespace
+
+RadiationLine* RadiationLine::Ensure() {
+  if (line) return line;
+  return eng::GameObject::Create("RadiationLine")->AddComponent<RadiationLine>();
+}
+
+void RadiationLine::Awake() {
+  if (!eng::ClaimSingleton(line, this, false)) return;
+  Deactivate();
+}
+
+void RadiationLine::OnDestroy() { eng::ReleaseSingleton(line, this); }
+
+void RadiationLine::Deactivate() {
+  transform().SetPosition({0, TopOfLayer() + 2, 0});
+  timeGone = 0;
+  active = false;
+}
+
+void RadiationLine::Activate() {
+  // Waiting for the mobile runtime's radiation-line option, which deactivates the line instead.
+  active = true;
+}
+
+void RadiationLine::Update() {
+  if (!active) return;
+  WorldGeneration* W = WorldGeneration::world;
+  if (!W || !W->worldExists() || W->generatingWorld) {
+    Deactivate();
+    return;
+  }
+  Body* body = PlayerCamera::main ? PlayerCamera::main->body : nullptr;
+  const bool awake = !body || body->conscious();
+  timeGone += eng::Time::deltaTime() * kSinkSpeed * (awake ? 1.0f : kUnconsciousFactor);
+  const float y = TopOfLayer() - timeGone - 3 * std::sin(0.66f * timeGone);
+  transform().SetPosition({0, y, 0});
+  if (!body) return;
+  const float by = body->transform().position().y;
+  if (by <= y) return;
+  const float dy = std::min(by - y, kMaxDose);
+  body->radiationSickness += dy * 0.03f * eng::Time::deltaTime();
+  body->eyeScareTime = 1;
+  PlayerCamera::main->irradiateIntensity = std::max(PlayerCamera::main->irradiateIntensity, dy * 0.05f);
+}
