@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,16 @@ std::string Qualities(const std::vector<CraftingQuality>& list) {
     out += list[i].LocaleName() + " (" + eng::FormatNumber(list[i].amount, "0.#") + ")";
   }
   return out;
+}
+
+// The row's value, or none when the item holds a liquid the registry does not
+// know (the value's own lookup refuses those; the tooltip still shows).
+int SafeValue(const ItemInfo& s, const Item* item) {
+  try {
+    return s.GetValue(item);
+  } catch (const std::out_of_range&) {
+    return 0;
+  }
 }
 
 std::string LiquidEntry(const LiquidStack& s, bool expanded) {
@@ -160,7 +171,7 @@ std::pair<std::string, std::string> PlayerCamera::ItemHoverDescription(const Ite
       d += "<color=#ffc814><sprite index=26 tint=1>" + Locale::GetOther("itemqualities") + Qualities(s->qualities) +
            "\n";
     // Items bought from a trader show their trading block here once traders exist.
-    if (const int value = s->GetValue(item); value > 0)
+    if (const int value = SafeValue(*s, item); value > 0)
       d += "<color=#f6ff73><sprite index=9 tint=1>" + Locale::GetOther("itemvalue") + std::to_string(value) + "\n";
   } else {
     if (cont)

@@ -8,6 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
@@ -15,6 +16,10 @@
 #include "items/Container.h"
 #include "items/InvButton.h"
 #include "items/InventorySlot.h"
+#include "items/BatteryItem.h"
+#include "items/UsableObject.h"
+#include "world/BuildingEntity.h"
+#include "world/FluidManager.h"
 #include "player/GlobalDark.h"
 #include "player/PlayerFixture.h"
 
@@ -249,6 +254,96 @@ TEST_F(HandsTest, HoverNamesThePlayerInKoreanAfterTheSwitch) {
   EXPECT_EQ(pc->cursor, 4);
   ZQPrefs::SetString("zq.locale.selected", "EN");
   Locale::ClearCurrent();
+}
+
+TEST_F(HandsTest, WorldHoverNamesBlocksFluidsAndUsableObjects) {
+  GlobalDark::CheckForDark();
+  ASSERT_NE(GlobalDark::main, nullptr);
+  GlobalDark* dark = GlobalDark::main;
+  auto hoverAt = [&](eng::Vector2 world) {
+    dark->SetTooltip("", "");
+    Point(Screen(world));
+    step();
+    UsableObject* usable = nullptr;
+    pc->cursor = 0;
+    pc->HandleWorldHover(usable);
+    return usable;
+  };
+  const eng::Vector2 b = BodyPos();
+
+  // A block with a damage record: 12.5 % left rounds to the even 12.
+  const eng::Vector2Int cell = world->WorldToBlockPos(b + eng::Vector2{3, -1});
+  world->Cell(cell.x, cell.y) = 1;
+  const auto info = WorldGeneration::GetBlockInfo(1);
+  ASSERT_TRUE(info && info->health > 0);
+  const eng::Vector2 cellCentre = world->BlockToWorldPos(cell);
+  Wall(cellCentre, {0.9f, 0.9f});
+  hoverAt(cellCentre);
+  EXPECT_EQ(dark->tooltipText, std::make_pair(info->name, std::string()));
+  EXPECT_EQ(pc->cursor, 2);
+  EXPECT_TRUE(pc->hoverSquare->enabled());
+  EXPECT_EQ(pc->hoverSquare->sprite, pc->defaultHoverSquareSprite);
+  world->DamageBlock(cell, info->health * 0.875f, false, false, true);
+  hoverAt(cellCentre);
+  EXPECT_EQ(dark->tooltipText.second, "12%");
+
+  // Fluids: water carries the drinking hint, magma does not.
+  const eng::Vector2 air = b + eng::Vector2{-3, 2};
+  const eng::Vector2Int wet = world->WorldToBlockPos(air);
+  FluidManager::main->SetLiquid(wet.x, wet.y, liquid::kWater);
+  hoverAt(air);
+  EXPECT_EQ(dark->tooltipText.first, Locale::GetOther("water"));
+  EXPECT_EQ(dark->tooltipText.second,
+            Locale::GetOther("waterdsc") + "\n\n<i>" + Locale::GetOther("liquiddescription"));
+  EXPECT_FALSE(pc->hoverSquare->enabled());
+  FluidManager::main->SetLiquid(wet.x, wet.y, liquid::kMagma);
+  hoverAt(air);
+  EXPECT_EQ(dark->tooltipText, std::make_pair(Locale::GetOther("magma"), Locale::GetOther("magmadsc")));
+
+  // A usable world object names itself and, within reach, how to use it.
+  auto* go = eng::GameObject::Create("Crate");
+  go->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));
+  go->transform().SetPosition(b + eng::Vector2{0, 3});
+  go->AddComponent<eng::BoxCollider2D>()->SetSize({1, 1});
+  auto* building = go->AddComponent<BuildingEntity>(40.0f);
+  building->skipDescriptionSet = true;
+  building->fullName = "Crate";
+  building->description = "A wooden crate.";
+  auto* use = go->AddComponent<UsableObject>();
+  use->toggleString = "Open";
+  step();
+  use->toggleString = "Open";  // its start took the text from the locale key
+  EXPECT_EQ(hoverAt(b + eng::Vector2{0, 3}), use);
+  EXPECT_EQ(dark->tooltipText.first, building->fullNameDisplay());
+  EXPECT_EQ(dark->tooltipText.second, "A wooden crate.\n\n<color=#FFFFFF><sprite index=20>Open");
+  EXPECT_EQ(pc->cursor, 4);
+  EXPECT_TRUE(pc->hoverSquare->enabled());
+  go->transform().SetPosition(b + eng::Vector2{0, 12});
+  hoverAt(b + eng::Vector2{0, 12});
+  EXPECT_EQ(dark->tooltipText.second, "A wooden crate.");
+  EXPECT_EQ(pc->cursor, 2);
+
+  // While unconscious nothing in the world is named.
+  body->consciousness = 10;
+  hoverAt(cellCentre);
+  EXPECT_EQ(dark->tooltipText.first, "");
+}
+
+TEST_F(HandsTest, ABatteryDroppedOnADeviceGoesIn) {
+  Item* torch = Real("flashlight", BodyPos());
+  ASSERT_NE(torch->battery, nullptr);
+  torch->battery->UnloadBattery(true);
+  Item* cell = Real("smallbattery", BodyPos());
+  cell->condition = 0.75f;
+  body->PickUpItem(torch, 1, true);
+  body->PickUpItem(cell, 0, true);
+  step();
+  OpenInventory();
+  Drag(Centre(pc->radialSlotButtons.at(0)), Centre(pc->radialSlotButtons.at(1)));
+  EXPECT_EQ(torch->battery->batteryType, "smallbattery");
+  EXPECT_NEAR(torch->condition, 0.75f, 1e-3);  // the torch runs on it at once
+  EXPECT_EQ(body->GetItem(1), torch);  // the device stays; the battery is used up
+  EXPECT_EQ(body->GetItem(0), nullptr);
 }
 
 }  // namespace
