@@ -12,6 +12,11 @@
 #include "engine/ui/UiText.h"
 #include "items/ItemsFixture.h"
 #include "minigames/SplintLimb.h"
+#include "minigames/TourniquetScript.h"
+#include "creatures/RadiationLine.h"
+#include "core/ZQInputDriver.h"
+#include "core/ZQPrefs.h"
+#include "body/BodyServices.h"
 
 namespace {
 using namespace wound_readouts;
@@ -199,6 +204,116 @@ TEST_F(WoundViewTest, IdentityLinesAndArmourMode) {
   EXPECT_EQ(wv->iconObj[0]->GetComponent<eng::ui::Text>()->text(), "0%");
   wv->ToggleMode();
   EXPECT_TRUE(wv->limbTooltips[0]->tipDesc.empty());
+}
+
+TEST_F(WoundViewTest, BannerWarnsOfTheRadiationFrontUnlessTheBodyIsDying) {
+  RadiationLine* line = RadiationLine::Ensure();
+  Open();
+  EXPECT_FALSE(wv->criticalPanel->activeSelf());
+  line->Activate();
+  step(1);
+  ASSERT_TRUE(wv->criticalPanel->activeSelf());
+  EXPECT_EQ(wv->criticalText->text().rfind(Locale::GetOther("healthchipradalert1").substr(0, 3), 0), 0u);
+  const std::string t = wv->criticalText->text();
+  bool isRad = false;
+  for (int n = 1; n <= 3; ++n) isRad |= t == Locale::GetOther("healthchipradalert" + std::to_string(n));
+  EXPECT_TRUE(isRad) << t;
+  line->Deactivate();
+  step(1);
+  EXPECT_FALSE(wv->criticalPanel->activeSelf());
+}
+
+TEST_F(WoundViewTest, LayerClockRunsOutAndStartsTheFrontOnOrdinaryLayersOnly) {
+  RadiationLine* line = RadiationLine::Ensure();
+  world->maxTimePerLayer = 1;
+  world->layerTimeSpent = 0;
+  struct Case {
+    bool unchipped;
+    WorldGeneration::OverrideSceneType scene;
+    int depth;
+    bool starts;
+  } cases[] = {
+      {false, WorldGeneration::OverrideSceneType::None, 8, true},
+      {true, WorldGeneration::OverrideSceneType::None, 2, false},
+      {false, WorldGeneration::OverrideSceneType::Tutorial, 2, false},
+      {false, WorldGeneration::OverrideSceneType::None, 9, false},
+  };
+  for (const Case& c : cases) {
+    line->Deactivate();
+    world->layerTimeSpent = 0;
+    world->unchippedMode = c.unchipped;
+    world->biomeOverride = c.scene;
+    world->biomeDepth = c.depth;
+    for (int i = 0; i < 90; ++i) {  // 1.5 s of game time; the world's frame by hand, as it has not started
+      step();
+      world->Update();
+    }
+    EXPECT_NEAR(world->layerTimeSpent, 1.5f, 0.02f);
+    EXPECT_EQ(line->active, c.starts) << c.depth << " " << c.unchipped;
+  }
+  world->unchippedMode = false;
+  world->biomeOverride = WorldGeneration::OverrideSceneType::None;
+}
+
+TEST_F(WoundViewTest, TreatmentButtonTakesTheTourniquetFirst) {
+  Limb* arm = body->limb(4);
+  arm->shrapnel = 2;
+  arm->gameObject()->AddComponent<TourniquetScript>();
+  wv->limbLookingAt = 4;
+  Open();
+  ASSERT_TRUE(wv->specialUseButton->activeSelf());
+  EXPECT_EQ(wv->specialUseText->text(), Locale::GetOther("removetourniquet"));
+  EXPECT_TRUE(wv->specialUseTip->tipDesc.empty());
+  EXPECT_EQ(wv->specialUseTip->tipName, Locale::GetOther("removetourniquet"));
+}
+
+TEST_F(WoundViewTest, TrackpadModeLeavesTheSelectionToSelectFor) {
+  Open();
+  wv->limbLookingAt = 1;
+  ZQPrefs::SetInt(ZQInputDriver::kPointerModePref, 1);
+  auto* sel = wv->limbImages[4]->gameObject()->GetComponent<WoundViewLimb>();
+  sel->PointerEnter();
+  EXPECT_EQ(wv->limbLookingAt, 1);
+  EXPECT_TRUE(sel->SelectFor(cam));
+  EXPECT_EQ(wv->limbLookingAt, 4);
+  ZQPrefs::SetInt(ZQInputDriver::kPointerModePref, 0);
+  wv->limbImages[6]->gameObject()->GetComponent<WoundViewLimb>()->PointerEnter();
+  EXPECT_EQ(wv->limbLookingAt, 6);
+}
+
+TEST_F(WoundViewTest, PanelUnfoldsFromAFlatLineAndTheFlatlineSoundsOnce) {
+  step(1);
+  EXPECT_FLOAT_EQ(cam->woundView->transform().localScale().y, 0.01f);
+  cam->ToggleWoundView(false);
+  step(1);
+  const float first = cam->woundView->transform().localScale().y;
+  EXPECT_GT(first, 0.01f);
+  EXPECT_LT(first, 1);
+  step(40);
+  EXPECT_NEAR(cam->woundView->transform().localScale().y, 1, 1e-3);
+  cam->ToggleWoundView(false);
+  step(1);
+  EXPECT_FLOAT_EQ(cam->woundView->transform().localScale().y, 0.01f);
+
+  auto flatlines = [] {
+    int n = 0;
+    for (const auto& r : body_services::RecentSounds()) n += r.clip == "flatline";
+    return n;
+  };
+  body_services::ClearRecent();
+  body->heartRate = 10;
+  step(1);
+  body->heartRate = 10;
+  step(1);
+  EXPECT_EQ(flatlines(), 1);
+  // Never in a run without the chip.
+  body->heartRate = 80;
+  step(1);
+  world->unchippedMode = true;
+  body->heartRate = 10;
+  step(1);
+  EXPECT_EQ(flatlines(), 1);
+  world->unchippedMode = false;
 }
 
 }  // namespace

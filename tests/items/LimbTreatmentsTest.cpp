@@ -7,6 +7,8 @@
 #include "core/CoUtils.h"
 #include "engine/core/Engine.h"
 #include "items/LimbTreatments.h"
+#include "body/LimbDressingSprites.h"
+#include "engine/render/SpriteRenderer.h"
 #include "minigames/BandageMinigame.h"
 #include "minigames/MinigameBase.h"
 #include "minigames/SplintLimb.h"
@@ -176,6 +178,49 @@ TEST_F(LimbTreatmentsTest, RefusalReactionIsTheDenySoundAndALine) {
   EXPECT_EQ(body_services::RecentSounds().back().clip, "deny");
   ASSERT_FALSE(body_services::RecentRemarks().empty());
   EXPECT_EQ(body_services::RecentRemarks().back().text, "refuse");
+}
+
+TEST_F(LimbTreatmentsTest, DressingsLeaveTheirPicturesOnTheLimb) {
+  auto temps = [](Limb* l) {
+    std::vector<eng::GameObject*> out;
+    eng::Transform& t = l->gameObject()->transform();
+    for (int i = 0; i < t.childCount(); ++i)
+      if (eng::GameObject* c = t.GetChild(i)->gameObject(); c->name() == "TempSprite" && !c->pendingDestroy())
+        out.push_back(c);
+    return out;
+  };
+  MinigameBase::CreateHost();
+  step(1);
+  Limb* arm = Arm();
+  arm->horizontalTemporaryScale = 0.8f;
+  Apply("plasticbandage", arm);
+  auto wraps = temps(arm);
+  ASSERT_EQ(wraps.size(), 1u);
+  auto* sr = wraps[0]->GetComponent<eng::SpriteRenderer>();
+  ASSERT_NE(sr, nullptr);
+  EXPECT_EQ(sr->sprite, limb_sprites::Load(limb_sprites::kBandageWrap));
+  EXPECT_EQ(sr->sortingOrder, arm->GetComponent<eng::SpriteRenderer>()->sortingOrder + 2);
+  EXPECT_NEAR(sr->color.b, 204.0f / 255, 1e-4);
+  EXPECT_FLOAT_EQ(wraps[0]->transform().localScale().x, 0.8f);  // scaled with the limb
+
+  // The ash of an adhesive bandage keeps its own scale.
+  Limb* leg = body->limb(10);
+  leg->horizontalTemporaryScale = 0.5f;
+  Apply("adhesivebandage", leg);
+  ASSERT_EQ(temps(leg).size(), 1u);
+  EXPECT_FLOAT_EQ(temps(leg)[0]->transform().localScale().x, 1);
+  EXPECT_EQ(temps(leg)[0]->GetComponent<eng::SpriteRenderer>()->sprite, limb_sprites::Load(limb_sprites::kAshSprite));
+
+  // A splint's picture lies across the limb until the splint comes off.
+  Limb* other = body->limb(7);
+  Apply("splint", other);
+  ASSERT_EQ(temps(other).size(), 1u);
+  EXPECT_FLOAT_EQ(temps(other)[0]->transform().localRotation(), -90);
+  step(2);
+  EXPECT_EQ(temps(other).size(), 1u);  // not timed: it follows the splint
+  other->GetComponent<SplintLimb>()->TakeOff();
+  step(2);
+  EXPECT_TRUE(temps(other).empty());
 }
 
 }  // namespace
