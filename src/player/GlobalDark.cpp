@@ -1,4 +1,5 @@
 #include "player/GlobalDark.h"
+#include "player/RichTextIcons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,7 @@ eng::TextStyle TooltipStyle() {
   eng::TextStyle s;
   s.size = GlobalDark::kTextSize;
   s.richText = true;
+  s.sprites = rich_text_icons::Sheet();
   return s;
 }
 }  // namespace
