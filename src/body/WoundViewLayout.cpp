@@ -4,6 +4,8 @@
 #include <string>
 
 #include "body/WoundView.h"
+
+#include "engine/core/Layers.h"
 #include "body/WoundViewPictures.h"
 #include "core/Locale.h"
 #include "core/UITooltip.h"
@@ -81,6 +83,14 @@ ui::Button* TextButton(GameObject* parent, const std::string& name, Vector2 pos,
   auto* b = back->gameObject()->AddComponent<ui::Button>();
   *text = Label(back->gameObject(), "Text", {0, 0}, size, eng::TextAnchor::MiddleCenter, 22);
   return b;
+}
+}  // namespace
+
+namespace {
+void SetLayerRecursively(GameObject* go, int layer) {
+  go->SetLayer(layer);
+  eng::Transform& t = go->transform();
+  for (int i = 0; i < t.childCount(); ++i) SetLayerRecursively(t.GetChild(i)->gameObject(), layer);
 }
 }  // namespace
 
@@ -266,5 +276,7 @@ WoundView* WoundView::CreatePanel(PlayerCamera* pc) {
   wv->limbImageLerp.assign(pictures.size(), 0);
   WoundView::view = wv;
   if (pc) pc->woundView = panel;
+  // The whole panel counts as interface: the world is not hovered or dropped on through it.
+  SetLayerRecursively(root, eng::LayerMask::NameToLayer("UI"));
   return wv;
 }
