@@ -12,7 +12,6 @@
 #include "body/WoundViewReadouts.h"
 #include "core/Locale.h"
 #include "core/UITooltip.h"
-#include "core/ZQInputDriver.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +28,7 @@
 #include "minigames/SplintLimb.h"
 #include "minigames/TourniquetScript.h"
 #include "player/PlayerCamera.h"
+#include "port/touch/ZQTouchModeConfig.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
 
@@ -471,7 +471,7 @@ eng::ui::Image* WoundView::AddImageToLimb(Limb* limb, const eng::SpritePtr& spri
 
 void WoundViewLimb::PointerEnter() {
   // In trackpad pointer mode passing over pictures leaves the selection alone.
-  if (ZQInputDriver::PointerMode() == 1) return;
+  if (ZQTouchModeConfig::Pointer() == ZQPointerMode::Trackpad) return;
   PlayerCamera* pc = PlayerCamera::main;
   if (!pc || !pc->body || !woundview) return;
   Limb* l = pc->body->limbs[size_t(std::clamp(limb, 0, Body::kLimbCount - 1))];

@@ -60,5 +60,5 @@ void RadiationLine::Update() {
   const float dy = std::min(by - y, kMaxDose);
   body->radiationSickness += dy * 0.03f * eng::Time::deltaTime();
   body->eyeScareTime = 1;
-  PlayerCamera::main->irradiateIntensity = std::max(PlayerCamera::main->irradiateIntensity, dy * 0.05f);
+  PlayerCamera::main->SetIrradiateIntensity(dy * 0.05f);
 }

@@ -14,8 +14,7 @@
 #include "minigames/SplintLimb.h"
 #include "minigames/TourniquetScript.h"
 #include "creatures/RadiationLine.h"
-#include "core/ZQInputDriver.h"
-#include "core/ZQPrefs.h"
+#include "port/touch/ZQTouchModeConfig.h"
 #include "body/BodyServices.h"
 
 namespace {
@@ -270,13 +269,13 @@ TEST_F(WoundViewTest, TreatmentButtonTakesTheTourniquetFirst) {
 TEST_F(WoundViewTest, TrackpadModeLeavesTheSelectionToSelectFor) {
   Open();
   wv->limbLookingAt = 1;
-  ZQPrefs::SetInt(ZQInputDriver::kPointerModePref, 1);
+  ZQTouchModeConfig::SetPointer(ZQPointerMode::Trackpad);
   auto* sel = wv->limbImages[4]->gameObject()->GetComponent<WoundViewLimb>();
   sel->PointerEnter();
   EXPECT_EQ(wv->limbLookingAt, 1);
   EXPECT_TRUE(sel->SelectFor(cam));
   EXPECT_EQ(wv->limbLookingAt, 4);
-  ZQPrefs::SetInt(ZQInputDriver::kPointerModePref, 0);
+  ZQTouchModeConfig::SetPointer(ZQPointerMode::ClassicTouch);
   wv->limbImages[6]->gameObject()->GetComponent<WoundViewLimb>()->PointerEnter();
   EXPECT_EQ(wv->limbLookingAt, 6);
 }
