@@ -32,7 +32,6 @@ class Sprite;
 class Collider2D;
 class GameObject;
 class Material;
-class Sprite;
 class Texture;
 class SpriteRenderer;
 class LineRenderer;
@@ -237,9 +236,6 @@ class PlayerCamera : public eng::Component {
   void HandleBuildingHover(BuildingEntity* building, UsableObject*& usable);
   void HandleBlockHover(eng::Collider2D* collider);
   void HandleFluidHover();
-  // The outline the hover square shows over blocks.
-  std::shared_ptr<eng::Sprite> defaultHoverSquareSprite;
-  static std::shared_ptr<eng::Sprite> MakeHoverOutline();
   void HandleDragging(const UiHits& hits, UsableObject* usable);
   void HandleStartDragging(const UiHits& hits, UsableObject* usable);
   void HandleReleaseDragging(const UiHits& hits);

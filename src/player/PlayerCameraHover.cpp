@@ -11,8 +11,6 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/core/TextUtil.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/sprite/Sprite.h"
-#include "engine/sprite/Texture.h"
 #include "items/Item.h"
 #include "items/UsableObject.h"
 #include "player/GlobalDark.h"
@@ -23,24 +21,11 @@
 #include "world/WorldGeneration.h"
 
 namespace {
-constexpr int kOutlinePixels = 16;
 void SetTooltip(const std::string& name, const std::string& desc) {
   if (GlobalDark* dark = GlobalDark::main) dark->SetTooltip(name, desc);
 }
 eng::Vector2 Flat(eng::Vector3 v) { return {v.x, v.y}; }
 }  // namespace
-
-eng::SpritePtr PlayerCamera::MakeHoverOutline() {
-  // One block wide: a light one-pixel frame with clear inside.
-  auto tex = eng::Texture::Create(kOutlinePixels, kOutlinePixels);
-  tex->filterMode = eng::FilterMode::Point;
-  for (int y = 0; y < kOutlinePixels; ++y)
-    for (int x = 0; x < kOutlinePixels; ++x) {
-      const bool edge = x == 0 || y == 0 || x == kOutlinePixels - 1 || y == kOutlinePixels - 1;
-      tex->SetPixel(x, y, edge ? eng::Color{1, 1, 1, 1} : eng::Color{1, 1, 1, 0.12f});
-    }
-  return eng::Sprite::FromTexture(tex, kOutlinePixels);
-}
 
 void PlayerCamera::MarkPlayerBody() {
   // The hover and the press on one's own body find it by this tag; the world

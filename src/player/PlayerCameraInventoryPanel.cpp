@@ -200,7 +200,6 @@ void PlayerCamera::BuildInventoryPanel() {
   throwRenderer->SetEnabled(false);
   auto* hover = eng::GameObject::Create("HoverSquare");
   hoverSquare = hover->AddComponent<eng::SpriteRenderer>();
-  defaultHoverSquareSprite = MakeHoverOutline();
   hoverSquare->color = eng::Color{1, 1, 1, 0.35f};
   hoverSquare->sortingOrder = 499;
   hoverSquare->SetEnabled(false);
