@@ -25,6 +25,7 @@
 #include "items/ItemInfo.h"
 #include "player/GlobalDark.h"
 #include "player/HudPictures.h"
+#include "creatures/RadiationLine.h"
 #include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
 
@@ -251,8 +252,16 @@ void PlayerCamera::HandleDepthLine() {
     if (text) text->SetText(w->TotalDepthString());
   }
   depthLine->SetAnchoredPosition(p);
-  // The radiation line's mark waits for the radiation line.
-  if (radDepthLine) radDepthLine->gameObject()->SetActive(false);
+  if (radDepthLine) {
+    const bool active = RadiationLine::line && RadiationLine::line->active;
+    radDepthLine->gameObject()->SetActive(active);
+    if (active) {
+      eng::Vector2 r = radDepthLine->anchoredPosition();
+      r.y = -(w->RadlineLayerDepthUnits() / worldHeight) * parentHeight;
+      radDepthLine->SetAnchoredPosition(r);
+      if (auto* t = radDepthLine->gameObject()->GetComponentInChildren<ui::Text>()) t->SetText(w->RadlineTotalDepthString());
+    }
+  }
   if (chipIndicatorImage) {
     chipIndicatorImage->SetEnabled(chipHeight.has_value() && techScannerHeld);
     const float r = std::fmod(eng::Time::unscaledTime(), 1.6f);

@@ -191,6 +191,15 @@ float WorldGeneration::PlayerLayerDepthUnits() const {
   return std::floor(static_cast<float>(height) / 2) - y;
 }
 
+float WorldGeneration::RadlineLayerDepthUnits() const {
+  const float y = RadiationLine::line ? RadiationLine::line->transform().position().y : 0.0f;
+  return std::floor(static_cast<float>(height) / 2) - y;
+}
+
+std::string WorldGeneration::RadlineTotalDepthString() const {
+  return eng::FormatNumber(Units::ConvertDistance(RadlineTotalDepthMeters()), "0") + Units::DistanceUnit(false);
+}
+
 std::string WorldGeneration::TotalDepthString() const {
   return eng::FormatNumber(Units::ConvertDistance(PlayerTotalDepthMeters()), "0") + Units::DistanceUnit(false);
 }

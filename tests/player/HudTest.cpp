@@ -1,13 +1,17 @@
 // The status HUD and the scripted screen sequences on the game scene's controller.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "body/BodyServices.h"
 #include "body/Limb.h"
 #include "body/WoundView.h"
+#include "creatures/RadiationLine.h"
 #include "core/Locale.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
 #include "items/BodySlots.h"
 #include "player/PlayerFixture.h"
@@ -180,6 +184,35 @@ TEST_F(HudTest, SpeechCopyShowsOnlyWithAPanelOpen) {
   step(1);
   EXPECT_TRUE(pc->charTalkText->enabled());
   pc->woundView->SetActive(false);
+}
+
+TEST_F(HudTest, RadiationFrontSinksIrradiatesThePlayerAboveAndIsMarkedOnTheDepthMeter) {
+  RadiationLine* line = RadiationLine::Ensure();
+  const float top = static_cast<float>(world->halfHeight());
+  EXPECT_FLOAT_EQ(line->transform().position().y, top + 2);
+  step(1);
+  EXPECT_FALSE(pc->radDepthLine->gameObject()->activeSelf());
+  line->Activate();
+  step(60);  // a second: 1.5 units down, bobbing with the distance sunk
+  EXPECT_NEAR(line->timeGone, 1.5f, 0.05f);
+  const float y = top - line->timeGone - 3 * std::sin(0.66f * line->timeGone);
+  EXPECT_NEAR(line->transform().position().y, y, 1e-3);
+  ASSERT_TRUE(pc->radDepthLine->gameObject()->activeSelf());
+  EXPECT_EQ(pc->radDepthLine->gameObject()->GetComponentInChildren<eng::ui::Text>()->text(),
+            world->RadlineTotalDepthString());
+
+  // Below the line nothing happens; above it the dose grows with the height, up to 10 units.
+  const float before = body->radiationSickness;
+  EXPECT_LT(body->transform().position().y, line->transform().position().y - 10);
+  EXPECT_FLOAT_EQ(body->radiationSickness, before);
+  body->transform().SetPosition({0, line->transform().position().y + 20, 0});
+  step(1);
+  EXPECT_NEAR(body->radiationSickness - before, 10 * 0.03f * eng::Time::deltaTime(), 1e-4);
+  EXPECT_FLOAT_EQ(body->eyeScareTime, 1);
+  EXPECT_NEAR(pc->irradiateIntensity, 0.5f, 1e-4);
+  line->Deactivate();
+  EXPECT_FALSE(line->active);
+  EXPECT_FLOAT_EQ(line->timeGone, 0);
 }
 
 }  // namespace
