@@ -124,7 +124,8 @@ eng::Routine BasicCourse::FirstChapters() {
   TutorialHandler* t = T();
   Body* b = body();
   if (!t || !b) co_return;
-  auto st = state_;
+  State* st = state_.get();
+  st->body = b;
 
   // Chapter 1, walking.
   LogStep(1);
@@ -206,7 +207,7 @@ eng::Routine BasicCourse::FirstChapters() {
   LogStep(20);
   t->Ungrab();
   Say("basic11");
-  co_await eng::WaitUntil([st, b] { return !st->item || b->HoldingItem(st->item.get()); });
+  co_await eng::WaitUntil([st] { return !st->item || st->body->HoldingItem(st->item.get()); });
   LogStep(21);
   Say("basic12");
   Highlight(true, {0, 0}, {200, 200});
@@ -281,7 +282,7 @@ eng::Routine BasicCourse::FirstChapters() {
   co_await WaitQueue();
   LogStep(37);
   if (!b->HoldingItem(st->item.get())) Say("basic23");
-  co_await eng::WaitUntil([st, b] { return st->item && b->HoldingItem(st->item.get()); });
+  co_await eng::WaitUntil([st] { return st->item && st->body->HoldingItem(st->item.get()); });
   LogStep(38);
   co_await FetchBody();
   t->handPos = {17, 2};

@@ -10,7 +10,9 @@
 #include "engine/core/Handle.h"
 #include "tutorial/TutorialCourse.h"
 
+class Body;
 class Item;
+class Limb;
 
 class BasicCourse : public TutorialCourse {
  public:
@@ -29,7 +31,11 @@ class BasicCourse : public TutorialCourse {
 
  private:
   // What the routine and its wait conditions share.
+  // Wait conditions capture only a pointer to it: the routine's lambdas stay
+  // trivially copyable.
   struct State {
+    Body* body = nullptr;
+    Limb* limb = nullptr;  // the wound limb
     eng::Handle<Item> item;
     eng::RoutineHandle pinning;
     eng::RoutineHandle foliage;

@@ -71,9 +71,10 @@ eng::Routine BasicCourse::LastChapters() {
   TutorialHandler* t = T();
   Body* b = body();
   if (!t || !b) co_return;
-  auto st = state_;
+  State* st = state_.get();
+  st->body = b;
   Limb* limb = b->limbs[kWoundLimb];
-  auto stopped = [limb] { return !limb || limb->bleedAmount <= 0.1f; };
+  st->limb = limb;
 
   // Chapter 6, wound and bandage.
   LogStep(48);
@@ -128,27 +129,27 @@ eng::Routine BasicCourse::LastChapters() {
   Pin(st->item.get());
   t->handPos.y -= 25;
   t->showHealthPanelHighlight = false;
-  co_await eng::WaitUntil([stopped] { return stopped() || !T() || T()->finishedTalking(); });
+  co_await eng::WaitUntil([st] { return !st->limb || st->limb->bleedAmount <= 0.1f || !T() || T()->finishedTalking(); });
   LogStep(55);
   if (PanelOpen()) {
     Say("closehealthpanel");
-    co_await eng::WaitUntil([stopped] { return !PanelOpen() || stopped(); });
+    co_await eng::WaitUntil([st] { return !PanelOpen() || !st->limb || st->limb->bleedAmount <= 0.1f; });
     co_await eng::WaitSeconds(1);
   }
   LogStep(56);
   t->Ungrab();
   Say("basic32");
-  co_await eng::WaitUntil([stopped] { return stopped() || !T() || T()->finishedTalking(); });
+  co_await eng::WaitUntil([st] { return !st->limb || st->limb->bleedAmount <= 0.1f || !T() || T()->finishedTalking(); });
   LogStep(57);
   Say("basic33");
   t->showHealthPanelHighlight = true;
-  co_await eng::WaitUntil([st, b, stopped] { return (PanelOpen() && b->HoldingItem(st->item.get())) || stopped(); });
+  co_await eng::WaitUntil([st] { return (PanelOpen() && st->body->HoldingItem(st->item.get())) || !st->limb || st->limb->bleedAmount <= 0.1f; });
   LogStep(58);
   Say("basic34");
-  co_await eng::WaitUntil([stopped] { return (MinigameBase::main && MinigameBase::main->running()) || stopped(); });
+  co_await eng::WaitUntil([st] { return (MinigameBase::main && MinigameBase::main->running()) || !st->limb || st->limb->bleedAmount <= 0.1f; });
   LogStep(59);
   Say("basic35");
-  co_await eng::WaitUntil(stopped);
+  co_await eng::WaitUntil([st] { return !st->limb || st->limb->bleedAmount <= 0.1f; });
   LogStep(60);
   Say("basic36");
   co_await WaitTalk();
@@ -183,7 +184,7 @@ eng::Routine BasicCourse::LastChapters() {
   t->Ungrab();
   Say("basic38");
   t->showHealthPanelHighlight = true;
-  co_await eng::WaitUntil([st, b] { return PanelOpen() && b->HoldingItem(st->item.get()); });
+  co_await eng::WaitUntil([st] { return PanelOpen() && st->body->HoldingItem(st->item.get()); });
   LogStep(66);
   Say("basic39");
   LogStep(67);
@@ -251,7 +252,7 @@ eng::Routine BasicCourse::LastChapters() {
   LogStep(78);
   Say("basic48");
   t->Ungrab();
-  co_await eng::WaitUntil([st, b] { return !st->item || b->HasWearable(st->item->id); });
+  co_await eng::WaitUntil([st] { return !st->item || st->body->HasWearable(st->item->id); });
   LogStep(79);
   Say("basic49");
   co_await eng::WaitUntil([st] { return !st->item || !T() || T()->finishedTalking(); });

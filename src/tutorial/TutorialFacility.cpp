@@ -1,7 +1,9 @@
 #include "tutorial/TutorialFacility.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Locale.h"
 #include "creatures/IKHandle.h"
@@ -11,8 +13,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
@@ -29,6 +36,7 @@
 #include "tutorial/EscapeCourse.h"
 #include "tutorial/TutorialDoor.h"
 #include "tutorial/TutorialHandler.h"
+#include "world/BuildingEntity.h"
 #include "world/TutorialTerrain.h"
 
 namespace {
@@ -38,6 +46,7 @@ using eng::Vector2;
 namespace ui = eng::ui;
 
 constexpr Vector2 kClawRoot{0, 23.5f};
+constexpr const char* kFenceId = "barbedwirefence";
 constexpr int kClawSegments = 8;
 constexpr float kClawSegmentLength = 4.6f;
 
@@ -170,27 +179,30 @@ void BuildCanvas(TutorialHandler* h) {
   h->customHighlight = HighlightImage(root, "CustomHighlight", {0.5f, 0.5f}, {0, 0}, {200, 200});
 }
 
-// A ladder the body climbs while "up" is held: a path and its drawing.
-void Ladder(GameObject* parent, const std::string& name, float x, float y0, float y1) {
+// A climbable path the body grabs while "up" is held and travels along: a
+// ladder (two points) or a cable (a polyline), and its drawing.
+void Climb(GameObject* parent, const std::string& name, std::vector<Vector2> points, bool ladder) {
   GameObject* go = GameObject::Create(name, parent);
-  go->transform().SetPosition({x, 0, 0.4f});
+  go->transform().SetPosition({points[0].x, points[0].y, 0.4f});
   auto* c = go->AddComponent<Climbable>();
-  c->points = {{x, y0}, {x, y1}};
+  c->points = points;
   c->climbSounds = {"ladder1", "ladder2"};
-  for (float side : {-0.4f, 0.4f}) {
-    auto* rail = GameObject::Create("Rail", go);
-    auto* lr = rail->AddComponent<eng::LineRenderer>();
-    lr->startWidth = lr->endWidth = 0.12f;
-    lr->startColor = lr->endColor = {0.55f, 0.5f, 0.3f, 1};
-    lr->SetPositions({{x + side, y0, 0.4f}, {x + side, y1, 0.4f}});
+  auto line = [&](std::vector<eng::Vector3> pts, float width, Color col) {
+    auto* part = GameObject::Create("Line", go);
+    auto* lr = part->AddComponent<eng::LineRenderer>();
+    lr->startWidth = lr->endWidth = width;
+    lr->startColor = lr->endColor = col;
+    lr->SetPositions(std::move(pts));
+  };
+  if (!ladder) {
+    std::vector<eng::Vector3> pts;
+    for (const Vector2& p : points) pts.push_back({p.x, p.y + 1.2f, 0.4f});  // held at hand height
+    line(std::move(pts), 0.14f, {0.55f, 0.47f, 0.3f, 1});
+    return;
   }
-  for (float y = y0 + 0.5f; y < y1; y += 1) {
-    auto* rung = GameObject::Create("Rung", go);
-    auto* lr = rung->AddComponent<eng::LineRenderer>();
-    lr->startWidth = lr->endWidth = 0.1f;
-    lr->startColor = lr->endColor = {0.5f, 0.45f, 0.28f, 1};
-    lr->SetPositions({{x - 0.4f, y, 0.4f}, {x + 0.4f, y, 0.4f}});
-  }
+  const float x = points[0].x, y0 = points[0].y, y1 = points[1].y;
+  for (float side : {-0.4f, 0.4f}) line({{x + side, y0, 0.4f}, {x + side, y1, 0.4f}}, 0.12f, {0.55f, 0.5f, 0.3f, 1});
+  for (float y = y0 + 0.5f; y < y1; y += 1) line({{x - 0.4f, y, 0.4f}, {x + 0.4f, y, 0.4f}}, 0.1f, {0.5f, 0.45f, 0.28f, 1});
 }
 
 GameObject* BuildFacility(const eng::TemplateContext& ctx) {
@@ -263,19 +275,74 @@ GameObject* BuildFacility(const eng::TemplateContext& ctx) {
   doorSprite->sortingOrder = 4;
   h->doorAnimator = door->AddComponent<TutorialDoor>();
 
-  // Ladders: to the shelf of the climbing structure, over the obstacle, and
-  // up beside the small platform of the tool chapter.
-  Ladder(root, "LadderShelf", -22.5f, -2, 16.5f);
-  Ladder(root, "LadderObstacle", -2.5f, -2, 9.6f);
-  Ladder(root, "LadderPlatform", 16.5f, -2, 14);
+  // Ladders: to the ledge beside the climbing structure's shelf, and up
+  // beside the small platform of the tool chapter (a post on the floor stops
+  // a body walking right beside it). The cable over the obstacle: grabbed on
+  // the floor right of it, travelled back ("down") over the top and let go on
+  // the floor past the fence, since a walking body cannot jump.
+  Climb(root, "LadderShelf", {{-22.5f, -2}, {-22.5f, 16.5f}}, true);
+  Climb(root, "LadderPlatform", {{16.5f, -2}, {16.5f, 14}}, true);
+  Climb(root, "ObstacleCable", {{-18, -0.5f}, {-18, 10}, {-2.5f, 10}, {-2.5f, -0.5f}, {5, -0.5f}}, false);
 
   BuildCanvas(h);
   return root;
+}
+
+// Lets a loose trigger object sink to the ground below it once the claw lets go.
+class SettleOnGround : public eng::Component {
+ public:
+  float fallSpeed = 0;
+  void FixedUpdate() override {
+    TutorialHandler* t = TutorialHandler::main;
+    if (t && t->grabInfo.owner.get() == gameObject()) {
+      fallSpeed = 0;
+      return;
+    }
+    const float dt = eng::Time::fixedDeltaTime();
+    const eng::Vector3 p = transform().position();
+    const float half = 0.45f;
+    eng::RaycastHit2D hit = eng::Physics2D::Raycast({p.x, p.y}, {0, -1}, 64, eng::LayerMask::GetMask({"Ground"}));
+    if (!hit) return;
+    const float floor = hit.point.y + half;
+    if (p.y <= floor + 0.001f) {
+      fallSpeed = 0;
+      return;
+    }
+    fallSpeed = std::min(fallSpeed + 55 * dt, 40.0f);
+    transform().SetPosition({p.x, std::max(floor, p.y - fallSpeed * dt), p.z});
+  }
+};
+
+// The barbed-wire fence the obstacle chapter drops: a world object whose box
+// is a trigger, so the walking body passes it; it settles on the ground below
+// it. Its hurting waits for the contact traps.
+GameObject* BuildFence(const eng::TemplateContext& ctx) {
+  GameObject* go = GameObject::Create("barbedwirefence", ctx.parent);
+  auto* sr = go->AddComponent<eng::SpriteRenderer>();
+  sr->sprite = Pixels(18, 9, 10, [](int x, int y) {
+    const Color post{0.42f, 0.33f, 0.24f, 1}, wire{0.62f, 0.62f, 0.6f, 1}, clear{0, 0, 0, 0};
+    if (x == 1 || x == 16) return post;
+    if ((y == 2 || y == 5 || y == 8) && x > 1 && x < 16) return (x + y) % 3 == 0 ? Color{0.8f, 0.8f, 0.78f, 1} : wire;
+    return clear;
+  });
+  sr->sortingOrder = 2;
+  auto* rb = go->AddComponent<eng::Rigidbody2D>();
+  rb->SetBodyType(eng::RigidbodyType2D::Kinematic);
+  auto* box = go->AddComponent<eng::BoxCollider2D>();
+  box->SetSize({1.8f, 0.9f});
+  box->SetTrigger(true);
+  go->AddComponent<SettleOnGround>();
+  auto* be = go->AddComponent<BuildingEntity>(80.0f);
+  be->id = "barbedwirefence";
+  be->metallic = true;
+  be->hitSound = "steel";
+  return go;
 }
 }  // namespace
 
 namespace tutorial_facility {
 void RegisterAll() {
+  if (!eng::Templates::Exists(kFenceId)) eng::Templates::Register(kFenceId, BuildFence);
   TurretScript::RegisterTemplates();
   eng::Templates::Register(kTutorialStructureTemplate, BuildFacility);
   TutorialHandler::RegisterCourseType(BasicCourse::kTypeName,

@@ -1,0 +1,36 @@
+// The basic course played in the real game by a script of keys and mouse
+// moves, headless, synchronised on the course's step log lines: walking, the
+// ladders and the shelf, eating, the rake, the obstacle's cable, the game
+// speed, and the cut arm selected in the health panel.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "support/EngineFixture.h"
+
+TEST(TutorialPlaythroughTest, TheScriptedPlayerWalksClimbsEatsAndReachesTheCutArm) {
+  test::TempDir dir;
+  const auto data = dir.path() / "data";
+  std::filesystem::create_directories(data);
+  // What the port's menu writes when the basic course is picked there.
+  std::ofstream(data / "prefs.json")
+      << R"({"ints":{"tutorial":1,"ZQSevenTutorialFromModern":1,"ZQSevenTutorialCourse":0},"floats":{},"strings":{}})";
+  const std::string script = std::string(VESSRIN_APP_TEST_DIR) + "/basic-course.script";
+  std::string cmd = std::string(VESSRIN_BINARY) + " --headless --scene SampleScene --frames 9000 --frame-time 0.05" +
+                    " --seed 7 --data-dir " + data.string() + " --input-script " + script + " >/dev/null 2>&1";
+  int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 0);
+  std::ifstream in(data / "Logs" / "vessrin-console.log");
+  std::stringstream log;
+  log << in.rdbuf();
+  const std::string text = log.str();
+  for (int step : {8, 14, 21, 23, 30, 33, 38, 44, 46, 50, 52, 53, 56})
+    EXPECT_NE(text.find("[Tutorial] basicscourse step " + std::to_string(step) + "\n"), std::string::npos) << step;
+  EXPECT_EQ(text.find("[Tutorial] escape attempt"), std::string::npos);
+}
