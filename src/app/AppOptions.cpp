@@ -54,6 +54,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       auto* v = value("--input-script");
       if (!v) return std::nullopt;
       o.inputScript = *v;
+    } else if (a == "--script-log") {
+      auto* v = value("--script-log");
+      if (!v) return std::nullopt;
+      o.scriptLog = *v;
     } else if (a == "--frame-time") {
       auto* v = value("--frame-time");
       if (!v) return std::nullopt;
@@ -83,6 +87,7 @@ std::string UsageText() {
          "  --scene NAME        first scene to load\n"
          "  --input-script FILE timed keys, text, pointer, touches and screenshots to play\n"
          "                      (see README.md)\n"
+         "  --script-log FILE   where the script's steps and checks are written (default: stdout)\n"
          "  --frame-time S      headless: seconds of real time per frame (default 1/60)\n"
          "  --help              this text\n";
 }

@@ -15,6 +15,7 @@ struct AppOptions {
   std::optional<uint32_t> seed; // global random seed
   std::string scene;            // first scene (default: the game's first scene)
   std::string inputScript;      // timed input to play (app/InputScript.h)
+  std::string scriptLog;        // the played script's log (stdout when empty)
   float frameTime = 1.0f / 60.0f;  // headless: real seconds per frame
   bool help = false;
 };

@@ -2,10 +2,15 @@
 
 #include <optional>
 
+#include "app/GameScriptProbes.h"
 #include "app/InputScript.h"
+#include "app/ScriptPlayer.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
 
 #include "app/TestScene.h"
 #include "core/CoreInstallers.h"
@@ -83,21 +88,33 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
     std::fprintf(stderr, "vessrin: unknown scene: %s\n", first.c_str());
     return 2;
   }
-  std::optional<InputScript> script;
+  std::unique_ptr<ScriptPlayer> script;
+  GameScriptProbes probes;
+  std::ofstream logFile;
   if (!opts.inputScript.empty()) {
     std::string error;
-    script = InputScript::Load(opts.inputScript, &error);
-    if (!script) {
+    auto parsed = InputScript::Load(opts.inputScript, &error);
+    if (!parsed) {
       std::fprintf(stderr, "vessrin: %s\n", error.c_str());
       return 2;
     }
-    script->ListenToLog();
+    std::ostream* log = &std::cout;
+    if (!opts.scriptLog.empty()) {
+      logFile.open(opts.scriptLog, std::ios::trunc);
+      if (!logFile) {
+        std::fprintf(stderr, "vessrin: cannot write the script log %s\n", opts.scriptLog.c_str());
+        return 2;
+      }
+      log = &logFile;
+    }
+    script = std::make_unique<ScriptPlayer>(std::move(*parsed), &probes, log);
   }
   int frames = opts.frames;
   bool shot = !opts.screenshot.empty();
   for (int i = 0; frames < 0 || i < frames; ++i) {
-    bool last = (frames >= 0 && i == frames - 1) || eng::Application::quitRequested();
-    if (script) script->Feed(i, eng::InputSystem::current(), render);
+    if (script) script->BeforeFrame(eng::InputSystem::current(), render);
+    bool last = (frames >= 0 && i == frames - 1) || eng::Application::quitRequested() ||
+                (script && script->quitRequested());
     if (shot && last) render->CaptureScreenshot(opts.screenshot);
     if (opts.headless) engine.Step(opts.frameTime);
     else engine.RunFrame();
@@ -107,6 +124,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
     std::fprintf(stderr, "vessrin: the screenshot %s could not be written\n", opts.screenshot.c_str());
     return 1;
   }
+  if (script && script->failed()) return ScriptPlayer::kFailedStatus;
   return 0;
 }
 

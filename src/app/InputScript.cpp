@@ -5,9 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/core/Application.h"
 #include "engine/core/Files.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/RenderSystem.h"
@@ -36,6 +34,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     if (error) *error = "input script line " + std::to_string(lineNo) + ": " + why;
     return std::nullopt;
   };
+  int previous = 0;
   while (std::getline(in, line)) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -45,9 +44,15 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     std::string frameText, action;
     ls >> frameText >> action;
     InputEvent e;
-    const bool relative = !frameText.empty() && frameText[0] == '+';
-    if (!Int(relative ? frameText.substr(1) : frameText, e.frame) || e.frame < 0)
-      return fail("a frame number >= 0 (or +N) comes first");
+    e.line = lineNo;
+    if (!frameText.empty() && frameText[0] == '+') {
+      int delta = 0;
+      if (!Int(frameText.substr(1), delta) || delta < 0) return fail("a frame number >= 0 or +N comes first");
+      e.frame = previous + delta;
+    } else if (!Int(frameText, e.frame) || e.frame < 0) {
+      return fail("a frame number >= 0 or +N comes first");
+    }
+    if (e.frame > 100000000) return fail("the frame number is too large");
     std::vector<std::string> rest;
     for (std::string w; ls >> w;) rest.push_back(w);
     auto key = [&](const std::string& name) -> bool {
@@ -71,6 +76,27 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       if (at < line.size() && line[at] == ' ') ++at;
       e.kind = InputEvent::Kind::Type;
       e.text = at < line.size() ? line.substr(at) : "";
+    } else if (action == "mouse" && !rest.empty() && rest[0] == "at") {
+      if (rest.size() < 2) return fail("mouse at TARGET [ARGUMENTS]");
+      e.kind = InputEvent::Kind::MouseAt;
+      e.words.assign(rest.begin() + 1, rest.end());
+    } else if (action == "mouse" && !rest.empty() && rest[0] == "circle") {
+      // Expanded here: one pointer position a frame, clockwise from the top.
+      float cx = 0, cy = 0, r = 0, step = 0;
+      int frames = 0;
+      if (rest.size() != 6 || !Float(rest[1], cx) || !Float(rest[2], cy) || !Float(rest[3], r) ||
+          !Float(rest[4], step) || !Int(rest[5], frames) || frames < 1 || frames > 100000)
+        return fail("mouse circle CX CY RADIUS DEGREES_A_FRAME FRAMES");
+      for (int i = 0; i < frames; ++i) {
+        InputEvent m = e;
+        m.kind = InputEvent::Kind::Mouse;
+        m.frame = e.frame + i;
+        float a = step * float(i) * 3.14159265f / 180.0f;
+        m.position = {cx + r * std::sin(a), cy + r * std::cos(a)};
+        script.events_.push_back(m);
+      }
+      previous = e.frame + frames - 1;
+      continue;
     } else if (action == "mouse") {
       if (rest.size() != 2 || !point(0)) return fail("mouse X Y");
       e.kind = InputEvent::Kind::Mouse;
@@ -89,24 +115,42 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       } else {
         return fail("touch ID begin|move X Y, or touch ID end");
       }
-    } else if (action == "quit") {
-      if (!rest.empty()) return fail("quit takes nothing");
-      e.kind = InputEvent::Kind::Quit;
-    } else if (action == "await") {
-      if (!relative) return fail("await needs a relative frame (+N)");
-      size_t at = line.find("await", line.find(frameText) + frameText.size()) + 5;
-      while (at < line.size() && line[at] == ' ') ++at;
-      e.kind = InputEvent::Kind::Await;
-      e.text = at < line.size() ? line.substr(at) : "";
-      if (e.text.empty()) return fail("await TEXT");
     } else if (action == "shot") {
       if (rest.size() != 1) return fail("shot FILE.png");
       e.kind = InputEvent::Kind::Shot;
       e.text = rest[0];
+    } else if (action == "step") {
+      if (rest.empty()) return fail("step NAME");
+      e.kind = InputEvent::Kind::Step;
+      for (const auto& w : rest) e.text += (e.text.empty() ? "" : " ") + w;
+    } else if (action == "wait" || action == "check") {
+      e.kind = action == "wait" ? InputEvent::Kind::Wait : InputEvent::Kind::Check;
+      if (rest.size() >= 2 && rest[rest.size() - 2] == "within") {
+        if (e.kind != InputEvent::Kind::Wait || !Int(rest.back(), e.within) || e.within < 1)
+          return fail("wait WHAT [ARGUMENTS] within FRAMES");
+        rest.resize(rest.size() - 2);
+      }
+      if (rest.empty()) return fail(action + " WHAT [ARGUMENTS]");
+      e.words = rest;
+    } else if (action == "await") {
+      size_t at = line.find("await", line.find(frameText) + frameText.size()) + 5;
+      while (at < line.size() && line[at] == ' ') ++at;
+      e.kind = InputEvent::Kind::Await;
+      e.text = at < line.size() ? line.substr(at) : "";
+      e.within = InputEvent::kDefaultAwaitFrames;
+      if (rest.size() >= 3 && rest[rest.size() - 2] == "within") {
+        if (!Int(rest.back(), e.within) || e.within < 1) return fail("await TEXT [within FRAMES]");
+        e.text = e.text.substr(0, e.text.rfind(" within "));
+      }
+      if (e.text.empty()) return fail("await TEXT");
+    } else if (action == "quit") {
+      if (!rest.empty()) return fail("quit");
+      e.kind = InputEvent::Kind::Quit;
     } else {
       return fail("unknown action \"" + action + "\"");
     }
-    (relative ? script.seq_ : script.events_).push_back(std::move(e));
+    previous = e.frame;
+    script.events_.push_back(std::move(e));
   }
   std::stable_sort(script.events_.begin(), script.events_.end(),
                    [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
@@ -122,82 +166,44 @@ std::optional<InputScript> InputScript::Load(const std::string& file, std::strin
   return Parse(*text, error);
 }
 
-InputScript::~InputScript() {
-  if (listener_) eng::Log::RemoveListener(listener_);
-}
-InputScript::InputScript(InputScript&& o) noexcept { *this = std::move(o); }
-InputScript& InputScript::operator=(InputScript&& o) noexcept {
-  if (this == &o) return *this;
-  if (listener_) eng::Log::RemoveListener(listener_);
-  events_ = std::move(o.events_);
-  seq_ = std::move(o.seq_);
-  next_ = o.next_;
-  base_ = o.base_;
-  logUsed_ = o.logUsed_;
-  tapUps_ = std::move(o.tapUps_);
-  log_ = o.log_;
-  listener_ = o.listener_;
-  o.listener_ = 0;
-  return *this;
-}
-
-void InputScript::ListenToLog() {
-  if (listener_ || seq_.empty()) return;
-  auto log = log_;
-  listener_ = eng::Log::AddListener([log](const std::string& m, const std::string&, eng::LogType) { log->push_back(m); });
-}
-
-void InputScript::Run(const InputEvent& e, int frame, eng::InputSystem& input, eng::RenderSystem* render) {
-  (void)frame;
-  switch (e.kind) {
-    case InputEvent::Kind::KeyDown:
-    case InputEvent::Kind::Tap: input.PressKey(e.code); break;
-    case InputEvent::Kind::KeyUp: input.ReleaseKey(e.code); break;
-    case InputEvent::Kind::Type: input.TypeText(e.text); break;
-    case InputEvent::Kind::Mouse:
-      input.SetMousePresent(true);
-      input.SetMousePosition(e.position);
-      break;
-    case InputEvent::Kind::ButtonDown:
-      input.SetMousePresent(true);
-      input.PressMouseButton(e.code);
-      break;
-    case InputEvent::Kind::ButtonUp: input.ReleaseMouseButton(e.code); break;
-    case InputEvent::Kind::TouchBegin: input.BeginTouch(e.code, e.position); break;
-    case InputEvent::Kind::TouchMove: input.MoveTouch(e.code, e.position); break;
-    case InputEvent::Kind::TouchEnd: input.EndTouch(e.code); break;
-    case InputEvent::Kind::Shot:
-      if (render) render->CaptureScreenshot(e.text);
-      break;
-    case InputEvent::Kind::Quit: eng::Application::Quit(); break;
-    case InputEvent::Kind::Await: break;
-  }
-}
-
-void InputScript::Feed(int frame, eng::InputSystem& input, eng::RenderSystem* render) {
+void InputScript::Feed(int frame, eng::InputSystem& input, eng::RenderSystem* render) const {
   for (const InputEvent& e : events_) {
     if (e.frame == frame - 1 && e.kind == InputEvent::Kind::Tap) input.ReleaseKey(e.code);
-    if (e.frame != frame) continue;
-    Run(e, frame, input, render);
+    if (e.frame == frame) FeedEvent(e, input, render);
   }
-  for (int key : tapUps_) input.ReleaseKey(key);
-  tapUps_.clear();
-  while (next_ < seq_.size()) {
-    const InputEvent& e = seq_[next_];
-    if (frame < base_ + e.frame) break;
-    if (e.kind == InputEvent::Kind::Await) {
-      bool found = false;
-      for (; logUsed_ < log_->size() && !found; ++logUsed_) found = (*log_)[logUsed_].find(e.text) != std::string::npos;
-      if (!found) break;
-      base_ = frame;
-      ++next_;
-      continue;
+}
+
+bool InputScript::FeedEvent(const InputEvent& e, eng::InputSystem& input, eng::RenderSystem* render) {
+  {
+    switch (e.kind) {
+      case InputEvent::Kind::KeyDown:
+      case InputEvent::Kind::Tap: input.PressKey(e.code); break;
+      case InputEvent::Kind::KeyUp: input.ReleaseKey(e.code); break;
+      case InputEvent::Kind::Type: input.TypeText(e.text); break;
+      case InputEvent::Kind::Mouse:
+        input.SetMousePresent(true);
+        input.SetMousePosition(e.position);
+        break;
+      case InputEvent::Kind::ButtonDown:
+        input.SetMousePresent(true);
+        input.PressMouseButton(e.code);
+        break;
+      case InputEvent::Kind::ButtonUp: input.ReleaseMouseButton(e.code); break;
+      case InputEvent::Kind::TouchBegin: input.BeginTouch(e.code, e.position); break;
+      case InputEvent::Kind::TouchMove: input.MoveTouch(e.code, e.position); break;
+      case InputEvent::Kind::TouchEnd: input.EndTouch(e.code); break;
+      case InputEvent::Kind::Shot:
+        if (render) render->CaptureScreenshot(e.text);
+        break;
+      case InputEvent::Kind::Step:
+      case InputEvent::Kind::Wait:
+      case InputEvent::Kind::Check:
+      case InputEvent::Kind::MouseAt:
+      case InputEvent::Kind::Await:
+      case InputEvent::Kind::Quit: return false;
     }
-    Run(e, frame, input, render);
-    if (e.kind == InputEvent::Kind::Tap) tapUps_.push_back(e.code);
-    base_ = base_ + e.frame;
-    ++next_;
   }
+  return true;
 }
 
 }  // namespace app

@@ -8,14 +8,18 @@
 //   230 button 0 down | 240 button 0 up
 //   250 touch 1 begin 100 200 | touch 1 move 120 200 | touch 1 end
 //   300 shot after-jump.png            a screenshot of that frame
-//   400 quit                           ends the run
-// A line whose frame is "+N" is relative: it comes N frames after the relative
-// line before it. "+N await TEXT" then waits (from N frames on) for a log
-// message containing TEXT, and the lines after it count from the frame it came.
-// Awaits consume log messages in order. Relative lines run after the absolute
-// ones of a frame. Blank lines and lines starting with '#' are ignored. Events
-// of a frame are fed before that frame runs, in file order.
-#include <memory>
+//   +30 tap E                          30 frames after the line before
+//   310 mouse circle 640 360 120 2 180 a clockwise circle from the top: centre,
+//                                      radius, degrees a frame, frames
+// Played runs also name steps, wait for and check the game's state, and aim
+// the pointer at things of the game (app/ScriptPlayer.h):
+//   step walk | wait world-ready within 900 | check carrying bandage
+//   mouse at item bandage | quit
+//   +0 await course step 4             holds the clock until a log message
+//                                      containing the text comes (in order)
+// Blank lines and lines starting with '#' are ignored. Events of a frame are
+// fed before that frame runs, in file order. Frames count the script's own
+// clock, which stands still while a wait holds it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,12 +34,20 @@ class RenderSystem;
 namespace app {
 
 struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, Tap, Type, Mouse, ButtonDown, ButtonUp, TouchBegin, TouchMove, TouchEnd, Shot, Quit, Await };
+  enum class Kind {
+    KeyDown, KeyUp, Tap, Type, Mouse, ButtonDown, ButtonUp, TouchBegin, TouchMove, TouchEnd, Shot,
+    Step, Wait, Check, MouseAt, Quit, Await
+  };
+  static constexpr int kDefaultWaitFrames = 1800;
+  static constexpr int kDefaultAwaitFrames = 36000;  // a log line may take a whole course step
   int frame = 0;
+  int line = 0;
   Kind kind = Kind::KeyDown;
   int code = 0;  // key code, mouse button or finger id
   eng::Vector2 position{};
-  std::string text;  // typed text or screenshot file
+  std::string text;  // typed text, screenshot file or step name
+  std::vector<std::string> words;  // what a wait or check asks, or a pointer target
+  int within = kDefaultWaitFrames;  // a wait's limit in frames
 };
 
 class InputScript {
@@ -45,32 +57,16 @@ class InputScript {
   static std::optional<InputScript> Parse(const std::string& text, std::string* error);
   static std::optional<InputScript> Load(const std::string& file, std::string* error);
 
-  // Feeds the events of `frame` (and the key-ups of taps made on the frame before).
-  void Feed(int frame, eng::InputSystem& input, eng::RenderSystem* render);
+  // Feeds the input events of `frame` (and the key-ups of taps made on the
+  // frame before); steps, waits, checks and aimed pointers are the player's.
+  void Feed(int frame, eng::InputSystem& input, eng::RenderSystem* render) const;
+  // Feeds one input event; false for the kinds only a player can carry out.
+  static bool FeedEvent(const InputEvent& e, eng::InputSystem& input, eng::RenderSystem* render);
   int lastFrame() const { return events_.empty() ? -1 : events_.back().frame + 1; }
   const std::vector<InputEvent>& events() const { return events_; }
-  const std::vector<InputEvent>& relativeEvents() const { return seq_; }
-  // Relative lines not yet run (an await still waiting holds up the rest).
-  size_t pendingRelative() const { return next_; }
-  // Starts collecting log messages for the awaits (the app calls it before the first frame).
-  void ListenToLog();
-  // A message for the awaits (what the log listener hands on).
-  void NoteLog(const std::string& message) { log_->push_back(message); }
-  ~InputScript();
-  InputScript() = default;
-  InputScript(InputScript&&) noexcept;
-  InputScript& operator=(InputScript&&) noexcept;
 
  private:
-  void Run(const InputEvent& e, int frame, eng::InputSystem& input, eng::RenderSystem* render);
   std::vector<InputEvent> events_;  // sorted by frame, file order within a frame
-  std::vector<InputEvent> seq_;     // relative lines, in file order
-  size_t next_ = 0;                 // the next relative line
-  int base_ = 0;                    // the frame the relative lines count from
-  size_t logUsed_ = 0;              // log messages consumed by awaits
-  std::vector<int> tapUps_;         // relative taps to release, by key
-  std::shared_ptr<std::vector<std::string>> log_ = std::make_shared<std::vector<std::string>>();
-  int listener_ = 0;
 };
 
 }  // namespace app

@@ -25,7 +25,9 @@
 #include "items/ItemLootPool.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
+#include "player/DeathScreen.h"
 #include "player/PlayerCamera.h"
+#include "run/SaveSystem.h"
 #include "substances/Liquids.h"
 #include "substances/WaterContainerItem.h"
 #include "world/BuildingEntity.h"
@@ -149,8 +151,20 @@ void Teleport(const Args& a) {
 void SkipLayer(const Args&) { NotAvailable("Changing layers"); }
 
 void SaveAndQuit(const Args&) {
-  if (World().biomeDepth > 8) throw CommandError("Cannot save the game at WHERE WE MUST REACH and beyond!");
-  NotAvailable("Saving a run");
+  WorldGeneration& w = World();
+  if (w.biomeDepth > 8) throw CommandError("Cannot save the game at WHERE WE MUST REACH and beyond!");
+  // The stored index names the layer before, so continuing regenerates this one.
+  // A failed save keeps the layer index and the running game: nothing is lost.
+  const int depth = w.biomeDepth;
+  w.biomeDepth = depth - 1;
+  try {
+    SaveSystem::SaveGame();
+  } catch (const std::exception& e) {
+    w.biomeDepth = depth;
+    throw CommandError(std::string("The game could not be saved: ") + e.what());
+  }
+  DeathScreen::ToMainMenu();
+  Log("Saved the game and quit to menu.");
 }
 
 void ResetSkills(const Args&) {

@@ -1,0 +1,362 @@
+#include "app/GameScriptProbes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "body/Body.h"
+#include "body/FieldTable.h"
+#include "body/Limb.h"
+#include "body/WoundView.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
+#include "items/InvButton.h"
+#include "items/InventorySlot.h"
+#include "items/Item.h"
+#include "minigames/Minigame.h"
+#include "minigames/MinigameBase.h"
+#include "player/GlobalDark.h"
+#include "port/frontend/ZQWorldLoadingRecovery.h"
+#include "player/PlayerCamera.h"
+#include "player/ScreenEffects.h"
+#include "run/SaveSystem.h"
+#include "world/WorldGeneration.h"
+
+namespace app {
+namespace {
+
+using Why = std::optional<std::string>;
+constexpr int kDigBox = 12;  // cells each way from the marked place
+
+Body* PlayerBody() { return PlayerCamera::main ? PlayerCamera::main->body : nullptr; }
+
+std::optional<eng::Vector2> PlayerPos() {
+  Body* b = PlayerBody();
+  if (!b || !b->gameObject()) return std::nullopt;
+  if (b->rb) return b->rb->position();
+  eng::Vector3 p = b->gameObject()->transform().position();
+  return eng::Vector2{p.x, p.y};
+}
+
+bool Number(const std::string& s, float& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+std::string Show(float v) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+// "<", "<=", ">", ">=", "==", "!=" between a value and the script's number.
+Why Compare(const std::string& what, float value, const std::string& op, const std::string& rhs) {
+  float want = 0;
+  if (!Number(rhs, want)) return "\"" + rhs + "\" is not a number";
+  bool ok = op == "<"    ? value < want
+            : op == "<=" ? value <= want
+            : op == ">"  ? value > want
+            : op == ">=" ? value >= want
+            : op == "==" ? value == want
+            : op == "!=" ? value != want
+                         : false;
+  if (op != "<" && op != "<=" && op != ">" && op != ">=" && op != "==" && op != "!=")
+    return "\"" + op + "\" is not a comparison";
+  if (ok) return std::nullopt;
+  return what + " is " + Show(value);
+}
+
+template <class T>
+std::optional<float> FieldValue(const T& object, const std::string& name) {
+  for (const auto& entry : FieldTable<T>()) {
+    if (name != entry.name) continue;
+    return std::visit([&](auto member) { return static_cast<float>(object.*member); }, entry.ref.member);
+  }
+  return std::nullopt;
+}
+
+Limb* FindLimb(const std::string& name) {
+  Body* b = PlayerBody();
+  if (!b) return nullptr;
+  if (Limb* l = b->LimbByName(name)) return l;
+  for (Limb* l : b->limbs)
+    if (l && (l->fullName == name || l->shortName == name)) return l;
+  return nullptr;
+}
+
+// Carried: in a hand or the mouth, worn on a limb, or stored in a carried container.
+bool Carried(const Item* item, bool* stored = nullptr) {
+  Body* b = PlayerBody();
+  if (!b || !item || !item->gameObject()) return false;
+  bool inContainer = false;
+  for (eng::GameObject* p = item->gameObject()->parent(); p; p = p->parent()) {
+    if (auto* slot = p->GetComponent<InventorySlot>()) {
+      if (stored) *stored = inContainer;
+      return slot->body == b;
+    }
+    for (Limb* l : b->limbs)
+      if (l && l->gameObject() == p) {
+        if (stored) *stored = inContainer;
+        return true;
+      }
+    if (p->GetComponent<Item>()) inContainer = true;
+  }
+  return false;
+}
+
+std::vector<Item*> ItemsWithId(const std::string& id) {
+  std::vector<Item*> out;
+  for (Item* it : Item::allItems)
+    if (it && it->gameObject() && !it->pendingDestroy() && it->id == id) out.push_back(it);
+  return out;
+}
+
+// The loose items within reach of sight, for the reason of a failed search.
+std::string LooseNearby(eng::Vector2 at) {
+  std::string out;
+  for (Item* it : Item::allItems) {
+    if (!it || !it->gameObject() || it->pendingDestroy() || Carried(it)) continue;
+    eng::Vector3 p = it->gameObject()->transform().position();
+    if (eng::Vector2::Distance({p.x, p.y}, at) <= 12) out += (out.empty() ? "" : ", ") + it->id;
+  }
+  return out.empty() ? "none" : out;
+}
+
+int OpenCellsAround(eng::Vector2 at) {
+  WorldGeneration* w = WorldGeneration::world;
+  if (!w || !w->worldExists()) return 0;
+  eng::Vector2Int c = w->WorldToBlockPos(at);
+  int open = 0;
+  for (int x = c.x - kDigBox; x <= c.x + kDigBox; ++x)
+    for (int y = c.y - kDigBox; y <= c.y + kDigBox; ++y)
+      if (w->GetBlock(eng::Vector2Int{x, y}) == 0) ++open;
+  return open;
+}
+
+std::optional<eng::Vector2> OnScreen(eng::Vector2 world, std::string* why) {
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) {
+    *why = "there is no camera";
+    return std::nullopt;
+  }
+  eng::Vector3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
+  return eng::Vector2{s.x, s.y};
+}
+
+std::optional<eng::Vector2> CentreOf(eng::GameObject* go, std::string* why) {
+  auto* rt = go ? go->GetComponent<eng::ui::RectTransform>() : nullptr;
+  if (!rt || !go->activeInHierarchy()) {
+    *why = "it is not shown";
+    return std::nullopt;
+  }
+  eng::Rect r = rt->worldRect();
+  return eng::Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+}  // namespace
+
+void GameScriptProbes::Observe() {
+  if (!marked_) return;
+  if (auto p = PlayerPos()) highestSinceMark_ = std::max(highestSinceMark_, p->y);
+}
+
+std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>& w) {
+  const std::string& what = w[0];
+  const size_t n = w.size();
+  auto usage = [&](const char* form) -> Why { return std::string("use: ") + form; };
+  if (what == "scene") {
+    if (n != 2) return usage("scene NAME");
+    eng::Scene* s = eng::Engine::current().activeScene();
+    std::string name = s ? s->name() : "(none)";
+    if (name == w[1]) return std::nullopt;
+    return "the scene is " + name;
+  }
+  if (what == "world-ready") {
+    WorldGeneration* world = WorldGeneration::world;
+    if (!world || !world->worldExists() || world->generatingWorld) return "the layer is not generated yet";
+    if (!PlayerBody()) return "there is no player";
+    if (auto* overlay = ZQWorldLoadingRecovery::instance; overlay && (overlay->showOverlay || overlay->overlayAlpha > 0.01f))
+      return "the loading overlay is shown";
+    if (GlobalDark::main && (GlobalDark::main->IsDarkening() || GlobalDark::main->darkProgress > 0.05f))
+      return "the screen is still dark";
+    for (ScreenEffects* fx : eng::Engine::FindObjectsOfType<ScreenEffects>())
+      if (fx->Compute().darken.a > 0.1f) return "the arrival fade-in is not over";
+    return std::nullopt;
+  }
+  Body* body = PlayerBody();
+  if (what == "save") {
+    if (n != 2 || (w[1] != "exists" && w[1] != "missing")) return usage("save exists|missing");
+    bool has = SaveSystem::HasSave();
+    if (has == (w[1] == "exists")) return std::nullopt;
+    return has ? "a save exists" : "there is no save";
+  }
+  if (!body) return "there is no player";
+  if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};
+  if (what == "mark") {
+    auto p = PlayerPos();
+    if (!p) return "the player has no position";
+    marked_ = true;
+    markPos_ = *p;
+    highestSinceMark_ = p->y;
+    openCellsAtMark_ = OpenCellsAround(*p);
+    return std::nullopt;
+  }
+  if (what == "moved" || what == "rose" || what == "dug") {
+    if (n != 2) return usage("moved|rose|dug AMOUNT");
+    if (!marked_) return "nothing was marked";
+    float amount = 0;
+    if (!Number(w[1], amount)) return "\"" + w[1] + "\" is not a number";
+    auto p = PlayerPos();
+    if (!p) return "the player has no position";
+    if (what == "moved") {
+      float dx = p->x - markPos_.x;
+      bool ok = amount >= 0 ? dx >= amount : dx <= amount;
+      return ok ? Why{} : Why{"the player moved " + Show(dx) + " units"};
+    }
+    if (what == "rose") {
+      float dy = highestSinceMark_ - markPos_.y;
+      return dy >= amount ? Why{} : Why{"the player rose at most " + Show(dy) + " units"};
+    }
+    int opened = OpenCellsAround(markPos_) - openCellsAtMark_;
+    return float(opened) >= amount ? Why{} : Why{std::to_string(opened) + " blocks were broken"};
+  }
+  if (what == "carrying" || what == "stored" || what == "holding" || what == "loose") {
+    if (n != 2) return usage("carrying|stored|holding|loose ITEM");
+    if (what == "holding") return body->HoldingItem(w[1]) ? Why{} : Why{"no " + w[1] + " in a hand"};
+    for (Item* it : ItemsWithId(w[1])) {
+      bool stored = false;
+      bool carried = Carried(it, &stored);
+      if (what == "loose" && !carried) return std::nullopt;
+      if (what == "carrying" && carried) return std::nullopt;
+      if (what == "stored" && carried && stored) return std::nullopt;
+    }
+    if (what == "loose") return "no " + w[1] + " lies in the world (near the player: " + LooseNearby(*PlayerPos()) + ")";
+    return "no " + w[1] + (what == "stored" ? " in a container" : " carried");
+  }
+  if (what == "body") {
+    if (n != 4) return usage("body FIELD OP NUMBER");
+    auto v = FieldValue(*body, w[1]);
+    if (!v) return "the body has no field " + w[1];
+    return Compare(w[1], *v, w[2], w[3]);
+  }
+  if (what == "limb") {
+    if (n != 5) return usage("limb NAME FIELD|bleeding OP NUMBER");
+    Limb* l = FindLimb(w[1]);
+    if (!l) return "there is no limb " + w[1];
+    std::optional<float> v = w[2] == "bleeding" ? std::optional<float>(l->totalBleedAmount()) : FieldValue(*l, w[2]);
+    if (!v) return "a limb has no field " + w[2];
+    return Compare(w[1] + " " + w[2], *v, w[3], w[4]);
+  }
+  if (what == "panel") {
+    if (n != 3 || (w[2] != "open" && w[2] != "closed")) return usage("panel health|inventory|pause open|closed");
+    PlayerCamera* cam = PlayerCamera::main;
+    bool open = w[1] == "health" ? cam->HealthPanelOpen()
+                : w[1] == "inventory" ? cam->radialOpen
+                : w[1] == "pause" ? cam->PauseMenuOpen()
+                : false;
+    if (w[1] != "health" && w[1] != "inventory" && w[1] != "pause") return "there is no panel " + w[1];
+    if (open == (w[2] == "open")) return std::nullopt;
+    return "the " + w[1] + " panel is " + (open ? "open" : "closed");
+  }
+  if (what == "minigame") {
+    if (n != 2) return usage("minigame NAME|none");
+    MinigameBase* host = MinigameBase::main;
+    std::string name = host && host->running() ? host->currentMinigame->Name() : "none";
+    return name == w[1] ? Why{} : Why{"the minigame is " + name};
+  }
+  return "there is no test \"" + what + "\"";
+}
+
+std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>& w, std::string* why) {
+  const std::string& what = w[0];
+  if (what == "ui") {
+    if (w.size() != 2) {
+      *why = "use: ui OBJECT-NAME";
+      return std::nullopt;
+    }
+    for (eng::GameObject* go : eng::GameObject::FindAll(w[1]))
+      if (go->activeInHierarchy()) return CentreOf(go, why);
+    *why = "no shown object " + w[1];
+    return std::nullopt;
+  }
+  Body* body = PlayerBody();
+  auto pos = PlayerPos();
+  if (!body || !pos) {
+    *why = "there is no player";
+    return std::nullopt;
+  }
+  if (what == "player") {
+    float dx = 0, dy = 0;
+    if (!(w.size() == 1 || (w.size() == 3 && Number(w[1], dx) && Number(w[2], dy)))) {
+      *why = "use: player [DX DY]";
+      return std::nullopt;
+    }
+    return OnScreen({pos->x + dx, pos->y + dy}, why);
+  }
+  if (what == "item" || what == "held") {
+    if (w.size() != 2) {
+      *why = "use: item|held ITEM";
+      return std::nullopt;
+    }
+    Item* best = nullptr;
+    float bestDist = std::numeric_limits<float>::max();
+    for (Item* it : ItemsWithId(w[1])) {
+      if (!it->gameObject()->activeInHierarchy()) continue;
+      bool carried = Carried(it);
+      if (what == "item" ? carried : !body->HoldingItem(it)) continue;
+      eng::Vector3 p = it->gameObject()->transform().position();
+      float d = eng::Vector2::Distance({p.x, p.y}, *pos);
+      if (d < bestDist) {
+        bestDist = d;
+        best = it;
+      }
+    }
+    if (!best) {
+      *why = what == "item" ? "no " + w[1] + " lies in the world (near the player: " + LooseNearby(*pos) + ")"
+                            : "no " + w[1] + " in a hand";
+      return std::nullopt;
+    }
+    eng::Vector3 p = best->gameObject()->transform().position();
+    return OnScreen({p.x, p.y}, why);
+  }
+  if (what == "cell" || what == "slot") {
+    float slot = -1;
+    if (w.size() != 2 || (what == "slot" && !Number(w[1], slot))) {
+      *why = "use: cell ITEM, or slot NUMBER";
+      return std::nullopt;
+    }
+    for (InvButton* b : eng::Engine::FindObjectsOfType<InvButton>()) {
+      if (!b->gameObject()->activeInHierarchy() || b->woundView) continue;
+      Item* it = b->GetItem();
+      if (what == "cell" ? (it && it->id == w[1]) : b->slot == int(slot)) return CentreOf(b->gameObject(), why);
+    }
+    *why = what == "cell" ? "no inventory cell shows " + w[1] : "the inventory shows no slot " + w[1];
+    return std::nullopt;
+  }
+  if (what == "limb") {
+    if (w.size() != 2) {
+      *why = "use: limb NAME";
+      return std::nullopt;
+    }
+    Limb* l = FindLimb(w[1]);
+    WoundView* view = WoundView::view;
+    if (!l || !view) {
+      *why = !l ? "there is no limb " + w[1] : "there is no health panel";
+      return std::nullopt;
+    }
+    for (size_t i = 0; i < body->limbs.size() && i < view->limbImages.size(); ++i)
+      if (body->limbs[i] == l && view->limbImages[i]) return CentreOf(view->limbImages[i]->gameObject(), why);
+    *why = "the health panel shows no " + w[1];
+    return std::nullopt;
+  }
+  *why = "there is no target \"" + what + "\"";
+  return std::nullopt;
+}
+
+}  // namespace app

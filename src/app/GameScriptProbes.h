@@ -1,0 +1,23 @@
+#pragma once
+// What a played script may ask of the running game: the scene, the world and
+// the player's body, limbs and items (tests of the state), and where things
+// of the game are on the screen (pointer targets). Read-only: a script acts on
+// the game with keys and the pointer alone.
+#include "app/ScriptPlayer.h"
+
+namespace app {
+
+class GameScriptProbes : public ScriptProbes {
+ public:
+  std::optional<std::string> Test(const std::vector<std::string>& words) override;
+  std::optional<eng::Vector2> Aim(const std::vector<std::string>& words, std::string* why) override;
+  void Observe() override;
+
+ private:
+  bool marked_ = false;
+  eng::Vector2 markPos_{};
+  float highestSinceMark_ = 0;
+  int openCellsAtMark_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,131 @@
+#include "app/ScriptPlayer.h"
+
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kOwnTag = "[Script] ";
+}
+
+ScriptPlayer::ScriptPlayer(InputScript script, ScriptProbes* probes, std::ostream* log)
+    : script_(std::move(script)), probes_(probes), log_(log) {
+  bool awaits = false;
+  for (const auto& e : script_.events()) awaits = awaits || e.kind == InputEvent::Kind::Await;
+  if (awaits)
+    listener_ = eng::Log::AddListener(
+        [this](const std::string& m, const std::string&, eng::LogType) { NoteLog(m); });
+}
+
+ScriptPlayer::~ScriptPlayer() {
+  if (listener_) eng::Log::RemoveListener(listener_);
+}
+
+void ScriptPlayer::NoteLog(const std::string& message) {
+  // The player's own lines name what it awaits; they never answer an await.
+  if (message.rfind(kOwnTag, 0) == 0) return;
+  logged_.push_back(message);
+}
+
+std::string ScriptPlayer::Words(const std::vector<std::string>& words) {
+  std::string out;
+  for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
+void ScriptPlayer::Write(const std::string& line) {
+  if (log_) {
+    *log_ << line << "\n";
+    log_->flush();
+  }
+  eng::Log::Info(kOwnTag + line);
+}
+
+void ScriptPlayer::Fail(const InputEvent& e, const std::string& why) {
+  failed_ = true;
+  quit_ = true;
+  waiting_ = false;
+  next_ = script_.events().size();
+  Write("FAIL step \"" + step_ + "\" (line " + std::to_string(e.line) + "): " + why);
+}
+
+void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* render) {
+  for (int code : tapsToRelease_) input.ReleaseKey(code);
+  tapsToRelease_.clear();
+  if (failed_) return;
+  if (probes_) probes_->Observe();
+  const auto& events = script_.events();
+  while (next_ < events.size() && events[next_].frame <= clock_) {
+    const InputEvent& e = events[next_];
+    switch (e.kind) {
+      case InputEvent::Kind::Step:
+        step_ = e.text;
+        Write("step \"" + step_ + "\" (frame " + std::to_string(clock_) + ")");
+        break;
+      case InputEvent::Kind::Wait: {
+        std::optional<std::string> why = probes_ ? probes_->Test(e.words) : std::optional<std::string>("no game");
+        if (why) {
+          if (++waitedFrames_ > e.within) {
+            Fail(e, "waited " + std::to_string(e.within) + " frames for \"" + Words(e.words) + "\": " + *why);
+            return;
+          }
+          waiting_ = true;
+          return;  // the clock stands still
+        }
+        Write("  ok: " + Words(e.words) + " (after " + std::to_string(waitedFrames_) + " frames)");
+        waiting_ = false;
+        waitedFrames_ = 0;
+        break;
+      }
+      case InputEvent::Kind::Check: {
+        std::optional<std::string> why = probes_ ? probes_->Test(e.words) : std::optional<std::string>("no game");
+        if (why) {
+          Fail(e, "\"" + Words(e.words) + "\": " + *why);
+          return;
+        }
+        Write("  ok: " + Words(e.words));
+        break;
+      }
+      case InputEvent::Kind::MouseAt: {
+        std::string why = "no game";
+        std::optional<eng::Vector2> at = probes_ ? probes_->Aim(e.words, &why) : std::nullopt;
+        if (!at) {
+          Fail(e, "cannot aim at \"" + Words(e.words) + "\": " + why);
+          return;
+        }
+        input.SetMousePresent(true);
+        input.SetMousePosition(*at);
+        break;
+      }
+      case InputEvent::Kind::Await: {
+        bool found = false;
+        for (; logUsed_ < logged_.size() && !found; ++logUsed_) found = logged_[logUsed_].find(e.text) != std::string::npos;
+        if (!found) {
+          if (++waitedFrames_ > e.within) {
+            Fail(e, "waited " + std::to_string(e.within) + " frames for the log line \"" + e.text + "\"");
+            return;
+          }
+          waiting_ = true;
+          return;
+        }
+        Write("  ok: logged \"" + e.text + "\" (after " + std::to_string(waitedFrames_) + " frames)");
+        waiting_ = false;
+        waitedFrames_ = 0;
+        break;
+      }
+      case InputEvent::Kind::Quit:
+        Write("quit (frame " + std::to_string(clock_) + ")");
+        quit_ = true;
+        break;
+      default:
+        InputScript::FeedEvent(e, input, render);
+        if (e.kind == InputEvent::Kind::Tap) tapsToRelease_.push_back(e.code);
+        break;
+    }
+    ++next_;
+  }
+  ++clock_;
+}
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#pragma once
+// Plays an input script against the running game on the script's own clock:
+// input is fed before each frame, a wait holds the clock until the game's
+// state allows it to go on, a check compares the state at once, and a step
+// names what the lines after it try. Every step, wait and check is written to
+// the log; the first one that fails ends the play with the step and the
+// reason, and the run exits with kFailedStatus.
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+
+namespace app {
+
+// What a script may ask of the game. A test of the state gives nullopt when it
+// holds, else the reason it does not; a pointer target its screen point.
+class ScriptProbes {
+ public:
+  virtual ~ScriptProbes() = default;
+  virtual std::optional<std::string> Test(const std::vector<std::string>& words) = 0;
+  virtual std::optional<eng::Vector2> Aim(const std::vector<std::string>& words, std::string* why) = 0;
+  // Once a frame before the script's input (for probes that watch over time).
+  virtual void Observe() {}
+};
+
+class ScriptPlayer {
+ public:
+  static constexpr int kFailedStatus = 3;
+  ScriptPlayer(InputScript script, ScriptProbes* probes, std::ostream* log);
+  ~ScriptPlayer();
+  ScriptPlayer(const ScriptPlayer&) = delete;
+  ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+  // A log message for the awaits (the engine's log hands every message here).
+  void NoteLog(const std::string& message);
+
+  // Feeds what is due before the engine runs the next frame.
+  void BeforeFrame(eng::InputSystem& input, eng::RenderSystem* render);
+  bool failed() const { return failed_; }
+  // Every line has been carried out.
+  bool done() const { return next_ >= script_.events().size() && !waiting_; }
+  // A "quit" line ran, or a failure ended the play.
+  bool quitRequested() const { return quit_; }
+  int clock() const { return clock_; }
+
+ private:
+  void Write(const std::string& line);
+  void Fail(const InputEvent& e, const std::string& why);
+  static std::string Words(const std::vector<std::string>& words);
+
+  InputScript script_;
+  ScriptProbes* probes_;
+  std::ostream* log_;
+  size_t next_ = 0;
+  int clock_ = 0;
+  bool waiting_ = false;
+  int waitedFrames_ = 0;
+  bool failed_ = false;
+  bool quit_ = false;
+  std::string step_ = "start";
+  std::vector<int> tapsToRelease_;
+  std::vector<std::string> logged_;  // messages not yet consumed by an await
+  size_t logUsed_ = 0;
+  int listener_ = 0;
+};
+
+}  // namespace app
