@@ -205,6 +205,9 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     markPos_ = *p;
     highestSinceMark_ = p->y;
     openCellsAtMark_ = OpenCellsAround(*p);
+    bodyAtMark_.clear();
+    for (const auto& entry : FieldTable<Body>())
+      if (auto v = FieldValue(*body, entry.name)) bodyAtMark_.emplace_back(entry.name, *v);
     return std::nullopt;
   }
   if (what == "moved" || what == "rose" || what == "dug") {
@@ -244,6 +247,32 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     auto v = FieldValue(*body, w[1]);
     if (!v) return "the body has no field " + w[1];
     return Compare(w[1], *v, w[2], w[3]);
+  }
+  if (what == "changed") {
+    if (n != 5 || w[1] != "body") return usage("changed body FIELD OP NUMBER");
+    if (!marked_) return "nothing was marked";
+    auto v = FieldValue(*body, w[2]);
+    if (!v) return "the body has no field " + w[2];
+    for (const auto& [name, before] : bodyAtMark_)
+      if (name == w[2]) return Compare("the change of " + w[2], *v - before, w[3], w[4]);
+    return "the body has no field " + w[2];
+  }
+  if (what == "condition") {
+    if (n != 4) return usage("condition ITEM OP NUMBER");
+    std::optional<std::string> last = "no " + w[1] + " carried";
+    for (Item* it : ItemsWithId(w[1])) {
+      if (!Carried(it)) continue;
+      last = Compare(w[1] + " condition", it->condition, w[2], w[3]);
+      if (!last) return std::nullopt;
+    }
+    return last;
+  }
+  if (what == "layer") {
+    float want = 0;
+    if (n != 2 || !Number(w[1], want)) return usage("layer NUMBER");
+    WorldGeneration* world = WorldGeneration::world;
+    if (!world) return "there is no layer";
+    return world->biomeDepth == int(want) ? Why{} : Why{"the layer is " + std::to_string(world->biomeDepth)};
   }
   if (what == "limb") {
     if (n != 5) return usage("limb NAME FIELD|bleeding OP NUMBER");
@@ -332,7 +361,7 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
       return std::nullopt;
     }
     for (InvButton* b : eng::Engine::FindObjectsOfType<InvButton>()) {
-      if (!b->gameObject()->activeInHierarchy() || b->woundView) continue;
+      if (!b->gameObject()->activeInHierarchy()) continue;
       Item* it = b->GetItem();
       if (what == "cell" ? (it && it->id == w[1]) : b->slot == int(slot)) return CentreOf(b->gameObject(), why);
     }

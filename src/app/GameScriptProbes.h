@@ -3,6 +3,8 @@
 // the player's body, limbs and items (tests of the state), and where things
 // of the game are on the screen (pointer targets). Read-only: a script acts on
 // the game with keys and the pointer alone.
+#include <utility>
+
 #include "app/ScriptPlayer.h"
 
 namespace app {
@@ -18,6 +20,7 @@ class GameScriptProbes : public ScriptProbes {
   eng::Vector2 markPos_{};
   float highestSinceMark_ = 0;
   int openCellsAtMark_ = 0;
+  std::vector<std::pair<std::string, float>> bodyAtMark_;  // every number field of the body
 };
 
 }  // namespace app

@@ -28,6 +28,7 @@
 #include "minigames/MinigameInstallers.h"
 #include "mods/ZQModManager.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
+#include "player/PlayerScreensInstaller.h"
 #include "player/SwingTrail.h"
 #include "port/frontend/FrontendInstallers.h"
 #include "port/touch/TouchInstallers.h"
@@ -74,6 +75,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   RegisterModInstallers();
   RegisterFrontendInstallers();
   RegisterMinigameInstallers();
+  RegisterPlayerScreens();
   RegisterTouchInstallers();
   RegisterTutorialInstallers();
   // Object templates of world objects and items (content the game builds in code).
@@ -124,6 +126,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
     std::fprintf(stderr, "vessrin: the screenshot %s could not be written\n", opts.screenshot.c_str());
     return 1;
   }
+  if (script) script->RunEnded(eng::Application::quitRequested());
   if (script && script->failed()) return ScriptPlayer::kFailedStatus;
   return 0;
 }

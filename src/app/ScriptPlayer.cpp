@@ -50,6 +50,18 @@ void ScriptPlayer::Fail(const InputEvent& e, const std::string& why) {
   Write("FAIL step \"" + step_ + "\" (line " + std::to_string(e.line) + "): " + why);
 }
 
+void ScriptPlayer::RunEnded(bool gameQuit) {
+  if (failed_ || quit_ || done()) return;
+  if (gameQuit) {
+    Write("the game closed (frame " + std::to_string(clock_) + ")");
+    quit_ = true;
+    return;
+  }
+  const auto& events = script_.events();
+  InputEvent at = next_ < events.size() ? events[next_] : InputEvent{};
+  Fail(at, "the run's frame limit came before the script's end");
+}
+
 void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* render) {
   for (int code : tapsToRelease_) input.ReleaseKey(code);
   tapsToRelease_.clear();

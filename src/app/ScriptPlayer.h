@@ -44,6 +44,9 @@ class ScriptPlayer {
   // A "quit" line ran, or a failure ended the play.
   bool quitRequested() const { return quit_; }
   int clock() const { return clock_; }
+  // The run ended before the script: by the game's own quit (a menu's Exit,
+  // the window closed), which is logged, or by the frame limit, which fails.
+  void RunEnded(bool gameQuit);
 
  private:
   void Write(const std::string& line);

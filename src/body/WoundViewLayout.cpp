@@ -3,12 +3,14 @@
 // 16:9 screen shows all of it and a wider phone screen only adds margin.
 #include <string>
 
+#include "body/Body.h"
 #include "body/WoundView.h"
 
 #include "engine/core/Layers.h"
 #include "body/WoundViewPictures.h"
 #include "core/Locale.h"
 #include "core/UITooltip.h"
+#include "items/InvButton.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -251,6 +253,25 @@ WoundView* WoundView::CreatePanel(PlayerCamera* pc) {
   wv->sleepImage = wv->napbutton->GetComponent<ui::Image>();
   wv->sleepTip = wv->napbutton->gameObject()->AddComponent<UITooltip>();
   wv->sleepTip->skipLocale = true;
+
+  // The item list: one cell per body slot; an item is dragged from here onto a
+  // limb picture to treat that limb.
+  if (pc && pc->body) {
+    GameObject* list = GameObject::Create("ItemList", panel);
+    Place(list, {-24, -470}, {470, 72});
+    const int n = int(pc->body->slots.size());
+    for (int i = 0; i < n; ++i) {
+      const std::string name = "WoundItem" + std::to_string(i);
+      InvButton* cell =
+          PlayerCamera::MakeInventoryCell(name.c_str(), list, {(float(i) - float(n - 1) * 0.5f) * 78, 0}, i, 68);
+      cell->woundView = true;
+      ui::Image* lock = Box(cell->gameObject(), "Lock", {22, 22}, {24, 24}, eng::Color::white());
+      lock->sprite = wound_pictures::LockIcon();
+      lock->raycastTarget = false;
+      lock->gameObject()->SetActive(false);
+      cell->locked = lock;
+    }
+  }
 
   ui::Text* useText = nullptr;
   ui::Button* use = TextButton(panel, "SpecialUse", {0, 0}, {240, 44}, &useText);

@@ -127,6 +127,12 @@ eng::SpritePtr LimbOverlay(int limb) {
   return Block(int(s.size.x / 6), int(s.size.y / 6), false, "woundlimboverlay");
 }
 
+eng::SpritePtr LockIcon() {
+  return FromMap({"...++++...", "..+....+..", "..+....+..", "..+....+..", "##########", "####oo####",
+                  "####oo####", "#####o####", "##########", "##########"},
+                 "lockIcon");
+}
+
 std::array<eng::SpritePtr, 18> Icons() {
   std::array<eng::SpritePtr, 18> a{};
   a[0] = FromMap(kDrop, "bleedheavy");

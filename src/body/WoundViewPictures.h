@@ -17,6 +17,7 @@ const std::array<LimbShape, 15>& Shapes();
 
 eng::SpritePtr LimbPicture(int limb);  // outline and skin, white-tinted by the panel
 eng::SpritePtr LimbOverlay(int limb);  // inner area, tinted by condition
+eng::SpritePtr LockIcon();  // a padlock, on item cells while treatments are refused
 std::array<eng::SpritePtr, 18> Icons();
 std::array<eng::SpritePtr, 6> MoodIcons();
 eng::SpritePtr ModeHealth();

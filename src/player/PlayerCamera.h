@@ -279,6 +279,10 @@ class PlayerCamera : public eng::Component {
   // Builds the inventory canvas of the game scene (radial ring, worn row, container panel).
   void BuildInventoryPanel();
   static void RegisterInventoryTemplates();
+  // A dark square cell with the item picture inside, showing body slot `slot`
+  // (or, below 0, its refItem); `edge` is its side in the parent's units.
+  static InvButton* MakeInventoryCell(const char* name, eng::GameObject* parent, eng::Vector2 pos, int slot,
+                                      float edge);
   void HandleRadialMenu();
   void OpenContainer(Item* container);
   void CloseContainer();

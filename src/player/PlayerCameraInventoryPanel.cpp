@@ -83,19 +83,24 @@ eng::ui::Text* Label(const char* name, eng::GameObject* parent, eng::Vector2 pos
   return t;
 }
 
+InvButton* Cell(const char* name, eng::GameObject* parent, eng::Vector2 pos, int slot, float edge = kCell) {
+  return PlayerCamera::MakeInventoryCell(name, parent, pos, slot, edge);
+}
+}  // namespace
+
 // One inventory cell: a dark square with the item picture inside.
-InvButton* Cell(const char* name, eng::GameObject* parent, eng::Vector2 pos, int slot) {
-  auto* bg = Panel(name, parent, pos, {kCell, kCell}, eng::Color{0.1f, 0.1f, 0.12f, 0.85f});
-  auto* pic = Panel("Item", bg->gameObject(), {0, 0}, {kCell - 8, kCell - 8}, eng::Color::white(), false);
+InvButton* PlayerCamera::MakeInventoryCell(const char* name, eng::GameObject* parent, eng::Vector2 pos, int slot,
+                                           float edge) {
+  auto* bg = Panel(name, parent, pos, {edge, edge}, eng::Color{0.1f, 0.1f, 0.12f, 0.85f});
+  auto* pic = Panel("Item", bg->gameObject(), {0, 0}, {edge - 8, edge - 8}, eng::Color::white(), false);
   bg->gameObject()->AddComponent<UITooltip>();
   auto* b = bg->gameObject()->AddComponent<InvButton>();
   b->slot = slot;
   b->itemImg = pic;
-  b->maxImageSize = kCell - 8;
+  b->maxImageSize = edge - 8;
   b->UpdateRefs();
   return b;
 }
-}  // namespace
 
 void PlayerCamera::RegisterInventoryTemplates() {
   // Both carry a button with a negative slot, so they show their refItem.

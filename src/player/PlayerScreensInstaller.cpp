@@ -1,21 +1,17 @@
-// Every load of the game scene gets its end screens and its pause canvas.
+#include "player/PlayerScreensInstaller.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "player/DeathScreen.h"
 #include "player/PauseHandler.h"
 #include "world/WorldGeneration.h"
 
-namespace {
-struct Registration {
-  Registration() {
-    eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "PlayerScreens.GameScene", [] {
-      eng::Engine::current().AddSceneLoadedListener([](const std::string& name, eng::LoadSceneMode) {
-        if (name != WorldGeneration::kGameScene) return;
-        eng::GameObject::Create("DeathScreen")->AddComponent<DeathScreen>();
-        eng::GameObject::Create("PauseCanvas")->AddComponent<PauseHandler>();
-      });
+void RegisterPlayerScreens() {
+  eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "PlayerScreens.GameScene", [] {
+    eng::Engine::current().AddSceneLoadedListener([](const std::string& name, eng::LoadSceneMode) {
+      if (name != WorldGeneration::kGameScene) return;
+      eng::GameObject::Create("DeathScreen")->AddComponent<DeathScreen>();
+      eng::GameObject::Create("PauseCanvas")->AddComponent<PauseHandler>();
     });
-  }
-};
-const Registration registration;
-}  // namespace
+  });
+}

@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include "app/InputScript.h"
-#include "engine/core/Application.h"
+#include "app/ScriptPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "support/EngineFixture.h"
@@ -57,34 +58,30 @@ TEST(InputScriptTest, ParsesEveryActionInFrameOrder) {
 
 class InputScriptRunTest : public test::EngineTest {};
 
-TEST_F(InputScriptRunTest, RelativeLinesWaitForTheirLogLineAndCountFromIt) {
+TEST_F(InputScriptRunTest, AnAwaitHoldsTheClockUntilItsLogLineComes) {
   std::string err;
   auto s = InputScript::Parse("1 key A down\n+0 await course step 4\n+2 key D down\n+1 quit\n", &err);
   ASSERT_TRUE(s) << err;
-  EXPECT_EQ(s->events().size(), 1u);
-  ASSERT_EQ(s->relativeEvents().size(), 3u);
-  EXPECT_EQ(s->relativeEvents()[0].kind, InputEvent::Kind::Await);
-  EXPECT_EQ(s->relativeEvents()[0].text, "course step 4");
+  ASSERT_EQ(s->events().size(), 4u);
+  EXPECT_EQ(s->events()[1].kind, InputEvent::Kind::Await);
+  EXPECT_EQ(s->events()[1].text, "course step 4");
+  std::ostringstream log;
+  app::ScriptPlayer player(std::move(*s), nullptr, &log);
   auto& input = eng::InputSystem::current();
-  for (int f = 0; f < 3; ++f) s->Feed(f, input, nullptr);
-  EXPECT_EQ(s->pendingRelative(), 0u);  // nothing logged yet
-  s->NoteLog("[Tutorial] course step 3");
-  s->Feed(3, input, nullptr);
-  EXPECT_EQ(s->pendingRelative(), 0u);
-  s->NoteLog("[Tutorial] course step 4");
-  s->Feed(4, input, nullptr);
-  EXPECT_EQ(s->pendingRelative(), 1u);
-  s->Feed(5, input, nullptr);
-  EXPECT_EQ(s->pendingRelative(), 1u);
-  s->Feed(6, input, nullptr);  // two frames after the line came
-  EXPECT_EQ(s->pendingRelative(), 2u);
-  EXPECT_FALSE(eng::Application::quitRequested());
-  s->Feed(7, input, nullptr);
-  EXPECT_TRUE(eng::Application::quitRequested());
-  eng::Application::ClearQuit();
-  err.clear();
-  EXPECT_FALSE(InputScript::Parse("5 await x", &err));
-  EXPECT_NE(err.find("line 1: await needs a relative frame"), std::string::npos) << err;
+  for (int f = 0; f < 4; ++f) player.BeforeFrame(input, nullptr);
+  EXPECT_EQ(player.clock(), 1);  // held at the await: nothing logged yet
+  player.NoteLog("[Script] await course step 4");  // the player's own lines never count
+  player.NoteLog("[Tutorial] course step 3");
+  player.BeforeFrame(input, nullptr);
+  EXPECT_EQ(player.clock(), 1);
+  eng::Log::Info("[Tutorial] course step 4");  // through the engine's log
+  player.BeforeFrame(input, nullptr);
+  EXPECT_EQ(player.clock(), 2);
+  EXPECT_FALSE(player.quitRequested());
+  for (int f = 0; f < 3 && !player.quitRequested(); ++f) player.BeforeFrame(input, nullptr);
+  EXPECT_TRUE(player.quitRequested());  // two frames for the key, one for the quit
+  EXPECT_EQ(player.clock(), 4);
+  EXPECT_FALSE(player.failed());
 }
 
 TEST(InputScriptTest, ExecutableTypesIntoTheConsoleAndTakesAScreenshot) {
@@ -109,4 +106,77 @@ TEST(InputScriptTest, ExecutableTypesIntoTheConsoleAndTakesAScreenshot) {
                     (dir.path() / "missing.txt").string() + " >/dev/null 2>&1";
   rc = std::system(bad.c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 2);
+}
+
+// Played scripts: relative frames, circles, and the player's clock that a wait
+// holds still; the first failed check ends the play with its step and line.
+namespace {
+
+struct FakeProbes : app::ScriptProbes {
+  int ready = 3;  // "ready" holds from the third test on
+  int tests = 0;
+  std::optional<std::string> Test(const std::vector<std::string>& w) override {
+    if (w[0] == "ready") return ++tests >= ready ? std::nullopt : std::optional<std::string>("not yet");
+    if (w[0] == "never") return std::string("never holds");
+    return std::nullopt;
+  }
+  std::optional<eng::Vector2> Aim(const std::vector<std::string>& w, std::string* why) override {
+    if (w[0] == "here") return eng::Vector2{5, 6};
+    *why = "nothing there";
+    return std::nullopt;
+  }
+};
+
+}  // namespace
+
+class ScriptPlayerTest : public test::EngineTest {};
+
+TEST_F(ScriptPlayerTest, WaitsHoldTheClockAndTheFirstFailureEndsThePlay) {
+  std::string err;
+  auto s = InputScript::Parse(
+      "0 step one\n+0 wait ready within 10\n+2 tap D\n+0 mouse at here\n+1 mouse circle 0 0 10 90 4\n"
+      "+1 step two\n+0 check never\n+5 tap A\n",
+      &err);
+  ASSERT_TRUE(s) << err;
+  // The circle: four points clockwise from the top, one a frame.
+  std::vector<eng::Vector2> circle;
+  for (const auto& e : s->events())
+    if (e.kind == InputEvent::Kind::Mouse) circle.push_back(e.position);
+  ASSERT_EQ(circle.size(), 4u);
+  EXPECT_NEAR(circle[0].y, 10, 1e-4);
+  EXPECT_NEAR(circle[1].x, 10, 1e-4);
+  EXPECT_NEAR(circle[2].y, -10, 1e-4);
+
+  FakeProbes probes;
+  std::ostringstream log;
+  app::ScriptPlayer player(std::move(*s), &probes, &log);
+  auto& input = eng::InputSystem::current();
+  input.ReleaseAll();
+  int frame = 0;
+  for (; frame < 40 && !player.quitRequested(); ++frame) player.BeforeFrame(input, nullptr);
+  EXPECT_TRUE(player.failed());
+  EXPECT_EQ(frame, 10);  // two frames held by the wait, then the script's clock 0..7
+  EXPECT_NE(log.str().find("step \"two\" (frame 7)"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("ok: ready (after 2 frames)"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("FAIL step \"two\" (line 7): \"never\": never holds"), std::string::npos) << log.str();
+  EXPECT_EQ(player.clock(), 7);  // nothing after the failure
+
+  // A wait that never holds fails when its limit runs out; a target that is missing fails at once.
+  for (const char* text : {"0 wait never within 3\n", "0 mouse at nowhere\n"}) {
+    auto t = InputScript::Parse(text, &err);
+    ASSERT_TRUE(t) << err;
+    std::ostringstream l;
+    app::ScriptPlayer p(std::move(*t), &probes, &l);
+    for (int i = 0; i < 10; ++i) p.BeforeFrame(input, nullptr);
+    EXPECT_TRUE(p.failed()) << text;
+    EXPECT_NE(l.str().find("FAIL step \"start\" (line 1)"), std::string::npos) << l.str();
+  }
+  const std::pair<const char*, const char*> bad[] = {
+      {"+x tap D", "line 1: a frame number"}, {"1 check", "line 1: check WHAT"},
+      {"1 check a within 5", "line 1: wait WHAT"}, {"1 mouse circle 1 2 3", "line 1: mouse circle"}};
+  for (auto& [text, msg] : bad) {
+    err.clear();
+    EXPECT_FALSE(InputScript::Parse(text, &err)) << text;
+    EXPECT_NE(err.find(msg), std::string::npos) << err;
+  }
 }

@@ -1,0 +1,43 @@
+// A whole first run played in the real executable with scripted keys and
+// pointer: menu, new run, walking, digging, a treated wound, a meal, a save,
+// the quit, a second start and the continued run. The screenshots and logs
+// of the last run stay in the build folder's "playthrough".
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace {
+
+std::string Read(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(PlaythroughTest, AFirstRunPlaysThroughAndContinuesAsItWasLeft) {
+  const std::filesystem::path out = std::filesystem::path(VESSRIN_BUILD_DIR) / "playthrough";
+  std::filesystem::remove_all(out);
+  const std::string cmd = std::string(VESSRIN_SOURCE_DIR) + "/scripts/playthrough.sh --binary " + VESSRIN_BINARY +
+                          " " + out.string() + " >/dev/null 2>&1";
+  const int rc = std::system(cmd.c_str());
+  const std::string part1 = Read(out / "part1.log"), part2 = Read(out / "part2.log");
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << part1 << part2;
+  EXPECT_EQ(part1.find("FAIL"), std::string::npos) << part1;
+  EXPECT_EQ(part2.find("FAIL"), std::string::npos) << part2;
+  // Part one ends with the menu's Exit, part two with the checked body.
+  EXPECT_NE(part1.find("step \"quit\""), std::string::npos);
+  EXPECT_NE(part1.find("the game closed"), std::string::npos) << part1;
+  EXPECT_NE(part2.find("ok: limb DownArmF bleeding <= 0"), std::string::npos) << part2;
+  for (const char* shot : {"01-menu.png", "07-dug.png", "10-bandage-minigame.png", "14-menu-after-save.png",
+                           "16-continued.png", "17-health-panel.png"})
+    EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
+}
+
+}  // namespace
