@@ -12,6 +12,7 @@
 
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "support/EngineFixture.h"
@@ -80,7 +81,7 @@ TEST_F(InputScriptRunTest, AnAwaitHoldsTheClockUntilItsLogLineComes) {
   EXPECT_FALSE(player.quitRequested());
   for (int f = 0; f < 3 && !player.quitRequested(); ++f) player.BeforeFrame(input, nullptr);
   EXPECT_TRUE(player.quitRequested());  // two frames for the key, one for the quit
-  EXPECT_EQ(player.clock(), 4);
+  EXPECT_EQ(player.clock(), 5);         // the quit's frame has run
   EXPECT_FALSE(player.failed());
 }
 
