@@ -23,19 +23,17 @@ mkdir -p "$out/data"
 # A player who has done the basic course: the menu lets a new run start.
 printf '{"ints":{"didbasiccourse":1,"ZQSevenTutorialBasicDone":1},"floats":{},"strings":{}}\n' > "$out/data/prefs.json"
 cd "$out"
-status=0
-"$binary" $mode --seed 7 --data-dir data --frames 12000 --input-script "$scripts/first-run.txt" \
-  --script-log part1.log > part1.out 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "playthrough part one failed (status $status):" >&2
-  grep FAIL part1.log >&2 || tail -5 part1.out >&2
-  exit 1
-fi
-"$binary" $mode --seed 7 --data-dir data --frames 6000 --input-script "$scripts/continued-run.txt" \
-  --script-log part2.log > part2.out 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "playthrough part two failed (status $status):" >&2
-  grep FAIL part2.log >&2 || tail -5 part2.out >&2
-  exit 1
-fi
+# play PART SCRIPT FRAMES: one start of the game; a failure names its step.
+play() {
+  status=0
+  "$binary" $mode --seed 7 --data-dir data --frames "$3" --input-script "$scripts/$2" \
+    --script-log "$1.log" > "$1.out" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "playthrough $1 failed (status $status):" >&2
+    grep FAIL "$1.log" >&2 || tail -5 "$1.out" >&2
+    exit 1
+  fi
+}
+play part1 first-run.txt 12000
+play part2 continued-run.txt 6000
 echo "playthrough passed; screenshots and logs in $out"
