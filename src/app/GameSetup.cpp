@@ -31,6 +31,7 @@
 #include "player/PlayerScreensInstaller.h"
 #include "player/SwingTrail.h"
 #include "port/frontend/FrontendInstallers.h"
+#include "port/runtime/RuntimeInstallers.h"
 #include "port/touch/TouchInstallers.h"
 #include "run/PreGenScene.h"
 #include "tutorial/TutorialFacility.h"
@@ -74,6 +75,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   RegisterLocaleInstallers();
   RegisterModInstallers();
   RegisterFrontendInstallers();
+  RegisterRuntimeInstallers();
   RegisterMinigameInstallers();
   RegisterPlayerScreens();
   RegisterTouchInstallers();

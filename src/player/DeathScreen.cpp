@@ -120,7 +120,7 @@ void DeathScreen::HandleDeathScreen() {
     if (cam->didDeathScreen) StopEndScreen();
     return;
   }
-  const bool fastDeath = ZQPrefs::GetInt(kFastDeathPref) == 1;
+  const bool fastDeath = ZQPrefs::GetInt(kFastDeathPref) != 0;
   if (!body->alive() || (fastDeath && body->inCardiacArrest())) {
     // The self-destruct preview (the port's limp body) is not built yet: it never holds the screen.
     if (!cam->didDeathScreen && (fastDeath || blackAmount >= 1)) {

@@ -18,7 +18,7 @@ class DeathScreen : public eng::Component {
   static DeathScreen* main;
   static constexpr int kGuiDepth = -20000;  // above the game's interface, below the screen fade
   // The port's fast-death option: the end screen starts as soon as the heart stops.
-  static constexpr const char* kFastDeathPref = "zq.fastdeath";
+  static constexpr const char* kFastDeathPref = "zq.settings.fastDeath";  // ZQGameplayOptions::FastDeathKey
   static constexpr eng::Vector2 kReceiptHidden{-336, -1000};
   static constexpr eng::Vector2 kReceiptPrinted{-336, -934};
   static constexpr eng::Vector2 kReceiptTearFrom{-336, -900};

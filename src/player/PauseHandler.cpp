@@ -6,6 +6,7 @@
 #include "body/Body.h"
 #include "body/BodyServices.h"
 #include "core/KeyBinds.h"
+#include "core/SettingsMenu.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
 #include "core/Utils.h"
@@ -21,6 +22,9 @@
 #include "player/DeathScreen.h"
 #include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
+#include "port/frontend/ZQModernTheme.h"
+#include "port/frontend/ZQSevenSettingsCompatMenu.h"
+#include "port/frontend/ZQSevenSettingsRouter.h"
 #include "world/WorldGeneration.h"
 
 PauseHandler* PauseHandler::main = nullptr;
@@ -56,8 +60,7 @@ bool PauseHandler::disallowPause() const {
 }
 
 void PauseHandler::TogglePause() {
-  // The settings menu is not built yet, so it never holds the toggle back.
-  if (!main) return;
+  if (!main || SettingsMenu::instance) return;
   if (!main->isPaused && main->disallowPause()) return;
   main->isPaused = !main->isPaused;
   UISound(main->isPaused ? "inventoryopen" : "inventoryclose", 0.6f);
@@ -76,6 +79,10 @@ std::string PauseHandler::QuoteCategory() {
   if (h > 50) return "happy";
   if (h <= -50) return "depressed";
   return "normal";
+}
+
+void PauseHandler::Settings() {
+  if (isPaused) SettingsMenu::OpenMenu(&gameObject()->transform());
 }
 
 void PauseHandler::ResetQuitPressed() {
@@ -138,7 +145,7 @@ void PauseHandler::Awake() {
     pauseContainer = eng::GameObject::Create("PauseContainer", gameObject());
     pauseContainer->SetActive(false);
   }
-  if (buttonPos.empty()) buttonPos = {{0, 40}, {0, -40}};
+  if (buttonPos.empty()) buttonPos = {{0, 70}, {0, 10}, {0, -50}};
 }
 
 void PauseHandler::Start() {
@@ -163,7 +170,9 @@ void PauseHandler::Update() {
   // (the controller closes those on the same press, after this runs).
   PlayerCamera* cam = PlayerCamera::main;
   const int key = KeyBinds::GetBind("pause");
-  if (key != 0 && ZQInput::GetKeyDown(key)) {
+  // An open settings window takes the key for itself (it closes on it).
+  const bool settingsOpen = ZQSevenSettingsCompatMenu::IsOpen() || SettingsMenu::instance;
+  if (key != 0 && !settingsOpen && ZQInput::GetKeyDown(key)) {
     const bool panelOpen = cam && (cam->HealthPanelOpen() || cam->radialOpen ||
                                    (cam->craftingPanel && cam->craftingPanel->activeSelf()));
     if (isPaused || !panelOpen) TogglePause();
@@ -200,8 +209,8 @@ void PauseHandler::OnGUI() {
   eng::GUI::DrawTexture({centre.x - pw * 0.5f, centre.y - ph * 0.5f, pw, ph}, white, eng::ScaleMode::StretchToFill, true,
                         0, eng::Color(0.08f, 0.08f, 0.1f, 0.95f));
   eng::GUI::Label({centre.x - pw * 0.5f + 20, centre.y - ph * 0.5f + 16, pw - 40, 80 * panel}, pauseText);
-  const char* labels[2] = {"pauseresume", "pausegiveup"};
-  for (size_t i = 0; i < buttonPos.size() && i < 2; ++i) {
+  const char* labels[3] = {"pauseresume", "pausesettings", "pausegiveup"};
+  for (size_t i = 0; i < buttonPos.size() && i < 3; ++i) {
     const float fi = static_cast<float>(i);
     const float q = std::clamp(p + 0.1f * fi, 0.0f, 1.0f);
     const float r = p + 0.1f * fi;
@@ -210,15 +219,20 @@ void PauseHandler::OnGUI() {
                            buttonPos[i].y * (0.5f + 0.5f * Utils::InOutCubic(r))};
     const float bw = 240 * scale, bh = 48 * scale;
     const eng::Rect rect{centre.x + pos.x - bw * 0.5f, centre.y + 50 - pos.y - bh * 0.5f, bw, bh};
-    const bool quit = i == 1;
+    const bool quit = i == 2;
     std::string text = quit ? (quitShowsExit ? Locale::GetOther("pauseexit") : quitTooltipTitle)
                             : Locale::GetOther(labels[i]);
     eng::GUI::SetBackgroundColor(quit ? quitButtonColor : eng::Color::white());
     eng::GUI::SetTooltip(quit ? quitTooltipText : "");
     if (eng::GUI::Button(rect, text)) {
       if (quit) TryQuit();
+      // The settings button opens the port's settings window (the game's menu is its fallback).
+      else if (i == 1) ZQSevenSettingsRouter::OpenFromPause();
       else TryTogglePause();
     }
+    if (i == 1)
+      if (auto icon = ZQModernTheme::MenuIcon("control_settingsBtn"))
+        eng::GUI::DrawTexture({rect.x + 8 * scale, rect.y + 8 * scale, bh - 16 * scale, bh - 16 * scale}, icon);
     eng::GUI::SetBackgroundColor(eng::Color::white());
   }
 }

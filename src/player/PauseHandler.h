@@ -20,7 +20,7 @@ class PauseHandler : public eng::Component {
   bool isPaused = false;
   eng::GameObject* pauseContainer = nullptr;  // active while pauseProgress > 0
   float pauseProgress = 0;
-  std::vector<eng::Vector2> buttonPos;  // the buttons' resting places: resume, give up
+  std::vector<eng::Vector2> buttonPos;  // the buttons' resting places: resume, settings, give up
   std::string pauseText;
   std::string pauseCategory;  // the quote's category, chosen as the overlay opens
   int timesQuitPressed = 0;
@@ -32,6 +32,8 @@ class PauseHandler : public eng::Component {
   bool disallowPause() const;
   static void TogglePause();
   void TryTogglePause() { TogglePause(); }
+  // The game's settings menu under the pause menu, while paused.
+  void Settings();
   void TryQuit();
   void ResetQuitPressed();
   // The quote category the player's situation gives now.

@@ -11,6 +11,8 @@
 namespace eng {
 
 bool Physics2D::queriesHitTriggers = true;
+int Physics2D::velocityIterations = 8;
+int Physics2D::positionIterations = 3;
 bool Physics2D::queriesStartInColliders = true;
 bool Physics2D::autoSyncTransforms = false;
 

@@ -64,6 +64,9 @@ class Physics2D {
   // are seen from the next step, or after SyncTransforms). Collider and tile
   // changes are always seen at once.
   static bool autoSyncTransforms;
+  // Solver iterations of each step (defaults 8 and 3).
+  static int velocityIterations;
+  static int positionIterations;
 
   // --- Layer collision matrix (symmetric; everything collides by default) ---
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

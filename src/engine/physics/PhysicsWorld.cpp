@@ -605,6 +605,8 @@ PhysicsWorld& PhysicsWorld::Get() {
       Physics2D::queriesHitTriggers = true;
       Physics2D::queriesStartInColliders = true;
       Physics2D::autoSyncTransforms = false;
+      Physics2D::velocityIterations = 8;
+      Physics2D::positionIterations = 3;
     });
   }
   Engine& e = Engine::current();
@@ -672,7 +674,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     saved.push_back(s);
   }
   w.stepping = true;
-  w.world.Step(dt, 8, 3);
+  w.world.Step(dt, std::max(1, Physics2D::velocityIterations), std::max(1, Physics2D::positionIterations));
   w.stepping = false;
   ++w.steps;
   // Parents first: a body's world pose written into its transform stays put

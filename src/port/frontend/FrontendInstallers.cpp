@@ -5,6 +5,7 @@
 #include "port/frontend/ZQKoreanFontBootstrap.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQModernPreGenUI.h"
+#include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "run/PreGenScene.h"
 
@@ -17,6 +18,8 @@ void RegisterFrontendInstallers() {
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQLanguageRuntime.Install", [] { ZQLanguageRuntime::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQKoreanFontBootstrap.Bootstrap",
                        [] { ZQKoreanFontBootstrap::Bootstrap(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQSevenSettingsCompatMenu.Install",
+                       [] { ZQSevenSettingsCompatMenu::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQWorldLoadingRecovery.Install",
                        [] { ZQWorldLoadingRecovery::Install(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQModernPreGenUI.InstallAfterLoad",

@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UiCanvas.h"
 #include "port/frontend/ZQ101RunSettingsOverlay.h"
+#include "port/frontend/ZQSevenSettingsRouter.h"
 #include "port/frontend/ZQKoreanFontBootstrap.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQPortLocaleV106.h"
@@ -196,12 +197,15 @@ void ZQModernPreGenUI::Update() {
     ShowToast(menu->lastAlert);
   }
   HandleTouchInput();
-  if (!ZQ101RunSettingsOverlay::IsOpen() && menu && menu->runSettingsScreen && menu->runSettingsScreen->activeSelf())
+  if (!ZQ101RunSettingsOverlay::IsOpen() && !ZQSevenSettingsRouter::AllowNativeSettings && menu && menu->runSettingsScreen &&
+      menu->runSettingsScreen->activeSelf())
     menu->runSettingsScreen->SetActive(false);
 }
 
 void ZQModernPreGenUI::HandleTouchInput() {
-  if (ZQ101RunSettingsOverlay::IsOpen() || OtherOverlayOpen() || Now() < suppressTapsUntil) return;
+  if (ZQ101RunSettingsOverlay::IsOpen() || OtherOverlayOpen() || Now() < suppressTapsUntil ||
+      ZQSevenSettingsRouter::AllowNativeSettings || ZQSevenSettingsRouter::IsSettingsOpen())
+    return;
   try {
     int n = eng::Input::touchCount();
     for (int i = 0; i < n; ++i) {
@@ -319,7 +323,7 @@ void ZQModernPreGenUI::Execute(UiAction action) {
       pageEnteredAt = now;
       break;
     case UiAction::Settings:
-      ShowToast(L("설정 창은 아직 이 빌드에 없습니다.", "The settings window is not part of this build yet."));
+      if (!ZQSevenSettingsRouter::OpenFromMain()) ShowToast(L("설정 화면을 열 수 없습니다", "Could not open Settings"));
       break;
     case UiAction::Music:
       if (menu && !menu->OpenCustomMusicFolder())

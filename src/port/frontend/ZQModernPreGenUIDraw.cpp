@@ -14,6 +14,8 @@
 #include "engine/render/Screen.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "port/frontend/ZQ101RunSettingsOverlay.h"
+#include "port/frontend/ZQModernModalBackdrop.h"
+#include "port/frontend/ZQSevenSettingsRouter.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQPortLocaleV106.h"
@@ -362,7 +364,8 @@ void ZQModernPreGenUI::OnGUI() {
   EnsureStyles();
   touchRegions.clear();
   DrawBackground();
-  bool inert = OtherOverlayOpen();
+  // The settings window (drawn in front) leaves the menu behind it inert.
+  bool inert = OtherOverlayOpen() || ZQSevenSettingsRouter::IsSettingsOpen();
   switch (page) {
     case Page::Warning: DrawWarning(); break;
     case Page::Multiplayer: DrawMultiplayer(); break;
@@ -375,7 +378,7 @@ void ZQModernPreGenUI::OnGUI() {
       }
       break;
   }
-  if (inert || modal != Modal::None) DrawSolid({0, 0, screen_.x, screen_.y}, Color(0.02f, 0.01f, 0.05f, 0.55f));
+  if (inert || modal != Modal::None) ZQModernModalBackdrop::Draw(pixel ? pixel : eng::Texture::White());
   if (modal == Modal::TutorialWarning) DrawTutorialWarning();
   else if (modal == Modal::TutorialConfirm) DrawTutorialConfirm();
   if (!toast.empty() && Now() < toastUntil) DrawToast();

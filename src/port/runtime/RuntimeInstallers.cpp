@@ -1,0 +1,18 @@
+#include "port/runtime/RuntimeInstallers.h"
+
+#include "engine/core/Engine.h"
+#include "port/runtime/ZQGraphicsQuality.h"
+#include "port/runtime/ZQSevenGraphicsGuard.h"
+#include "port/touch/ZQMobileZoomController.h"
+
+void RegisterRuntimeInstallers() {
+  using eng::Engine;
+  using eng::InstallerPhase;
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQVuzGraphicsProfile.Install", [] { ZQVuzGraphicsProfile::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQGraphicsQuality.Install", [] { ZQGraphicsQuality::Install(); });
+  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQSevenGraphicsGuard.Install", [] { ZQSevenGraphicsGuard::Install(); });
+  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQAndroidGraphicsCompatibility.ApplyQuality",
+                       [] { ZQGraphicsQuality::ApplySoon(); });
+  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQMobileZoomController.Install",
+                       [] { ZQMobileZoomController::Install(); });
+}
