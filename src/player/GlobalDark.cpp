@@ -20,6 +20,7 @@
 #include "engine/render/RenderDraw.h"
 #include "engine/render/Screen.h"
 #include "engine/text/TextLayout.h"
+#include "core/SettingsMenu.h"
 #include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
 
@@ -71,9 +72,9 @@ bool GlobalDark::forceDisable() const {
 }
 
 float GlobalDark::distortionAmount() const {
-  // The open settings menu also suppresses it once the settings menu exists.
+  // The open settings menu suppresses it, so its texts stay readable.
   PlayerCamera* pc = PlayerCamera::main;
-  if (!pc || !pc->body || !pc->body->alive()) return 0;
+  if (SettingsMenu::instance || !pc || !pc->body || !pc->body->alive()) return 0;
   return 0.95f - 0.01f * pc->body->brainHealth;
 }
 

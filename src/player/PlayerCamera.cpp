@@ -24,6 +24,7 @@
 #include "items/BodySlots.h"
 #include "player/GlobalDark.h"
 #include "player/PixelPerfectCamera.h"
+#include "port/touch/ZQMobileZoomController.h"
 #include "player/ScreenEffects.h"
 #include "player/VisionMask.h"
 #include "run/PreRunScript.h"
@@ -302,7 +303,7 @@ void PlayerCamera::WarnSoundCannon(eng::Vector2 pos) {
 
 void PlayerCamera::LifePodShake() {
   shaker.Shake(400);
-  // The port's zoom hears of the pod entry once touch zoom exists.
+  ZQMobileZoomController::NotifyPodEntry(4);
 }
 
 float PlayerCamera::muteTimeVolume() const { return std::clamp(-15 * globalMuteTime, -80.0f, 0.0f); }

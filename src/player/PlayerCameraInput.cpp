@@ -4,6 +4,7 @@
 
 #include "body/Body.h"
 #include "core/ConsoleScript.h"
+#include "core/SettingsMenu.h"
 #include "core/KeyBinds.h"
 #include "core/Locale.h"
 #include "core/UIUtil.h"
@@ -14,6 +15,7 @@
 #include "items/Item.h"
 #include "minigames/MinigameBase.h"
 #include "player/PlayerCamera.h"
+#include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "substances/LiquidTransfer.h"
 #include "world/WorldGeneration.h"
 
@@ -36,6 +38,8 @@ bool Released(const char* action) {
 void PlayerCamera::HandleInput() {
   // The open developer console takes every key.
   if (ConsoleScript::instance && ConsoleScript::instance->active) return;
+  // So do the settings windows (a key being rebound must not act as well).
+  if (ZQSevenSettingsCompatMenu::IsOpen() || SettingsMenu::instance) return;
   if (!body) return;
   if (const eng::Camera* cam = GetComponent<eng::Camera>() ? GetComponent<eng::Camera>() : eng::Camera::main()) {
     eng::Vector3 w = cam->ScreenToWorldPoint(ZQInput::mousePosition());

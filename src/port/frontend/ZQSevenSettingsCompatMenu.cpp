@@ -270,7 +270,9 @@ void ZQSevenSettingsCompatMenu::OnGUI() {
   drawContent = true;
   eng::GUILayout::BeginArea(contentTouchRect);
   // The vertical bar shows when the content overflows (the layout gives it room only then).
-  scroll = eng::GUILayout::BeginScrollView(scroll, false, false);
+  // The layout event does not know the content's size yet: its clamped answer is not kept.
+  const eng::Vector2 shown = eng::GUILayout::BeginScrollView(scroll, false, false);
+  if (!IsLayoutEvent()) scroll = shown;
   eng::GUILayout::BeginVertical({eng::GUILayout::Width(rowWidth), eng::GUILayout::MaxWidth(rowWidth)});
   DrawTab();
   eng::GUILayout::EndVertical();

@@ -190,8 +190,6 @@ TEST_F(MenuTest, RepeatFilterAndTransitionGate) {
   step(30);
   EXPECT_EQ(ui()->page, Page::Menu);
   // Buttons of later work say so instead of pretending.
-  ASSERT_TRUE(Click("Settings"));
-  EXPECT_EQ(ui()->toast, "The settings window is not part of this build yet.");
   ASSERT_TRUE(Click("Custom music"));
   EXPECT_EQ(ui()->toast, "Importing music is not part of this build yet.");
 }
