@@ -21,6 +21,7 @@
 #include "port/frontend/ZQKoreanFontBootstrap.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "port/frontend/ZQRecoveredUiTheme.h"
+#include "port/touch/ZQUnifiedTouchModeManager.h"
 
 ZQSevenSettingsCompatMenu* ZQSevenSettingsCompatMenu::instance = nullptr;
 
@@ -45,7 +46,7 @@ bool InRect(const eng::Rect& r, float x, float y) { return x >= r.x && x < r.x +
 int Round(float v) { return static_cast<int>(eng::RoundHalfEven(static_cast<double>(v))); }
 
 // Lets go of every touch-held virtual key and axis.
-void ReleaseVirtualInput() { ZQInput::ReleaseAllVirtualKeys(); }
+void ReleaseVirtualInput() { ZQUnifiedTouchModeManager::ReleaseEverything(); }
 }  // namespace
 
 std::string ZQSevenSettingsCompatMenu::T(const std::string& ko, const std::string& en, const std::string& zh,

@@ -70,5 +70,7 @@ class ZQSevenSettingsCompatMenu : public eng::Component {
   void DrawLLM();
   void DrawLanguage();
   void GraphicsButton(int mode, const std::string& text);
+  void PointerButton(int mode, const std::string& text);
+  static void ApplyInput();
   void Percent(const std::string& prefix, float v);
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/Locale.h"
+#include "engine/core/Engine.h"
 #include "core/Settings.h"
 #include "core/ZQGameplayOptions.h"
 #include "core/ZQPrefs.h"
@@ -19,6 +20,8 @@
 #include "port/runtime/ZQGraphicsQuality.h"
 #include "port/runtime/ZQSevenGraphicsGuard.h"
 #include "port/touch/ZQMobileZoomConfig.h"
+#include "port/touch/ZQTouchModeConfig.h"
+#include "port/touch/ZQUnifiedTouchModeManager.h"
 #include "run/ZQMusicVolumeController.h"
 
 using GL = eng::GUILayout;
@@ -112,8 +115,33 @@ void ZQSevenSettingsCompatMenu::DrawAudio() {
             label, {GL::MaxWidth(rowWidth)});
 }
 
+void ZQSevenSettingsCompatMenu::ApplyInput() {
+  if (auto* m = eng::Engine::FindObjectOfType<ZQUnifiedTouchModeManager>()) m->Apply(false);
+}
+
+void ZQSevenSettingsCompatMenu::PointerButton(int mode, const std::string& text) {
+  const bool current = static_cast<int>(ZQTouchModeConfig::Pointer()) == mode;
+  if (!LayoutButton((current ? "● " : "○ ") + text, button, {GL::Height(46), GL::Width(rowWidth / 2 - 8)})) return;
+  ZQTouchModeConfig::SetPointer(static_cast<ZQPointerMode>(mode));
+  ApplyInput();
+}
+
 void ZQSevenSettingsCompatMenu::DrawControls() {
   Heading("이동 방식", "MOVEMENT MODE", "移动方式", "移動方式");
+  const int movement = static_cast<int>(ZQTouchModeConfig::Movement());
+  const std::string name = movement == 2   ? T("조이스틱", "Joystick", "摇杆", "ジョイスティック")
+                           : movement == 3 ? T("외부 입력", "External input", "外部输入", "外部入力")
+                                           : T("방향 패드", "D-pad", "方向键", "十字キー");
+  if (LayoutButton(name + "  ›", button, {GL::Height(46)})) {
+    ZQTouchModeConfig::SetMovement(static_cast<ZQMovementMode>(movement == 0 ? 2 : movement == 2 ? 3 : 0));
+    ApplyInput();
+  }
+  if (static_cast<int>(ZQTouchModeConfig::Movement()) == 3)
+    GL::Label(T("터치 조작을 숨깁니다. 연결된 키보드, 마우스 또는 컨트롤러를 사용하세요.",
+                "Hides touch controls; use a connected keyboard, mouse or controller.",
+                "隐藏触控操作；请使用已连接的键盘、鼠标或手柄。",
+                "タッチ操作を隠します。接続したキーボード、マウス、コントローラーを使ってください。"),
+              label, {GL::MaxWidth(rowWidth)});
   if (auto* autojump = Settings::GetSetting<SettingBool>("autojump")) {
     const bool v = LayoutToggle(autojump->value, T("자동 점프 (점프를 누르는 동안 계속 점프)",
                                                    "Auto jump (keep jumping while jump is held)",
@@ -124,10 +152,28 @@ void ZQSevenSettingsCompatMenu::DrawControls() {
       Settings::SaveSettings();
     }
   }
+  if (static_cast<int>(ZQTouchModeConfig::Movement()) != 3) {
+    const float op = ZQTouchModeConfig::ControlOpacity();
+    Percent(T("조작 불투명도: ", "Control opacity: ", "操作不透明度：", "操作の不透明度: "), op);
+    const float op2 = ZQCleanSlider::Layout(op, 0.15f, 1);
+    if (ZQCleanSlider::Differs(op2, op)) ZQTouchModeConfig::SetControlOpacity(op2);
+  }
   Heading("포인터 방식", "POINTER MODE", "指针方式", "ポインター方式");
-  GL::Label(T("터치 방식 설정은 터치 조작과 함께 제공됩니다.", "Touch modes come with the touch controls.",
-              "触控方式随触控操作提供。", "タッチ方式はタッチ操作とともに提供されます。"),
-            label, {GL::MaxWidth(rowWidth)});
+  GL::BeginHorizontal();
+  PointerButton(0, T("클래식 터치", "CLASSIC TOUCH", "经典触控", "クラシックタッチ"));
+  PointerButton(1, T("트랙패드", "TRACKPAD", "触控板", "トラックパッド"));
+  GL::EndHorizontal();
+  if (ZQTouchModeConfig::Pointer() == ZQPointerMode::Trackpad) {
+    const float sens = ZQTouchModeConfig::TrackpadSensitivity();
+    GL::Label(T("트랙패드 감도: ", "Trackpad sensitivity: ", "触控板灵敏度：", "トラックパッド感度: ") + Fixed2(sens), label,
+              {GL::MaxWidth(rowWidth)});
+    const float s2 = ZQCleanSlider::Layout(sens, 0.25f, 3);
+    if (ZQCleanSlider::Differs(s2, sens)) ZQTouchModeConfig::SetTrackpadSensitivity(s2);
+    const bool two = ZQTouchModeConfig::TrackpadTwoFingerLongPress();
+    if (LayoutToggle(two, T("두 손가락 누르기 = 길게 누르기", "Two-finger hold = long press", "双指按住 = 长按",
+                            "二本指長押し = 長押し")) != two)
+      ZQTouchModeConfig::SetTrackpadTwoFingerLongPress(!two);
+  }
 }
 
 void ZQSevenSettingsCompatMenu::DrawZoom() {

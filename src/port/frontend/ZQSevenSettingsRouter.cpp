@@ -1,7 +1,7 @@
 #include "port/frontend/ZQSevenSettingsRouter.h"
 
 #include "core/SettingsMenu.h"
-#include "core/ZQInput.h"
+#include "port/touch/ZQUnifiedTouchModeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -54,7 +54,7 @@ void ZQSevenSettingsRouter::MarkClosed() {
 void ZQSevenSettingsRouter::MarkClosedFromCompat() {
   AllowNativeSettings = false;
   Caller = ZQSettingsCaller::None;
-  ZQInput::ReleaseAllVirtualKeys();
+  ZQUnifiedTouchModeManager::ReleaseEverything();
 }
 
 bool ZQSevenSettingsRouter::IsSettingsOpen() {

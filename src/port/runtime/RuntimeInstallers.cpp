@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "port/runtime/ZQGraphicsQuality.h"
 #include "port/runtime/ZQSevenGraphicsGuard.h"
-#include "port/touch/ZQMobileZoomController.h"
 
 void RegisterRuntimeInstallers() {
   using eng::Engine;
@@ -13,6 +12,4 @@ void RegisterRuntimeInstallers() {
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQSevenGraphicsGuard.Install", [] { ZQSevenGraphicsGuard::Install(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQAndroidGraphicsCompatibility.ApplyQuality",
                        [] { ZQGraphicsQuality::ApplySoon(); });
-  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQMobileZoomController.Install",
-                       [] { ZQMobileZoomController::Install(); });
 }

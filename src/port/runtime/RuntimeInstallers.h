@@ -1,4 +1,3 @@
 #pragma once
-// Load-time installers of the port's graphics services (modes, low-spec mode)
-// and of the camera zoom.
+// Load-time installers of the port's graphics services (modes, low-spec mode).
 void RegisterRuntimeInstallers();

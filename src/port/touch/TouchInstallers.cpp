@@ -5,6 +5,7 @@
 #include "port/touch/ZQMobileControls.h"
 #include "port/touch/ZQMobileMinigameInput.h"
 #include "port/touch/ZQMobileTouchMouse.h"
+#include "port/touch/ZQMobileZoomController.h"
 #include "port/touch/ZQUnifiedTouchModeManager.h"
 
 void RegisterTouchInstallers() {
@@ -18,4 +19,6 @@ void RegisterTouchInstallers() {
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQUnifiedTouchModeManager.Bootstrap",
                        [] { ZQUnifiedTouchModeManager::Bootstrap(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQMobileControls.Bootstrap", [] { ZQMobileControls::Bootstrap(); });
+  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQMobileZoomController.Install",
+                       [] { ZQMobileZoomController::Install(); });
 }

@@ -23,6 +23,8 @@
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "port/runtime/ZQGraphicsQuality.h"
 #include "port/touch/ZQMobileZoomConfig.h"
+#include "port/touch/ZQTouchModeConfig.h"
+#include "port/touch/ZQUnifiedTouchModeManager.h"
 #include "world/WorldGeneration.h"
 
 ZQMobileZoomController* ZQMobileZoomController::instance = nullptr;
@@ -79,7 +81,8 @@ bool ZQMobileZoomController::Ready() {
 }
 
 bool ZQMobileZoomController::ControlsVisible() const {
-  if (!Ready() || ZQSevenSettingsCompatMenu::IsOpen()) return false;
+  if (!Ready() || ZQSevenSettingsCompatMenu::IsOpen() || ZQUnifiedTouchModeManager::EndingActive()) return false;
+  if (ZQTouchModeConfig::Movement() == ZQMovementMode::None) return false;
   PlayerCamera* cam = PlayerCamera::main;
   return !(cam->brightnessPanel && cam->brightnessPanel->activeInHierarchy());
 }

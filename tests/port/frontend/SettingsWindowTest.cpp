@@ -1,6 +1,8 @@
 // The port's settings window: opened from the main menu and the pause menu
 // through its router, its frame, touch-safe buttons and touch scrolling, and
 // rows that write through to their services.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
@@ -21,6 +23,7 @@
 #include "port/runtime/ZQGraphicsModeConfig.h"
 #include "port/runtime/ZQGraphicsQuality.h"
 #include "port/touch/ZQMobileZoomConfig.h"
+#include "port/touch/ZQTouchModeConfig.h"
 #include "run/ZQMusicVolumeController.h"
 
 namespace menutest {
@@ -168,6 +171,31 @@ TEST_F(SettingsWindowTest, RowsWriteThroughToTheirServices) {
   EXPECT_TRUE(ZQGameplayOptions::FastDeath());
   Settings::EnsureLoaded();
   EXPECT_FALSE(Settings::Get<SettingBool>("autojump")->value);
+}
+
+TEST_F(SettingsWindowTest, TheMovementButtonCyclesItsModesAndExternalInputHidesTheOpacityRow) {
+  OpenFromMenu();
+  ShowTab("CONTROLS");
+  ZQTouchModeConfig::SetMovement(ZQMovementMode::ZQDPad);
+  step(2);
+  ASSERT_TRUE(Click("D-pad  ›"));
+  EXPECT_EQ(ZQTouchModeConfig::Movement(), ZQMovementMode::Joystick);
+  EXPECT_TRUE(HasLabel("Control opacity: " + std::to_string(static_cast<int>(std::lround(ZQTouchModeConfig::ControlOpacity() * 100))) + "%"));
+  ASSERT_TRUE(Click("Joystick  ›"));
+  EXPECT_EQ(ZQTouchModeConfig::Movement(), ZQMovementMode::None);
+  EXPECT_TRUE(HasLabel("Hides touch controls; use a connected keyboard, mouse or controller."));
+  bool opacity = false;
+  for (auto* r : gui->FindControls("label")) opacity |= r->text.rfind("Control opacity", 0) == 0;
+  EXPECT_FALSE(opacity);
+  ASSERT_TRUE(Click("External input  ›"));
+  EXPECT_EQ(ZQTouchModeConfig::Movement(), ZQMovementMode::ZQDPad);
+  // The trackpad rows show only for the trackpad pointer.
+  EXPECT_FALSE(HasLabel("Trackpad sensitivity: 1.00"));
+  ASSERT_TRUE(Click("○ TRACKPAD"));
+  EXPECT_EQ(ZQTouchModeConfig::Pointer(), ZQPointerMode::Trackpad);
+  bool twoFinger = false;
+  for (auto* r : gui->FindControls("button")) twoFinger |= r->text.find("Two-finger hold = long press") != std::string::npos;
+  EXPECT_TRUE(twoFinger);
 }
 
 TEST_F(SettingsWindowTest, ZoomPresetSlidersRoundToAFiftiethAndUntouchedSlidersWriteNothing) {

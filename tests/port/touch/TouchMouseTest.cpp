@@ -30,8 +30,9 @@ class TouchMouseTest : public TouchSceneTest {
     eng::Vector3 p = ZQInput::mousePosition();
     return {p.x, p.y};
   }
-  // A spot of open air on screen, clear of the on-screen controls and the player.
-  eng::Vector2 Air() { return Screen(BodyPos() + eng::Vector2{0, 6}); }
+  // A spot of open air on screen, clear of the on-screen controls, the zoom control
+  // (top centre) and the player.
+  eng::Vector2 Air() { return Screen(BodyPos() + eng::Vector2{-8, 6}); }
   void Lift(int finger) {
     in().EndTouch(finger);
     step();
