@@ -21,6 +21,7 @@
 #include "engine/render/Screen.h"
 #include "engine/text/TextLayout.h"
 #include "core/SettingsMenu.h"
+#include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
 
@@ -120,7 +121,8 @@ void GlobalDark::HandleTooltip() {
   tooltipPosition = {mouse.x, mouse.y};
   auto ui = UIUtil::GetUITooltip(UIUtil::GetEventSystemRaycastResults());
   if (!ui.first.empty()) tooltipText = ui;
-  tooltipActive = showTooltip();
+  // A settings window in front hides the hover tooltip of what lies behind it.
+  tooltipActive = showTooltip() && !ZQSevenSettingsCompatMenu::IsOpen() && !SettingsMenu::instance;
   if (!tooltipActive) {
     tooltipScale = 0.1f;
     return;
