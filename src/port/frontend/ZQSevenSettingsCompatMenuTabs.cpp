@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/Locale.h"
+#include "core/ZQLanguageRuntime.h"
 #include "engine/core/Engine.h"
 #include "core/Settings.h"
 #include "core/ZQGameplayOptions.h"
@@ -318,7 +319,8 @@ void ZQSevenSettingsCompatMenu::DrawLanguage() {
   const std::string current = ZQLanguageV106::CurrentCode();
   for (const auto& lang : Locale::GetAllLanguages()) {
     if (lang.reference.empty()) continue;
-    const bool sel = eng::EqualsIgnoreCase(current, lang.reference);
+    // Both sides normalized: the list says "ko-KR" where the selection says "KO".
+    const bool sel = eng::EqualsIgnoreCase(ZQLanguageRuntime::Normalize(current), ZQLanguageRuntime::Normalize(lang.reference));
     const std::string name = lang.name.empty() ? lang.reference : lang.name;
     if (!LayoutButton((sel ? "● " : "○ ") + name, button, {GL::Height(48)})) continue;
     std::string error;

@@ -164,6 +164,9 @@ TEST_F(SettingsWindowTest, RowsWriteThroughToTheirServices) {
   step(20);
   EXPECT_TRUE(ZQLanguageRuntime::IsKorean());
   EXPECT_TRUE(HasLabel("설정"));
+  bool marked = false;
+  for (auto* r : gui->FindControls("button")) marked |= r->text.rfind("● 한국어", 0) == 0;
+  EXPECT_TRUE(marked);  // the current language is marked though the list names it ko-KR
   // The choices survive a restart of the process.
   restartEngine();
   EXPECT_TRUE(ZQGraphicsQuality::LowSpec());
