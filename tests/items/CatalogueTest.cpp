@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/LanguageSelection.h"
+#include "core/Locale.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "core/ZQPrefs.h"
@@ -248,9 +249,9 @@ TEST_F(CatalogueTest, LiquidBatteryAndWearData) {
 
 TEST_F(CatalogueTest, NamesTagsAndRebuild) {
   const ItemInfo& rope = Item::GetItem("reinforcedrope");
-  EXPECT_EQ(rope.fullName, "reinforcedrope");  // no main-table text: the id
-  EXPECT_EQ(rope.description, "reinforcedropedsc");
-  EXPECT_EQ(Item::GetItem("antivenom").fullName, "antivenom");  // the post-pass overwrote its own name
+  EXPECT_EQ(rope.fullName, "Reinforced Rope");  // the main-table texts of the id
+  EXPECT_EQ(rope.description, Locale::GetItem("reinforcedropedsc"));
+  EXPECT_EQ(Item::GetItem("antivenom").fullName, "Antivenom");  // the post-pass overwrote its own name
   EXPECT_EQ(Item::GetItem("tealmark").fullName, "bombbombbombbomb");
   EXPECT_EQ(Item::GetItem("tealmark").description, "Tealmark");
   EXPECT_EQ(Item::GetItem("metalpipe").fullName, "Metal Pipe");

@@ -2,6 +2,7 @@
 
 #include "body/Body.h"
 #include "core/KeyBinds.h"
+#include "core/Locale.h"
 #include "core/ZQPrefs.h"
 #include "engine/audio/AudioSystem.h"
 #include "items/InventorySlot.h"
@@ -254,7 +255,7 @@ TEST_F(InputIntentsTest, SwitchHandsKeyMovesTheItemAndTheIndicatorSwitchesTheHan
   pc->SwitchHands();
   EXPECT_EQ(body->handSlot, 1);
   EXPECT_EQ(body->SlotOf(it), 1);
-  EXPECT_EQ(pc->alertText(), "handswitchwarning");
+  EXPECT_EQ(pc->alertText(), Locale::GetOther("handswitchwarning"));
   pc->SwitchHands();
   EXPECT_EQ(body->handSlot, 0);
 }
