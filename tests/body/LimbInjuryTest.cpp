@@ -118,7 +118,7 @@ TEST_F(MovementTest, ALastStandSetsNearbyMagmaToStone) {
   }
   EXPECT_GE(stone, 4);  // 256 random points within five units miss a cell only rarely
   EXPECT_EQ(fluids->GetLiquid(feet.x + 20, feet.y), liquid::kMagma);
-  EXPECT_EQ(WorldGeneration::GetBlockInfo(37)->name, "obsidian");
+  EXPECT_STREQ(BlockInfo::NameKey(37), "obsidian");
 }
 
 }  // namespace
