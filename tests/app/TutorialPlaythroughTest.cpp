@@ -1,7 +1,7 @@
 // The basic course played in the real game by a script of keys and mouse
 // moves, headless, synchronised on the course's step log lines: walking, the
 // ladders and the shelf, eating, the rake, the obstacle's cable, the game
-// speed, and the bandage minigame started on the cut arm from the health panel.
+// speed, and the cut arm bandaged through the health panel and its minigame.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +13,7 @@
 
 #include "support/EngineFixture.h"
 
-TEST(TutorialPlaythroughTest, TheScriptedPlayerWalksClimbsEatsAndStartsBandagingTheCutArm) {
+TEST(TutorialPlaythroughTest, TheScriptedPlayerWalksClimbsEatsAndBandagesTheCutArm) {
   test::TempDir dir;
   const auto data = dir.path() / "data";
   std::filesystem::create_directories(data);
@@ -30,7 +30,7 @@ TEST(TutorialPlaythroughTest, TheScriptedPlayerWalksClimbsEatsAndStartsBandaging
   std::stringstream log;
   log << in.rdbuf();
   const std::string text = log.str();
-  for (int step : {8, 14, 21, 23, 30, 33, 38, 44, 46, 50, 52, 53, 57, 58, 59})
+  for (int step : {8, 14, 21, 23, 30, 33, 38, 44, 46, 50, 52, 53, 57, 58, 59, 60, 65})
     EXPECT_NE(text.find("[Tutorial] basicscourse step " + std::to_string(step) + "\n"), std::string::npos) << step;
   EXPECT_EQ(text.find("[Tutorial] escape attempt"), std::string::npos);
 }
