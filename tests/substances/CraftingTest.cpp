@@ -298,3 +298,59 @@ TEST_F(CraftingTest, BasicCourseMakesRopeCanvasAndBagFromDryFoliage) {
   EXPECT_TRUE(Carried("canvas").empty());
   EXPECT_EQ(Played("deny"), 0);
 }
+
+// The crafting course's lessons made from what their layouts hand out (blocks
+// by the items they drop), in the order a player would craft.
+TEST_F(CraftingTest, CraftingCourseLessonsCanBeMadeFromTheirLayouts) {
+  struct Lesson {
+    const char* name;
+    std::vector<std::pair<const char*, float>> items;  // id, liquid mL for a canteen ("" none)
+    std::vector<int> crafts;
+    const char* awaited;
+  };
+  const std::vector<Lesson> lessons = {
+      {"bandage", {{"dryfoliage", 0}, {"dryfoliage", 0}, {"dryfoliage", 0}, {"dryfoliage", 0}, {"glowplantfruit", 0}},
+       {0, 0, 3, 7, 66}, "bandage"},
+      {"flimsy knife", {{"scrapmetal", 0}, {"woodscraps", 0}}, {23, 18, 24}, "flimsyknife"},
+      {"machete",
+       {{"flimsyknife", 0}, {"makeshiftwrench", 0}, {"canteen:biochem", 300}, {"scrapmetal", 0}, {"woodscraps", 0},
+        {"woodscraps", 0}, {"woodscraps", 0}},
+       {18, 21, 37}, "machete"},
+      {"water",
+       {{"stick", 0}, {"stick", 0}, {"dryfoliage", 0}, {"woodscraps", 0}, {"woodscraps", 0}, {"woodscraps", 0},
+        {"canteen:groundwater", 300}},
+       {113, 114, 115}, "craftingbottle"},
+      {"pemmican",
+       {{"charcoal", 0}, {"charcoal", 0}, {"charcoal", 0}, {"lighter", 0}, {"animalflesh", 0}, {"experimentflesh", 0},
+        {"sickle", 0}},
+       {114, 83, 123}, "pemmican"},
+      {"mini laser drill",
+       {{"ilmenitechunk", 0}, {"rawcopper", 0}, {"rawcopper", 0}, {"waterbottle", 0}, {"titaniummultitool", 0},
+        {"canteen:biochem", 300}, {"plasticchunk", 0}, {"plasticchunk", 0}},
+       {27, 25, 25, 26, 56, 65}, "minilaserdrill"},
+  };
+  for (const Lesson& l : lessons) {
+    SCOPED_TRACE(l.name);
+    ClearItems();
+    body->skills.INT = 15;
+    float x = 1;
+    for (auto [id, ml] : l.items) {
+      std::string s = id;
+      const size_t colon = s.find(':');
+      Item* it = Spawn(s.substr(0, colon), {x, 0});
+      x += 0.3f;
+      ASSERT_NE(it, nullptr) << s;
+      if (colon != std::string::npos) it->GetComponent<WaterContainerItem>()->AddLiquid(s.substr(colon + 1), ml);
+    }
+    step(1);
+    for (int pos : l.crafts) {
+      eng::AudioSystem::current().ClearRecord();
+      R(pos).TryMake();
+      EXPECT_EQ(Played("deny"), 0) << "recipe " << pos;
+    }
+    bool found = false;
+    for (Item* it : std::vector<Item*>(Item::allItems)) found |= it->id == l.awaited && !Gone(it);
+    for (Item* it : body->GetAllItemsThorough()) found |= it->id == l.awaited && !Gone(it);
+    EXPECT_TRUE(found) << l.awaited;
+  }
+}
