@@ -1,8 +1,8 @@
 // The crafting panel's layout, built in code on a 1920 × 1080 reference canvas
 // scaled by height (as the health panel): the panel spans ±700 units around
 // the centre, so a 16:9 screen shows all of it and a wider one only adds
-// margin. The list of recipe rows is on the left, the selected recipe on the
-// right; the pinned recipe's text sits at the screen's right edge.
+// margin; vertically it stays clear of the HUD's lower-left row and top-right icons. The list of recipe rows is on the left, the selected recipe on the
+// right; the pinned recipe's text sits at the top centre.
 #include <array>
 #include <memory>
 #include <string>
@@ -154,14 +154,14 @@ void PlayerCamera::BuildCraftingPanel() {
 
   craftingPanel = Make("CraftingPanel", root);
   craftingPanel->SetActive(false);
-  Place(craftingPanel, {0, 20}, {1400, 900});
+  Place(craftingPanel, {0, 73}, {1400, 800});  // between the HUD's bottom row and its top-right icons
   Box(craftingPanel, kPanelColour, nullptr, true);
 
   // 0: category tabs (all, then one per category).
   uiNano = crafting_pictures::Tab(false);
   darkenedUiNano = crafting_pictures::Tab(true);
   GameObject* tabs = Make("Tabs", craftingPanel);
-  Place(tabs, {-360, 400}, {640, 64});
+  Place(tabs, {-360, 350}, {640, 64});
   static const char* const kTabKeys[6] = {"crafttaball",      "crafttabmaterials", "crafttabtools",
                                           "crafttabmedicine", "crafttabutilities", "crafttabfood"};
   for (int i = 0; i < 6; ++i) {
@@ -174,7 +174,7 @@ void PlayerCamera::BuildCraftingPanel() {
 
   // 1: the search field.
   GameObject* search = Make("Search", craftingPanel);
-  Place(search, {-390, 335}, {580, 50});
+  Place(search, {-390, 290}, {580, 50});
   Box(search, kFieldColour, nullptr, true);
   recipeFilterField = search->AddComponent<ui::InputField>();
   recipeFilterField->characterLimit = 64;
@@ -192,7 +192,7 @@ void PlayerCamera::BuildCraftingPanel() {
 
   // 2: the list's scroll view.
   GameObject* list = Make("RecipeList", craftingPanel);
-  Place(list, {-385, -60}, {590, 700});
+  Place(list, {-385, -65}, {590, 630});
   Box(list, {0, 0, 0, 0.25f}, nullptr, true);
   list->AddComponent<ui::RectMask2D>();
   recipeScrollRect = list->AddComponent<ui::ScrollRect>();
@@ -206,14 +206,14 @@ void PlayerCamera::BuildCraftingPanel() {
   recipeScrollRect->content = recipeListContent;
 
   // 3: back to the top of the list.
-  ui::Button* top = MakeButton(craftingPanel, "BackToTop", {-45, -380}, {56, 56}, kButtonColour,
+  ui::Button* top = MakeButton(craftingPanel, "BackToTop", {-45, -352}, {56, 56}, kButtonColour,
                                crafting_pictures::UpArrow());
   top->onClick.AddListener([this] { RecipeScrollBackToTop(); });
   recipesBackToTopButton = top->gameObject();
   recipesBackToTopButton->SetActive(false);
 
   // 4: clears the search.
-  ui::Button* clear = MakeButton(craftingPanel, "ClearSearch", {-70, 335}, {50, 50}, kFieldColour,
+  ui::Button* clear = MakeButton(craftingPanel, "ClearSearch", {-70, 290}, {50, 50}, kFieldColour,
                                  crafting_pictures::Cross());
   clear->onClick.AddListener([this] { ClearRecipeFilter(); });
   searchClearButton = clear->gameObject();
@@ -221,22 +221,22 @@ void PlayerCamera::BuildCraftingPanel() {
 
   // 5: name of the selected recipe.
   GameObject* name = Make("RecipeName", craftingPanel);
-  Place(name, {340, 420}, {640, 50});
+  Place(name, {340, 370}, {640, 50});
   Label(name, 32, eng::TextAnchor::MiddleLeft)->overflowMode = ui::Text::Overflow::Ellipsis;
 
   // 6: its result (also where the crafting lessons point).
   GameObject* result = Make("ResultImage", craftingPanel);
-  Place(result, {297, 317}, {150, 150});
+  Place(result, {297, 254}, {150, 150});
   Box(result, {1, 1, 1, 1})->preserveAspect = true;
 
   // 7: the craft button.
-  ui::Button* craft = MakeButton(craftingPanel, "CraftButton", {500, -370}, {300, 90}, kButtonColour);
+  ui::Button* craft = MakeButton(craftingPanel, "CraftButton", {500, -345}, {300, 90}, kButtonColour);
   ButtonText(craft, Locale::GetOther("craftbutton"), 34);
   craft->onClick.AddListener([this] { TryCraft(); });
 
   // 8: the ingredient lines; previews of the found items sit left of them.
   GameObject* ingredients = Make("Ingredients", craftingPanel);
-  Place(ingredients, {80, 200}, {600, 520}, {0.5f, 0.5f}, {0, 1});
+  Place(ingredients, {80, 170}, {600, 460}, {0.5f, 0.5f}, {0, 1});
   Label(ingredients, 24, eng::TextAnchor::UpperLeft, true)->raycastTarget = true;
   auto* tip = ingredients->AddComponent<UITooltip>();
   tip->skipLocale = true;
@@ -246,18 +246,18 @@ void PlayerCamera::BuildCraftingPanel() {
   for (size_t at; (at = tip->tipDesc.find("<>")) != std::string::npos;) tip->tipDesc.replace(at, 2, favourite);
 
   // 9: the pin button.
-  ui::Button* pin = MakeButton(craftingPanel, "PinButton", {270, -370}, {90, 90}, {1, 1, 1, 1},
+  ui::Button* pin = MakeButton(craftingPanel, "PinButton", {270, -345}, {90, 90}, {1, 1, 1, 1},
                                crafting_pictures::Pin());
   pin->onClick.AddListener([this] { PinRecipe(); });
   pinRecipeImage = pin->GetComponent<ui::Image>();
 
   // 10: result, amount and intelligence lines.
   GameObject* info = Make("Info", craftingPanel);
-  Place(info, {395, 317}, {280, 150}, {0.5f, 0.5f}, {0, 0.5f});
+  Place(info, {395, 254}, {280, 150}, {0.5f, 0.5f}, {0, 0.5f});
   Label(info, 22, eng::TextAnchor::MiddleLeft, true);
 
   // 11: the new-recipe mark on the result's corner.
   GameObject* mark = Make("NewMark", craftingPanel);
-  Place(mark, {190, 370}, {44, 44});
+  Place(mark, {190, 310}, {44, 44});
   Box(mark, {1, 1, 1, 1}, crafting_pictures::Star());
 }

@@ -13,6 +13,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiGraphic.h"
 #include "mods/ZQQoLMobileRuntime.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInputField.h"
@@ -289,8 +290,12 @@ TEST_P(CraftingPanelDrawTest, LaidOutWithoutOverlapInsideTheScreen) {
   for (const auto& tab : pc->craftingPanel->children()[0]->children())
     rects.emplace_back(tab->name(), tab->GetComponent<eng::ui::RectTransform>()->worldRect());
   // The HUD's lower-left corner: its pictures and the craft button.
-  for (eng::ui::Image* hudPart : {pc->woundButton, pc->holdingImage})
-    if (hudPart) rects.emplace_back(hudPart->gameObject()->name(), hudPart->rectTransform()->worldRect());
+  std::vector<eng::ui::Graphic*> hudParts = {pc->woundButton, pc->holdingImage, pc->holdingText, pc->holdingSecondaryText,
+                                       pc->timescaleText};
+  for (eng::ui::Image* speed : pc->speedImages) hudParts.push_back(speed);
+  for (eng::ui::Graphic* hudPart : hudParts)
+    if (hudPart && hudPart->gameObject()->activeInHierarchy())
+      rects.emplace_back("HUD " + hudPart->gameObject()->name(), hudPart->rectTransform()->worldRect());
   rects.emplace_back("HudCraftButton", pc->craftButton->GetComponent<eng::ui::RectTransform>()->worldRect());
   const eng::Rect screen{0, 0, float(size.x), float(size.y)};
   for (size_t i = 0; i < rects.size(); ++i) {
