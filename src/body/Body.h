@@ -292,6 +292,8 @@ class Body : public eng::Component {
   void ScaldSound();
   void Scream();
   void DoGoreSound();
+  // A burst of fur from a furred body.
+  void DoFurTuft();
 
   // --- Derived conditions ------------------------------------------------------
   bool alive() const { return brainHealth > 0; }
@@ -465,6 +467,7 @@ class Body : public eng::Component {
   eng::Color lastLiquidColor{0, 0, 0, 0};
   float radGlowIntensity = 0;  // the radiation glow: 0 below 50 sickness, full at 100
   float screwsVolume = 0;      // the loose-screw rattle's volume
+  eng::AudioSource* screwsSource = nullptr;  // made at the first rattle
 
   // Set when a saved run is being continued: the new-run values are not drawn.
   static bool loadedRun;

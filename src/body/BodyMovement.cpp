@@ -245,13 +245,6 @@ void Body::StepMovement() {
   HandleSounds();
 }
 
-void Body::HandleVisuals(Painkillers*) {
-  // Recovery: slower while blending out of a ragdoll.
-  const float r = bodyLerpFromRagdoll ? 0.35f : 1.0f;
-  standLerpTime += 2.5f * eng::Time::deltaTime() * r;
-  if (standLerpTime >= 1) bodyLerpFromRagdoll = false;
-}
-
 bool Body::peekingBehind() const {
   float lookX = overrideLookTime > 0 ? overrideLookPos.x : targetLookPos.x;
   float x = transform().position().x;

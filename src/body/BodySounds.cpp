@@ -1,12 +1,15 @@
 // The movement half of Body: footsteps, dust clouds, effort grunts, the fall
 // scream, the scald hiss and the wet-dog shake of furred characters.
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
 #include "body/Body.h"
 #include "body/BodyMath.h"
 #include "body/BodyServices.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
@@ -84,6 +87,23 @@ void Body::HandleSounds() {
     fallScreamCooldown = eng::Time::time();
     Scream();
   }
+  // Loose screws rattle while walking and fade within 0.4 s.
+  if (!hasLooseScrews) {
+    screwsVolume = 0;
+  } else {
+    const float target = std::abs(moveDir.x), step = 2.5f * eng::Time::deltaTime();
+    screwsVolume = screwsVolume < target ? std::min(target, screwsVolume + step) : std::max(target, screwsVolume - step);
+  }
+  if (screwsVolume > 0 && !screwsSource) {
+    screwsSource = gameObject()->AddComponent<eng::AudioSource>();
+    screwsSource->playOnAwake = false;
+    screwsSource->loop = true;
+    screwsSource->spatialBlend = 1;
+    screwsSource->dopplerLevel = 0;
+    screwsSource->clip = eng::AudioClip::Load("Sounds/screws");
+    screwsSource->Play();
+  }
+  if (screwsSource) screwsSource->volume = screwsVolume;
 }
 
 void Body::HandleDogWaterShaking() {

@@ -1,6 +1,7 @@
 #include "body/BodyTemplate.h"
 
 #include "body/FacialExpression.h"
+#include "body/LimbVisuals.h"
 
 #include "creatures/Talker.h"
 
@@ -337,21 +338,35 @@ void BodyTemplate::BuildPictures(const BodyTemplate& t, int charType, const std:
   const float ppu = t.picturePixelsPerUnit;
   for (size_t i = 0; i < t.limbs.size() && i < made.size(); ++i) {
     const LimbRow& row = t.limbs[i];
-    const int w = std::max(2, static_cast<int>(std::lround(row.size.x * ppu)));
-    const int h = std::max(2, static_cast<int>(std::lround(row.size.y * ppu)));
+    const int w = std::max(3, static_cast<int>(std::lround(row.size.x * ppu)));
+    const int h = std::max(3, static_cast<int>(std::lround(row.size.y * ppu)));
     // Back limbs (the second arm and leg) are darker and drawn behind the trunk.
     const bool back = i >= 6 && i <= 8 ? true : i >= 12;
     const float dim = back ? 0.8f : 1.0f;
-    auto tone = [dim](eng::Color col) { return eng::Color{col.r * dim, col.g * dim, col.b * dim, 1}; };
-    eng::TexturePtr tex = eng::Texture::Create(w, h, tone(c.body));
+    auto tone = [dim](eng::Color col, float k = 1) {
+      return eng::Color{std::min(1.0f, col.r * dim * k), std::min(1.0f, col.g * dim * k), std::min(1.0f, col.b * dim * k), 1};
+    };
+    eng::TexturePtr tex = eng::Texture::Create(w, h, eng::Color::clear());
     tex->filterMode = eng::FilterMode::Point;
+    // A rounded limb: outline, the body colour lit from the front and above,
+    // shaded at the back and below, with a little fur grain on furred characters.
     for (int x = 0; x < w; ++x)
-      for (int y = 0; y < h; ++y) {
+      for (int y = 0; y < h; ++y) {  // y from the top row
+        const bool corner = (x == 0 || x == w - 1) && (y == 0 || y == h - 1);
+        if (corner && w > 3 && h > 3) continue;
         const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-        const bool shaded = y == h - 2 || x == 1;
-        if (edge) tex->SetPixel(x, y, tone(c.outline));
-        else if (shaded) tex->SetPixel(x, y, tone(c.shade));
+        eng::Color col = tone(c.body);
+        if (edge) col = tone(c.outline);
+        else if (x == 1 || y == h - 2) col = tone(c.shade);
+        else if (x == w - 2 && w > 4) col = tone(c.body, 1.08f);
+        else if (c.hasFur && ((x * 7 + y * 13 + static_cast<int>(i) * 5) % 11 == 0)) col = tone(c.shade);
+        tex->SetPixel(x, y, col);
       }
+    // Hands show a thumb line, feet a toe line, the lower trunk a belt of shade.
+    if (row.isArm && row.distanceToHeart == 3 && w > 2 && h > 3) tex->SetPixel(w - 2, h / 2, tone(c.outline));
+    if (row.isLegLimb && row.distanceToHeart == 4 && w > 4) tex->SetPixel(w - 3, 1, tone(c.outline));
+    if (row.isAbdomen && w > 4)
+      for (int x = 1; x < w - 1; ++x) tex->SetPixel(x, 1, tone(c.shade));
     tex->name = "limb " + row.name;
     auto* sr = made[i]->gameObject()->AddComponent<eng::SpriteRenderer>();
     sr->sprite = eng::Sprite::Create(tex, eng::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), {0.5f, 0.5f}, ppu);
@@ -419,6 +434,8 @@ Body* BodyTemplate::CreateBody(int charType, eng::Vector2 position, eng::GameObj
   for (Limb* l : made)
     if (l && l->isLegLimb) body->legLimbs.push_back(l);
   if (made[0]) body->face = FacialExpression::AddTo(body, made[0]->gameObject(), charType);
+  // Each limb shows its state over its picture (the head's is the face's).
+  for (size_t i = 0; i < made.size(); ++i) LimbVisuals::AddTo(made[i], static_cast<int>(i));
   root->SetActive(true);
   return body;
 }

@@ -96,12 +96,12 @@ FacialExpression* FacialExpression::AddTo(Body* body, eng::GameObject* headLimb,
   const int order = headRenderer ? headRenderer->sortingOrder : 1105;
   auto* eyeObj = eng::GameObject::Create("Eyes", headLimb);
   auto* eyes = eyeObj->AddComponent<eng::SpriteRenderer>();
-  eyes->sortingOrder = order + 1;
+  eyes->sortingOrder = order + 2;  // over the limb's state picture
   auto* bleedObj = eng::GameObject::Create("Nosebleed", headLimb);
   auto* bleed = bleedObj->AddComponent<eng::SpriteRenderer>();
   bleed->sprite = pics.nosebleed;
   bleed->color = {1, 1, 1, 0};
-  bleed->sortingOrder = order + 2;
+  bleed->sortingOrder = order + 3;
   auto* f = headLimb->AddComponent<FacialExpression>();
   f->body = body;
   f->eyes = eyes;

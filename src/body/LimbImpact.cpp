@@ -105,6 +105,7 @@ void Limb::ImpactDamage(float force, eng::Vector2 dir) {
     body->fallShakeCooldown = 0.2f;
     ShakeCamera(body, force);
   }
+  if (force > js * 1.66f) body->DoFurTuft();
   body->dirtyness += 1.35f;
   muscleHealth = std::max(muscleHealth - force * 0.33f / r, 0.0f);
   float t = eng::Random::Range(js * 1.55f, js * 4.4f) * (muscleHealth < 50 ? 0.632f : 1.0f);

@@ -55,6 +55,9 @@ class BodyAttackTest : public itemstest::ItemsTest {
   }
   bool Swing(const std::string& tool, eng::Vector2 at) {
     body->attackCooldown = 0;
+    // The swing's bend and push of the drawn body fade between real swings; these
+    // follow one another within a frame, so they start from rest.
+    body->attackRot = 0, body->visualBodyOffset = {};
     body->stamina = 100;
     body->targetLookPos = at;
     AttackInfo atk = MeleeSwings::Record(*MeleeSwings::Find(tool));

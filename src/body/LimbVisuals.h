@@ -1,0 +1,46 @@
+#pragma once
+// What a limb shows of its state: a second picture over the limb's own, drawn
+// anew whenever the limb's damage, blood, bruising, infection, dirt, snow,
+// wetness, fracture, prosthesis or a lost limb below it changes, and the blood
+// drops it sheds while bleeding.
+#include <array>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
+
+class Limb;
+namespace eng {
+class ParticleSystem;
+class SpriteRenderer;
+}
+
+class LimbVisuals : public eng::Component {
+ public:
+  static constexpr const char* kDripTemplate = "Special/BloodDrip";
+
+  Limb* limb = nullptr;
+  int index = 0;  // the limb's place in the body, which seeds its pattern
+  eng::SpriteRenderer* overlay = nullptr;
+  eng::ParticleSystem* drip = nullptr;
+  eng::TexturePtr tex;
+  std::vector<bool> shape;  // the limb picture's opaque pixels, row 0 at the top
+
+  // The quantized state the overlay was last drawn from.
+  using Signature = std::array<int, 14>;
+  Signature Current() const;
+  // Redraws the overlay when the state changed; true when it did.
+  bool Refresh();
+  // Builds the overlay and the drip on a limb with a picture.
+  static LimbVisuals* AddTo(Limb* limb, int index);
+
+  void Update() override;
+  int redraws = 0;
+
+ private:
+  void Draw(const Signature& s);
+  Signature drawn_{};
+  bool everDrawn_ = false;
+};
