@@ -218,12 +218,12 @@ const std::map<std::string, Rows>& Table() {
     m["asleep"] = kZzz;
     m["unconscious"] = Mark(kFace, 3, 3, {"oo..oo", "......", "......", "..oo.."});
     m["confused"] = kQuestion;
-    m["internalBleed"] = Mark(Tint(kDrop, '#', 'r'), 4, 6, {"####"});
-    m["maxbleeding"] = Mark(Tint(kDrop, '#', 'r'), 0, 0, {"r..........r", ".r........r."});
-    m["heavybleeding"] = Tint(kDrop, '#', 'r');
-    m["bleeding"] = Mark(Tint(Rows(12, std::string(12, '.')), '.', '.'), 3, 3,
-                         {"..r...", ".rrr..", "rrrrr.", "rrrrr.", ".rrr.."});
-    m["smallbleeding"] = Mark(Rows(12, std::string(12, '.')), 4, 5, {".r..", "rrr.", "rrr."});
+    // Drops are light on the red backgrounds of the bleeding levels.
+    m["internalBleed"] = Mark(kDrop, 4, 6, {"oooo"});
+    m["maxbleeding"] = Mark(kDrop, 0, 0, {"#..........#", ".#........#."});
+    m["heavybleeding"] = kDrop;
+    m["bleeding"] = Mark(Rows(12, std::string(12, '.')), 3, 3, {"..#...", ".###..", "#####.", "#####.", ".###.."});
+    m["smallbleeding"] = Mark(Rows(12, std::string(12, '.')), 4, 5, {".#..", "###.", "###."});
     m["exertion"] = Mark(kFace, 8, 0, {"b", "bb", "bb"});
     m["brokenbone"] = Mark(kBone, 4, 4, {"oo..", "..oo"});
     m["dislocation"] = kJoint;
