@@ -244,7 +244,7 @@ MoodleManager* MoodleManager::CreateRow(PlayerCamera* pc) {
   auto* mm = root->AddComponent<MoodleManager>();
   mm->moodles = &row->transform();
   for (int i = 0; i < 10; ++i) mm->backgroundIcons.push_back(wound_pictures::White());
-  mm->flashSprite = wound_pictures::White();
+  mm->flashSprite = moodle_pictures::Flash();
   for (const char* n : {"cargo", "barotrauma", "focused", "impendingdoom", "horrified", "tachycardia", "bradycardia",
                         "palpitations", "lastleg", "braindamage", "stroke", "cardiacarrest", "arrythmia",
                         "hypotension", "hypertension", "hypoventilation", "cantbreathe", "thoraxdestroyed",

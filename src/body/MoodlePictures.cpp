@@ -283,6 +283,15 @@ eng::SpritePtr Icon(const std::string& name) {
   return FromRows(row != t.end() ? row->second : kCross, name);
 }
 
+eng::SpritePtr Flash() {
+  // A glowing rim: the icon stays readable under the warning flash.
+  Rows r(16, std::string(16, '.'));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (x < 2 || y < 2 || x > 13 || y > 13) r[size_t(y)][size_t(x)] = '#';
+  return FromRows(r, "flash");
+}
+
 std::vector<std::string> Names() {
   std::vector<std::string> out;
   for (const auto& [k, v] : Table()) out.push_back(k);

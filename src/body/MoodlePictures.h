@@ -10,6 +10,8 @@ namespace moodle_pictures {
 
 // The picture of an icon name; a name without a picture of its own gets the plain cross.
 eng::SpritePtr Icon(const std::string& name);
+// The warning flash of critical icons: a bright rim around the icon.
+eng::SpritePtr Flash();
 // Every icon name that has its own picture.
 std::vector<std::string> Names();
 
