@@ -30,7 +30,7 @@ TEST(TutorialPlaythroughTest, TheScriptedPlayerWalksClimbsEatsAndBandagesTheCutA
   std::stringstream log;
   log << in.rdbuf();
   const std::string text = log.str();
-  for (int step : {8, 14, 21, 23, 30, 33, 38, 44, 46, 50, 52, 53, 57, 58, 59, 60, 65})
+  for (int step : {8, 14, 21, 23, 30, 33, 38, 44, 46, 50, 52, 53, 57, 58, 59, 60, 65, 66, 67, 68, 70})
     EXPECT_NE(text.find("[Tutorial] basicscourse step " + std::to_string(step) + "\n"), std::string::npos) << step;
   EXPECT_EQ(text.find("[Tutorial] escape attempt"), std::string::npos);
 }
