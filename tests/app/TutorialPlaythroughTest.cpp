@@ -1,7 +1,8 @@
 // The basic course played in the real game by a script of keys and mouse
 // moves, headless, synchronised on the course's step log lines: walking, the
 // ladders and the shelf, eating, the rake, the obstacle's cable, the game
-// speed, and the cut arm bandaged through the health panel and its minigame.
+// speed, the cut arm bandaged through the health panel and its minigame, the
+// infection disinfected, and a trash bag and a small pack filled and worn.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,7 @@ TEST(TutorialPlaythroughTest, TheScriptedPlayerWalksClimbsEatsAndBandagesTheCutA
   std::stringstream log;
   log << in.rdbuf();
   const std::string text = log.str();
-  for (int step : {8, 14, 21, 23, 30, 33, 38, 44, 46, 50, 52, 53, 57, 58, 59, 60, 65, 66, 67, 68, 70})
+  for (int step : {8, 14, 21, 23, 30, 33, 38, 44, 46, 50, 52, 53, 57, 58, 59, 60, 65, 66, 67, 68, 70, 74, 76, 79, 82, 83})
     EXPECT_NE(text.find("[Tutorial] basicscourse step " + std::to_string(step) + "\n"), std::string::npos) << step;
   EXPECT_EQ(text.find("[Tutorial] escape attempt"), std::string::npos);
 }
