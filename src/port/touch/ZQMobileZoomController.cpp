@@ -83,6 +83,9 @@ bool ZQMobileZoomController::Ready() {
 bool ZQMobileZoomController::ControlsVisible() const {
   if (!Ready() || ZQSevenSettingsCompatMenu::IsOpen() || ZQUnifiedTouchModeManager::EndingActive()) return false;
   if (ZQTouchModeConfig::Movement() == ZQMovementMode::None) return false;
+  // Like the on-screen controls, only a touch screen gets them: a desktop with
+  // a mouse and keyboard zooms nothing and sees no bar over the run.
+  if (!eng::Input::touchSupported()) return false;
   PlayerCamera* cam = PlayerCamera::main;
   return !(cam->brightnessPanel && cam->brightnessPanel->activeInHierarchy());
 }

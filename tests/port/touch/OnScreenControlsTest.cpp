@@ -8,6 +8,7 @@
 #include "port/frontend/FrontendInstallers.h"
 #include "port/touch/TouchFixture.h"
 #include "port/touch/ZQControlVisual.h"
+#include "port/touch/ZQMobileZoomController.h"
 #include "port/touch/ZQTouchButton.h"
 #include "port/touch/ZQTouchModeConfig.h"
 
@@ -171,6 +172,9 @@ class DesktopControlsTest : public TouchSceneTest {
 TEST_F(DesktopControlsTest, NothingOfTheTouchLayerGetsInTheWay) {
   ASSERT_NE(ZQMobileControls::instance, nullptr);
   EXPECT_FALSE(ZQMobileControls::instance->gameplayPanel->activeSelf());
+  // Nor the zoom bar over the run, which would take the clicks on it.
+  ASSERT_NE(ZQMobileZoomController::instance, nullptr);
+  EXPECT_FALSE(ZQMobileZoomController::instance->ControlsVisible());
   in().SetMousePresent(true);
   in().SetMousePosition(Screen(BodyPos() + eng::Vector2{0, 6}));
   step(2);
