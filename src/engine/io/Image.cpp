@@ -70,6 +70,38 @@ bool CheckPng(const uint8_t* data, size_t size, std::vector<uint8_t>& mended, st
   return true;
 }
 
+// Checks every Huffman table segment of a JPEG before the decoder sees it: the
+// decoder's table holds 256 codes and writes past it when a segment's sixteen
+// counts add up to more. FF C4 can only be a marker (entropy-coded data stuffs
+// every FF with 00), so a plain scan finds them all.
+bool CheckJpeg(const uint8_t* data, size_t size, std::string& why) {
+  if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return true;  // not JPEG
+  for (size_t pos = 2; pos + 4 <= size; ++pos) {
+    if (data[pos] != 0xFF || data[pos + 1] != 0xC4) continue;
+    const size_t length = (size_t(data[pos + 2]) << 8) | data[pos + 3];
+    const size_t end = pos + 2 + length;
+    if (length < 2 || end > size) {
+      why = "JPEG Huffman table longer than the file";
+      return false;
+    }
+    for (size_t t = pos + 4; t < end;) {
+      if (end - t < 17) {
+        why = "JPEG Huffman table cut short";
+        return false;
+      }
+      size_t codes = 0;
+      for (int i = 0; i < 16; ++i) codes += data[t + 1 + size_t(i)];
+      if (codes > 256 || codes > end - t - 17) {
+        why = "JPEG Huffman table with too many codes";
+        return false;
+      }
+      t += 17 + codes;
+    }
+    pos = end - 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Image> Image::Decode(const void* data, size_t size, std::string* error) {
@@ -83,7 +115,7 @@ std::optional<Image> Image::Decode(const void* data, size_t size, std::string* e
   auto* bytes = static_cast<const stbi_uc*>(data);
   std::vector<uint8_t> mended;
   std::string why;
-  if (!CheckPng(bytes, size, mended, why)) return fail(why);
+  if (!CheckPng(bytes, size, mended, why) || !CheckJpeg(bytes, size, why)) return fail(why);
   if (!mended.empty()) {
     bytes = mended.data();
     size = mended.size();

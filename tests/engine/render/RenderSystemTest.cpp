@@ -304,6 +304,24 @@ TEST(ImageDecodeTest, RefusesFormatsOtherThanPngAndJpeg) {
   EXPECT_FALSE(eng::Image::Decode(bmp, sizeof bmp, &err).has_value());
 }
 
+// A JPEG Huffman table whose counts add up to more than 256 codes made the
+// decoder write past its table (found by the fuzzer; the same bytes as
+// fuzz/corpus/image_decode/huffman_overflow.jpg): refused before decoding,
+// while a real JPEG still decodes (the encoder round trip above).
+TEST(ImageDecodeTest, JpegHuffmanTableWithTooManyCodesIsRefused) {
+  const unsigned char jpg[] = {0xff, 0xd8, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x00, 0x49, 0x44, 0x41, 0x54, 0x35, 0xaf, 0x06, 0x1e, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0x64, 0x62, 0x66, 0x01, 0x00, 0xff, 0xff, 0xee, 0x01, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x00, 0xff, 0xff, 0xff, 0xff};
+  std::string err;
+  EXPECT_FALSE(eng::Image::Decode(jpg, sizeof jpg, &err).has_value());
+  EXPECT_EQ(err, "JPEG Huffman table longer than the file");
+  // A table of the right length whose sixteen counts add up to 272 codes.
+  std::vector<unsigned char> many = {0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0x23, 0x00};
+  many.insert(many.end(), 16, 17);
+  many.resize(many.size() + 272, 0);
+  many.insert(many.end(), {0xFF, 0xD9});
+  EXPECT_FALSE(eng::Image::Decode(many.data(), many.size(), &err).has_value());
+  EXPECT_EQ(err, "JPEG Huffman table with too many codes");
+}
+
 // An IDAT chunk of length zero ahead of the data is legal PNG; the decoder once
 // copied it from a null buffer (undefined behaviour the fuzzer stops on). The
 // same bytes as fuzz/corpus/image_decode/empty_idat.png.
