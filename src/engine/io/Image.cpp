@@ -73,10 +73,12 @@ bool CheckPng(const uint8_t* data, size_t size, std::vector<uint8_t>& mended, st
 // Checks every Huffman table segment of a JPEG before the decoder sees it: the
 // decoder's table holds 256 codes and writes past it when a segment's sixteen
 // counts add up to more. FF C4 can only be a marker (entropy-coded data stuffs
-// every FF with 00), so a plain scan finds them all.
+// every FF with 00), so a plain scan finds them all. The decoder takes a file
+// for JPEG even behind fill bytes (FF FF … D8), so anything not PNG is scanned.
 bool CheckJpeg(const uint8_t* data, size_t size, std::string& why) {
-  if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return true;  // not JPEG
-  for (size_t pos = 2; pos + 4 <= size; ++pos) {
+  static const uint8_t kPng[4] = {0x89, 'P', 'N', 'G'};
+  if (size >= 4 && std::memcmp(data, kPng, 4) == 0) return true;
+  for (size_t pos = 0; pos + 4 <= size; ++pos) {
     if (data[pos] != 0xFF || data[pos + 1] != 0xC4) continue;
     const size_t length = (size_t(data[pos + 2]) << 8) | data[pos + 3];
     const size_t end = pos + 2 + length;

@@ -320,6 +320,13 @@ TEST(ImageDecodeTest, JpegHuffmanTableWithTooManyCodesIsRefused) {
   many.insert(many.end(), {0xFF, 0xD9});
   EXPECT_FALSE(eng::Image::Decode(many.data(), many.size(), &err).has_value());
   EXPECT_EQ(err, "JPEG Huffman table with too many codes");
+  // Behind fill bytes the decoder still reads a JPEG: a table cut short there
+  // (huffman_fill_bytes.jpg in the fuzz seeds) is refused as well.
+  std::vector<unsigned char> filled(23, 0xFF);
+  filled.insert(filled.end(), {0xD8, 0xFF, 0xC4, 0x00, 0x07, 0x00, 0x00, 0x00, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0xD8});
+  filled.resize(filled.size() + 30, 0xFF);
+  EXPECT_FALSE(eng::Image::Decode(filled.data(), filled.size(), &err).has_value());
+  EXPECT_EQ(err, "JPEG Huffman table cut short");
 }
 
 // An IDAT chunk of length zero ahead of the data is legal PNG; the decoder once
