@@ -239,7 +239,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
       if (what == "carrying" && carried) return std::nullopt;
       if (what == "stored" && carried && stored) return std::nullopt;
     }
-    if (what == "loose") return "no " + w[1] + " lies in the world (near the player: " + LooseNearby(*PlayerPos()) + ")";
+    if (what == "loose") return "no " + w[1] + " lies in the world (near the player: " + LooseNearby(PlayerPos().value_or(eng::Vector2{})) + ")";
     return "no " + w[1] + (what == "stored" ? " in a container" : " carried");
   }
   if (what == "body") {
