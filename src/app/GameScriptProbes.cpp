@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
+#include "engine/ui/UiText.h"
 #include "items/InvButton.h"
 #include "items/InventorySlot.h"
 #include "items/Item.h"
@@ -26,6 +27,7 @@
 #include "player/PlayerCamera.h"
 #include "player/ScreenEffects.h"
 #include "run/SaveSystem.h"
+#include "substances/Recipes.h"
 #include "world/WorldGeneration.h"
 
 namespace app {
@@ -159,6 +161,34 @@ std::optional<eng::Vector2> CentreOf(eng::GameObject* go, std::string* why) {
   return eng::Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
+// A shown object by name, or by a path of names ending in it ("Panel/Button"):
+// several objects may share a name, their parents tell them apart.
+eng::GameObject* ShownByPath(const std::string& path) {
+  std::vector<std::string> names;
+  for (size_t from = 0;;) {
+    const size_t slash = path.find('/', from);
+    names.push_back(path.substr(from, slash - from));
+    if (slash == std::string::npos) break;
+    from = slash + 1;
+  }
+  for (eng::GameObject* go : eng::GameObject::FindAll(names.back())) {
+    if (!go->activeInHierarchy()) continue;
+    eng::Transform* up = go->transform().parent();
+    bool match = true;
+    for (size_t i = names.size() - 1; match && i-- > 0; up = up ? up->parent() : nullptr)
+      match = up && up->gameObject()->name() == names[i];
+    if (match) return go;
+  }
+  return nullptr;
+}
+
+// The first shown UI text that contains the words (rich-text tags and all).
+eng::GameObject* ShownText(const std::string& words) {
+  for (eng::ui::Text* t : eng::Engine::FindObjectsOfType<eng::ui::Text>())
+    if (t->gameObject()->activeInHierarchy() && t->text().find(words) != std::string::npos) return t->gameObject();
+  return nullptr;
+}
+
 }  // namespace
 
 void GameScriptProbes::Observe() {
@@ -198,6 +228,16 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
   }
   if (!body) return "there is no player";
   if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};
+  if (what == "craftable") {
+    if (n != 2) return usage("craftable ITEM");
+    bool known = false;
+    for (const Recipe& r : Recipes::recipes) {
+      if (r.result.id != w[1]) continue;
+      known = true;
+      if (!r.GetItemsForRecipe().empty()) return std::nullopt;
+    }
+    return known ? "not everything for " + w[1] + " is at hand" : "no recipe makes " + w[1];
+  }
   if (what == "mark") {
     auto p = PlayerPos();
     if (!p) return "the player has no position";
@@ -306,12 +346,22 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
   const std::string& what = w[0];
   if (what == "ui") {
     if (w.size() != 2) {
-      *why = "use: ui OBJECT-NAME";
+      *why = "use: ui [PARENT/]OBJECT-NAME";
       return std::nullopt;
     }
-    for (eng::GameObject* go : eng::GameObject::FindAll(w[1]))
-      if (go->activeInHierarchy()) return CentreOf(go, why);
+    if (eng::GameObject* go = ShownByPath(w[1])) return CentreOf(go, why);
     *why = "no shown object " + w[1];
+    return std::nullopt;
+  }
+  if (what == "text") {
+    if (w.size() < 2) {
+      *why = "use: text WORDS";
+      return std::nullopt;
+    }
+    std::string words = w[1];
+    for (size_t i = 2; i < w.size(); ++i) words += " " + w[i];
+    if (eng::GameObject* go = ShownText(words)) return CentreOf(go, why);
+    *why = "no shown text with \"" + words + "\"";
     return std::nullopt;
   }
   Body* body = PlayerBody();

@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include "engine/core/Prefs.h"
+
 #include <optional>
 
 #include "app/GameScriptProbes.h"
@@ -124,6 +126,9 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
     else engine.RunFrame();
     if (last) break;
   }
+  // Preferences written during play without a save of their own (a finished
+  // course, a setting) reach the disk when the game closes.
+  eng::PlayerPrefs::Save();
   if (shot && !eng::Files::Exists(opts.screenshot)) {
     std::fprintf(stderr, "vessrin: the screenshot %s could not be written\n", opts.screenshot.c_str());
     return 1;

@@ -254,6 +254,25 @@ WoundView* WoundView::CreatePanel(PlayerCamera* pc) {
   wv->sleepTip = wv->napbutton->gameObject()->AddComponent<UITooltip>();
   wv->sleepTip->skipLocale = true;
 
+  // The workout control beside the nap: it unfolds the list of the three
+  // workouts; the controller starts the chosen one and closes the panel.
+  ui::Text* workoutText = nullptr;
+  ui::Button* workout = TextButton(panel, "WorkoutButton", {480, -470}, {180, 56}, &workoutText);
+  workoutText->SetText(Locale::GetOther("woundworkout"));
+  wv->workoutList = GameObject::Create("WorkoutList", panel);
+  Place(wv->workoutList, {480, -470 + 64 * 2}, {180, 3 * 64});
+  for (int i = 0; i < 3; ++i) {
+    ui::Text* choiceText = nullptr;
+    ui::Button* choice =
+        TextButton(wv->workoutList, "Workout" + std::to_string(i), {0, 64.0f * (1 - i)}, {180, 56}, &choiceText);
+    choiceText->SetText(Locale::GetOther("workout" + std::to_string(i)));
+    choice->onClick.AddListener([i] {
+      if (PlayerCamera::main) PlayerCamera::main->DoBodyWorkout(i);
+    });
+  }
+  wv->workoutList->SetActive(false);
+  workout->onClick.AddListener([wv] { wv->workoutList->SetActive(!wv->workoutList->activeSelf()); });
+
   // The item list: one cell per body slot; an item is dragged from here onto a
   // limb picture to treat that limb.
   if (pc && pc->body) {

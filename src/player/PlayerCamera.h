@@ -164,6 +164,8 @@ class PlayerCamera : public eng::Component {
   void HandleInput();
   void HandleAttacks();
   void SwitchHands();
+  // Starts a workout chosen on the health panel (0 push-ups, 1 squats, 2 plank) and closes the panel.
+  void DoBodyWorkout(int index);
   bool HealthPanelOpen() const;
   // Opens or closes the health panel.
   void ToggleWoundView(bool sound);

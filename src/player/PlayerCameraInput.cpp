@@ -126,3 +126,9 @@ void PlayerCamera::SwitchHands() {
   body->handSlot = body->handSlot == 0 ? 1 : 0;
   if (body->handSlot == 1) DoAlert(Locale::GetOther("handswitchwarning"), false);
 }
+
+void PlayerCamera::DoBodyWorkout(int index) {
+  if (!body || index < 0 || index > 2) return;
+  body->StartRoutine(body->DoWorkout(static_cast<Body::WorkoutType>(index)));
+  ToggleWoundView(true);  // the choice was made on the open health panel
+}

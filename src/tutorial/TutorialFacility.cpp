@@ -1,4 +1,5 @@
 #include "tutorial/TutorialFacility.h"
+#include "tutorial/ZQSevenProgress.h"
 
 #include <algorithm>
 #include <memory>
@@ -354,4 +355,8 @@ void RegisterAll() {
 
 void RegisterTutorialInstallers() {
   eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "TutorialFacility", [] { tutorial_facility::RegisterAll(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQSevenProgressTracker.Install",
+                            [] { ZQSevenProgressTracker::Install(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQSevenTutorialRuntime.Install",
+                            [] { ZQSevenTutorialRuntime::Install(); });
 }

@@ -1,4 +1,5 @@
 #include "tutorial/TutorialHandler.h"
+#include "tutorial/ZQSevenProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,6 +127,7 @@ void TutorialHandler::EndCourse() {
 
 void TutorialHandler::CompleteTut(int index) {
   ZQPrefs::SetInt("tutcomplete" + std::to_string(index), 1);
+  ZQSevenTutorialRuntime::CourseFinished(index);
   for (int i = 0; i < 4; ++i)
     if (ZQPrefs::GetInt("tutcomplete" + std::to_string(i)) == 0) return;
   SteamManager::TryUnlockAchievement("GRADUATE", true);
