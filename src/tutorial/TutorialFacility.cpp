@@ -1,5 +1,4 @@
 #include "tutorial/TutorialFacility.h"
-#include "tutorial/ZQSevenProgress.h"
 
 #include <algorithm>
 #include <memory>
@@ -37,6 +36,7 @@
 #include "tutorial/EscapeCourse.h"
 #include "tutorial/TutorialDoor.h"
 #include "tutorial/TutorialHandler.h"
+#include "tutorial/ZQSevenProgress.h"
 #include "world/BuildingEntity.h"
 #include "world/TutorialTerrain.h"
 
@@ -139,13 +139,23 @@ void BuildCanvas(TutorialHandler* h) {
   if (!ui::EventSystem::current()) GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
   GameObject* root = GameObject::Create("Tutorial Canvas");
   auto* canvas = root->AddComponent<ui::Canvas>();
-  canvas->SetSortingOrder(250);
+  // Over the health and crafting panels and the minigames: the lines and the
+  // highlights are about what those show.
+  canvas->SetSortingOrder(450);
   auto* scaler = root->AddComponent<ui::CanvasScaler>();
   scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1920, 1080};
   scaler->matchWidthOrHeight = 1;
   root->AddComponent<ui::GraphicRaycaster>();
 
+  // A dark backing under the line keeps it readable over a busy panel.
+  GameObject* speakerBack = GameObject::Create("SpeakerBack", root);
+  Rect(speakerBack, {0.5f, 1}, {0, -70}, {0, 64});
+  h->speakerBack = speakerBack->AddComponent<ui::Image>();
+  h->speakerBack->sprite = White();
+  h->speakerBack->color = {0.03f, 0.05f, 0.06f, 0.7f};
+  h->speakerBack->raycastTarget = false;
+  speakerBack->SetActive(false);
   h->speakerUI = Label(root, "SpeakerPanel", {0.5f, 1}, {0, -70}, {1500, 110}, 30);
   h->speakerUI->color = {0.75f, 0.95f, 0.85f, 1};
 

@@ -1,5 +1,4 @@
 #include "tutorial/TutorialHandler.h"
-#include "tutorial/ZQSevenProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +35,7 @@
 #include "player/PlayerCamera.h"
 #include "tutorial/EscapeCourse.h"
 #include "tutorial/TutorialCourse.h"
+#include "tutorial/ZQSevenProgress.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
 
@@ -350,6 +350,13 @@ void TutorialHandler::Update() {
   if (speakerTalker && speakerUI) {
     const std::string shown = speakerTalker->visibleText();
     if (!shown.empty()) speakerUI->SetText(shown);
+    if (speakerBack) {
+      const bool any = !speakerUI->text().empty();
+      speakerBack->gameObject()->SetActive(any);
+      if (any)
+        if (auto* rt = speakerBack->GetComponent<eng::ui::RectTransform>())
+          rt->SetSizeDelta({std::min(1500.0f, speakerUI->preferredWidth() + 48), 64});
+    }
   }
 
   if (!blockPlaceQueue.empty()) {

@@ -74,6 +74,7 @@ class TutorialHandler : public eng::Component {
   TutorialCourse* activeCourse = nullptr;
   eng::Vector2 handPos{};
   eng::ui::Text* speakerUI = nullptr;
+  eng::ui::Image* speakerBack = nullptr;  // sized to the shown line
   eng::TextRenderer* courseText = nullptr;
   Talker* speakerTalker = nullptr;
   eng::Vector2 handPosCurrent{};
