@@ -10,6 +10,7 @@
 #include "body/WoundViewPictures.h"
 #include "core/Locale.h"
 #include "core/UITooltip.h"
+#include "core/UIUtil.h"
 #include "items/InvButton.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -85,14 +86,6 @@ ui::Button* TextButton(GameObject* parent, const std::string& name, Vector2 pos,
   auto* b = back->gameObject()->AddComponent<ui::Button>();
   *text = Label(back->gameObject(), "Text", {0, 0}, size, eng::TextAnchor::MiddleCenter, 22);
   return b;
-}
-}  // namespace
-
-namespace {
-void SetLayerRecursively(GameObject* go, int layer) {
-  go->SetLayer(layer);
-  eng::Transform& t = go->transform();
-  for (int i = 0; i < t.childCount(); ++i) SetLayerRecursively(t.GetChild(i)->gameObject(), layer);
 }
 }  // namespace
 
@@ -317,6 +310,6 @@ WoundView* WoundView::CreatePanel(PlayerCamera* pc) {
   WoundView::view = wv;
   if (pc) pc->woundView = panel;
   // The whole panel counts as interface: the world is not hovered or dropped on through it.
-  SetLayerRecursively(root, eng::LayerMask::NameToLayer("UI"));
+  UIUtil::PutOnUiLayer(root);
   return wv;
 }

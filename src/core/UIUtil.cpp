@@ -10,6 +10,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/UiEventSystem.h"
 
 namespace {
@@ -100,6 +101,13 @@ bool UIUtil::IsPointerOverUIElement(const Hits& hits) {
   for (auto& h : hits)
     if (h.gameObject && h.gameObject->layer() == ui) return true;
   return false;
+}
+
+void UIUtil::PutOnUiLayer(eng::GameObject* root) {
+  if (!root) return;
+  root->SetLayer(eng::LayerMask::NameToLayer(kUiLayerName));
+  eng::Transform& t = root->transform();
+  for (int i = 0; i < t.childCount(); ++i) PutOnUiLayer(t.GetChild(i)->gameObject());
 }
 
 bool UIUtil::IsPointerOverContextMenu() { return IsPointerOverUIElementContext(GetEventSystemRaycastResults()); }

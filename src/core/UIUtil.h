@@ -35,6 +35,9 @@ class UIUtil : public eng::Component {
   // (tipName, tipDesc) of the first hit carrying a UITooltip; two empty texts otherwise.
   static std::pair<std::string, std::string> GetUITooltip(const Hits& hits);
   static void InvalidateRaycasts();
+  // Puts an interface object and all below it on the "UI" layer, so the pointer
+  // over it counts as over the interface (no world hover, no strike).
+  static void PutOnUiLayer(eng::GameObject* root);
   // Gives `go` a rectangle: anchors, pivot, anchored position and size in one call
   // (the panels the game builds in code).
   static eng::ui::RectTransform* PlaceRect(eng::GameObject* go, eng::Vector2 anchorMin, eng::Vector2 anchorMax,

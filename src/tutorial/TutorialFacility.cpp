@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Locale.h"
+#include "core/UIUtil.h"
 #include "creatures/IKHandle.h"
 #include "creatures/Talker.h"
 #include "creatures/TurretScript.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiMask.h"
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
 #include "player/Climbable.h"
@@ -166,7 +168,8 @@ void BuildCanvas(TutorialHandler* h) {
   back->color = {0.03f, 0.05f, 0.07f, 0.88f};
   back->raycastTarget = true;
   GameObject* carousel = GameObject::Create("Carousel", select);  // the first child holds the entries
-  Rect(carousel, {0.5f, 0.5f}, {0, 60}, {1600, 120});
+  Rect(carousel, {0.5f, 0.5f}, {0, 60}, {1240, 120});  // between the arrows
+  carousel->AddComponent<ui::RectMask2D>();  // entries sliding past the arrows are cut off
   for (const auto& row : TutorialHandler::availableCourses()) {
     ui::Text* entry = Label(carousel, row.key, {0.5f, 0.5f}, {0, 0}, {440, 110}, 56);
     entry->SetText(Locale::GetOther(row.key));
@@ -188,6 +191,9 @@ void BuildCanvas(TutorialHandler* h) {
 
   h->healthPanelHighlight = HighlightImage(root, "HealthPanelHighlight", {0, 0}, {36, 60}, {84, 84});
   h->customHighlight = HighlightImage(root, "CustomHighlight", {0.5f, 0.5f}, {0, 0}, {200, 200});
+  // On the interface layer, so the pointer over the select screen neither
+  // hovers nor strikes the world behind it.
+  UIUtil::PutOnUiLayer(root);
 }
 
 // A climbable path the body grabs while "up" is held and travels along: a
