@@ -42,13 +42,15 @@ TEST_F(BodyPeriodicTest, HeatStepOncePerSecondOfGameTime) {
 }
 
 TEST_F(BodyPeriodicTest, SweatingOnlyForBodiesThatSweat) {
-  for (int charType : {0, 2}) {
-    Body* b = MakeRestingBody(charType);
+  // Every character of the template sweats; the trait's default is a body that cannot.
+  for (bool sweats : {true, false}) {
+    Body* b = MakeRestingBody();
+    if (!sweats) b->canSweat = false;
     MakeLayer(2, 45);
     b->temperature = 38.5f;
     b->wetness = 0;
     simulate(3.05f);
-    if (charType == 2) EXPECT_GT(b->wetness, 1.5f);
+    if (sweats) EXPECT_GT(b->wetness, 1.5f);
     else EXPECT_EQ(b->wetness, 0);
     eng::Engine::DestroyImmediate(b->gameObject());
   }

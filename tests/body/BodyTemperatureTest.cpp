@@ -32,6 +32,7 @@ TEST_F(BodyTemperatureTest, OneHeatStepInColdAndHotAir) {
     int charType;
     float air, temp, energy, opiates;
     float tempAfter, wetnessAfter, hungerLoss;
+    bool sweats = true;  // every character sweats; a body without the trait does not
   };
   // Naked insulation: 1 for characters 0 and 1, 0.5 (the floor) for character 2.
   const Case cases[] = {
@@ -41,7 +42,7 @@ TEST_F(BodyTemperatureTest, OneHeatStepInColdAndHotAir) {
       {"deep cold", 0, 0, 31, 100, 0, 30.987f, 0, 0.035f},
       // 38 + 0.072 + 0.04, sweat 1, evaporation 0.001.
       {"hot air, sweating", 2, 50, 38, 100, 0, 38.111f, 1, 0},
-      {"hot air, no sweat glands", 0, 50, 38, 100, 0, 38.076f, 0, 0},
+      {"hot air, no sweat glands", 0, 50, 38, 100, 0, 38.076f, 0, 0, false},
       {"exhausted metabolism", 0, 37, 37, 0, 0, 37.028f, 0, 0},
       {"opiates slow the metabolism", 0, 37, 37, 100, 100, 37.02f, 0, 0},
       {"heavy opiates cool", 0, 37, 37, 100, 300, 36.98f, 0, 0},
@@ -49,6 +50,7 @@ TEST_F(BodyTemperatureTest, OneHeatStepInColdAndHotAir) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Body* b = MakeRestingBody(c.charType);
+    b->canSweat = c.sweats;
     layer->ambientTemperature = c.air;
     b->temperature = c.temp;
     b->energy = c.energy;
