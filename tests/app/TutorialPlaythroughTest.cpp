@@ -20,11 +20,8 @@ TEST(TutorialPlaythroughTest, TheScriptedPlayerFinishesTheBasicCourseAndThenStar
   test::TempDir dir;
   const auto data = dir.path() / "data";
   std::filesystem::create_directories(data);
-  // What the port's menu writes when the basic course is picked there.
-  std::ofstream(data / "prefs.json")
-      << R"({"ints":{"tutorial":1,"ZQSevenTutorialFromModern":1,"ZQSevenTutorialCourse":0},"floats":{},"strings":{}})";
   const std::string script = std::string(VESSRIN_APP_TEST_DIR) + "/basic-course.script";
-  std::string cmd = std::string(VESSRIN_BINARY) + " --headless --scene SampleScene --frames 12000 --frame-time 0.05" +
+  std::string cmd = std::string(VESSRIN_BINARY) + " --headless --scene PreGen --frames 30000 --frame-time 0.05" +
                     " --seed 7 --data-dir " + data.string() + " --input-script " + script + " >/dev/null 2>&1";
   int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc));
