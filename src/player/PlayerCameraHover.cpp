@@ -14,6 +14,7 @@
 #include "items/Item.h"
 #include "items/UsableObject.h"
 #include "player/GlobalDark.h"
+#include "player/PauseHandler.h"
 #include "player/PlayerCamera.h"
 #include "world/BlockInfo.h"
 #include "world/BuildingEntity.h"
@@ -47,6 +48,9 @@ void PlayerCamera::HandleMouseOver(const UiHits& hits, UsableObject*& usable) {
     hoverSquare->drawMode = eng::SpriteDrawMode::Simple;
     hoverSquare->size = {1, 1};
   }
+  // The pause screen is drawn by the immediate-mode GUI over the whole screen,
+  // out of reach of the interface raycast: under it nothing is hovered.
+  if (PauseHandler::paused()) return;
   if (!UIUtil::IsPointerOverUIElement(hits) || radialOpen) HandleWorldHover(usable);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiEvents.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
@@ -21,6 +22,7 @@
 #include "world/BuildingEntity.h"
 #include "world/FluidManager.h"
 #include "player/GlobalDark.h"
+#include "player/PauseHandler.h"
 #include "player/PlayerFixture.h"
 
 namespace playertest {
@@ -254,6 +256,23 @@ TEST_F(HandsTest, HoverNamesThePlayerInKoreanAfterTheSwitch) {
   EXPECT_EQ(pc->cursor, 4);
   ZQPrefs::SetString("zq.locale.selected", "EN");
   Locale::ClearCurrent();
+}
+
+TEST_F(HandsTest, NothingInTheWorldIsHoveredUnderThePauseScreen) {
+  GlobalDark::CheckForDark();
+  eng::GameObject::Create("PauseCanvas")->AddComponent<PauseHandler>();
+  Point(Screen(BodyPos()));
+  step();
+  const PlayerCamera::UiHits none;
+  UsableObject* usable = nullptr;
+  GlobalDark::main->tooltipText = {};
+  pc->HandleMouseOver(none, usable);
+  EXPECT_EQ(GlobalDark::main->tooltipText.first, Locale::GetOther("you"));
+  PauseHandler::TogglePause();
+  GlobalDark::main->tooltipText = {};
+  pc->HandleMouseOver(none, usable);
+  EXPECT_EQ(GlobalDark::main->tooltipText.first, "");
+  PauseHandler::TogglePause();
 }
 
 TEST_F(HandsTest, WorldHoverNamesBlocksFluidsAndUsableObjects) {
