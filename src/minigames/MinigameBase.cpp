@@ -110,6 +110,7 @@ MinigameBase* MinigameBase::CreateHost() {
   tip->SetText(Locale::GetOther("minigameexittip"));
   host->handSprites = minigame_pictures::Hands(true);
   host->handSpritesFurless = minigame_pictures::Hands(false);
+  UIUtil::PutOnUiLayer(root);  // the pointer over the window is over the interface
   return host;
 }
 
@@ -385,6 +386,7 @@ eng::GameObject* MinigameBase::CreateScreen(const std::string& resourceId) {
     return nullptr;
   }
   if (auto* rt = go->GetComponent<eng::ui::RectTransform>()) rt->SetAsFirstSibling();
+  UIUtil::PutOnUiLayer(go);
   spawnedMiniGame = go;
   return go;
 }

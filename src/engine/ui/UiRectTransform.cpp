@@ -4,9 +4,15 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/ui/UiCanvas.h"
 
 namespace eng::ui {
+
+void RectTransform::Awake() {
+  const int ui = LayerMask::NameToLayer("UI");
+  if (ui >= 0 && gameObject()->layer() == 0) gameObject()->SetLayer(ui);
+}
 
 namespace {
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }

@@ -15,6 +15,9 @@ class Canvas;
 
 class RectTransform : public Component {
  public:
+  // An interface element left on the default layer joins the "UI" layer, where
+  // interface elements are made, so the pointer over it counts as over the interface.
+  void Awake() override;
   enum class Axis { Horizontal, Vertical };
   enum class Edge { Left, Right, Top, Bottom };
 

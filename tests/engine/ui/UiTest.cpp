@@ -8,6 +8,7 @@
 
 #include "engine/core/Clipboard.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/gui/GuiEvent.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -146,6 +147,12 @@ TEST_F(UiTest, RaycastReturnsTopmostFirstWithTagAndLayer) {
   auto hits = events->RaycastAll({400, 300});
   EXPECT_EQ(hits[1].tag, "Slot");
   EXPECT_EQ(hits[1].layer, 5);
+  // Elements are made on the interface layer; one given a layer of its own keeps it.
+  EXPECT_EQ(hits[0].layer, LayerMask::NameToLayer("UI"));
+  GameObject* own = GameObject::Create("Own", canvasObject);
+  own->SetLayer(3);
+  own->AddComponent<RectTransform>();
+  EXPECT_EQ(own->layer(), 3);
   EXPECT_EQ(HitNames({250, 300}), (std::vector<std::string>{"Panel"}));
   EXPECT_TRUE(HitNames({10, 10}).empty());
 
