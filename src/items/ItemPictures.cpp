@@ -122,14 +122,46 @@ eng::Color Opaque(eng::Color c) {
   return c;
 }
 
+// The colours a shape's letters stand for; see data/items/README.md.
+struct Inks {
+  eng::Color a, b, c, e, f, g, outline, light, shade;
+  explicit Inks(const std::vector<eng::Color>& cols) {
+    auto at = [&](size_t i) { return cols.empty() ? eng::Color{0.6f, 0.6f, 0.6f, 1} : cols[std::min(i, cols.size() - 1)]; };
+    a = at(0), b = at(1), c = at(2), e = at(3), f = at(4), g = at(5);
+    outline = Opaque(a * 0.42f);
+    light = eng::Color::Lerp(a, eng::Color::white(), 0.45f);
+    shade = Opaque(a * 0.75f);
+  }
+  // False for a clear cell. Window cells ('L') are the caller's.
+  bool Of(char ch, eng::Color& out) const {
+    switch (ch) {
+      case 'o': out = outline; return true;
+      case 'a': out = a; return true;
+      case 'b': out = b; return true;
+      case 'c': out = c; return true;
+      case 'e': out = e; return true;
+      case 'f': out = f; return true;
+      case 'g': out = g; return true;
+      case 'h': out = light; return true;
+      case 'd': out = shade; return true;
+      case 'w': out = {0.96f, 0.96f, 0.94f, 1}; return true;
+      case 'k': out = {0.12f, 0.12f, 0.13f, 1}; return true;
+      default: return false;
+    }
+  }
+};
+
+eng::TexturePtr Canvas(int w, int h) {
+  auto tex = eng::Texture::Create(std::max(w, 1), std::max(h, 1));
+  tex->filterMode = eng::FilterMode::Point;
+  return tex;
+}
+
 eng::SpritePtr Draw(const Entry& e, int filledRows, eng::Color liquid) {
   const Shape& s = *e.shape;
   const int w = s.width, h = static_cast<int>(s.rows.size());
-  auto tex = eng::Texture::Create(w, h);
-  tex->filterMode = eng::FilterMode::Point;
-  const eng::Color outline = Opaque(e.a * 0.42f);
-  const eng::Color light = eng::Color::Lerp(e.a, eng::Color::white(), 0.45f);
-  const eng::Color shade = Opaque(e.a * 0.75f);
+  auto tex = Canvas(w, h);
+  const Inks inks({e.a, e.b, e.c});
   const eng::Color glass{0.78f, 0.85f, 0.9f, 0.55f};
   const eng::Color fillColor = Opaque(eng::Color::Lerp(glass, liquid, 0.85f));
   // Window rows counted from the bottom: the lowest `filledRows` show liquid.
@@ -141,18 +173,10 @@ eng::SpritePtr Draw(const Entry& e, int filledRows, eng::Color liquid) {
     if (isWindow) ++windowRow;
     for (int x = 0; x < static_cast<int>(row.size()); ++x) {
       eng::Color c;
-      switch (row[static_cast<size_t>(x)]) {
-        case 'o': c = outline; break;
-        case 'a': c = e.a; break;
-        case 'b': c = e.b; break;
-        case 'c': c = e.c; break;
-        case 'h': c = light; break;
-        case 'd': c = shade; break;
-        case 'w': c = {0.96f, 0.96f, 0.94f, 1}; break;
-        case 'k': c = {0.12f, 0.12f, 0.13f, 1}; break;
-        case 'L': c = e.solid ? e.b : filled ? fillColor : glass; break;
-        default: continue;
-      }
+      if (row[static_cast<size_t>(x)] == 'L')
+        c = e.solid ? e.b : filled ? fillColor : glass;
+      else if (!inks.Of(row[static_cast<size_t>(x)], c))
+        continue;
       tex->SetPixel(x, y, c);
     }
   }
@@ -218,6 +242,31 @@ eng::Color ItemPictures::LiquidColor(const std::string& liquidId) {
   if (auto it = reg.find(liquidId); it != reg.end()) return {it->second.color.r, it->second.color.g, it->second.color.b, 1};
   if (auto it = D().liquids.find(liquidId); it != D().liquids.end()) return it->second;
   return {0.5f, 0.6f, 0.9f, 1};
+}
+
+eng::SpritePtr ItemPictures::DrawRows(const std::vector<std::string>& rows, const std::vector<eng::Color>& colors,
+                                      float pixelsPerUnit) {
+  int w = 0;
+  for (const auto& r : rows) w = std::max(w, static_cast<int>(r.size()));
+  if (w == 0) return nullptr;
+  auto tex = Canvas(w, static_cast<int>(rows.size()));
+  const Inks inks(colors);
+  for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+    for (int x = 0; x < static_cast<int>(rows[static_cast<size_t>(y)].size()); ++x) {
+      char ch = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+      eng::Color c;
+      if (ch == 'L') c = inks.b;
+      else if (!inks.Of(ch, c)) continue;
+      tex->SetPixel(x, y, c);
+    }
+  return eng::Sprite::FromTexture(tex, std::clamp(pixelsPerUnit, 1.0f, 64.0f));
+}
+
+std::optional<eng::Color> ItemPictures::HexColor(const std::string& text) {
+  eng::Color none{-1, 0, 0, 0};
+  eng::Color c = Hex(eng::json(text), none);
+  if (c.r < 0) return std::nullopt;
+  return c;
 }
 
 eng::Vector2 ItemPictures::Size(const std::string& id) {

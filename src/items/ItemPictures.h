@@ -2,7 +2,9 @@
 // The items' pictures: small pixel-art shapes from data/items/pictures.json,
 // coloured per item and drawn at the tiles' scale. A liquid container's shape
 // has a window whose rows fill from the bottom with its contents' colour.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/sprite/Sprite.h"
@@ -25,4 +27,12 @@ class ItemPictures {
   // The picture's size in world units.
   static eng::Vector2 Size(const std::string& id);
   static bool HasEntry(const std::string& id);
+
+  // Pixel rows in the pictures' letters (a, b, c, then e, f, g for colours 4 to
+  // 6; o, h, d, w, k as for items; L in the second colour), for pictures that
+  // are not items (the world objects'). Null when the rows are empty.
+  static eng::SpritePtr DrawRows(const std::vector<std::string>& rows, const std::vector<eng::Color>& colors,
+                                 float pixelsPerUnit);
+  // "#rrggbb", or nothing.
+  static std::optional<eng::Color> HexColor(const std::string& text);
 };

@@ -21,6 +21,7 @@
 #include "world/WorldHitEffects.h"
 #include "engine/core/Templates.h"
 #include "world/BuildingEntity.h"
+#include "world/WorldObjectPictures.h"
 
 namespace {
 constexpr uint64_t kMaxFileBytes = 1u << 20;
@@ -129,10 +130,13 @@ eng::GameObject* BuildObject(const std::string& path, const eng::json& d, const 
   size = {std::clamp(std::abs(size.x), 0.05f, 64.0f), std::clamp(std::abs(size.y), 0.05f, 64.0f)};
   eng::Vector2 pivot = Vec2(d, "pivot", {0.5f, 0.5f});
   auto* sr = go->AddComponent<eng::SpriteRenderer>();
-  constexpr int kPixels = 16;
-  int tall = std::clamp(static_cast<int>(std::lround(kPixels * size.y / size.x)), 1, 256);
-  sr->sprite = eng::Sprite::Solid(kPixels, tall, Col(d, "color", {0.6f, 0.6f, 0.6f, 1}), kPixels / size.x);
-  sr->sprite->pivot = pivot;
+  sr->sprite = WorldObjectPictures::Get(path, size, pivot);
+  if (!sr->sprite) {  // no picture of its own: a box of its colour
+    constexpr int kPixels = 16;
+    int tall = std::clamp(static_cast<int>(std::lround(kPixels * size.y / size.x)), 1, 256);
+    sr->sprite = eng::Sprite::Solid(kPixels, tall, Col(d, "color", {0.6f, 0.6f, 0.6f, 1}), kPixels / size.x);
+    sr->sprite->pivot = pivot;
+  }
   sr->sortingOrder = static_cast<int>(Num(d, "sortingOrder", 0));
   std::string body = Str(d, "body", "dynamic");
   if (body != "none") {

@@ -3,7 +3,8 @@
 // create: chests, notes, traders, racks, capsules, seasonal decorations and the
 // short-lived effects (dust, break bursts, the pickup line, the fresh-drop
 // glow). Sizes, colours, bodies and destructible-object values come from
-// data/world/objects.json; the pictures are procedural colour sprites.
+// data/world/objects.json; the pictures come from data/world/object-pictures.json
+// (a box of the object's colour where it has none).
 #include <string>
 #include <vector>
 
