@@ -22,7 +22,7 @@ void GiveInto(Body* body, const std::string& id, int slot) {
 
 eng::Routine WorldGeneration::WorldPlacePlayer() {
   SetLoadingText(kStagePlacingPlayer);
-  co_await eng::NextFrame();
+  co_await GenerationFrame();
   Body* b = PlayerCamera::main ? PlayerCamera::main->body : nullptr;
   if (!b) co_return;
   b->PlaceBody();

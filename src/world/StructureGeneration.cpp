@@ -71,7 +71,7 @@ int WorldGeneration::PlaceStructures(const std::string& path, float amount, floa
 eng::Routine WorldGeneration::WorldGenerateStructures() {
   structurePlacements.clear();
   SetLoadingText("gencreatingstructures");
-  co_await eng::NextFrame();
+  co_await GenerationFrame();
   const int d = biomeDepth;
   const float chunksN = static_cast<float>(chunkWidth * chunkHeight);
   const float L = totalLootRarity();
@@ -99,7 +99,7 @@ eng::Routine WorldGeneration::WorldGenerateStructures() {
       if (biomeOverride != OverrideSceneType::None) co_return;
       GenerateDropCapsules(U(0.12f, 0.13f));
       GenerateCollapsedPods(U(0.055f, 0.066f));
-      co_await eng::NextFrame();
+      co_await GenerationFrame();
       if (d == 1) {
         PlaceStructures("BioContainer", amt(0.05f, 0.07f, true), 1.0f, G, Bio, true);
         PlaceStructures("Structures/SteelBridge", amt(0.09f, 0.12f, true), 0.85f, F, NoD, true);
@@ -113,7 +113,7 @@ eng::Routine WorldGeneration::WorldGenerateStructures() {
     case 3:
       GenerateDropCapsules(U(0.12f, 0.13f));
       GenerateCollapsedPods(U(0.066f, 0.077f) * (d == 3 ? 2.5f : 1.0f));
-      co_await eng::NextFrame();
+      co_await GenerationFrame();
       PlaceStructures("BioContainer", amt(0.05f, 0.07f, true), 1.0f, G, Bio, true);
       PlaceStructures("Structures/MedicalBuilding", amt(0.04f, 0.05f, true), 0.98f, G, NoD, true);
       bridgesAndMini(0.95f);
@@ -123,7 +123,7 @@ eng::Routine WorldGeneration::WorldGenerateStructures() {
     case 4: {
       GenerateDropCapsules(U(0.12f, 0.13f));
       GenerateCollapsedPods(U(0.066f, 0.077f));
-      co_await eng::NextFrame();
+      co_await GenerationFrame();
       int probes = PlacementsFor(U(0.9f, 1.1f) * chunksN);
       for (int i = 0; i < probes; ++i)
         if (auto c = VegetationProbe()) GenerateTree(*c);
@@ -152,7 +152,7 @@ eng::Routine WorldGeneration::WorldGenerateStructures() {
     case 5:
       GenerateDropCapsules(U(0.12f, 0.13f));
       GenerateCollapsedPods(U(0.055f, 0.066f));
-      co_await eng::NextFrame();
+      co_await GenerationFrame();
       crateAndMini();
       PlaceStructures("Structures/SteelThing", amt(0.045f, 0.05f, true), 0.9f, G, Pod, false);
       woods(0.94f);
@@ -164,7 +164,7 @@ eng::Routine WorldGeneration::WorldGenerateStructures() {
         if (auto c = VegetationProbe()) GenerateBigMushroom(*c);
       GenerateDropCapsules(U(0.12f, 0.13f));
       GenerateCollapsedPods(U(0.055f, 0.066f));
-      co_await eng::NextFrame();
+      co_await GenerationFrame();
       PlaceStructures("BioContainer", amt(0.05f, 0.07f, true), 1.0f, G, Bio, true);
       bridgesAndMini(0.85f);
       woods(0.94f);
@@ -175,7 +175,7 @@ eng::Routine WorldGeneration::WorldGenerateStructures() {
       GenerateDropCapsules(U(0.12f, 0.13f));
       GenerateCollapsedPods(U(0.15f, 0.2f));
       GenerateLifePods(U(0.088f, 0.1f));
-      co_await eng::NextFrame();
+      co_await GenerationFrame();
       crateAndMini();
       PlaceStructures("Structures/SteelThing", amt(0.045f, 0.05f, true), 0.9f, G, Pod, false);
       woods(0.94f);

@@ -19,7 +19,7 @@ constexpr int kColumnsPerFrame = 101;
 eng::Routine WorldGeneration::WorldGenerateTerrain() {
   SetLoadingText(kStageTerrain);
   ZQSetLoadingProgress(0.28f, kStageTerrain, false);
-  co_await eng::NextFrame();
+  co_await GenerationFrame();
   int tileCounter = 0;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
 
@@ -28,7 +28,7 @@ eng::Routine WorldGeneration::WorldGenerateTerrain() {
       for (int y = 0; y < h && y < static_cast<int>(halfHeight()); ++y) Cell(x, y) = block::kLightRock;
       if (++tileCounter >= kColumnsPerFrame) {
         tileCounter = 0;
-        co_await eng::NextFrame();
+        co_await GenerationFrame();
       }
     }
     co_return;
@@ -72,14 +72,14 @@ eng::Routine WorldGeneration::WorldGenerateTerrain() {
       terrain->Column(x);
       if (++tileCounter >= kColumnsPerFrame) {
         tileCounter = 0;
-        co_await eng::NextFrame();
+        co_await GenerationFrame();
       }
     }
     terrain->PostPass();
   }
   UpdateWorld();
   co_await WorldGenerateStructures();
-  co_await eng::NextFrame();
+  co_await GenerationFrame();
   co_await PlaceLayerLiquids();
 }
 

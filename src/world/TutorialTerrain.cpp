@@ -133,7 +133,7 @@ eng::Routine WorldGeneration::PopulateNativeTutorialTerrain(eng::Vector2Int offs
     if ((x - x0) % 16 == 0) {
       ZQSetLoadingProgress(0.28f + static_cast<float>(x - x0) * 0.32f / static_cast<float>(std::max(sx, 1)),
                            kStageTerrain, false);
-      co_await eng::NextFrame();
+      co_await GenerationFrame();
     }
   }
   if (placed == 0) throw std::runtime_error("Tutorial terrain is empty within the world bounds: " + map.BoundsText());

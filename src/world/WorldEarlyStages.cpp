@@ -27,7 +27,7 @@ constexpr const char* kChipSite = "Structures/ChipSite";
 
 eng::Routine WorldGeneration::WorldPreprocess() {
   SetLoadingText(kStagePreprocessing);
-  co_await eng::NextFrame();
+  co_await GenerationFrame();
   if (Body* b = body(); b && b->gameObject()) b->transform().SetPosition(eng::Vector3{0, 0, 0});
   currentTempCurve = biomeDepth;
   chipHeight.reset();
@@ -91,7 +91,7 @@ void WorldGeneration::UpdateAllBackgroundColors() {
 
 eng::Routine WorldGeneration::WorldCreateBackground() {
   SetLoadingText(kStageBackground);
-  co_await eng::NextFrame();
+  co_await GenerationFrame();
   for (const auto& [path, sortOffset] : BackgroundSprites())
     for (uint32_t x = 0; x < chunkWidth; ++x)
       for (uint32_t y = 0; y < chunkHeight; ++y)
@@ -139,7 +139,7 @@ void WorldGeneration::GenerateBorderColumns() {
 
 eng::Routine WorldGeneration::WorldGenerateWorldBorders() {
   SetLoadingText(kStageBorders);
-  co_await eng::NextFrame();
+  co_await GenerationFrame();
   GenerateBorderColumns();
 }
 

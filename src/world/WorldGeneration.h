@@ -16,6 +16,7 @@
 #include "engine/core/Gradient.h"
 #include "engine/core/Math.h"
 #include "engine/sprite/Sprite.h"
+#include "world/LayerRandom.h"
 #include "world/RunSettingValue.h"
 #include "world/StructureTemplate.h"
 

@@ -130,6 +130,7 @@ void WorldGeneration::Awake() {
 }
 
 void WorldGeneration::Start() {
+  if (!runSeed) runSeed = eng::Random::global().NextUInt();
   eng::Physics2D::SetGravity(eng::Vector2{0, -55});
   earthquakeDelay = eng::Random::Range(240.0f, 1000.0f);
   skyColor = skyColors.Evaluate(eng::Random::value());
@@ -309,6 +310,8 @@ eng::Routine WorldGeneration::InstantiateWorld(bool generate) {
   if (loadingObject) loadingObject->SetActive(true);
   SetLoadingText(kStageInstantiating);
   if (amountOfLayers > 0 && biomeDepth >= amountOfLayers) biomeDepth = amountOfLayers - 1;
+  if (!runSeed) runSeed = eng::Random::global().NextUInt();
+  layerRandom.Begin(LayerRandom::LayerSeed(*runSeed, biomeDepth, endlessLoops));
   instantiatingWorld = true;
   generatingWorld = true;
   AllocateGrid();
@@ -324,7 +327,7 @@ eng::Routine WorldGeneration::InstantiateWorld(bool generate) {
   blockDamages.clear();
   generationError.clear();
   instantiatedColumns = 0;
-  co_await eng::NextFrame();
+  co_await GenerationFrame();
 
   // The chunk objects are created together; the loading bar still advances
   // one chunk column per frame so the screen keeps drawing.
@@ -333,12 +336,12 @@ eng::Routine WorldGeneration::InstantiateWorld(bool generate) {
   for (uint32_t w = 0; w < chunkWidth; ++w) {
     ++instantiatedColumns;
     ZQSetLoadingProgress(static_cast<float>(w + 1) / columns * 0.12f, kStageInstantiating, false);
-    co_await eng::NextFrame();
+    co_await GenerationFrame();
   }
   ZQSetLoadingProgress(0.12f, generate ? kStagePreprocessing : kStageInstantiating, false);
   if (!generate && zqPlazaDirectRequested) {
     ZQSetLoadingProgress(1, kStageInstantiating, false);
-    co_await eng::NextFrame();
+    co_await GenerationFrame();
     plazaDirectWorld = true;
     zqPlazaDirectRequested = false;
   }
@@ -349,8 +352,9 @@ eng::Routine WorldGeneration::InstantiateWorld(bool generate) {
   hasRagdolled = false;
   if (generate) {
     StartRoutine(GenerateWorld());
-  } else if (loadingObject) {
-    loadingObject->SetActive(false);
+  } else {
+    if (loadingObject) loadingObject->SetActive(false);
+    layerRandom.End();
   }
 }
 
@@ -363,6 +367,7 @@ void WorldGeneration::AbortGeneration(const std::string& stageName, const std::s
   generatingWorld = false;
   instantiatingWorld = false;
   if (loadingObject) loadingObject->SetActive(false);
+  layerRandom.End();
   TraceTutorialGeneration("failed");
 }
 
@@ -412,7 +417,7 @@ eng::Routine WorldGeneration::GenerateWorld() {
   if (failed) co_return;
 
   SetLoadingText(kStageColliders);
-  co_await eng::NextFrame();
+  co_await GenerationFrame();
 
   ZQSetLoadingProgress(0.76f, kStagePlacingPlayer, false);
   TraceTutorialGeneration("WorldPlacePlayer");
@@ -431,12 +436,13 @@ eng::Routine WorldGeneration::GenerateWorld() {
   TraceTutorialGeneration("FinishWorldGeneration");
   co_await RunStage("FinishWorldGeneration", FinishWorldGeneration(), &failed);
   if (failed) co_return;
+  layerRandom.End();
   TraceTutorialGeneration("complete");
 }
 
 eng::Routine WorldGeneration::WorldPlaceEntities() {
   SetLoadingText(kStagePlacingEntities);
-  co_await eng::NextFrame();
+  co_await GenerationFrame();
   // Each layer's program ends with the crystals (layers 0 and 1 only without a
   // scene override); the programs' plants, props and creatures come with the
   // layers' population.
