@@ -24,7 +24,8 @@ void LayerRandom::Begin(uint32_t seed) {
   // Inside a build the global generator holds the old layer's stream, and the
   // others' state is the one kept at its start.
   if (!inside_) others_ = g.state();
-  g.Seed(seed);
+  // Through the state, so the global generator keeps its own seed.
+  g.SetState(eng::RandomGenerator(seed).state());
   active_ = true;
   inside_ = true;
 }

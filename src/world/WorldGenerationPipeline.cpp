@@ -130,7 +130,7 @@ void WorldGeneration::Awake() {
 }
 
 void WorldGeneration::Start() {
-  if (!runSeed) runSeed = eng::Random::global().NextUInt();
+  if (!runSeed) runSeed = eng::Random::global().DeriveSeed();
   eng::Physics2D::SetGravity(eng::Vector2{0, -55});
   earthquakeDelay = eng::Random::Range(240.0f, 1000.0f);
   skyColor = skyColors.Evaluate(eng::Random::value());
@@ -310,7 +310,7 @@ eng::Routine WorldGeneration::InstantiateWorld(bool generate) {
   if (loadingObject) loadingObject->SetActive(true);
   SetLoadingText(kStageInstantiating);
   if (amountOfLayers > 0 && biomeDepth >= amountOfLayers) biomeDepth = amountOfLayers - 1;
-  if (!runSeed) runSeed = eng::Random::global().NextUInt();
+  if (!runSeed) runSeed = eng::Random::global().DeriveSeed();
   layerRandom.Begin(LayerRandom::LayerSeed(*runSeed, biomeDepth, endlessLoops));
   instantiatingWorld = true;
   generatingWorld = true;

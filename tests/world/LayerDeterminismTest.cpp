@@ -42,7 +42,9 @@ class LayerDeterminismTest : public test::EngineTest {
 
   // Boots the game scene with the game's installers and steps it with the
   // given frame times until the layer is built.
-  Layer Build(uint32_t seed, const std::vector<float>& frameTimes) {
+  // `drawnBefore` numbers are drawn after seeding, as a menu shown for a
+  // while would draw them.
+  Layer Build(uint32_t seed, const std::vector<float>& frameTimes, int drawnBefore = 0) {
     restartEngine();
     engine().AddOwnedSystem<eng::GuiSystem>();
     engine().AddOwnedSystem<eng::ui::UiSystem>();
@@ -58,6 +60,7 @@ class LayerDeterminismTest : public test::EngineTest {
       ItemTemplates::RegisterAll();
     });
     eng::Random::InitState(seed);
+    for (int i = 0; i < drawnBefore; ++i) eng::Random::value();
     engine().Boot(WorldGeneration::kGameScene);
     Layer out;
     for (; out.frames < 3000; ++out.frames) {
@@ -80,7 +83,7 @@ class LayerDeterminismTest : public test::EngineTest {
 TEST_F(LayerDeterminismTest, TheSameSeedBuildsTheSameLayerWhateverTheFramePacing) {
   const Layer even = Build(7, {1.0f / 60.0f});
   // Short and long frames: from none to several physics steps per frame.
-  const Layer uneven = Build(7, {0.004f, 0.1f, 1.0f / 60.0f, 0.047f, 0.011f, 0.25f, 0.033f});
+  const Layer uneven = Build(7, {0.004f, 0.1f, 1.0f / 60.0f, 0.047f, 0.011f, 0.25f, 0.033f}, 37);
   EXPECT_NE(even.frames, 0);
   EXPECT_EQ(even.grid, uneven.grid);
   EXPECT_EQ(even.chip, uneven.chip);
@@ -90,7 +93,8 @@ TEST_F(LayerDeterminismTest, TheSameSeedBuildsTheSameLayerWhateverTheFramePacing
 }
 
 // The build's stream and the others' stream each go on as if the other did not
-// draw at all, however the build's waits fall.
+// draw at all, however the build's waits fall; the run seed depends on the
+// seed alone.
 TEST_F(LayerDeterminismTest, TheBuildAndTheOthersKeepTheirOwnStreams) {
   eng::Random::InitState(99);
   eng::RandomGenerator others = eng::Random::global();
@@ -105,6 +109,14 @@ TEST_F(LayerDeterminismTest, TheBuildAndTheOthersKeepTheirOwnStreams) {
   }
   r.End();
   EXPECT_EQ(eng::Random::global().NextUInt(), others.NextUInt());
+  // Run seeds: the same after a new seeding however much was drawn, and a
+  // new one for each run in between.
+  eng::Random::InitState(7);
+  const uint32_t first = eng::Random::global().DeriveSeed();
+  EXPECT_NE(eng::Random::global().DeriveSeed(), first);
+  eng::Random::InitState(7);
+  for (int i = 0; i < 50; ++i) eng::Random::value();
+  EXPECT_EQ(eng::Random::global().DeriveSeed(), first);
   // Layers and loops of one run, and runs, get their own seeds.
   EXPECT_NE(LayerRandom::LayerSeed(5, 0, 0), LayerRandom::LayerSeed(5, 1, 0));
   EXPECT_NE(LayerRandom::LayerSeed(5, 0, 0), LayerRandom::LayerSeed(5, 0, 1));

@@ -9,6 +9,8 @@ namespace eng {
 void RandomGenerator::Seed(uint32_t seed) {
   // Seed expansion by the multiplier of the classic linear generator, so that
   // nearby seeds give unrelated streams; the state is never all zero.
+  seed_ = seed;
+  derived_ = 0;
   s_[0] = seed;
   s_[1] = s_[0] * 1812433253u + 1u;
   s_[2] = s_[1] * 1812433253u + 1u;
@@ -23,6 +25,17 @@ uint32_t RandomGenerator::NextUInt() {
   s_[2] = s_[3];
   s_[3] = s_[3] ^ (s_[3] >> 19) ^ t ^ (t >> 8);
   return s_[3];
+}
+
+uint32_t RandomGenerator::DeriveSeed() {
+  // murmur3's finaliser over the seed and the count.
+  uint32_t h = seed_ ^ (derived_++ * 0x9e3779b9u + 0x7f4a7c15u);
+  h ^= h >> 16;
+  h *= 0x85ebca6bu;
+  h ^= h >> 13;
+  h *= 0xc2b2ae35u;
+  h ^= h >> 16;
+  return h;
 }
 
 float RandomGenerator::Value() {

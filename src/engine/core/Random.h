@@ -20,12 +20,18 @@ class RandomGenerator {
   int Range(int a, int b);
   Vector2 InsideUnitCircle();
   Vector2 OnUnitCircle();  // a unit direction
+  // The seed of a stream of its own: a mix of the seed this generator was last
+  // seeded with and the number of seeds derived since, so it does not depend
+  // on how much has been drawn meanwhile. Setting the state changes neither.
+  uint32_t DeriveSeed();
   struct State { uint32_t s0, s1, s2, s3; };
   State state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
   void SetState(State st) { s_[0] = st.s0; s_[1] = st.s1; s_[2] = st.s2; s_[3] = st.s3; }
 
  private:
   uint32_t s_[4];
+  uint32_t seed_ = 0;
+  uint32_t derived_ = 0;
 };
 
 // Facade over the engine's global generator.
