@@ -21,6 +21,8 @@
 #include "world/WorldHitEffects.h"
 #include "engine/core/Templates.h"
 #include "world/BuildingEntity.h"
+#include "world/GroundLayer.h"
+#include "engine/physics/Physics2D.h"
 #include "world/WorldObjectPictures.h"
 
 namespace {
@@ -143,6 +145,17 @@ eng::GameObject* BuildObject(const std::string& path, const eng::json& d, const 
     auto* rb = go->AddComponent<eng::Rigidbody2D>();
     rb->SetBodyType(body == "static" ? eng::RigidbodyType2D::Static : eng::RigidbodyType2D::Dynamic);
     rb->SetMass(std::max(Num(d, "mass", 5), 0.01f));
+    if (Flag(d, "freezeRotation")) rb->SetConstraints(eng::RigidbodyConstraints2D::FreezeRotation);
+  }
+  if (Flag(d, "groundOnly")) {
+    // Collides with the block grid only, so it settles on the floor through
+    // whatever it was put on.
+    const int layer = eng::LayerMask::NameToLayer("Decoration");
+    const uint32_t mask = GroundMask();
+    if (layer >= 0) {
+      go->SetLayer(layer);
+      if (eng::Physics2D::GetLayerCollisionMask(layer) != mask) eng::Physics2D::SetLayerCollisionMask(layer, mask);
+    }
   }
   if (body != "none" || Flag(d, "collider")) {
     auto* box = go->AddComponent<eng::BoxCollider2D>();

@@ -1,6 +1,6 @@
 // World objects' pictures: every object template of the game's table is drawn
 // from a picture of its own at its size; one without a fitting picture keeps
-// its box.
+// its box; the holiday tree stands where it is put.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/ItemsFixture.h"
+#include "world/BuildingEntity.h"
 #include "world/WorldObjectPictures.h"
 #include "world/WorldObjectTemplates.h"
 
@@ -116,6 +117,43 @@ TEST_F(WorldObjectPicturesTest, ObjectWithoutAFittingPictureKeepsItsBox) {
   eng::Log::RemoveListener(listener);
   EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
                           [](const std::string& m) { return m.find("\"trader1\"") != std::string::npos; }));
+}
+
+// Put on a loose item, the tree settles on the block floor beneath it and
+// leaves the item be; pushed hard at its top it stays upright (the same push
+// topples it once its rotation is free); it still breaks into a present.
+TEST_F(WorldObjectPicturesTest, HolidayTreeStandsOnTheFloorAndStillBreaksIntoAPresent) {
+  eng::Physics2D::SetGravity({0, -9.81f});
+  auto* floor = eng::GameObject::Create("floor");
+  floor->SetLayer(eng::LayerMask::NameToLayer("Ground"));
+  floor->transform().SetPosition(eng::Vector2{0, -0.5f});
+  floor->AddComponent<eng::BoxCollider2D>()->SetSize({40, 1});
+  eng::GameObject* item = eng::Templates::Instantiate("bandage", {0, 0.3f}, 0);
+  ASSERT_NE(item, nullptr);
+  step(60);  // the item settles
+  const eng::Vector3 rest = item->transform().position();
+  eng::GameObject* onItem = eng::Templates::Instantiate("Special/holidaytree", {rest.x, rest.y}, 0);
+  step(120);
+  EXPECT_NEAR(onItem->transform().position().y, 0, 0.05f);
+  EXPECT_NEAR(eng::Vector3::Distance(item->transform().position(), rest), 0, 0.01f);
+
+  auto push = [&](float x, bool freeRotation) {
+    eng::GameObject* tree = eng::Templates::Instantiate("Special/holidaytree", {x, 0}, 0);
+    auto* rb = tree->GetComponent<eng::Rigidbody2D>();
+    if (freeRotation) rb->SetFreezeRotation(false);
+    step();
+    rb->AddForceAtPosition({60, 0}, {x, 3.4f}, eng::ForceMode2D::Impulse);
+    step(180);
+    float r = std::fmod(std::abs(tree->transform().rotation()), 360.0f);
+    return std::min(r, 360 - r);
+  };
+  EXPECT_LT(push(-10, false), 1.0f);
+  EXPECT_GT(push(10, true), 45.0f);
+  auto* be = eng::Templates::Instantiate("Special/holidaytree", {0, 0}, 0)->GetComponent<BuildingEntity>();
+  ASSERT_NE(be, nullptr);
+  EXPECT_FALSE(be->indestructible);
+  ASSERT_EQ(be->itemsDropOnDestroy.size(), 1u);
+  EXPECT_EQ(be->itemsDropOnDestroy[0].id, "present");
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ std::array<std::string, 32>& Names() {
     a[9] = "Body";
     a[10] = "Limb";
     a[11] = "Descriptor";
+    // World objects that stand on the blocks and let bodies and items pass in
+    // front of them (the holiday tree beside the player it spawns on).
+    a[12] = "Decoration";
     return a;
   }();
   return n;
