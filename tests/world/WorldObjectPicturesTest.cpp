@@ -133,6 +133,8 @@ TEST_F(WorldObjectPicturesTest, HolidayTreeStandsOnTheFloorAndStillBreaksIntoAPr
   step(60);  // the item settles
   const eng::Vector3 rest = item->transform().position();
   eng::GameObject* onItem = eng::Templates::Instantiate("Special/holidaytree", {rest.x, rest.y}, 0);
+  // Its box is put over the item (the tree stands beside the point it is put at).
+  onItem->transform().SetPosition(eng::Vector2{rest.x - onItem->GetComponent<eng::BoxCollider2D>()->offset().x, rest.y});
   step(120);
   EXPECT_NEAR(onItem->transform().position().y, 0, 0.05f);
   EXPECT_NEAR(eng::Vector3::Distance(item->transform().position(), rest), 0, 0.01f);
