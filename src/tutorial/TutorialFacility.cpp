@@ -349,6 +349,7 @@ GameObject* BuildFence(const eng::TemplateContext& ctx) {
   box->SetSize({1.8f, 0.9f});
   box->SetTrigger(true);
   go->AddComponent<SettleOnGround>();
+  go->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));  // hovered and shot like any world object
   auto* be = go->AddComponent<BuildingEntity>(80.0f);
   be->id = "barbedwirefence";
   be->metallic = true;

@@ -163,7 +163,12 @@ eng::GameObject* BuildObject(const std::string& path, const eng::json& d, const 
     // The box covers the sprite whatever its pivot.
     box->SetOffset({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});
   }
-  if (d.contains("building") && d["building"].is_object()) AddBuilding(go, d["building"]);
+  if (d.contains("building") && d["building"].is_object()) {
+    AddBuilding(go, d["building"]);
+    // World objects that describe themselves live where the hover, the
+    // pointer's use and pickup, shots and the lamp's trader search look.
+    if (go->layer() == 0) go->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));
+  }
   if (Flag(d, "trader")) go->AddComponent<TraderScript>();
   if (d.contains("audio") && d["audio"].is_object()) {
     auto* src = go->AddComponent<eng::AudioSource>();

@@ -12,6 +12,9 @@
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/core/Layers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/ItemsFixture.h"
 #include "world/BuildingEntity.h"
@@ -156,6 +159,26 @@ TEST_F(WorldObjectPicturesTest, HolidayTreeStandsOnTheFloorAndStillBreaksIntoAPr
   EXPECT_FALSE(be->indestructible);
   ASSERT_EQ(be->itemsDropOnDestroy.size(), 1u);
   EXPECT_EQ(be->itemsDropOnDestroy[0].id, "present");
+}
+
+// The pointer's hover and use, shots and the lamp's trader search find world
+// objects on the "Descriptor" layer: every one that has a body to point at is there.
+TEST_F(WorldObjectPicturesTest, ThePointerFindsEveryWorldObjectThatDescribesItself) {
+  const uint32_t hover = eng::LayerMask::GetMask({"Item", "Ground", "Descriptor", "Limb"});
+  for (const char* path : {"lifepodchest", "LoreNote", "trader1", "dropcapsule", "BloodCrystal"}) {
+    SCOPED_TRACE(path);
+    eng::GameObject* go = eng::Templates::Instantiate(path, {40, 40}, 0);
+    ASSERT_NE(go, nullptr);
+    step();
+    auto* box = go->GetComponent<eng::BoxCollider2D>();
+    ASSERT_NE(box, nullptr);
+    const eng::Vector3 p = go->transform().position();
+    const eng::Vector2 centre = eng::Vector2{p.x, p.y} + box->offset();
+    eng::Collider2D* hit = eng::Physics2D::OverlapPoint(centre, hover);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_NE(hit->GetComponentInParent<BuildingEntity>(), nullptr);
+    eng::Engine::DestroyImmediate(go);
+  }
 }
 
 }  // namespace
