@@ -176,8 +176,8 @@ float LineDist(Part part, P p) {
 std::vector<std::string> LimbRows(int limb, bool overlay) {
   const LimbShape& s = Shapes()[size_t(limb)];
   const Part part = kParts[limb];
-  const bool back = s.centre.x < 0 && part != Part::Head && part != Part::UpperTorso && part != Part::LowerTorso;
   const bool symmetric = part == Part::Head || part == Part::UpperTorso || part == Part::LowerTorso;
+  const bool back = !symmetric && s.centre.x < 0;
   const int w = std::max(4, int(std::lround(s.size.x / kUnit))), h = std::max(4, int(std::lround(s.size.y / kUnit)));
   auto mapPoint = [&](int x, int y) {
     P p{s.centre.x - s.size.x / 2 + (float(x) + 0.5f) * s.size.x / float(w),
