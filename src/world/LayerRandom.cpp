@@ -1,15 +1,8 @@
 #include "world/LayerRandom.h"
 
 namespace {
-// A 32-bit finaliser (murmur3's), so neighbouring layers get unrelated seeds.
-uint32_t Mix(uint32_t h) {
-  h ^= h >> 16;
-  h *= 0x85ebca6bu;
-  h ^= h >> 13;
-  h *= 0xc2b2ae35u;
-  h ^= h >> 16;
-  return h;
-}
+// Neighbouring layers get unrelated seeds.
+uint32_t Mix(uint32_t h) { return eng::RandomGenerator::Mix(h); }
 }  // namespace
 
 uint32_t LayerRandom::LayerSeed(uint32_t runSeed, int layer, int loop) {

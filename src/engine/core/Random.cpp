@@ -27,9 +27,7 @@ uint32_t RandomGenerator::NextUInt() {
   return s_[3];
 }
 
-uint32_t RandomGenerator::DeriveSeed() {
-  // murmur3's finaliser over the seed and the count.
-  uint32_t h = seed_ ^ (derived_++ * 0x9e3779b9u + 0x7f4a7c15u);
+uint32_t RandomGenerator::Mix(uint32_t h) {
   h ^= h >> 16;
   h *= 0x85ebca6bu;
   h ^= h >> 13;
@@ -37,6 +35,8 @@ uint32_t RandomGenerator::DeriveSeed() {
   h ^= h >> 16;
   return h;
 }
+
+uint32_t RandomGenerator::DeriveSeed() { return Mix(seed_ ^ (derived_++ * 0x9e3779b9u + 0x7f4a7c15u)); }
 
 float RandomGenerator::Value() {
   // 23 bits over [0, 2^23 - 1] mapped so that both 0 and 1 are reachable.

@@ -24,6 +24,8 @@ class RandomGenerator {
   // seeded with and the number of seeds derived since, so it does not depend
   // on how much has been drawn meanwhile. Setting the state changes neither.
   uint32_t DeriveSeed();
+  // A 32-bit finaliser (murmur3's): neighbouring inputs give unrelated outputs.
+  static uint32_t Mix(uint32_t h);
   struct State { uint32_t s0, s1, s2, s3; };
   State state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
   void SetState(State st) { s_[0] = st.s0; s_[1] = st.s1; s_[2] = st.s2; s_[3] = st.s3; }
