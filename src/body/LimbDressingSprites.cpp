@@ -28,17 +28,14 @@ const std::vector<Art>& Arts() {
 }
 
 eng::SpritePtr Draw(const Art& a) {
-  const int h = static_cast<int>(a.rows.size()), w = static_cast<int>(std::string(a.rows[0]).size());
-  auto tex = eng::Texture::Create(w, h, eng::Color{0, 0, 0, 0});
-  tex->filterMode = eng::FilterMode::Point;
-  tex->name = a.path;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const char c = a.rows[static_cast<size_t>(y)][x];
-      if (c == '.') continue;
-      const eng::Color col = c == '#' ? eng::Color{0.97f, 0.96f, 0.93f, 1} : eng::Color{0.78f, 0.76f, 0.72f, 1};
-      tex->SetPixel(x, h - 1 - y, col);
-    }
+  const std::vector<std::string> rows(a.rows.begin(), a.rows.end());
+  auto tex = eng::Texture::FromRows(
+      rows,
+      [](char c) {
+        if (c == '.') return eng::Color::clear();
+        return c == '#' ? eng::Color{0.97f, 0.96f, 0.93f, 1} : eng::Color{0.78f, 0.76f, 0.72f, 1};
+      },
+      std::string(a.path));
   auto sprite = eng::Sprite::FromTexture(tex, a.ppu);
   sprite->name = a.path;
   return sprite;

@@ -33,24 +33,14 @@ eng::SpritePtr BrokenBoneSprite() {
   static eng::TexturePtr tex;
   static eng::SpritePtr sprite;
   if (sprite && tex) return sprite;
-  static const char* rows[] = {
-      ".oo....",
-      "owwoo..",
-      ".owwwoo",
-      "..ooww.",
-      "....o.w",
-  };
-  const int w = 7, h = 5;
-  tex = eng::Texture::Create(w, h, {0, 0, 0, 0});
-  tex->filterMode = eng::FilterMode::Point;
-  tex->name = "brokenBone";
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const char c = rows[y][x];
-      if (c == 'w') tex->SetPixel(x, h - 1 - y, {0.93f, 0.9f, 0.82f, 1});
-      else if (c == 'o') tex->SetPixel(x, h - 1 - y, {0.55f, 0.12f, 0.12f, 1});
-    }
-  sprite = eng::Sprite::Create(tex, eng::Rect(0, 0, w, h), {0.5f, 0.5f}, 8);
+  tex = eng::Texture::FromRows({".oo....", "owwoo..", ".owwwoo", "..ooww.", "....o.w"},
+                               [](char c) {
+                                 if (c == 'w') return eng::Color{0.93f, 0.9f, 0.82f, 1};
+                                 if (c == 'o') return eng::Color{0.55f, 0.12f, 0.12f, 1};
+                                 return eng::Color::clear();
+                               },
+                               "brokenBone");
+  sprite = eng::Sprite::Create(tex, eng::Rect(0, 0, float(tex->width()), float(tex->height())), {0.5f, 0.5f}, 8);
   return sprite;
 }
 

@@ -24,16 +24,8 @@ eng::Color ColourOf(char c) {
 }
 
 eng::SpritePtr FromRows(const Rows& rows, const std::string& name) {
-  const int h = int(rows.size()), w = int(rows[0].size());
-  auto tex = eng::Texture::Create(w, h);
-  tex->name = "moodle " + name;
-  tex->filterMode = eng::FilterMode::Point;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w && x < int(rows[size_t(y)].size()); ++x) {
-      const eng::Color c = ColourOf(rows[size_t(y)][size_t(x)]);
-      if (c.a > 0) tex->SetPixel(x, y, c);  // rows top to bottom, as the texture's
-    }
-  auto s = eng::Sprite::Create(tex, {0, 0, float(w), float(h)}, {0.5f, 0.5f}, 16);
+  auto tex = eng::Texture::FromRows(rows, ColourOf, "moodle " + name);
+  auto s = eng::Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())}, {0.5f, 0.5f}, 16);
   s->name = name;
   return s;
 }

@@ -10,24 +10,20 @@
 namespace wound_pictures {
 namespace {
 
+eng::Color Ink(char c) {
+  switch (c) {
+    case '#': return {1, 1, 1, 1};
+    case '+': return {0.72f, 0.72f, 0.72f, 1};
+    case 'o': return {0.1f, 0.1f, 0.1f, 1};
+    case '-': return {0.4f, 0.4f, 0.4f, 1};    // a limb's rim
+    case ':': return {0.66f, 0.66f, 0.66f, 1};  // a limb's inner lines
+    default: return eng::Color::clear();
+  }
+}
+
 eng::SpritePtr FromMap(const std::vector<std::string>& rows, const char* name) {
-  const int h = int(rows.size()), w = int(rows[0].size());
-  auto tex = eng::Texture::Create(w, h);
-  tex->name = name;
-  tex->filterMode = eng::FilterMode::Point;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      // Rows are top to bottom, as the texture's own rows are.
-      const char c = rows[size_t(y)][size_t(x)];
-      eng::Color col = eng::Color::clear();
-      if (c == '#') col = {1, 1, 1, 1};
-      else if (c == '+') col = {0.72f, 0.72f, 0.72f, 1};
-      else if (c == 'o') col = {0.1f, 0.1f, 0.1f, 1};
-      else if (c == '-') col = {0.4f, 0.4f, 0.4f, 1};    // a limb's rim
-      else if (c == ':') col = {0.66f, 0.66f, 0.66f, 1};  // a limb's inner lines
-      if (col.a > 0) tex->SetPixel(x, y, col);
-    }
-  auto s = eng::Sprite::Create(tex, {0, 0, float(w), float(h)}, {0.5f, 0.5f}, 16);
+  auto tex = eng::Texture::FromRows(rows, Ink, name);
+  auto s = eng::Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())}, {0.5f, 0.5f}, 16);
   s->name = name;
   return s;
 }

@@ -17,15 +17,16 @@ struct Palette {
 // Rows top to bottom; '.' is transparent.
 eng::SpritePtr FromMap(const std::vector<std::string>& rows, const std::vector<Palette>& pal, const char* name,
                        eng::SpriteBorder border = {}) {
-  int h = int(rows.size()), w = int(rows[0].size());
-  auto tex = eng::Texture::Create(w, h);
-  tex->name = name;
-  tex->filterMode = eng::FilterMode::Point;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w && x < int(rows[size_t(y)].size()); ++x)
-      for (const auto& p : pal)
-        if (rows[size_t(y)][size_t(x)] == p.key) tex->SetPixel(x, y, p.color);
-  auto s = eng::Sprite::Create(tex, {0, 0, float(w), float(h)}, {0.5f, 0.5f}, 16, border);
+  auto tex = eng::Texture::FromRows(
+      rows,
+      [&](char c) {
+        eng::Color col = eng::Color::clear();
+        for (const auto& p : pal)
+          if (c == p.key) col = p.color;  // the last entry of a key wins, as before
+        return col;
+      },
+      name);
+  auto s = eng::Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())}, {0.5f, 0.5f}, 16, border);
   s->name = name;
   return s;
 }

@@ -12,17 +12,10 @@ namespace {
 // Rows top to bottom; '#' the main colour, '+' a darker edge, '.' clear.
 eng::SpritePtr FromMap(const std::vector<std::string>& rows, eng::Color main, eng::Color edge, const char* name,
                        eng::SpriteBorder border = {}) {
-  const int h = int(rows.size()), w = int(rows[0].size());
-  auto tex = eng::Texture::Create(w, h);
-  tex->name = name;
-  tex->filterMode = eng::FilterMode::Point;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const char c = rows[size_t(y)][size_t(x)];
-      if (c == '#') tex->SetPixel(x, h - 1 - y, main);
-      else if (c == '+') tex->SetPixel(x, h - 1 - y, edge);
-    }
-  auto s = eng::Sprite::Create(tex, {0, 0, float(w), float(h)}, {0.5f, 0.5f}, 16, border);
+  auto tex = eng::Texture::FromRows(
+      rows, [&](char c) { return c == '#' ? main : c == '+' ? edge : eng::Color::clear(); }, name);
+  const float w = float(tex->width()), h = float(tex->height());
+  auto s = eng::Sprite::Create(tex, {0, 0, w, h}, {0.5f, 0.5f}, 16, border);
   s->name = name;
   return s;
 }

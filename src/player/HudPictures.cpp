@@ -11,25 +11,20 @@ namespace {
 using Rows = std::vector<std::string>;
 
 // '#' white, '+' grey, 'o' dark, 'r' red, 'g' green.
+eng::Color Ink(char c) {
+  switch (c) {
+    case '#': return {1, 1, 1, 1};
+    case '+': return {0.6f, 0.62f, 0.65f, 1};
+    case 'o': return {0.08f, 0.08f, 0.1f, 1};
+    case 'r': return {0.85f, 0.12f, 0.12f, 1};
+    case 'g': return {0.3f, 0.8f, 0.4f, 1};
+    default: return eng::Color::clear();
+  }
+}
+
 eng::SpritePtr FromRows(const Rows& rows, const char* name, float ppu = 16) {
-  const int h = int(rows.size()), w = int(rows[0].size());
-  auto tex = eng::Texture::Create(w, h);
-  tex->name = name;
-  tex->filterMode = eng::FilterMode::Point;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w && x < int(rows[size_t(y)].size()); ++x) {
-      eng::Color c = eng::Color::clear();
-      switch (rows[size_t(y)][size_t(x)]) {
-        case '#': c = {1, 1, 1, 1}; break;
-        case '+': c = {0.6f, 0.62f, 0.65f, 1}; break;
-        case 'o': c = {0.08f, 0.08f, 0.1f, 1}; break;
-        case 'r': c = {0.85f, 0.12f, 0.12f, 1}; break;
-        case 'g': c = {0.3f, 0.8f, 0.4f, 1}; break;
-        default: break;
-      }
-      if (c.a > 0) tex->SetPixel(x, y, c);
-    }
-  auto s = eng::Sprite::Create(tex, {0, 0, float(w), float(h)}, {0.5f, 0.5f}, ppu);
+  auto tex = eng::Texture::FromRows(rows, Ink, name);
+  auto s = eng::Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())}, {0.5f, 0.5f}, ppu);
   s->name = name;
   return s;
 }

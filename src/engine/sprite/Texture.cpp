@@ -1,5 +1,6 @@
 #include "engine/sprite/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -65,6 +66,22 @@ TexturePtr Texture::LoadFile(const std::filesystem::path& file) {
   auto t = FromMemory(bytes->data(), bytes->size());
   if (t) t->name = file.stem().string();
   return t;
+}
+
+TexturePtr Texture::FromRows(const std::vector<std::string>& rows, const std::function<Color(char)>& ink,
+                             std::string name) {
+  int w = 0;
+  for (const auto& r : rows) w = std::max(w, static_cast<int>(r.size()));
+  if (w == 0) return nullptr;
+  auto tex = Create(w, static_cast<int>(rows.size()));
+  tex->name = std::move(name);
+  tex->filterMode = FilterMode::Point;
+  for (size_t y = 0; y < rows.size(); ++y)
+    for (size_t x = 0; x < rows[y].size(); ++x) {
+      const Color c = ink(rows[y][x]);
+      if (c.a > 0) tex->SetPixel(static_cast<int>(x), static_cast<int>(y), c);
+    }
+  return tex;
 }
 
 TexturePtr Texture::White() {

@@ -3,6 +3,7 @@
 // and again whenever `version` changes. Procedural sprites write pixels here.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ class Texture {
   static TexturePtr FromMemory(const void* data, size_t size);
   // A 1x1 white texture (shared).
   static TexturePtr White();
+  // Pixel art from rows of characters, the first row at the top; `ink` gives a
+  // character's colour (alpha 0 leaves the pixel clear). As wide as the longest
+  // row, point-filtered; nullptr for no rows.
+  static TexturePtr FromRows(const std::vector<std::string>& rows, const std::function<Color(char)>& ink,
+                             std::string name = {});
 
   int width() const { return width_; }
   int height() const { return height_; }
