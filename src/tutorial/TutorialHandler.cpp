@@ -349,13 +349,13 @@ void TutorialHandler::Update() {
   MoveClaw();
   if (speakerTalker && speakerUI) {
     const std::string shown = speakerTalker->visibleText();
-    if (!shown.empty()) speakerUI->SetText(shown);
-    if (speakerBack) {
-      const bool any = !speakerUI->text().empty();
-      speakerBack->gameObject()->SetActive(any);
-      if (any)
+    if (!shown.empty() && shown != speakerUI->text()) {
+      speakerUI->SetText(shown);
+      if (speakerBack) {  // measured only when the line changes
+        speakerBack->gameObject()->SetActive(true);
         if (auto* rt = speakerBack->GetComponent<eng::ui::RectTransform>())
           rt->SetSizeDelta({std::min(1500.0f, speakerUI->preferredWidth() + 48), 64});
+      }
     }
   }
 
