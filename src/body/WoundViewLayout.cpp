@@ -32,12 +32,7 @@ constexpr float kFont = 24;
 const eng::Color kLabelColour{0.55f, 0.75f, 0.6f, 1};
 
 ui::RectTransform* Place(GameObject* go, Vector2 pos, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-  auto* rt = go->AddComponent<ui::RectTransform>();
-  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt->SetPivot(pivot);
-  rt->SetAnchoredPosition(pos);
-  rt->SetSizeDelta(size);
-  return rt;
+  return UIUtil::PlaceRect(go, {0.5f, 0.5f}, {0.5f, 0.5f}, pivot, pos, size);
 }
 
 ui::Text* Label(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, eng::TextAnchor align,

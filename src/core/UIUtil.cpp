@@ -135,7 +135,8 @@ int UIUtil::raycastCount() { return R().raycasts; }
 
 eng::ui::RectTransform* UIUtil::PlaceRect(eng::GameObject* go, eng::Vector2 anchorMin, eng::Vector2 anchorMax,
                                           eng::Vector2 pivot, eng::Vector2 pos, eng::Vector2 size) {
-  auto* rt = go->AddComponent<eng::ui::RectTransform>();
+  auto* rt = go->GetComponent<eng::ui::RectTransform>();
+  if (!rt) rt = go->AddComponent<eng::ui::RectTransform>();
   rt->SetAnchors(anchorMin, anchorMax);
   rt->SetPivot(pivot);
   rt->SetAnchoredPosition(pos);

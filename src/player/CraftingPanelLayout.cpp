@@ -11,6 +11,7 @@
 #include "core/KeyBinds.h"
 #include "core/Locale.h"
 #include "core/UITooltip.h"
+#include "core/UIUtil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Templates.h"
@@ -48,13 +49,7 @@ GameObject* Make(const std::string& name, GameObject* parent) {
 
 ui::RectTransform* Place(GameObject* go, Vector2 pos, Vector2 size, Vector2 anchor = {0.5f, 0.5f},
                          Vector2 pivot = {0.5f, 0.5f}) {
-  auto* rt = go->GetComponent<ui::RectTransform>();
-  if (!rt) rt = go->AddComponent<ui::RectTransform>();
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot(pivot);
-  rt->SetAnchoredPosition(pos);
-  rt->SetSizeDelta(size);
-  return rt;
+  return UIUtil::PlaceRect(go, anchor, anchor, pivot, pos, size);
 }
 
 ui::Image* Box(GameObject* go, eng::Color c, eng::SpritePtr sprite = nullptr, bool raycast = false) {

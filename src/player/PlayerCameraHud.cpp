@@ -7,6 +7,7 @@
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "core/Locale.h"
+#include "core/UIUtil.h"
 #include "core/ZQInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -35,13 +36,7 @@ namespace {
 
 ui::RectTransform* Place(eng::GameObject* go, eng::Vector2 anchor, eng::Vector2 pos, eng::Vector2 size,
                          eng::Vector2 pivot = {0.5f, 0.5f}) {
-  auto* rt = go->GetComponent<ui::RectTransform>();
-  if (!rt) rt = go->AddComponent<ui::RectTransform>();
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot(pivot);
-  rt->SetAnchoredPosition(pos);
-  rt->SetSizeDelta(size);
-  return rt;
+  return UIUtil::PlaceRect(go, anchor, anchor, pivot, pos, size);
 }
 
 ui::Image* MakeImage(const char* name, eng::GameObject* parent, eng::Vector2 anchor, eng::Vector2 pos,
