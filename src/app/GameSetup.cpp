@@ -19,6 +19,7 @@
 #include "core/LocaleInstallers.h"
 #include "world/WorldDebugScene.h"
 #include "world/WorldObjectTemplates.h"
+#include "creatures/HazardTemplates.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/gui/GuiSystem.h"
@@ -87,6 +88,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
     WorldObjectTemplates::RegisterAll();
     ItemTemplates::RegisterAll();
     SwingTrail::RegisterTemplates();
+    HazardTemplates::RegisterAll();
   });
   ZQMultiplayerBootstrap::RegisterInstallers();
   engine.Boot(first);  // scenes of the subsystems register during the boot's first phase

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "creatures/HazardTemplates.h"
 #include "body/Body.h"
 #include "body/FieldTable.h"
 #include "body/Limb.h"
@@ -12,6 +13,7 @@
 #include "core/DuneMode.h"
 #include "core/Utils.h"
 #include "core/ZQPrefs.h"
+#include "creatures/HazardTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -378,6 +380,8 @@ std::vector<std::string> SpawnableIds() {
   for (auto& [id, info] : Item::GlobalItems)
     if (eng::Templates::Exists(id)) out.push_back(id);
   for (const std::string& path : eng::Templates::List("Buildings")) out.push_back(path);
+  for (const std::string& path : HazardTemplates::Names())
+    if (eng::Templates::Exists(path)) out.push_back(path);
   return out;
 }
 

@@ -1,12 +1,10 @@
 #pragma once
-// The one gunshot routine (TurretScript::Shoot) through which turrets, guards
-// and the player's guns resolve a bullet along a straight ray, and the
-// wall-mounted turret trap: it watches along its barrel for a warm body, beeps,
+// The wall-mounted turret trap: it watches along its barrel for a warm body, beeps,
 // fires once after half a second, reloads after 15 s and explodes once it has
 // been damaged below 350 health.
 #include <memory>
 
-#include "creatures/FireInfo.h"
+#include "items/GunShot.h"
 #include "engine/core/Component.h"
 
 class BuildingEntity;
@@ -19,9 +17,9 @@ class Transform;
 
 class TurretScript : public eng::Component {
  public:
-  static constexpr const char* kTracerTemplate = "Special/TurretLine";
+  static constexpr const char* kTracerTemplate = GunShot::kTracerTemplate;
   static constexpr const char* kTemplate = "Special/WallTurret";
-  static constexpr float kRange = 200;
+  static constexpr float kRange = GunShot::kRange;
   static constexpr float kExplodeBelow = 350;
 
   bool didBeep = false;
@@ -40,7 +38,7 @@ class TurretScript : public eng::Component {
   float timeSinceFired() const { return timeSinceFired_; }
   void SetTimeSinceFired(float t) { timeSinceFired_ = t; }
 
-  // Resolves one bullet at once (main thread).
+  // Every shooter's name for the one resolver, GunShot::Fire.
   static void Shoot(const FireInfo& info);
   // The tracer and the wall turret templates (a code-built turret with its barrel and lamp).
   static void RegisterTemplates();
