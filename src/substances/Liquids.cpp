@@ -120,10 +120,10 @@ const std::vector<std::string>& Liquids::DangerList() {
   return list;
 }
 
-std::map<std::string, LiquidType>& Liquids::Registry() {
-  static std::map<std::string, LiquidType> r = [] {
+eng::OrderedMap<std::string, LiquidType>& Liquids::Registry() {
+  static eng::OrderedMap<std::string, LiquidType> r = [] {
     DangerList();
-    std::map<std::string, LiquidType> m;
+    eng::OrderedMap<std::string, LiquidType> m;
     liquid_effects::DrinkMap drinks;
     liquid_effects::LimbMap limbUses;
     liquid_effects::AddFoodAndDrink(drinks);

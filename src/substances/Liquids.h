@@ -2,11 +2,11 @@
 // The liquid registry: every liquid a container can hold or a body can drink,
 // by id, with its drink and limb effects; built once per process on first use.
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/OrderedMap.h"
 #include "items/ItemInfo.h"
 
 class Body;
@@ -36,8 +36,9 @@ struct LiquidType {
 
 class Liquids {
  public:
-  // Built on first use, in id order.
-  static std::map<std::string, LiquidType>& Registry();
+  // Built on first use; enumerates in the table's order (the mystery can's
+  // draws by index depend on it).
+  static eng::OrderedMap<std::string, LiquidType>& Registry();
   // Liquids random contents never include.
   static const std::vector<std::string>& DangerList();
   static bool LiquidExists(const std::string& id);

@@ -1,5 +1,6 @@
-// Every catalogue item, world object and limb has a name and a description of
-// its own in the built-in languages, so nothing the player hovers shows a key.
+// Every catalogue item, world object, limb, liquid, block, recipe, run setting
+// and status icon has its texts in all five built-in languages, so nothing the
+// player hovers or reads shows a key.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,14 +9,20 @@
 
 #include "body/BodyTemplate.h"
 #include "core/Locale.h"
-#include "core/ZQPrefs.h"
+#include "core/ZQLanguageRuntime.h"
 #include "creatures/TurretScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "items/Item.h"
+#include "port/frontend/ZQLanguageV106.h"
+#include "run/RunSettings.h"
+#include "substances/Liquids.h"
+#include "substances/Recipes.h"
 #include "support/EngineFixture.h"
+#include "world/BlockInfo.h"
 #include "world/BuildingEntity.h"
+#include "world/WorldGeneration.h"
 #include "world/WorldObjectTemplates.h"
 
 namespace {
@@ -37,48 +44,102 @@ std::set<std::string> BuildingIds() {
   return ids;
 }
 
-class GameTextsTest : public test::EngineTest {};
+// Where a text is looked up and what the game made of it.
+struct Row {
+  std::string key;
+  int table;
+  std::string shown;
+  bool ownTable;              // must be in the language's own table, not only a fallback
+  bool mayReadAsKey = false;  // a limb named as its object ("Head")
+};
 
-TEST_F(GameTextsTest, EveryItemObjectAndLimbHasItsOwnTexts) {
+const Language::Table& TableOf(int table) {
+  const Language& l = Locale::Current();
+  return table == Locale::Main ? l.main : table == Locale::Buildings ? l.buildings : table == Locale::Moodles ? l.moodles
+                                                                                                              : l.other;
+}
+
+class GameTextsTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ZQLanguageV106::SeedBundledLanguages();
+    ZQLanguageRuntime::Install();
+  }
+};
+
+// Every built-in language, the English and Korean ones built in, the others seeded from the resources.
+constexpr const char* kLanguages[] = {"EN", "ko-KR", "es-ES", "zh-CN", "ja-JP"};
+
+TEST_F(GameTextsTest, NoTextTheGameShowsIsARawKeyInAnyLanguage) {
   const std::set<std::string> buildings = BuildingIds();
   ASSERT_TRUE(buildings.count("lifepodchest"));
   ASSERT_TRUE(buildings.count("turret"));
-  for (const char* code : {"EN", "ko-KR"}) {
+  Locale::ClearCurrent();
+  const Language english = Locale::Current();
+  for (const char* code : kLanguages) {
     SCOPED_TRACE(code);
-    ZQPrefs::SetString("zq.locale.selected", code);
-    Locale::ClearCurrent();
+    std::string err;
+    ASSERT_TRUE(ZQLanguageV106::Apply(code, err)) << err;
+    ASSERT_EQ(Locale::CurrentLangName(), code);
+    // The English and Korean tables carry everything themselves; the seeded languages
+    // may leave limb and block names to the English reference table.
+    const bool complete = std::string(code) == "EN" || std::string(code) == "ko-KR";
     Item::SetupItems();
+    Recipes::SetUpRecipes();
     ASSERT_EQ(Item::GlobalItems.size(), Item::CatalogueIds().size() + 5);  // and the port's rows
 
-    // What is looked up, the table it must be in, and the text the game made of it.
-    struct Row {
-      std::string key;
-      int table;
-      std::string shown;
-      bool mayReadAsKey = false;  // a limb named as its object ("Head")
-    };
     std::vector<Row> rows;
     for (auto& [id, info] : Item::GlobalItems) {
-      rows.push_back({id, Locale::Main, info->fullName});
-      rows.push_back({id + "dsc", Locale::Main, info->description});
+      rows.push_back({id, Locale::Main, info->fullName, true});
+      rows.push_back({id + "dsc", Locale::Main, info->description, true});
     }
     for (const std::string& id : buildings) {
-      rows.push_back({id, Locale::Buildings, Locale::GetBuilding(id)});
-      rows.push_back({id + "dsc", Locale::Buildings, Locale::GetBuilding(id + "dsc")});
+      rows.push_back({id, Locale::Buildings, Locale::GetBuilding(id), true});
+      rows.push_back({id + "dsc", Locale::Buildings, Locale::GetBuilding(id + "dsc"), true});
     }
     for (const auto& limb : BodyTemplate::Get().limbs) {
-      rows.push_back({limb.name, Locale::Other, Locale::GetOther(limb.name), true});
-      rows.push_back({limb.name + "Short", Locale::Other, Locale::GetOther(limb.name + "Short")});
+      rows.push_back({limb.name, Locale::Other, Locale::GetOther(limb.name), complete, true});
+      rows.push_back({limb.name + "Short", Locale::Other, Locale::GetOther(limb.name + "Short"), complete});
     }
+    for (const auto& [id, liquid] : Liquids::Registry()) {
+      rows.push_back({liquid.localeName, Locale::Other, Locale::GetOther(liquid.localeName), true});
+      rows.push_back({liquid.localeName + "dsc", Locale::Other, Locale::GetOther(liquid.localeName + "dsc"), true});
+    }
+    for (uint16_t b = 1; b < BlockInfo::kBlockCount; ++b) {  // 0 is air, never shown
+      auto info = WorldGeneration::GetBlockInfo(b);
+      ASSERT_TRUE(info.has_value());
+      rows.push_back({BlockInfo::NameKey(b), Locale::Other, info->name, complete});
+    }
+    for (const Recipe& r : Recipes::recipes) {
+      const int table = r.result.isLiquid ? Locale::Other : Locale::Main;
+      const std::string name = r.result.isLiquid ? Locale::GetOther(r.result.id) : Locale::GetItem(r.result.id);
+      rows.push_back({r.result.id, table, name, false});
+      rows.push_back({r.result.id + "dsc", table, r.description(), false});
+    }
+    for (const auto& s : RunSettings::settingTypes()) {
+      const std::string n = "runset" + s->name;
+      rows.push_back({n, Locale::Other, Locale::GetOther(n), true});
+      rows.push_back({n + "dsc", Locale::Other, Locale::GetOther(n + "dsc"), true});
+      if (!s->divider.empty())
+        rows.push_back({"rundiv" + s->divider, Locale::Other, Locale::GetOther("rundiv" + s->divider), true});
+      if (auto* d = dynamic_cast<const RunSettingDropdown*>(s.get()))
+        for (const std::string& c : d->choices) rows.push_back({n + c, Locale::Other, Locale::GetOther(n + c), true});
+    }
+    // Status icons: every text of the English table, in each language's own table.
+    for (const auto& [key, text] : english.moodles)
+      if (!text.empty()) rows.push_back({key, Locale::Moodles, Locale::GetMoodle(key), true});
+
     for (const Row& r : rows) {
-      const auto& table = r.table == Locale::Main        ? Locale::Current().main
-                          : r.table == Locale::Buildings ? Locale::Current().buildings
-                                                         : Locale::Current().other;
-      auto it = table.find(r.key);
-      ASSERT_TRUE(it != table.end() && !it->second.empty()) << "no text for " << r.key;
-      // What the game shows (the port's own rows keep the texts they set themselves).
+      if (r.ownTable) {
+        const auto& table = TableOf(r.table);
+        auto it = table.find(r.key);
+        EXPECT_TRUE(it != table.end() && !it->second.empty()) << "no text of its own for " << r.key;
+      }
       EXPECT_FALSE(r.shown.empty()) << r.key;
-      if (!r.mayReadAsKey) EXPECT_NE(r.shown, r.key) << r.key << " shows as its key";
+      if (!r.mayReadAsKey) {
+        EXPECT_NE(r.shown, r.key) << r.key << " shows as its key";
+      }
     }
   }
 }

@@ -83,6 +83,21 @@ TEST(LiquidRegistryTest, CountAndRowsFieldByField) {
   EXPECT_EQ(inject, 27);
 }
 
+// The registry enumerates in the table's order, not the ids' order: the mystery
+// can draws a liquid by its position, so a seed must give the same liquid.
+TEST(LiquidRegistryTest, EnumeratesInTableOrder) {
+  std::vector<std::string> ids;
+  for (const auto& [id, t] : Liquids::Registry()) ids.push_back(id);
+  ASSERT_EQ(ids.size(), 75u);
+  const std::vector<std::string> first = {"water",       "carbonatedwater", "lrdserum", "morphine",
+                                          "biochem",     "opium",           "painkillers", "heroin",
+                                          "naloxone",    "naltrexone",      "ceftriaxone", "fentanyl"};
+  EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + 12), first);
+  EXPECT_EQ(ids[22], "icetea");
+  EXPECT_EQ(ids[60], "ringersolution");
+  EXPECT_EQ(ids.back(), "refinedjuice");
+}
+
 TEST(LiquidRegistryTest, LookupsAndDangerList) {
   EXPECT_TRUE(Liquids::LiquidExists("water"));
   EXPECT_TRUE(Liquids::LiquidExists("icetea"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "core/Locale.h"
 #include "core/ZQLanguageRuntime.h"
@@ -49,6 +50,30 @@ TEST_F(LocalizationTest, TwoAndFourLanguageTexts) {
   EXPECT_EQ(L::L("새 게임", "New Game"), "새 게임");
   EXPECT_TRUE(L::IsKorean());
   EXPECT_EQ(ZQLanguageV106::CurrentCode(), "KO");
+  // Rows from each part of the port's table, blanks and the leading line break included.
+  const std::tuple<const char*, const char*, const char*> rows[] = {
+      {"Begin a new expedition", "开始新的探险", "新しい探検を始めます"},
+      {"Player name", "玩家名称", "プレイヤー名"},
+      {"Searching for LAN rooms automatically…", "正在自动搜索局域网房间…", "LANルームを自動で検索しています…"},
+      {"Connection error: ", "连接错误：", "接続エラー："},
+      {"Loot amount", "战利品数量", "戦利品の量"},
+      {"Master volume: ", "主音量：", "マスター音量: "},
+      {"Real world block · Block ID ", "真实世界方块 · 方块 ID ", "実ワールドブロック · ブロックID "},
+      {"\nSelect to open the pencil/eraser block drawing menu.", "\n选择以打开铅笔/橡皮擦方块绘制菜单。",
+       "\n選択すると鉛筆/消しゴムのブロック描画メニューを開きます。"},
+      {"WARNING: Press Exit once more to begin self-destruct.", "警告：再按一次退出将开始自毁。",
+       "警告：もう一度終了を押すと自爆が始まります。"},
+      {"Craft a mini laser drill and battery.", "制作迷你激光钻和电池。", "ミニレーザードリルと電池を作ります。"},
+      {"Sandbox", "沙盒", "サンドボックス"},
+  };
+  for (const auto& [en, zh, ja] : rows) {
+    EXPECT_EQ(L::Zh().count(en), 1u) << en;
+    EXPECT_EQ(L::Zh().count(en) ? L::Zh().at(en) : "", zh) << en;
+    EXPECT_EQ(L::Ja().count(en) ? L::Ja().at(en) : "", ja) << en;
+  }
+  EXPECT_GE(L::Zh().size(), 214u);
+  EXPECT_EQ(L::Zh().size(), L::Ja().size());
+  EXPECT_EQ(L::Zh().count("The settings window is not part of this build yet."), 0u);  // it is there now
   // Every row of the tables has both translations.
   for (const auto& [en, zh] : L::Zh()) {
     EXPECT_FALSE(zh.empty()) << en;
