@@ -68,9 +68,12 @@ eng::RenderSystem* InstallPlatform(eng::Engine& engine, const AppOptions& opts) 
 
 }  // namespace
 
-int RunGame(eng::Engine& engine, const AppOptions& opts) {
+eng::RenderSystem* InstallGame(eng::Engine& engine, const AppOptions& opts, int* status) {
   eng::RenderSystem* render = InstallPlatform(engine, opts);
-  if (!render) return 1;
+  if (!render) {
+    *status = 1;
+    return nullptr;
+  }
   RegisterTestScene();
   world_debug::RegisterScene();
   std::string first = opts.scene.empty() ? std::string(pregen::kSceneName) : opts.scene;
@@ -94,8 +97,17 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   engine.Boot(first);  // scenes of the subsystems register during the boot's first phase
   if (!engine.activeScene() || engine.activeScene()->name() != first) {
     std::fprintf(stderr, "vessrin: unknown scene: %s\n", first.c_str());
-    return 2;
+    *status = 2;
+    return nullptr;
   }
+  *status = 0;
+  return render;
+}
+
+int RunGame(eng::Engine& engine, const AppOptions& opts) {
+  int status = 0;
+  eng::RenderSystem* render = InstallGame(engine, opts, &status);
+  if (!render) return status;
   std::unique_ptr<ScriptPlayer> script;
   GameScriptProbes probes;
   std::ofstream logFile;

@@ -3,9 +3,16 @@
 #include "app/AppOptions.h"
 #include "engine/core/Engine.h"
 
+namespace eng {
+class RenderSystem;
+}
+
 namespace app {
 
 bool DisplayAvailable();
+// Installs the platform systems and the game's installers and boots the first
+// scene; nullptr with *status (the exit code) when that fails.
+eng::RenderSystem* InstallGame(eng::Engine& engine, const AppOptions& opts, int* status);
 // Installs the platform systems and the game's installers, boots the first
 // scene and runs the loop. Returns the process exit code.
 int RunGame(eng::Engine& engine, const AppOptions& opts);
