@@ -65,16 +65,26 @@ float Camera::pixelsPerUnit() const {
 }
 
 namespace {
+// The roll in radians, zero when it moves no pixel of the view by half a
+// pixel: a shake's roll decays toward zero without reaching it, and an
+// axis-aligned view draws through the blitter and the chunk caches.
+float Roll(const Camera& c) {
+  float r = c.transform().rotation() * kDeg2Rad;
+  Rect pr = c.pixelRect();
+  float extent = std::max(std::fabs(pr.width), std::fabs(pr.height));
+  return std::fabs(std::sin(r)) * extent < 0.5f && std::cos(r) > 0 ? 0.0f : r;
+}
+
 // Camera space: world relative to the camera, un-rolled.
 Vector2 ToView(const Camera& c, Vector3 w) {
   Vector3 p = c.transform().position();
-  float r = -c.transform().rotation() * kDeg2Rad;
+  float r = -Roll(c);
   float dx = w.x - p.x, dy = w.y - p.y;
   return {dx * std::cos(r) - dy * std::sin(r), dx * std::sin(r) + dy * std::cos(r)};
 }
 Vector2 FromView(const Camera& c, Vector2 v) {
   Vector3 p = c.transform().position();
-  float r = c.transform().rotation() * kDeg2Rad;
+  float r = Roll(c);
   return {p.x + v.x * std::cos(r) - v.y * std::sin(r), p.y + v.x * std::sin(r) + v.y * std::cos(r)};
 }
 }  // namespace
@@ -132,7 +142,7 @@ Affine2D Camera::WorldToPixelMatrix() const {
   Vector2Int t = targetSize();
   float ppu = pixelsPerUnit();
   Vector3 p = transform().position();
-  float r = -transform().rotation() * kDeg2Rad;
+  float r = -Roll(*this);
   float cs = std::cos(r), sn = std::sin(r);
   // view = R(-roll) * (w - p); screen = centre + view*ppu; pixel y = H - screen y.
   float cx = pr.x + pr.width / 2, cy = pr.y + pr.height / 2;

@@ -36,7 +36,18 @@ struct CachedTexture {
   uint64_t version = 0;
   int w = 0, h = 0;
   bool target = false;
+  // Every texel the same colour: a quad of it is a rectangle fill.
+  bool uniform = false;
+  SDL_Color texel{};
 };
+
+bool UniformTexels(const std::vector<uint8_t>& px, SDL_Color* out) {
+  if (px.size() < 4) return false;
+  for (size_t i = 4; i + 3 < px.size(); i += 4)
+    if (px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2] || px[i + 3] != px[3]) return false;
+  *out = SDL_Color{px[0], px[1], px[2], px[3]};
+  return true;
+}
 
 // Keyed by face id, size and style (not by the backend handle, which fonts reopen).
 struct GlyphKey {
@@ -178,7 +189,11 @@ struct RenderDevice::Impl {
     return c.tex;
   }
 
+  // The entry of the last texture Upload returned (nullptr for render targets).
+  const CachedTexture* lastUploaded = nullptr;
+
   SDL_Texture* Upload(const Texture& t) {
+    lastUploaded = nullptr;
     if (auto* rt = dynamic_cast<const RenderTexture*>(&t)) return TargetTexture(const_cast<RenderTexture&>(*rt));
     auto& c = textures[t.id()];
     if (c.tex && (c.w != t.width() || c.h != t.height())) {
@@ -196,8 +211,10 @@ struct RenderDevice::Impl {
     if (c.version != t.version()) {
       SDL_UpdateTexture(c.tex, nullptr, t.pixels().data(), t.width() * 4);
       c.version = t.version();
+      c.uniform = UniformTexels(t.pixels(), &c.texel);
     }
     SDL_SetTextureScaleMode(c.tex, t.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    lastUploaded = &c;
     return c.tex;
   }
 
@@ -456,6 +473,25 @@ bool AxisAlignedQuad(const SDL_Vertex* v, int tw, int th, SDL_Rect& src, SDL_FRe
   return true;
 }
 
+// The rectangle a copy of `dst` covers, filled with the colour the copy would
+// give: the texel modulated by the vertex colour, blended by `mode`.
+void FillQuad(SDL_Renderer* renderer, const SDL_FRect& dst, SDL_Color c, SDL_Color texel, BlendMode mode) {
+  // The copy truncates its destination to whole pixels; so does this.
+  SDL_Rect r{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+  if (r.w <= 0 || r.h <= 0) return;
+  auto mod = [](Uint8 a, Uint8 b) { return Uint8(unsigned(a) * unsigned(b) / 255u); };
+  SDL_Color f{mod(texel.r, c.r), mod(texel.g, c.g), mod(texel.b, c.b), mod(texel.a, c.a)};
+  SDL_BlendMode bm = ToSdl(mode);
+  if (bm == SDL_BLENDMODE_BLEND) {
+    if (f.a == 0) return;
+    if (f.a == 255) bm = SDL_BLENDMODE_NONE;
+  }
+  SDL_SetRenderDrawColor(renderer, f.r, f.g, f.b, f.a);
+  SDL_SetRenderDrawBlendMode(renderer, bm);
+  SDL_RenderFillRect(renderer, &r);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
 bool InsideClip(const SDL_Vertex* v, int count, const SDL_Rect& r) {
   for (int i = 0; i < count; ++i)
     if (v[i].position.x < float(r.x) || v[i].position.y < float(r.y) || v[i].position.x > float(r.x + r.w) ||
@@ -522,6 +558,7 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
   if (count < 3 || impl_->discard) return;
   SDL_Texture* t = tex ? impl_->Upload(*tex) : nullptr;
   if (tex && !t) return;
+  const CachedTexture* cached = impl_->lastUploaded;
   if (tex && impl_->target && tex == impl_->target) return;  // cannot sample the target being drawn
   auto& sv = impl_->scratch;
   sv.resize(size_t(count));
@@ -538,8 +575,10 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
   // only through a white texture, so draw it with one to honour `mode`.
   if (!t) {
     t = impl_->Upload(*Texture::White());
+    cached = impl_->lastUploaded;
     SDL_SetTextureBlendMode(t, ToSdl(mode));
   }
+  bool uniform = cached && cached->uniform;
   count -= count % 3;
   // Axis-aligned quads of whole texels go through the renderer's blitter,
   // much faster than textured triangles on the software renderer.
@@ -562,6 +601,13 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
       if (impl_->hasClip && !InsideClip(sv.data() + q, 6, impl_->clip)) continue;
       flush(q);
       const SDL_Color& c = sv[size_t(q)].color;
+      pending = q + 6;
+      if (uniform) {
+        // A stretched single-colour texture (panels, backdrops, fades) is a
+        // fill: the software renderer scales and blends a copy many times slower.
+        FillQuad(impl_->renderer, dst, c, cached->texel, mode);
+        continue;
+      }
       SDL_SetTextureColorMod(t, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(t, c.a);
       // The plain copy avoids the rotating path of the software renderer.
@@ -569,7 +615,6 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
       else SDL_RenderCopyExF(impl_->renderer, t, &src, &dst, 0, nullptr, flip);
       SDL_SetTextureColorMod(t, 255, 255, 255);
       SDL_SetTextureAlphaMod(t, 255);
-      pending = q + 6;
     }
   flush(count);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

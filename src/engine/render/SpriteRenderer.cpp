@@ -88,8 +88,25 @@ void SpriteRenderer::Draw(const RenderView& view) {
     Piece(m, tex, flip(lb), src, flipX, flipY, tint);
     return;
   }
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) {
+  // Only the tiles in view: a chunk-sized backdrop has thousands.
+  int i0 = 0, i1 = nx - 1, j0 = 0, j1 = ny - 1;
+  Affine2D toLocal = transform().localToWorld().Inverse();
+  Rect v = TransformRect(toLocal, view.worldRect);
+  if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.width) && std::isfinite(v.height)) {
+    // The view in unflipped tile space, a tile of margin on every side.
+    float vx0 = flipX ? -v.xMax() : v.x, vx1 = flipX ? -v.x : v.xMax();
+    float vy0 = flipY ? -v.yMax() : v.y, vy1 = flipY ? -v.y : v.yMax();
+    float limit = float(std::max(nx, ny)) + 2;
+    auto first = [limit](float a, float origin, float step) {
+      return int(std::clamp(std::floor((a - origin) / step), -limit, limit)) - 1;
+    };
+    i0 = std::max(i0, first(vx0, lb.x, tile.x));
+    i1 = std::min(i1, first(vx1, lb.x, tile.x) + 2);
+    j0 = std::max(j0, first(vy0, lb.y, tile.y));
+    j1 = std::min(j1, first(vy1, lb.y, tile.y) + 2);
+  }
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) {
       float x0 = lb.x + i * tile.x, y0 = lb.y + j * tile.y;
       float w = std::min(tile.x, lb.xMax() - x0), h = std::min(tile.y, lb.yMax() - y0);
       Rect s{src.x, src.yMax() - h / tile.y * src.height, w / tile.x * src.width, h / tile.y * src.height};

@@ -355,3 +355,59 @@ TEST(ImageDecodeTest, EmptyIdatChunkDecodes) {
   EXPECT_EQ(err, "PNG chunk longer than the file");
 }
 }  // namespace
+
+TEST_F(RenderTest, NegligibleRollDrawsAxisAligned) {
+  // Under half a pixel over the whole view: the view is square to the axes.
+  for (float deg : {1e-3f, -1e-3f, 1e-30f, 360.0f}) {
+    cam->transform().SetRotation(deg);
+    Affine2D m = cam->WorldToPixelMatrix();
+    EXPECT_EQ(m.b, 0.0f) << deg;
+    EXPECT_EQ(m.c, 0.0f) << deg;
+  }
+  // A roll that moves a corner by a pixel or more stays.
+  for (float deg : {0.5f, -2.0f, 180.0f}) {
+    cam->transform().SetRotation(deg);
+    EXPECT_NE(cam->WorldToPixelMatrix().b, 0.0f) << deg;
+  }
+}
+
+TEST_F(RenderTest, StretchedSolidBlendsLikeACopy) {
+  // A half-transparent white over red, and an opaque blue strip: the fill of
+  // a single-colour texture gives what the copy of it gave.
+  Box("red", {0, 0, 1}, Color::red(), 20);
+  auto* veil = Box("veil", {0, 0, 0}, Color(1, 1, 1, 0.5f), 20);
+  veil->sortingOrder = 1;
+  auto* strip = Box("strip", {-6, 0, 0}, Color::blue(), 2);
+  strip->sortingOrder = 2;
+  auto* nothing = Box("clear", {5, 3, 0}, Color(0, 1, 0, 0), 2);
+  nothing->sortingOrder = 3;
+  Image img = Frame();
+  uint32_t px = Rgb(img, 120, 45);
+  EXPECT_EQ(px >> 16, 255u);
+  EXPECT_NEAR(double((px >> 8) & 255), 128, 1);
+  EXPECT_NEAR(double(px & 255), 128, 1);
+  EXPECT_EQ(Rgb(img, 20, 45), 0x0000FFu);
+  EXPECT_EQ(Rgb(img, 130, 15), Rgb(img, 120, 45));  // the invisible quad left it alone
+}
+
+TEST_F(RenderTest, TiledSpriteFarLargerThanTheViewDrawsItsPartInView) {
+  // 64 x 64 tiles of a two-colour tile: the view sees 16 x 9 of them.
+  auto tex = Texture::Create(2, 1);
+  tex->filterMode = FilterMode::Point;
+  tex->SetPixel(0, 0, Color::red());
+  tex->SetPixel(1, 0, Color::green());
+  GameObject* go = GameObject::Create("back");
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  sr->sprite = Sprite::FromTexture(tex, 2);  // one unit wide, half a unit high
+  sr->drawMode = SpriteDrawMode::Tiled;
+  sr->size = {64, 32};
+  go->transform().SetPosition({0.25f, 0, 0});
+  for (bool flip : {false, true}) {
+    sr->flipX = flip;
+    Image img = Frame();
+    // Tile columns: left half red, right half green (mirrored when flipped).
+    EXPECT_EQ(Rgb(img, 83, 45), flip ? 0x00FF00u : 0xFF0000u) << flip;
+    EXPECT_EQ(Rgb(img, 88, 45), flip ? 0xFF0000u : 0x00FF00u) << flip;
+    EXPECT_EQ(Lit(img, {0, 0, 160, 90}), 160 * 90) << flip;
+  }
+}
