@@ -10,6 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
 #include "tutorial/TutorialHandler.h"
@@ -93,9 +95,22 @@ void BasicCourse::Highlight(bool on, Vector2 pos, Vector2 size) {
   TutorialHandler* t = T();
   if (!t) return;
   t->showUiHighlight = on;
+  t->SetHighlightTargets({});
   if (!on) return;
   t->SetHighlightPosition(pos);
   t->SetHighlightSize(size.x, size.y);
+}
+
+void BasicCourse::HighlightOn(std::vector<eng::ui::RectTransform*> targets) {
+  TutorialHandler* t = T();
+  if (!t) return;
+  t->showUiHighlight = true;
+  t->SetHighlightTargets(std::move(targets));
+}
+
+std::vector<eng::ui::RectTransform*> BasicCourse::WithChildren(eng::GameObject* go) {
+  if (!go) return {};
+  return go->GetComponentsInChildren<eng::ui::RectTransform>();
 }
 
 eng::Routine BasicCourse::ForceItemAlive(eng::Handle<Item> item) {
@@ -309,8 +324,14 @@ eng::Routine BasicCourse::FirstChapters() {
   co_await NearClaw(1.5f);
   LogStep(44);
   Say("basic26");
-  t->SetHighlightAnchor(1, 0.5f, 1, 0.5f);
-  Highlight(true, {-77, -512}, {155, 50});
+  {
+    // The speed icons of the HUD.
+    std::vector<eng::ui::RectTransform*> icons;
+    if (PlayerCamera* pc = PlayerCamera::main)
+      for (eng::ui::Image* img : pc->speedImages)
+        if (img) icons.push_back(img->gameObject()->GetComponent<eng::ui::RectTransform>());
+    HighlightOn(std::move(icons));
+  }
   t->ClearAllPlacedBlocks();
   LogStep(45);
   while (eng::Time::timeScale() <= 1.1f) {

@@ -13,6 +13,12 @@
 class Body;
 class Item;
 class Limb;
+namespace eng {
+class GameObject;
+namespace ui {
+class RectTransform;
+}  // namespace ui
+}  // namespace eng
 
 class BasicCourse : public TutorialCourse {
  public:
@@ -55,6 +61,10 @@ class BasicCourse : public TutorialCourse {
   static eng::Vector2 BodyPos();
   static Item* HeldItem();
   static void Highlight(bool on, eng::Vector2 pos = {}, eng::Vector2 size = {});
+  // The highlight on elements of the interface, following them.
+  static void HighlightOn(std::vector<eng::ui::RectTransform*> targets);
+  // The rectangles of an element and everything under it.
+  static std::vector<eng::ui::RectTransform*> WithChildren(eng::GameObject* go);
   void Pin(Item* item);
   void Unpin();
 };

@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UiRectTransform.h"
+#include "engine/ui/UiText.h"
 #include "items/Container.h"
 #include "items/Item.h"
 #include "minigames/MinigameBase.h"
@@ -281,8 +283,8 @@ eng::Routine BasicCourse::LastChapters() {
   st->foliage = StartRoutine(GiveFoliage());
   co_await WaitTalk();
   LogStep(84);
-  t->SetHighlightAnchor(0, 0, 0, 0);
-  Highlight(true, {36, 145}, {72, 72});
+  // The HUD's craft button.
+  HighlightOn(WithChildren(PlayerCamera::main ? PlayerCamera::main->craftButton : nullptr));
   Say("basic52");
   co_await eng::WaitUntil([] { return CraftingOpen(); });
   LogStep(85);
@@ -316,8 +318,10 @@ eng::Routine BasicCourse::LastChapters() {
   co_await eng::WaitUntil([] { return PanelOpen(); });
   LogStep(91);
   Say("basic59");
-  t->SetHighlightAnchor(1, 1, 1, 1);
-  Highlight(true, {-216, -121}, {400, 215});
+  // The health panel's vitals column.
+  HighlightOn(WithChildren(WoundView::view && WoundView::view->bpmText
+                               ? WoundView::view->bpmText->gameObject()->transform().parent()->gameObject()
+                               : nullptr));
   co_await WaitTalk();
   for (int n = 92; n <= 95; ++n) {
     LogStep(n);

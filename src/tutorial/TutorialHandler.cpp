@@ -42,6 +42,9 @@
 TutorialHandler* TutorialHandler::main = nullptr;
 
 namespace {
+// Room between a highlight's frame and the element it frames.
+constexpr float kHighlightMargin = 6;
+
 std::map<std::string, TutorialHandler::CourseFactory>& CourseTypes() {
   static std::map<std::string, TutorialHandler::CourseFactory> types;
   return types;
@@ -189,6 +192,41 @@ void TutorialHandler::SetHighlightAnchor(float min1, float min2, float max1, flo
       rt->SetAnchors({min1, min2}, {max1, max2});
 }
 
+void TutorialHandler::SetHighlightTargets(std::vector<eng::ui::RectTransform*> targets) {
+  highlightTargets_.clear();
+  for (eng::ui::RectTransform* t : targets)
+    if (t) highlightTargets_.emplace_back(t);
+}
+
+bool TutorialHandler::FrameAround(eng::ui::Image* frame, const std::vector<eng::ui::RectTransform*>& targets,
+                                  float margin) {
+  auto* rt = frame ? frame->gameObject()->GetComponent<eng::ui::RectTransform>() : nullptr;
+  eng::ui::RectTransform* parent = rt ? rt->parentRect() : nullptr;
+  if (!parent) return false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  for (eng::ui::RectTransform* t : targets) {
+    if (!t || !t->gameObject()->activeInHierarchy()) continue;
+    t->Apply();
+    const eng::Rect r = t->worldRect();
+    x0 = any ? std::min(x0, r.x) : r.x;
+    y0 = any ? std::min(y0, r.y) : r.y;
+    x1 = any ? std::max(x1, r.xMax()) : r.xMax();
+    y1 = any ? std::max(y1, r.yMax()) : r.yMax();
+    any = true;
+  }
+  if (!any) return false;
+  // Into the frame's parent space, then relative to a centred anchor.
+  const eng::Vector2 a = parent->WorldToLocal({x0, y0}), b = parent->WorldToLocal({x1, y1});
+  const eng::Rect pr = parent->rect();
+  const eng::Vector2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition({(lo.x + hi.x) * 0.5f - (pr.x + pr.width * 0.5f), (lo.y + hi.y) * 0.5f - (pr.y + pr.height * 0.5f)});
+  rt->SetSizeDelta({hi.x - lo.x + 2 * margin, hi.y - lo.y + 2 * margin});
+  return true;
+}
+
 void TutorialHandler::ChangeSelectedCourse(int change) {
   if (PlayerCamera::main) PlayerCamera::main->PlayUISound(PlayerCamera::UISoundType::MiniClick, 1);
   const int n = static_cast<int>(availableCourses().size());
@@ -279,8 +317,19 @@ void TutorialHandler::UpdateHighlights() {
   if (healthPanelHighlight) {
     const bool on = (!panelOpen && showHealthPanelHighlight) || (panelOpen && !showHealthPanelHighlight);
     healthPanelHighlight->color = on ? eng::Color{1, 1, 1, p} : eng::Color{0, 0, 0, 0};
+    // On the HUD's health-panel button, wherever the HUD puts it.
+    if (on && PlayerCamera::main && PlayerCamera::main->woundButton)
+      FrameAround(healthPanelHighlight, {PlayerCamera::main->woundButton->gameObject()->GetComponent<eng::ui::RectTransform>()},
+                  kHighlightMargin);
   }
-  if (customHighlight) customHighlight->color = showUiHighlight ? eng::Color{1, 1, 1, p} : eng::Color{0, 0, 0, 0};
+  if (customHighlight) {
+    customHighlight->color = showUiHighlight ? eng::Color{1, 1, 1, p} : eng::Color{0, 0, 0, 0};
+    if (showUiHighlight && !highlightTargets_.empty()) {
+      std::vector<eng::ui::RectTransform*> targets;
+      for (const auto& h : highlightTargets_) targets.push_back(h.get());
+      FrameAround(customHighlight, targets, kHighlightMargin);
+    }
+  }
 }
 
 void TutorialHandler::CheckForEscape() {

@@ -137,6 +137,11 @@ class TutorialHandler : public eng::Component {
   void SetHighlightPosition(float x, float y) { SetHighlightPosition(eng::Vector2{x, y}); }
   void SetHighlightSize(float width, float height);
   void SetHighlightAnchor(float min1, float min2, float max1, float max2);
+  // The custom highlight frames these elements (the union of their rectangles,
+  // with a margin) and follows them while shown; none: its own rectangle.
+  void SetHighlightTargets(std::vector<eng::ui::RectTransform*> targets);
+  // Places `frame` around the union of the active `targets`; false when none is active.
+  static bool FrameAround(eng::ui::Image* frame, const std::vector<eng::ui::RectTransform*>& targets, float margin);
   // Controls of the course select screen.
   void ChangeSelectedCourse(int change);
   void StartSelectedCourse();
@@ -154,6 +159,8 @@ class TutorialHandler : public eng::Component {
   void PreventFromDying();
   void MoveClaw();
   void StartCourseObject(const std::string& name, const CourseFactory& make);
+
+  std::vector<eng::Handle<eng::ui::RectTransform>> highlightTargets_;
 };
 
 template <class T>

@@ -9,6 +9,7 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
 #include "items/Item.h"
 #include "tutorial/BasicCourse.h"
 #include "tutorial/EscapeCourse.h"
@@ -230,6 +231,54 @@ TEST_F(TutorialTest, AShotHurtsEachBodyOnceAndThePlayersOwnShotsPassThrough) {
   for (Limb* l : body().limbs)
     if (l && l->shrapnel > 0) EXPECT_EQ(l->shrapnel, 2);
   EXPECT_TRUE(body().standing);  // no knock-down at or below 0.4
+}
+
+}  // namespace
+}  // namespace tuttest
+
+namespace tuttest {
+namespace {
+
+// The course's highlights frame the interface elements they point at, wherever
+// the HUD puts them: the health-panel button, and any set of elements.
+TEST_F(TutorialTest, HighlightsFrameTheElementsTheyPointAt) {
+  Boot(BasicCourse::kCourseIndex);
+  ASSERT_TRUE(Ready());
+  PlayerCamera& pc = *PlayerCamera::main;
+  ASSERT_NE(pc.woundButton, nullptr);
+  ASSERT_GE(pc.speedImages.size(), 3u);
+  auto rectOf = [](eng::Component* c) {
+    auto* rt = c->gameObject()->GetComponent<eng::ui::RectTransform>();
+    rt->Apply();
+    return rt->worldRect();
+  };
+  // The frame surrounds the target with the same small margin on every side.
+  auto expectFrames = [&](eng::ui::Image* frame, eng::Rect target) {
+    const eng::Rect f = rectOf(frame);
+    const float m = target.x - f.x;
+    EXPECT_GT(m, 1);
+    EXPECT_LT(m, 10);
+    EXPECT_NEAR(target.y - f.y, m, 0.5f);
+    EXPECT_NEAR(f.xMax() - target.xMax(), m, 0.5f);
+    EXPECT_NEAR(f.yMax() - target.yMax(), m, 0.5f);
+  };
+  tut().showHealthPanelHighlight = true;
+  step();
+  expectFrames(tut().healthPanelHighlight, rectOf(pc.woundButton));
+
+  std::vector<eng::ui::RectTransform*> icons;
+  for (eng::ui::Image* i : pc.speedImages) icons.push_back(i->gameObject()->GetComponent<eng::ui::RectTransform>());
+  tut().showUiHighlight = true;
+  tut().SetHighlightTargets(icons);
+  step();
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (eng::ui::Image* i : pc.speedImages) {
+    const eng::Rect r = rectOf(i);
+    x0 = std::min(x0, r.x), y0 = std::min(y0, r.y), x1 = std::max(x1, r.xMax()), y1 = std::max(y1, r.yMax());
+  }
+  expectFrames(tut().customHighlight, {x0, y0, x1 - x0, y1 - y0});
+  // An inactive target is left out; none at all leaves the frame where it was.
+  EXPECT_FALSE(TutorialHandler::FrameAround(tut().customHighlight, {nullptr}, 6));
 }
 
 }  // namespace
