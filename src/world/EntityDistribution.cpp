@@ -11,6 +11,7 @@
 #include "body/Body.h"
 #include "world/BuildingEntity.h"
 #include "world/GroundLayer.h"
+#include "world/PopulationTable.h"
 #include "world/WorldGeneration.h"
 
 void WorldGeneration::DistributeEntities(const std::string& basObj, float minPerChunk, float maxPerChunk,
@@ -23,14 +24,12 @@ void WorldGeneration::DistributeEntities(const std::string& basObj, float minPer
   const int attempts = static_cast<int>(std::ceil(count));
   const float hw = static_cast<float>(halfWidth()), hh = static_cast<float>(halfHeight());
   const uint32_t ground = GroundMask();
-  const bool haveTemplate = eng::Templates::Exists(basObj);
+  const bool haveTemplate = PopulationTable::TemplateReady(basObj);
   for (int a = 0; a < attempts; ++a) {
     float x = eng::Random::Range(-hw, hw);
     float y;
     if (isTrap) {
-      Body* b = body();
-      float by = b && b->gameObject() ? b->transform().position().y : 0.0f;
-      y = eng::Random::Range(-hh, by - 5);
+      y = eng::Random::Range(-hh, PlacementBodyY() - 5);
     } else {
       y = eng::Random::Range(-hh, hh);
     }
@@ -47,6 +46,7 @@ void WorldGeneration::DistributeEntities(const std::string& basObj, float minPer
     float offset = eng::Random::Range(spawnYOffset - spawnYOffsetDeviation, spawnYOffset + spawnYOffsetDeviation);
     float tilt = eng::Random::Range(-randomRotation, randomRotation);
     eng::Vector3 at{h.x - dir.x * offset, h.y - dir.y * offset, 0};
+    ++entitySites[basObj];
     eng::GameObject* go = haveTemplate ? eng::Templates::Instantiate(basObj, at, 0) : nullptr;
     if (go) {
       // The template's own tilt plus the random one.
@@ -71,4 +71,10 @@ void WorldGeneration::PlaceCrystals() {
     const char* pick = kCrystalTemplates[eng::Random::Range(0, 7)];
     DistributeEntities(pick, 0.015f, 0.015f, 2, 0, 0, false, true, {}, false, eng::Vector2{0, 0}, false);
   }
+}
+
+float WorldGeneration::PlacementBodyY() const {
+  if (placementBodyY) return *placementBodyY;
+  Body* b = body();
+  return b && b->gameObject() ? b->transform().position().y : 0.0f;
 }

@@ -6,8 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
+#include "world/LayerTerrain.h"
+#include "world/TerrainCrystalMine.h"
 #include "world/TerrainIds.h"
-#include "world/TerrainUpperLayers.h"
 #include "world/TutorialTerrain.h"
 #include "world/WorldGeneration.h"
 
@@ -59,28 +60,55 @@ eng::Routine WorldGeneration::WorldGenerateTerrain() {
     co_return;
   }
 
-  if (biomeDepth < 0 || biomeDepth > 3) {
-    // Layers below 3 come with their own terrain; beyond 11 the grid stays air.
-    if (biomeDepth > 3 && biomeDepth <= 11)
-      eng::Log::Warning("[World] No terrain for layer " + std::to_string(biomeDepth) + " yet; the layer stays open");
+  if (biomeDepth == 11) {
+    if (!GenerateEndLabTerrain(true)) throw std::logic_error("Special/EndLab could not be loaded.");
     co_return;
   }
-
-  {
-    auto terrain = std::make_unique<TerrainUpperLayers>(*this, biomeDepth);
-    for (int x = 0; x < w; ++x) {
-      terrain->Column(x);
-      if (++tileCounter >= kColumnsPerFrame) {
-        tileCounter = 0;
+  std::unique_ptr<LayerTerrain> terrain = LayerTerrain::Make(*this, biomeDepth);
+  if (!terrain) co_return;  // beyond the last layer the grid stays air
+  for (int x = 0; x < w; ++x) {
+    terrain->Column(x);
+    if (++tileCounter >= kColumnsPerFrame) {
+      tileCounter = 0;
+      co_await GenerationFrame();
+    }
+  }
+  switch (biomeDepth) {
+    case 7: {
+      auto& mine = static_cast<TerrainCrystalMine&>(*terrain);
+      for (int i = 0; i < TerrainCrystalMine::kTunnels; ++i) {
+        mine.DigTunnel();
         co_await GenerationFrame();
       }
+      mine.PostPass();
+      UpdateWorld();
+      co_await WorldGenerateStructures();
+      co_await GenerationFrame();
+      UpdateWorld();
+      mine.FinishCrystals();
+      break;  // no liquids
     }
-    terrain->PostPass();
+    case 9:
+      // The water goes in before the redraw and the structures.
+      terrain->PostPass();
+      co_await PlaceLayerLiquids();
+      UpdateWorld();
+      co_await WorldGenerateStructures();
+      break;
+    case 10:
+      co_await PlaceLayerLiquids();
+      terrain->PostPass();
+      UpdateWorld();
+      co_await WorldGenerateStructures();
+      break;
+    default:
+      terrain->PostPass();
+      UpdateWorld();
+      co_await WorldGenerateStructures();
+      co_await GenerationFrame();
+      co_await PlaceLayerLiquids();
+      break;
   }
-  UpdateWorld();
-  co_await WorldGenerateStructures();
-  co_await GenerationFrame();
-  co_await PlaceLayerLiquids();
 }
 
 eng::Routine WorldGeneration::PlaceLayerLiquids() {

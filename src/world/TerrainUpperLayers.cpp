@@ -6,23 +6,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "world/TerrainIds.h"
+#include "world/TerrainNoise.h"
 #include "world/WorldGeneration.h"
 
 namespace {
-using NT = eng::Noise::NoiseType;
-using FT = eng::Noise::FractalType;
-
-eng::Noise MakeField(NT type, float frequency, FT fractal = FT::None) {
-  eng::Noise n(eng::Random::Range(0, 2147483647));
-  n.SetNoiseType(type);
-  n.SetFrequency(frequency);
-  n.SetFractalType(fractal);
-  return n;
-}
-
-inline float Sample(const eng::Noise& n, int x, int y) {
-  return n.GetNoise(static_cast<float>(x), static_cast<float>(y));
-}
+using terrain::FT;
+using terrain::MakeField;
+using terrain::NT;
+using terrain::Sample;
 
 constexpr const char* kMarbleBackground = "Special/marbleBackground";
 }  // namespace
@@ -175,19 +166,4 @@ void TerrainUpperLayers::PostPass() {
 void TerrainUpperLayers::RunAll() {
   for (int x = 0; x < static_cast<int>(w_.width); ++x) Column(x);
   PostPass();
-}
-
-bool GenerateTerrainNow(WorldGeneration& w) {
-  w.AllocateGrid();
-  bool known = true;
-  if (w.biomeOverride == WorldGeneration::OverrideSceneType::Debug) {
-    for (int x = 0; x < static_cast<int>(w.width); ++x)
-      for (int y = 0; y < static_cast<int>(w.halfHeight()); ++y) w.Cell(x, y) = block::kLightRock;
-  } else if (w.biomeDepth >= 0 && w.biomeDepth <= 3) {
-    TerrainUpperLayers(w, w.biomeDepth).RunAll();
-  } else {
-    known = false;
-  }
-  w.GenerateBorderColumns();
-  return known;
 }

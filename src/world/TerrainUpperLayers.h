@@ -6,17 +6,18 @@
 #include <optional>
 
 #include "engine/noise/Noise.h"
+#include "world/LayerTerrain.h"
 
 class WorldGeneration;
 
-class TerrainUpperLayers {
+class TerrainUpperLayers : public LayerTerrain {
  public:
   // Creates the layer's noise fields, seeded from the global generator.
   TerrainUpperLayers(WorldGeneration& world, int depth);
 
-  void Column(int x);
+  void Column(int x) override;
   // Bar scatters, squares and ores.
-  void PostPass();
+  void PostPass() override;
   // All columns then the post-pass, without yielding.
   void RunAll();
 
@@ -39,9 +40,3 @@ class TerrainUpperLayers {
 void ScatterBars(WorldGeneration& w, uint16_t block, bool vertical, int thickness, float factor, int lenLo, int lenHi);
 // Squares of side irand(sideLo, sideHi) while a counter is below factor x chunks.
 void ScatterSquares(WorldGeneration& w, uint16_t block, float factor, int sideLo, int sideHi);
-
-// The terrain and border passes of layer `depth` (0 to 3, or the debug
-// terrain when the world's override is Debug) straight through on a fresh
-// grid, without frames: for tools and benchmarks. Returns false for a layer
-// this code does not generate (the grid is then air).
-bool GenerateTerrainNow(WorldGeneration& w);

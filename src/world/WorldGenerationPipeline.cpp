@@ -442,14 +442,11 @@ eng::Routine WorldGeneration::GenerateWorld() {
 
 eng::Routine WorldGeneration::WorldPlaceEntities() {
   SetLoadingText(kStagePlacingEntities);
+  placementBodyY.reset();
+  placementBodyY = PlacementBodyY();
   co_await GenerationFrame();
-  // Each layer's program ends with the crystals (layers 0 and 1 only without a
-  // scene override); the programs' plants, props and creatures come with the
-  // layers' population.
-  if (biomeDepth < 0 || biomeDepth > 10) co_return;
-  if (biomeDepth <= 1 && biomeOverride != OverrideSceneType::None) co_return;
-  const int times = biomeDepth == 7 ? 3 : biomeDepth == 9 ? 2 : 1;
-  for (int i = 0; i < times; ++i) PlaceCrystals();
+  PopulateLayer();
+  placementBodyY.reset();
 }
 
 eng::Routine WorldGeneration::FinishWorldGeneration() {

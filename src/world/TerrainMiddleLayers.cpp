@@ -1,0 +1,132 @@
+#include "world/TerrainMiddleLayers.h"
+
+#include "core/Utils.h"
+#include "engine/core/Random.h"
+#include "world/IceMap.h"
+#include "world/TerrainIds.h"
+#include "world/TerrainNoise.h"
+#include "world/TerrainUpperLayers.h"
+#include "world/WorldGeneration.h"
+
+using terrain::CDF;
+using terrain::CRT;
+using terrain::FT;
+using terrain::MakeField;
+using terrain::NT;
+using terrain::Sample;
+
+namespace {
+bool IsPureGreen(eng::Color c) {
+  float d = c.r * c.r + (c.g - 1) * (c.g - 1) + c.b * c.b + (c.a - 1) * (c.a - 1);
+  return d < 1e-10f;
+}
+}  // namespace
+
+TerrainMiddleLayers::TerrainMiddleLayers(WorldGeneration& world, int depth, const IceMap* iceMap)
+    : w_(world), depth_(depth) {
+  if (depth_ == 4) {
+    marbleMap = MakeField(NT::Value, 0.0189f, FT::Ridged);
+    marbleMap->SetFractalOctaves(3);
+    marbleMap->SetFractalLacunarity(2.29f);
+    marbleMap->SetFractalGain(4);
+    marbleMap->SetFractalWeightedStrength(1.2f);
+    biomeMap2 = MakeField(NT::OpenSimplex2, 0.02f);
+  } else if (depth_ == 5) {
+    ice_ = iceMap ? iceMap : &IceMap::Shipped();
+    biomeMap2 = MakeField(NT::OpenSimplex2, 0.05f, FT::FBm);
+    biomeMap2->SetFractalOctaves(3);
+    marbleMap = MakeField(NT::Cellular, 0.076f, FT::PingPong);
+    toxicNoise = MakeField(NT::Cellular, 0.04f, FT::Ridged);
+    toxicNoise->SetCellularDistanceFunction(CDF::EuclideanSq);
+    toxicNoise->SetCellularReturnType(CRT::Distance);
+    toxicNoise->SetCellularJitter(1);
+    toxicNoise->SetFractalLacunarity(1.5f);
+    caveNoise = MakeField(NT::Perlin, 0.08f);
+  } else {
+    caveNoise = MakeField(NT::Cellular, 0.03f, FT::PingPong);
+    caveNoise->SetCellularJitter(2);
+    toxicNoise = MakeField(NT::OpenSimplex2, 0.03f, FT::PingPong);
+    marbleMap = MakeField(NT::Cellular, 0.045f, FT::Ridged);
+    marbleMap->SetCellularDistanceFunction(CDF::EuclideanSq);
+    marbleMap->SetCellularReturnType(CRT::Distance);
+    marbleMap->SetCellularJitter(1);
+    marbleMap->SetFractalLacunarity(1.5f);
+  }
+}
+
+void TerrainMiddleLayers::Column(int x) {
+  if (depth_ == 4) ColumnSoil(x);
+  else if (depth_ == 5) ColumnIce(x);
+  else ColumnFungal(x);
+}
+
+void TerrainMiddleLayers::ColumnSoil(int x) {
+  const int height = static_cast<int>(w_.height);
+  for (int y = 0; y < height; ++y) {
+    const float rel = static_cast<float>(y) / static_cast<float>(height);
+    marbleMap->SetFrequency(0.0189f - 0.002f * rel);
+    const float n = Sample(*marbleMap, x, y) + eng::Random::Range(-0.1f, 0.1f);
+    uint16_t b = block::kAir;
+    if (n > 0.15f && n < 0.25f) {
+      b = block::kGrass;
+      // The lowest band is snow, thinning out up to relative height 0.15.
+      if (rel < 0.15f && eng::Random::value() < (0.15f - rel) * 15) b = block::kSnow;
+    } else if (n >= 0.25f && n < 0.45f) {
+      b = block::kSoil;
+    } else if (n >= 0.45f && n < 0.66f) {
+      b = block::kClay;
+    } else if (n >= 0.66f) {
+      b = block::kLimestone;
+    }
+    if (Sample(*biomeMap2, x, y) < -0.735f) b = block::kAir;
+    w_.Cell(x, y) = b;
+  }
+}
+
+void TerrainMiddleLayers::ColumnIce(int x) {
+  const int height = static_cast<int>(w_.height);
+  const float u = static_cast<float>(x) / static_cast<float>(w_.width);
+  for (int y = 0; y < height; ++y) {
+    const float rel = static_cast<float>(y) / static_cast<float>(height);
+    const eng::Color c = ice_->Sample(u, rel);
+    biomeMap2->SetFrequency(ice_->GenFrequency(rel));
+    const float n = Sample(*biomeMap2, x, y);
+    const float th = c.b > c.g + 0.2f ? -0.5f : ice_->MinThreshold(rel);
+    uint16_t b = block::kAir;
+    if (c.r * n > th) b = Sample(*marbleMap, x, y) > -0.25f ? block::kIce : block::kSnow;
+    const float toxic = Sample(*toxicNoise, x, y);
+    if (toxic > 0.1f && y < height - 64) b = static_cast<uint16_t>(eng::Random::Range(3, 5));
+    if (b != block::kAir && toxic < -0.7f) b = block::kThinIce;
+    if (b == block::kSnow && Sample(*caveNoise, x, y) > 0.45f) b = block::kPowderSnow;
+    // The map's red areas are walls; its pure green areas are wood.
+    if (c.r > 0.5f && c.b < 0.5f) b = block::kInfinirock;
+    if (IsPureGreen(c)) b = block::kWood;
+    w_.Cell(x, y) = b;
+  }
+}
+
+void TerrainMiddleLayers::ColumnFungal(int x) {
+  const int height = static_cast<int>(w_.height);
+  for (int y = 0; y < height; ++y) {
+    const float rel = static_cast<float>(y) / static_cast<float>(height);
+    uint16_t b = block::kAir;
+    if (Sample(*caveNoise, x, y) < -0.4f) {
+      uint16_t c = block::kHeavyRock;
+      // The top tenth fades into ice.
+      if (rel > 0.9f && eng::Random::value() < Utils::Remap(rel, 0.9f, 1, 0, 1)) c = block::kIce;
+      b = Sample(*toxicNoise, x, y) > 0.35f ? block::kFungus : c;
+    }
+    const float m = Sample(*marbleMap, x, y);
+    if (m > 0.1f) b = static_cast<uint16_t>(eng::Random::Range(3, 5));
+    if (b != block::kAir && m < -0.8f) b = block::kClay;
+    w_.Cell(x, y) = b;
+  }
+}
+
+void TerrainMiddleLayers::PostPass() {
+  w_.GenerateOres(false);
+  if (depth_ == 6) {
+    ScatterBars(w_, block::kWood, false, 2, eng::Random::Range(0.35f, 0.4f), 6, 48);
+    ScatterBars(w_, block::kWood, true, 2, eng::Random::Range(0.35f, 0.4f), 6, 48);
+  }
+}

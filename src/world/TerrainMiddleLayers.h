@@ -1,0 +1,30 @@
+#pragma once
+// Terrain of layers 4 to 6: soil and limestone turning to snow at the bottom
+// (4), the ice layer shaped by its authored colour map (5) and the fungal
+// layer of heavy rock (6).
+#include <optional>
+
+#include "engine/noise/Noise.h"
+#include "world/LayerTerrain.h"
+
+class IceMap;
+
+class TerrainMiddleLayers : public LayerTerrain {
+ public:
+  // Layer 5 reads the given map (the shipped one when none is given).
+  TerrainMiddleLayers(WorldGeneration& world, int depth, const IceMap* iceMap = nullptr);
+
+  void Column(int x) override;
+  // Ores; on layer 6 also the wood bars.
+  void PostPass() override;
+
+ private:
+  void ColumnSoil(int x);
+  void ColumnIce(int x);
+  void ColumnFungal(int x);
+
+  WorldGeneration& w_;
+  int depth_;
+  const IceMap* ice_ = nullptr;
+  std::optional<eng::Noise> caveNoise, toxicNoise, biomeMap2, marbleMap;
+};
