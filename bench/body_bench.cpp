@@ -49,3 +49,100 @@ void BM_BodyEngineFrame(benchmark::State& state) {
 BENCHMARK(BM_BodyEngineFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// --- Scaling with the number of bodies -----------------------------------------------
+// Each figure is per body, with the same measure at 10 bodies taken in the same
+// run as its baseline: "ratio_vs_10" is what one body costs at N against 10.
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Bodies in a row, far enough apart that they do not touch.
+std::vector<Body*> MakeBodies(int n) {
+  std::vector<Body*> out;
+  for (int i = 0; i < n; ++i) out.push_back(BodyTemplate::CreateBody(0, {float(i) * 3.0f, 0}));
+  return out;
+}
+
+// Microseconds per body of one engine frame, over `frames` frames.
+double EngineFramePerBody(int n, int frames) {
+  eng::Engine engine(Config());
+  WorldGeneration::runSettings = RunSettings::ToLookup(RunSettings::Apply("normal"));
+  MakeBodies(n);
+  engine.StepFrames(10);  // past the first frames' starts and pictures
+  auto t0 = Clock::now();
+  engine.StepFrames(frames);
+  return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / frames / n;
+}
+
+void BM_BodiesEngineFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const double base = EngineFramePerBody(10, 30);
+  double total = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    double us = EngineFramePerBody(n, 30);
+    state.SetIterationTime(us * n / 1e6);
+    total += us;
+    ++runs;
+  }
+  state.counters["us_per_body"] = total / runs;
+  state.counters["us_per_body_at_10"] = base;
+  state.counters["ratio_vs_10"] = total / runs / base;
+}
+BENCHMARK(BM_BodiesEngineFrame)->Arg(100)->Arg(1000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Physiology (the body's and its limbs' own steps) per body at N bodies.
+void BM_BodiesPhysiology(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  eng::Engine engine(Config());
+  WorldGeneration::runSettings = RunSettings::ToLookup(RunSettings::Apply("normal"));
+  auto bodies = MakeBodies(n);
+  engine.Step(1.0f / 60);
+  auto t0 = Clock::now();
+  for (auto _ : state)
+    for (Body* b : bodies) {
+      b->StepPhysiology();
+      for (Limb* l : b->limbs) l->Step(1.0f / 60);
+      benchmark::DoNotOptimize(b->bloodVolume);
+    }
+  double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["us_per_body"] = us / double(state.iterations()) / n;
+}
+BENCHMARK(BM_BodiesPhysiology)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Destroying N bodies (and the frame that removes them), per body.
+double DestroyPerBody(int n) {
+  eng::Engine engine(Config());
+  WorldGeneration::runSettings = RunSettings::ToLookup(RunSettings::Apply("normal"));
+  auto bodies = MakeBodies(n);
+  engine.StepFrames(2);
+  auto t0 = Clock::now();
+  for (Body* b : bodies) eng::Engine::Destroy(b->gameObject());
+  engine.Step(1.0f / 60);
+  return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;
+}
+
+void BM_DestroyBodies(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const double base = DestroyPerBody(10);
+  double total = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    double us = DestroyPerBody(n);
+    state.SetIterationTime(us * n / 1e6);
+    total += us;
+    ++runs;
+  }
+  state.counters["us_per_body"] = total / runs;
+  state.counters["us_per_body_at_10"] = base;
+  state.counters["ratio_vs_10"] = total / runs / base;
+}
+BENCHMARK(BM_DestroyBodies)->Arg(100)->Arg(1000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

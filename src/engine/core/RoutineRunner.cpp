@@ -29,6 +29,7 @@ void RoutineRunner::Clear() {
   auto entries = std::move(entries_);
   entries_.clear();
   order_.clear();
+  byOwner_.clear();
   for (auto& [id, e] : entries)
     if (e->root) e->root.destroy();
 }
@@ -50,6 +51,7 @@ RoutineHandle RoutineRunner::Start(Component* owner, Routine r) {
   uint64_t id = raw->id;
   entries_.emplace(id, std::move(e));
   order_.push_back(id);
+  byOwner_[owner].push_back(id);
   Run(raw);
   // Run may have finished it.
   return Lookup(id) ? RoutineHandle{id} : RoutineHandle{};
@@ -89,6 +91,10 @@ void RoutineRunner::Finish(Entry* e) {
   }
   e->root.destroy();
   e->root = {};
+  if (auto it = byOwner_.find(e->owner); it != byOwner_.end()) {
+    std::erase(it->second, e->id);
+    if (it->second.empty()) byOwner_.erase(it);
+  }
   entries_.erase(e->id);
 }
 
@@ -100,11 +106,12 @@ void RoutineRunner::Stop(RoutineHandle h) {
 }
 
 void RoutineRunner::StopAll(const Component* owner) {
-  if (entries_.empty()) return;
-  std::vector<Entry*> mine;
-  for (auto& [id, e] : entries_)
-    if (e->owner == owner) mine.push_back(e.get());
-  for (Entry* e : mine) {
+  auto it = byOwner_.find(owner);
+  if (it == byOwner_.end()) return;
+  std::vector<uint64_t> mine = it->second;
+  for (uint64_t id : mine) {
+    Entry* e = Lookup(id);
+    if (!e) continue;
     if (e->running) e->stopRequested = true;
     else Finish(e);
   }

@@ -45,6 +45,9 @@ class RoutineRunner {
   // finished routines are dropped from `order_` at the next resume.
   std::unordered_map<uint64_t, std::unique_ptr<Entry>> entries_;
   std::vector<uint64_t> order_;
+  // Live ids per owner in start order, so stopping one component's routines
+  // does not walk every routine (objects destroyed in bulk stop theirs each).
+  std::unordered_map<const Component*, std::vector<uint64_t>> byOwner_;
   uint64_t nextId_ = 1;
   Entry* current_ = nullptr;
   int64_t frame_ = 0, fixedStep_ = 0;

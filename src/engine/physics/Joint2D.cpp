@@ -25,8 +25,9 @@ void Joint2D::Rebuild() {
   auto* jr = static_cast<JointRec*>(native_);
   if (!jr) return;
   // Built at the next flush (step or query), once, whatever changed.
-  if (jr->joint) PhysicsWorld::Get().impl().DestroyJoint(jr);
-  jr->dirty = true;
+  auto& w = PhysicsWorld::Get().impl();
+  if (jr->joint) w.DestroyJoint(jr);
+  w.QueueJoint(jr);
 }
 
 void Joint2D::SetConnectedBody(Rigidbody2D* rb) {

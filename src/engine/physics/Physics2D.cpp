@@ -256,7 +256,7 @@ void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     w.layerMatrix[a] |= 1u << b;
     w.layerMatrix[b] |= 1u << a;
   }
-  for (ColliderRec* rec : w.colliders)
+  for (ColliderRec* rec : w.LiveColliders())
     for (auto& [p, f] : rec->fixtures) f->Refilter();
 }
 void Physics2D::IgnoreLayerCollision(std::string_view a, std::string_view b, bool ignore) {

@@ -22,6 +22,7 @@
 namespace eng {
 
 struct ColliderRec;
+struct JointRec;
 
 // A native body: a Rigidbody2D's, or the static body of a collider without one.
 struct BodyRec {
@@ -34,6 +35,8 @@ struct BodyRec {
   Vector2 moveTarget{};
   float moveRot = 0;
   std::vector<ColliderRec*> colliders;
+  std::vector<JointRec*> joints;  // built joints attached to this body
+  size_t slot = 0;                // place in the world's body list
   Transform& transform() const;
 };
 
@@ -45,6 +48,7 @@ struct ColliderRec {
   Affine2D builtRel{};
   bool built = false;
   bool queued = false;
+  size_t slot = 0;  // place in the world's collider list
   bool fullDirty = true;
   bool partsDirty = false;
   int layer = 0;
@@ -60,6 +64,10 @@ struct JointRec {
   Joint2D* j = nullptr;
   b2Joint* joint = nullptr;
   bool dirty = true;
+  bool queued = false;     // in the world's list of joints to build
+  uint64_t seq = 0;        // creation order: joints are built in it
+  size_t slot = 0, dirtySlot = 0;
+  BodyRec *bodyA = nullptr, *bodyB = nullptr;  // while built
 };
 
 // A touching pair of colliders in one step. Its points live in a pool owned
@@ -82,9 +90,14 @@ struct PhysicsWorld::Impl {
   b2World world{b2Vec2(0, -9.81f)};
   b2Body* ground = nullptr;
   std::vector<BodyRec*> bodies;   // rigidbody records (owned by the components' native_)
+  // Colliders keep their order (it decides the order shapes are rebuilt in):
+  // a removal leaves a hole that the next walk closes.
   std::vector<ColliderRec*> colliders;
+  size_t colliderHoles = 0;
   std::vector<ColliderRec*> dirty;
-  std::vector<JointRec*> joints;
+  std::vector<JointRec*> joints;       // any order; `seq` keeps creation order
+  std::vector<JointRec*> dirtyJoints;  // waiting to be built, any order
+  uint64_t nextJointSeq = 1;
   std::vector<TouchingPair> touching;  // sorted by key
   std::vector<ContactPoint2D> touchingPoints;
   // Velocities at the start of new contacts, in the order the native world reported them.
@@ -141,6 +154,10 @@ struct PhysicsWorld::Impl {
   void ApplyBodySettings(BodyRec* b);
   void BuildJoint(JointRec* jr);
   void DestroyJoint(JointRec* jr);
+  void QueueJoint(JointRec* jr);
+  void UnqueueJoint(JointRec* jr);
+  // The live colliders in order (closes the holes removals left).
+  const std::vector<ColliderRec*>& LiveColliders();
   void Flush(bool syncTransforms);
   void SyncAll();
   void GatherContacts();

@@ -284,9 +284,22 @@ void PhysicsWorld::Impl::SyncBody(BodyRec* b) {
   }
 }
 
+const std::vector<ColliderRec*>& PhysicsWorld::Impl::LiveColliders() {
+  if (colliderHoles == 0) return colliders;
+  size_t n = 0;
+  for (ColliderRec* rec : colliders)
+    if (rec) {
+      rec->slot = n;
+      colliders[n++] = rec;
+    }
+  colliders.resize(n);
+  colliderHoles = 0;
+  return colliders;
+}
+
 void PhysicsWorld::Impl::SyncAll() {
   for (BodyRec* b : bodies) SyncBody(b);
-  for (ColliderRec* rec : colliders) {
+  for (ColliderRec* rec : LiveColliders()) {
     if (rec->ownBody) SyncBody(rec->ownBody.get());
     if (!rec->built || rec->fullDirty || !rec->owner) continue;
     int layer = rec->c->gameObject()->layer();
@@ -324,8 +337,16 @@ void PhysicsWorld::Impl::Flush(bool syncTransforms) {
       if (!parts.empty()) BuildParts(rec, parts);
     }
   }
-  for (JointRec* jr : joints)
-    if (jr->dirty) BuildJoint(jr);
+  // Only the joints that changed, in creation order; one that cannot be built
+  // yet (its body is missing or inactive) waits for the next flush.
+  if (!dirtyJoints.empty()) {
+    std::vector<JointRec*> jtodo = dirtyJoints;
+    std::sort(jtodo.begin(), jtodo.end(), [](const JointRec* a, const JointRec* b) { return a->seq < b->seq; });
+    for (JointRec* jr : jtodo) {
+      BuildJoint(jr);
+      if (!jr->dirty) UnqueueJoint(jr);
+    }
+  }
   // New proxies wait in the broad phase's move buffer, which every proxy
   // removal scans; pairing them now keeps repeated rebuilds between steps linear.
   if (!todo.empty()) const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
@@ -567,7 +588,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 PhysicsWorld::~PhysicsWorld() {
   // Normally every component left before the engine drops its systems; any
   // that remain lose their native records here (the native world owns them).
-  for (ColliderRec* rec : impl_->colliders) {
+  for (ColliderRec* rec : impl_->LiveColliders()) {
     rec->c->native_ = nullptr;
     delete rec;
   }
@@ -711,13 +732,16 @@ void PhysicsWorld::PhysicsStep(float dt) {
     b->lastRot = t.rotation();
   }
   // Joints that broke.
-  std::vector<Joint2D*> broken;
+  std::vector<JointRec*> broken;
   for (JointRec* jr : w.joints) {
     if (!jr->joint) continue;
     float limit = jr->j->breakForce();
-    if (limit < 1e29f && jr->joint->GetReactionForce(1.0f / dt).Length() > limit) broken.push_back(jr->j);
+    if (limit < 1e29f && jr->joint->GetReactionForce(1.0f / dt).Length() > limit) broken.push_back(jr);
   }
-  for (Joint2D* j : broken) Engine::Destroy(j);
+  std::sort(broken.begin(), broken.end(), [](const JointRec* a, const JointRec* b) { return a->seq < b->seq; });
+  std::vector<Joint2D*> breaking;
+  for (JointRec* jr : broken) breaking.push_back(jr->j);
+  for (Joint2D* j : breaking) Engine::Destroy(j);
   w.GatherContacts();
 }
 
@@ -754,6 +778,7 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
   b->lastPos = {p.x, p.y};
   b->lastRot = t.rotation();
   rb->native_ = b;
+  b->slot = w.bodies.size();
   w.bodies.push_back(b);
   w.ApplyBodySettings(b);
   // Colliders below this body now belong to it.
@@ -769,12 +794,10 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
   rb->pendingVelocity_ = FromB2(v);
   rb->pendingAngular_ = b->body->GetAngularVelocity() * kRad2Deg;
   // Joints on this body go first (their native joints die with it).
-  for (JointRec* jr : w.joints) {
-    if (!jr->joint) continue;
-    if (jr->joint->GetBodyA() == b->body || jr->joint->GetBodyB() == b->body) {
-      w.DestroyJoint(jr);
-      jr->dirty = true;
-    }
+  std::vector<JointRec*> attached = b->joints;
+  for (JointRec* jr : attached) {
+    w.DestroyJoint(jr);
+    w.QueueJoint(jr);
   }
   std::vector<ColliderRec*> cols = b->colliders;
   for (ColliderRec* rec : cols) {
@@ -784,7 +807,10 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
   }
   b->colliders.clear();
   rb->native_ = nullptr;
-  w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), b), w.bodies.end());
+  // The body list's order does not matter (each body writes its own pose).
+  w.bodies[b->slot] = w.bodies.back();
+  w.bodies[b->slot]->slot = b->slot;
+  w.bodies.pop_back();
   w.world.DestroyBody(b->body);
   delete b;
   for (ColliderRec* rec : cols) w.Attach(rec);
@@ -799,6 +825,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
   auto* rec = new ColliderRec();
   rec->c = c;
   c->native_ = rec;
+  rec->slot = impl_->colliders.size();
   impl_->colliders.push_back(rec);
   impl_->Attach(rec);
 }
@@ -833,8 +860,9 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
     if (rec->owner->rb) w.UpdateMass(rec->owner);
   }
   if (rec->ownBody) w.world.DestroyBody(rec->ownBody->body);
-  w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), rec), w.colliders.end());
-  w.dirty.erase(std::remove(w.dirty.begin(), w.dirty.end(), rec), w.dirty.end());
+  w.colliders[rec->slot] = nullptr;
+  ++w.colliderHoles;
+  if (rec->queued) w.dirty.erase(std::remove(w.dirty.begin(), w.dirty.end(), rec), w.dirty.end());
   c->native_ = nullptr;
   delete rec;
   if (!Engine::IsUnloadingScene())
@@ -857,15 +885,21 @@ void PhysicsWorld::AddJoint(Joint2D* j) {
   auto* jr = new JointRec();
   jr->j = j;
   j->native_ = jr;
-  impl_->joints.push_back(jr);  // built at the next flush
+  jr->seq = impl_->nextJointSeq++;
+  jr->slot = impl_->joints.size();
+  impl_->joints.push_back(jr);
+  impl_->QueueJoint(jr);  // built at the next flush
 }
 
 void PhysicsWorld::RemoveJoint(Joint2D* j) {
   auto* jr = static_cast<JointRec*>(j->native_);
   if (!jr) return;
   impl_->DestroyJoint(jr);
+  impl_->UnqueueJoint(jr);
   auto& v = impl_->joints;
-  v.erase(std::remove(v.begin(), v.end(), jr), v.end());
+  v[jr->slot] = v.back();
+  v[jr->slot]->slot = jr->slot;
+  v.pop_back();
   j->native_ = nullptr;
   delete jr;
 }
@@ -877,6 +911,25 @@ namespace eng {
 void PhysicsWorld::Impl::DestroyJoint(JointRec* jr) {
   if (jr->joint) world.DestroyJoint(jr->joint);
   jr->joint = nullptr;
+  for (BodyRec* b : {jr->bodyA, jr->bodyB})
+    if (b) std::erase(b->joints, jr);
+  jr->bodyA = jr->bodyB = nullptr;
+}
+
+void PhysicsWorld::Impl::QueueJoint(JointRec* jr) {
+  jr->dirty = true;
+  if (jr->queued) return;
+  jr->queued = true;
+  jr->dirtySlot = dirtyJoints.size();
+  dirtyJoints.push_back(jr);
+}
+
+void PhysicsWorld::Impl::UnqueueJoint(JointRec* jr) {
+  if (!jr->queued) return;
+  jr->queued = false;
+  dirtyJoints[jr->dirtySlot] = dirtyJoints.back();
+  dirtyJoints[jr->dirtySlot]->dirtySlot = jr->dirtySlot;
+  dirtyJoints.pop_back();
 }
 
 void PhysicsWorld::Impl::BuildJoint(JointRec* jr) {
@@ -972,6 +1025,12 @@ void PhysicsWorld::Impl::BuildJoint(JointRec* jr) {
     }
   }
   jr->dirty = false;
+  if (!jr->joint) return;
+  // Remembered on both bodies, so removing a body finds its joints at once.
+  jr->bodyA = static_cast<BodyRec*>(rbA->native());
+  jr->bodyB = rbB ? static_cast<BodyRec*>(rbB->native()) : nullptr;
+  jr->bodyA->joints.push_back(jr);
+  if (jr->bodyB) jr->bodyB->joints.push_back(jr);
 }
 
 }  // namespace eng

@@ -281,4 +281,41 @@ TEST_F(PhysicsTest, BodyControlsAndSpringToWorldPoint) {
   EXPECT_GT(axle->jointAngle(), 20.0f);  // the body turned relative to the world
 }
 
+TEST_F(PhysicsTest, JointsOfARemovedBodyReturnWithIt) {
+  // A pinned to the world at its left end, B hanging from A's right end.
+  Rigidbody2D* a = MakeBox({0.5f, 0}, {1, 0.2f});
+  a->SetGroup(1);
+  auto* pin = a->gameObject()->AddComponent<HingeJoint2D>();
+  pin->SetAnchor({-0.5f, 0});
+  Rigidbody2D* b = MakeBox({1.5f, 0}, {1, 0.2f});
+  b->SetGroup(1);
+  auto* link = b->gameObject()->AddComponent<HingeJoint2D>();
+  link->SetAnchor({-0.5f, 0});
+  link->SetConnectedBody(a);
+  // Many other jointed bodies, so a slip in the bookkeeping shows.
+  for (int i = 0; i < 20; ++i) MakeBox({20.0f + 2 * i, 0})->gameObject()->AddComponent<HingeJoint2D>();
+  fixed(5);
+  auto gap = [&] {
+    Vector2 end = a->transform().TransformPoint({0.5f, 0, 0});
+    Vector2 start = b->transform().TransformPoint({-0.5f, 0, 0});
+    return (end - start).magnitude();
+  };
+  EXPECT_LT(gap(), 0.05f);
+  a->gameObject()->SetActive(false);  // A's body goes, and B's joint to it with it
+  fixed(30);
+  EXPECT_LT(b->position().y, -1.0f);  // B fell free
+  b->transform().SetPosition({1.5f, 0, 0});
+  b->transform().SetRotation(0);
+  b->SetVelocity({});
+  b->SetAngularVelocity(0);
+  a->gameObject()->SetActive(true);
+  fixed(1);
+  float held = gap();
+  fixed(100);
+  // Rebuilt when A came back: B swings on A (a free fall would take it 20 m down).
+  EXPECT_NEAR(gap(), held, 0.05f);
+  EXPECT_GT(b->position().y, -3.0f);
+  EXPECT_NEAR(a->transform().TransformPoint({-0.5f, 0, 0}).x, 0.0f, 0.05f);
+}
+
 }  // namespace
