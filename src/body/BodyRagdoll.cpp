@@ -1,6 +1,7 @@
 // The movement half of Body: going limp, standing up, crawling on the
 // ground while limp, and small lookups of limbs.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "body/Body.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
 #include "world/GroundLayer.h"
 
 void Body::Ragdoll() {
@@ -32,6 +34,11 @@ void Body::Stand(bool force) {
                  !(legSpeedMult() > 0.01f) || !hasLegs))
     return;
   if (Limb* low = limbs[2]) accelRot = 0.6f * eng::mathf::DeltaAngle(0, low->transform().rotation());
+  // The drawn limbs stay where they lay while the body moves under them.
+  std::array<eng::Vector3, kLimbCount> layPos{};
+  std::array<float, kLimbCount> layAngle{};
+  for (size_t i = 0; i < limbs.size(); ++i)
+    if (limbs[i]) layPos[i] = limbs[i]->transform().position(), layAngle[i] = limbs[i]->transform().rotation();
   eng::Vector2 v = baseLimb && baseLimb->rb ? baseLimb->rb->velocity() : eng::Vector2{};
   for (Limb* l : limbs)
     if (l && l->rb) l->rb->SetSimulated(false);
@@ -46,22 +53,26 @@ void Body::Stand(bool force) {
   }
   if (col) col->SetEnabled(true);
   crouchAmount = 1;
-  // The limbs take the standing pose again; the drawn body blends into it.
-  const auto& rows = BodyTemplate::Get().limbs;
-  for (size_t i = 0; i < limbs.size() && i < rows.size(); ++i) {
-    if (!limbs[i] || limbs[i]->dismembered) continue;
-    limbs[i]->transform().SetLocalPosition({rows[i].pos.x, rows[i].pos.y, 0});
-    limbs[i]->transform().SetLocalRotation(0);
-  }
+  // The rig starts over from its standing state.
+  if (bodyAnimator) bodyAnimator->Play("Grounded");
+  if (armsAnimator) armsAnimator->Play("Grounded");
   eng::RaycastHit2D hit =
       eng::Physics2D::Raycast(eng::Vector2(p), {0, -1}, 0.5f * origColSize.y, GroundMask());
   if (hit) {
     float d = 0.5f * origColSize.y - hit.distance;
     p.y += d;
     transform().SetPosition(p);
-    standLerpTime = 0;
-    bodyLerpFromRagdoll = true;
     visualBodyOffset.y -= d;
+  }
+  // The limbs blend from where they lay even when the ray finds no floor (the
+  // base limb lying on another limb, a fall): otherwise they would jump upright.
+  standLerpTime = 0;
+  bodyLerpFromRagdoll = true;
+  // From there the recovery blend of the visual step moves them into the standing pose.
+  for (size_t i = 0; i < limbs.size(); ++i) {
+    if (!limbs[i]) continue;
+    limbs[i]->transform().SetPosition(layPos[i]);
+    limbs[i]->transform().SetRotation(layAngle[i]);
   }
   SetLimbCollisionType(1);
 }

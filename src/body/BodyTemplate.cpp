@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "body/AnimBody.h"
+#include "body/BodyRig.h"
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "body/Vomiter.h"
@@ -423,8 +423,8 @@ Body* BodyTemplate::CreateBody(int charType, eng::Vector2 position, eng::GameObj
   BuildPictures(t, charType, made);
   root->AddComponent<Vomiter>();
   Body* body = root->AddComponent<Body>();
-  // The rig's footstep events reach the body through this relay.
-  root->AddComponent<AnimBody>()->body = body;
+  // The animated rig the standing pose follows; its footstep events reach the body.
+  body_rig::Build(*body, root, made);
   root->AddComponent<Talker>();  // the body's speech; it sets body->talker
   body->baseLimb = made[static_cast<size_t>(std::clamp(t.movement.baseLimb, 0, Body::kLimbCount - 1))];
   t.ApplyMovement(*body);

@@ -1,15 +1,15 @@
 // The visual half of the body's frame: turning toward the look point, the
-// delayed burp, idling, droplets after a liquid, the head and torso following
-// the look point, the jitter of pain, cold and withdrawal, the drawn body's
-// offsets, the recovery blend and the standing pose of the limbs.
-//
-// The body has no animated rig: the standing pose of the body template is the
-// rig's one pose, and the bends of this step are laid over it.
+// delayed burp, idling and the sit-down, droplets after a liquid, the head and
+// torso following the look point, the jitter of pain, cold and withdrawal, the
+// drawn body's offsets, the recovery blend, the pose of the limbs from the rig
+// (BodyRig) with the bends laid over it, the animators' parameters, the aim of
+// the arms and a held gun, and the wall pose.
 #include <algorithm>
 #include <cmath>
 
 #include "body/Body.h"
 #include "body/BodyMath.h"
+#include "body/BodyRig.h"
 #include "body/BodyServices.h"
 #include "body/BodyTemplate.h"
 #include "body/Limb.h"
@@ -21,7 +21,10 @@
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "items/InventorySlot.h"
+#include "items/Item.h"
 #include "player/PlayerCamera.h"
 #include "substances/Painkillers.h"
 #include "world/FluidManager.h"
@@ -53,17 +56,27 @@ void RotateAbout(Pose& p, eng::Vector2 pivot, float deg) {
   p.angle += deg;
 }
 
+constexpr const char* kGroundedState = "Grounded";
+constexpr const char* kSitState = "ExperimentSit";
+constexpr const char* kArmsSitState = "ArmsSit";
+constexpr const char* kWallState = "Wall";
+
 }  // namespace
 
 void Body::HandleVisuals(Painkillers* pnk) {
   const float dt = eng::Time::deltaTime();
-  const float s = isRight ? 1.0f : -1.0f;
   const eng::Vector2 here(transform().position());
   const eng::Vector2 vel = rb ? rb->velocity() : eng::Vector2{};
 
   // 1. Facing: standing still the body may look behind itself without turning.
   const bool lookBehind = isRight ? targetLookPos.x < here.x : targetLookPos.x > here.x;
   if (lookBehind && (moveDir.x != 0 || attackCooldown > 0)) SwitchDir();
+  const float s = isRight ? 1.0f : -1.0f;
+
+  // 2. A character's quicker (or slower) gait; the arms keep step with the legs.
+  const float animSpeed = 1 + bodyAnimationSpeedAdd * std::min(std::abs(0.2f * vel.x), 1.0f);
+  if (bodyAnimator) bodyAnimator->speed = animSpeed;
+  if (armsAnimator) armsAnimator->speed = animSpeed;
 
   // 3. The delayed burp.
   burpTimer -= dt;
@@ -82,9 +95,19 @@ void Body::HandleVisuals(Painkillers* pnk) {
   if (moveDir.magnitude() < 0.1f && vel.magnitude() < 1 && standing && totalHappiness() > -90 && !climbing() &&
       !inWater)
     idleTime += dt;
-  else
+  else {
     idleTime = 0;
-  // The sit-down clips arrive with the animated rig.
+    if (bodyAnimator && bodyAnimator->GetCurrentAnimatorStateInfo().IsName(kSitState)) {
+      bodyAnimator->Play(kGroundedState);
+      standLerpTime = 0;
+    }
+    if (armsAnimator && armsAnimator->GetCurrentAnimatorStateInfo().IsName(kArmsSitState))
+      armsAnimator->Play(kGroundedState);
+  }
+  if (idleTime > 12 && movingAllowed && !exercising) {
+    if (bodyAnimator) bodyAnimator->Play(kSitState);
+    if (armsAnimator) armsAnimator->Play(kArmsSitState);
+  }
 
   // 6. Droplets once out of a liquid.
   Limb* head = limbs[0];
@@ -140,26 +163,34 @@ void Body::HandleVisuals(Painkillers* pnk) {
   standLerpTime += 2.5f * dt * r;
   if (standLerpTime >= 1) bodyLerpFromRagdoll = false;
 
-  // 13. The standing pose.
+  // 13. The standing pose: the rig's bones, then the bends.
   if (standing) {
-    const auto& rows = BodyTemplate::Get().limbs;
     const float hm = heightMultiplier > 0 ? heightMultiplier : 1.0f;
     const eng::Vector3 scale = transform().localScale();
     const float lean = std::abs(0.015f * accelRot);
-    auto posed = [&](size_t i) {
-      return eng::Vector2{rows[i].pos.x * hm + visualBodyOffset.x * scale.x,
-                          rows[i].pos.y * hm + visualBodyOffset.y * scale.y - lean};
+    const auto& rows = BodyTemplate::Get().limbs;
+    // Without a rig (a bad controller file) the template's pose stands in for the bones.
+    auto bone = [&](size_t i) {
+      BonePose b{};
+      if (!body_rig::Pose(limbs, i, &b) && i < rows.size()) b = {rows[i].pos, 0};
+      return b;
     };
-    const eng::Vector2 lowTorso = rows.size() > 2 ? posed(2) : eng::Vector2{};
-    const eng::Vector2 upTorso = rows.size() > 1 ? posed(1) : eng::Vector2{};
-    // The rotations below are world turns; the body's frame is mirrored when it faces left.
-    for (size_t i = 0; i < limbs.size() && i < rows.size(); ++i) {
+    auto posed = [&](const BonePose& b) {
+      return eng::Vector2{b.pos.x * hm + visualBodyOffset.x * scale.x, b.pos.y * hm + visualBodyOffset.y * scale.y - lean};
+    };
+    const eng::Vector2 lowTorso = posed(bone(2));
+    const eng::Vector2 upTorso = posed(bone(1));
+    // Angles are in the body's frame, which is mirrored when it faces left: a
+    // world turn of a degrees is a turn of s x a here.
+    for (size_t i = 0; i < limbs.size(); ++i) {
       Limb* l = limbs[i];
       if (!l || l->dismembered) continue;
       const eng::Vector3 p0 = l->transform().localPosition();
       const float a0 = l->transform().localRotation();
-      Pose p{posed(i), 0};
-      if (l->bonusRot != 0) RotateAbout(p, p.pos + rows[i].anchor, s * l->bonusRot);
+      const BonePose b = bone(i);
+      Pose p{posed(b), b.angle};
+      if (l->bonusRot != 0 && i < rows.size())
+        RotateAbout(p, p.pos + Rotate(rows[i].anchor * hm, p.angle), s * l->bonusRot);
       const bool leg = l->isLegLimb && i != 2;
       const float trunkTurn = leg ? accelRot + s * 15 * airCrouch
                                   : accelRot + attackRot + torsoLookSmooth - s * 45 * airCrouch + s * extraCrouchSmooth;
@@ -179,6 +210,59 @@ void Body::HandleVisuals(Painkillers* pnk) {
       }
       l->transform().SetLocalPosition({p.pos.x, p.pos.y, p0.z});
       l->transform().SetLocalRotation(p.angle);
+    }
+  }
+
+  // 14. The animators follow the body's motion.
+  const float crouchParam = 10000 * InOutSine(std::max(crouchAmount, 1 - legSpeedMult()));
+  if (bodyAnimator) {
+    bodyAnimator->SetFloat("ForwardSpeed", s * vel.x);
+    bodyAnimator->SetFloat("UpSpeed", climbing() ? climbVelocity : vel.y);
+    bodyAnimator->SetBool("grounded", grounded);
+    bodyAnimator->SetFloat("CrouchAmount", crouchParam);
+    bodyAnimator->SetBool("climbing", climbing());
+  }
+  if (armsAnimator) {
+    armsAnimator->SetFloat("ForwardSpeed", s * vel.x);
+    armsAnimator->SetFloat("UpSpeed", vel.y);
+    armsAnimator->SetFloat("CrouchAmount", crouchParam);
+    armsAnimator->SetBool("grounded", grounded);
+    armsAnimator->SetBool("climbing", climbing());
+  }
+
+  // 15. The arms aim at the look point; a held gun points at it.
+  if (armsAnimator && torso) {
+    const eng::Vector2 t(torso->transform().position());
+    const eng::Vector2 d = eng::Vector2(targetLookPos) - t;
+    const float g = d.magnitude() > 1e-4f ? SignedAngleDeg({s, 0}, d) : 0.0f;
+    InventorySlot* slot = handSlot >= 0 && size_t(handSlot) < slots.size() ? slots[size_t(handSlot)] : nullptr;
+    const float k = Clamp01(25 * dt * (slot ? slot->armPowerMult() : 1.0f));
+    Item* held = GetItem(handSlot);
+    const bool gun = held && held->Stats().HasTag("gun");
+    if (gun) {
+      if (forceNoMovement) {
+        held->transform().SetLocalRotation(held->Stats().slotRotation);
+      } else {
+        const eng::Vector2 hp(held->transform().position());
+        const eng::Vector2 hd = eng::Vector2(targetLookPos) - hp;
+        if (hd.magnitude() > 1e-4f) held->transform().SetRotation(SignedAngleDeg({s, 0}, hd));
+      }
+    }
+    armsAnimator->SetBool("gun", gun);
+    const float torsoAngle = eng::mathf::DeltaAngle(0, torso->transform().rotation());
+    const float current = armsAnimator->GetFloat("gunangle");
+    armsAnimator->SetFloat("gunangle", current + (s * g - s * torsoAngle + bonusRot - current) * k);
+  }
+
+  // 16. Sliding down a wall: "wallSide" 1 is a wall behind, 2 a wall in front.
+  if (bodyAnimator) {
+    const bool behind = isRight ? slidingLeft : slidingRight;
+    const bool front = isRight ? slidingRight : slidingLeft;
+    const int side = behind ? 1 : front ? 2 : 0;
+    bodyAnimator->SetInteger("wallSide", side);
+    if (side != 0) {
+      bodyAnimator->SetFloat("wallSideFloat", side == 1 ? -1.0f : 1.0f);
+      if (!grounded) bodyAnimator->Play(kWallState);
     }
   }
 

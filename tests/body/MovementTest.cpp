@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/Animator.h"
 #include "player/Climbable.h"
 
 namespace {
@@ -337,13 +338,14 @@ TEST_F(MovementTest, TheRigsFootstepEventsStepOnlyWhenWalkingFastUnlessForced) {
     body_services::ClearRecent();
     return n;
   };
-  b->gameObject()->SendMessage("Footstep", true);
+  eng::GameObject* rig = b->bodyAnimator->gameObject();  // the clips' events arrive on the rig
+  rig->SendMessage("Footstep", true);
   EXPECT_EQ(steps(), 0);  // standing still
-  b->gameObject()->SendMessage("FootstepForced", false);
+  rig->SendMessage("FootstepForced", false);
   EXPECT_EQ(steps(), 1);
   seconds(0.5f, [&] { b->moveDir = {1, 0}; });
   body_services::ClearRecent();
-  b->gameObject()->SendMessage("Footstep", false);
+  rig->SendMessage("Footstep", false);
   EXPECT_EQ(steps(), 1);
 }
 

@@ -65,7 +65,7 @@ void Animator::SetController(AnimatorControllerPtr c) {
   controller_ = std::move(c);
   params_.clear();
   state_ = nullptr;
-  time_ = 0;
+  norm_ = 0;
   if (!controller_) return;
   for (auto& p : controller_->parameters) {
     Param q{p.type};
@@ -134,9 +134,50 @@ bool Animator::HasState(std::string_view s) const { return controller_ && contro
 
 void Animator::Enter(const AnimatorState* s, float normalizedTime) {
   state_ = s;
-  float len = s && s->clip ? s->clip->length() : 0;
-  time_ = std::isfinite(normalizedTime) ? normalizedTime * len : 0;
+  norm_ = std::isfinite(normalizedTime) ? normalizedTime : 0;
   if (state_) Evaluate();
+}
+
+void Animator::CollectLeaves(const AnimatorBlendTree& tree, float weight, int depth) {
+  const auto& ch = tree.children;
+  if (ch.empty() || depth > 16) return;
+  const float v = GetFloat(tree.parameter);
+  auto add = [&](const AnimatorBlendChild& c, float w) {
+    if (w <= 0) return;
+    if (c.tree) CollectLeaves(*c.tree, w, depth + 1);
+    else if (c.clip) leaves_.push_back({c.clip.get(), w});
+  };
+  if (v <= ch.front().threshold) return add(ch.front(), weight);
+  if (v >= ch.back().threshold) return add(ch.back(), weight);
+  for (size_t i = 0; i + 1 < ch.size(); ++i) {
+    const float a = ch[i].threshold, b = ch[i + 1].threshold;
+    if (v > b) continue;
+    const float t = b > a ? (v - a) / (b - a) : 1.0f;
+    add(ch[i], weight * (1 - t));
+    add(ch[i + 1], weight * t);
+    return;
+  }
+}
+
+const std::vector<Animator::Leaf>& Animator::Leaves() {
+  leaves_.clear();
+  if (!state_) return leaves_;
+  if (state_->blend) CollectLeaves(*state_->blend, 1, 0);
+  else if (state_->clip) leaves_.push_back({state_->clip.get(), 1});
+  return leaves_;
+}
+
+float Animator::StateLength() {
+  float len = 0;
+  for (const Leaf& l : Leaves()) len += l.weight * l.clip->length();
+  return len;
+}
+
+bool Animator::StateLoops() {
+  const Leaf* best = nullptr;
+  for (const Leaf& l : Leaves())
+    if (!best || l.weight > best->weight) best = &l;
+  return best && best->clip->loop;
 }
 
 void Animator::Play(std::string_view name, float normalizedTime) {
@@ -161,13 +202,14 @@ void Animator::Play(int hash, float normalizedTime) {
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
   AnimatorStateInfo info;
   if (!state_) return info;
+  auto* self = const_cast<Animator*>(this);  // the leaves are scratch space only
   info.name = state_->name;
   info.shortNameHash = AnimatorStringToHash(state_->name);
   info.fullPathHash = AnimatorStringToHash(AnimatorFullPath(state_->name));
-  info.length = state_->clip ? state_->clip->length() : 0;
-  info.loop = state_->clip && state_->clip->loop;
+  info.length = self->StateLength();
+  info.loop = self->StateLoops();
   info.speed = StateSpeed();
-  info.normalizedTime = info.length > 0 ? time_ / info.length : 0;
+  info.normalizedTime = info.length > 0 ? norm_ : 0;
   return info;
 }
 
@@ -196,22 +238,29 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 }
 
 void Animator::FireEvents(float from, float to) {
-  if (!state_ || !state_->clip || state_->clip->events.empty() || to <= from) return;
-  const AnimationClip& clip = *state_->clip;
-  float len = clip.length();
+  if (!state_ || to <= from) return;
+  const Leaf* best = nullptr;
+  for (const Leaf& l : Leaves())
+    if (!best || l.weight > best->weight) best = &l;
+  if (!best || best->clip->events.empty()) return;
+  const AnimationClip& clip = *best->clip;
+  const float len = clip.length();
+  if (len <= 0) return;
   // Copies: a handler may change state or the controller.
   std::vector<AnimationEvent> due;
-  if (clip.loop && len > 0) {
-    long c0 = long(std::floor(from / len)), c1 = long(std::floor(to / len));
+  if (clip.loop) {
+    long c0 = long(std::floor(from)), c1 = long(std::floor(to));
     if (c1 - c0 > 16) c0 = c1 - 16;  // a huge jump fires at most a few cycles
     for (long c = c0; c <= c1; ++c)
       for (auto& e : clip.events) {
-        float at = float(c) * len + e.time;
+        float at = float(c) + e.time / len;
         if ((at > from || (from <= 0 && at >= from)) && at <= to) due.push_back(e);
       }
   } else {
-    for (auto& e : clip.events)
-      if ((e.time > from || (from <= 0 && e.time >= from)) && e.time <= to) due.push_back(e);
+    for (auto& e : clip.events) {
+      const float at = e.time / len;
+      if ((at > from || (from <= 0 && at >= from)) && at <= to) due.push_back(e);
+    }
   }
   Handle<Animator> self(this);
   for (auto& e : due) {
@@ -224,15 +273,15 @@ void Animator::Advance(float dt) {
   if (!state_ || !std::isfinite(dt)) return;
   Handle<Animator> self(this);
   const AnimatorState* before = state_;
-  float from = time_;
-  time_ += dt * speed * StateSpeed();
-  float len = state_->clip ? state_->clip->length() : 0;
-  if (state_->clip && !state_->clip->loop && time_ > len) time_ = std::max(len, from);
-  FireEvents(from, time_);
+  const float from = norm_;
+  const float len = StateLength();
+  if (len > 0) norm_ += dt * speed * StateSpeed() / len;
+  if (len > 0 && !StateLoops() && norm_ > 1) norm_ = std::max(1.0f, from);
+  FireEvents(from, norm_);
   if (!self || state_ != before) return;
   // Transitions: the first whose conditions (and exit time) hold.
   if (controller_) {
-    float norm = len > 0 ? time_ / len : 1.0f;
+    const float norm = len > 0 ? norm_ : 1.0f;
     for (auto& t : controller_->transitions) {
       bool any = t.from.empty() || t.from == "Any State";
       if (!any && t.from != state_->name) continue;
@@ -253,19 +302,34 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Evaluate() {
-  if (!state_ || !state_->clip || !gameObject()) return;
-  const AnimationClip& clip = *state_->clip;
-  float len = clip.length();
-  float t = time_;
-  if (len > 0) t = clip.loop ? mathf::Repeat(time_, len) : mathf::Clamp(time_, 0.0f, len);
-  for (auto& b : clip.bindings) {
-    GameObject* target = gameObject();
-    if (!b.path.empty()) {
-      Transform* tr = transform().Find(b.path);
-      if (!tr) continue;
-      target = tr->gameObject();
+  if (!state_ || !gameObject()) return;
+  mix_.clear();
+  for (const Leaf& leaf : Leaves()) {
+    const AnimationClip& clip = *leaf.clip;
+    const float len = clip.length();
+    float t = norm_ * len;
+    if (len > 0) t = clip.loop ? mathf::Repeat(t, len) : mathf::Clamp(t, 0.0f, len);
+    for (auto& b : clip.bindings) {
+      GameObject* target = gameObject();
+      if (!b.path.empty()) {
+        Transform* tr = transform().Find(b.path);
+        if (!tr) continue;
+        target = tr->gameObject();
+      }
+      const float v = b.curve.Evaluate(t);
+      Mix* m = nullptr;
+      for (Mix& x : mix_)
+        if (x.target == target && *x.property == b.property) m = &x;
+      if (!m) m = &mix_.emplace_back(Mix{target, &b.property, &clip, 0, 0, v, 0});
+      m->sum += leaf.weight * v;
+      m->weight += leaf.weight;
+      if (leaf.weight > m->bestWeight) m->best = v, m->bestWeight = leaf.weight, m->clip = &clip;
     }
-    ApplyProperty(target, clip, b.property, b.curve.Evaluate(t));
+  }
+  // Switches and picture indices are not mixed: the heaviest clip's value holds.
+  for (const Mix& m : mix_) {
+    const bool discrete = *m.property == "sprite" || *m.property == "active";
+    ApplyProperty(m.target, *m.clip, *m.property, discrete || m.weight <= 0 ? m.best : m.sum / m.weight);
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A simple keyframe animator: one layer of named states from a controller,
 // float / int / bool / trigger parameters, transitions (conditions, exit
-// time; switches are instant), clip curves applied to the object and its
-// children, and clip events delivered as messages when the playhead passes them.
+// time; switches are instant), clip curves (or the weighted mix of a state's
+// blend) applied to the object and its children, and clip events delivered as
+// messages when the playhead passes them (from the heaviest clip of a blend).
 // It evaluates in Update with a late execution order, so LateUpdate sees the pose.
 #include <functional>
 #include <limits>
@@ -84,7 +85,23 @@ class Animator : public Component {
     int i = 0;
     bool b = false;
   };
+  struct Leaf {
+    const AnimationClip* clip;
+    float weight;
+  };
+  // A value being mixed for one property of one object.
+  struct Mix {
+    GameObject* target;
+    const std::string* property;
+    const AnimationClip* clip;
+    float sum, weight, best, bestWeight;
+  };
   Param* FindParam(std::string_view n, AnimatorParameterType t);
+  void CollectLeaves(const AnimatorBlendTree& tree, float weight, int depth);
+  // The current state's clips with their weights (one clip at weight 1 when it has no blend).
+  const std::vector<Leaf>& Leaves();
+  float StateLength();
+  bool StateLoops();
   const Param* FindParam(std::string_view n) const;
   bool ConditionsHold(const AnimatorTransition& t) const;
   void Enter(const AnimatorState* s, float normalizedTime);
@@ -94,7 +111,9 @@ class Animator : public Component {
   AnimatorControllerPtr controller_;
   std::map<std::string, Param, std::less<>> params_;
   const AnimatorState* state_ = nullptr;
-  float time_ = 0;  // seconds into the state (unwrapped)
+  float norm_ = 0;  // normalised time in the state (unwrapped)
+  std::vector<Leaf> leaves_;
+  std::vector<Mix> mix_;
   bool started_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 namespace eng {
 
@@ -29,6 +31,48 @@ void AnimationClip::AddEvent(AnimationEvent e) {
   events.insert(it, std::move(e));
 }
 
+namespace {
+
+constexpr size_t kMaxSamples = 4096;
+constexpr int kMaxBlendDepth = 8;
+
+// Evenly spaced samples joined smoothly: each key's slope is the central
+// difference of its neighbours (one-sided at the ends, or across the seam of a
+// loop whose first and last samples agree).
+bool SampledCurve(const json& c, bool loop, AnimationCurve* out, std::string* error) {
+  const json& vals = c["values"];
+  if (!vals.is_array() || vals.empty()) return *error = "values is not a non-empty array", false;
+  if (vals.size() > kMaxSamples) return *error = "too many values", false;
+  if (!c.contains("interval") || !c["interval"].is_number()) return *error = "values need an interval", false;
+  const float dt = c["interval"].get<float>();
+  if (!std::isfinite(dt) || dt <= 0) return *error = "interval out of range", false;
+  std::vector<float> v;
+  v.reserve(vals.size());
+  for (const json& x : vals) {
+    if (!x.is_number()) return *error = "a value is not a number", false;
+    const float f = x.get<float>();
+    if (!std::isfinite(f)) return *error = "a value is not finite", false;
+    v.push_back(f);
+  }
+  const size_t n = v.size();
+  const bool seam = loop && n > 2 && std::fabs(v.front() - v.back()) < 1e-4f;
+  std::vector<Keyframe> keys(n);
+  for (size_t i = 0; i < n; ++i) {
+    float slope = 0;
+    if (n > 1) {
+      if (i > 0 && i + 1 < n) slope = (v[i + 1] - v[i - 1]) / (2 * dt);
+      else if (seam) slope = (v[1] - v[n - 2]) / (2 * dt);
+      else if (i == 0) slope = (v[1] - v[0]) / dt;
+      else slope = (v[n - 1] - v[n - 2]) / dt;
+    }
+    keys[i] = Keyframe{float(i) * dt, v[i], slope, slope};
+  }
+  *out = AnimationCurve(std::move(keys));
+  return true;
+}
+
+}  // namespace
+
 AnimationClipPtr AnimationClip::FromJson(const json& j, std::string* error) {
   auto fail = [&](std::string m) -> AnimationClipPtr {
     if (error) *error = std::move(m);
@@ -51,8 +95,11 @@ AnimationClipPtr AnimationClip::FromJson(const json& j, std::string* error) {
         return fail("curve without a property");
       AnimationCurve curve;
       std::string err;
-      if (!AnimationCurve::FromJson(c.contains("keys") ? c["keys"] : json::array(), &curve, &err))
+      if (c.contains("values")) {
+        if (!SampledCurve(c, clip->loop, &curve, &err)) return fail("curve " + c["property"].get<std::string>() + ": " + err);
+      } else if (!AnimationCurve::FromJson(c.contains("keys") ? c["keys"] : json::array(), &curve, &err)) {
         return fail("curve " + c["property"].get<std::string>() + ": " + err);
+      }
       clip->SetCurve(c.value("path", std::string()), c["property"].get<std::string>(), std::move(curve));
     }
   }
@@ -69,6 +116,7 @@ AnimationClipPtr AnimationClip::FromJson(const json& j, std::string* error) {
       if (e.contains("float") && e["float"].is_number()) ev.parameter = e["float"].get<float>();
       else if (e.contains("int") && e["int"].is_number_integer()) ev.parameter = e["int"].get<int>();
       else if (e.contains("string") && e["string"].is_string()) ev.parameter = e["string"].get<std::string>();
+      else if (e.contains("bool") && e["bool"].is_boolean()) ev.parameter = e["bool"].get<bool>();
       clip->AddEvent(std::move(ev));
     }
   }
@@ -186,6 +234,52 @@ AnimatorControllerPtr AnimatorController::FromJson(const json& j, std::string* e
       c->parameters.push_back(std::move(ap));
     }
   }
+  std::map<std::string, AnimationClipPtr, std::less<>> named;
+  if (j.contains("clips")) {
+    if (!j["clips"].is_object()) return fail("clips is not an object");
+    for (auto& [key, cj] : j["clips"].items()) {
+      std::string err;
+      AnimationClipPtr clip = AnimationClip::FromJson(cj, &err);
+      if (!clip) return fail("clip " + key + ": " + err);
+      if (clip->name.empty()) clip->name = key;
+      named[key] = std::move(clip);
+    }
+  }
+  // A clip given inline or by the name of one in "clips".
+  auto readClip = [&](const json& cj, std::string* err) -> AnimationClipPtr {
+    if (cj.is_string()) {
+      auto it = named.find(cj.get<std::string>());
+      if (it == named.end()) *err = "unknown clip " + cj.get<std::string>();
+      return it == named.end() ? nullptr : it->second;
+    }
+    return AnimationClip::FromJson(cj, err);
+  };
+  std::function<AnimatorBlendTreePtr(const json&, int, std::string*)> readBlend =
+      [&](const json& bj, int depth, std::string* err) -> AnimatorBlendTreePtr {
+    if (depth > kMaxBlendDepth) return *err = "blends nested too deep", nullptr;
+    if (!bj.is_object() || !bj.contains("parameter") || !bj["parameter"].is_string())
+      return *err = "blend without a parameter", nullptr;
+    if (!bj.contains("children") || !bj["children"].is_array() || bj["children"].empty())
+      return *err = "blend without children", nullptr;
+    auto tree = std::make_shared<AnimatorBlendTree>();
+    tree->parameter = bj["parameter"].get<std::string>();
+    if (!c->FindParameter(tree->parameter)) return *err = "blend on unknown parameter " + tree->parameter, nullptr;
+    for (const json& ch : bj["children"]) {
+      if (!ch.is_object() || !ch.contains("threshold") || !ch["threshold"].is_number())
+        return *err = "blend child without a threshold", nullptr;
+      AnimatorBlendChild child;
+      child.threshold = ch["threshold"].get<float>();
+      if (!std::isfinite(child.threshold)) return *err = "blend threshold is not finite", nullptr;
+      if (ch.contains("blend")) child.tree = readBlend(ch["blend"], depth + 1, err);
+      else if (ch.contains("clip")) child.clip = readClip(ch["clip"], err);
+      else *err = "blend child without a clip or blend";
+      if (!child.tree && !child.clip) return nullptr;
+      tree->children.push_back(std::move(child));
+    }
+    std::stable_sort(tree->children.begin(), tree->children.end(),
+                     [](const AnimatorBlendChild& a, const AnimatorBlendChild& b) { return a.threshold < b.threshold; });
+    return tree;
+  };
   if (!j.contains("states") || !j["states"].is_array()) return fail("states missing");
   for (auto& s : j["states"]) {
     if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return fail("state without a name");
@@ -193,8 +287,13 @@ AnimatorControllerPtr AnimatorController::FromJson(const json& j, std::string* e
     st.name = s["name"].get<std::string>();
     if (s.contains("clip")) {
       std::string err;
-      st.clip = AnimationClip::FromJson(s["clip"], &err);
+      st.clip = readClip(s["clip"], &err);
       if (!st.clip) return fail("state " + st.name + ": " + err);
+    }
+    if (s.contains("blend")) {
+      std::string err;
+      st.blend = readBlend(s["blend"], 0, &err);
+      if (!st.blend) return fail("state " + st.name + ": " + err);
     }
     st.speed = s.value("speed", 1.0f);
     st.speedParameter = s.value("speedParameter", std::string());

@@ -51,7 +51,10 @@ class AnimationClip {
   void AddEvent(AnimationEvent e);
 
   // {"name", "loop", "length", "curves": [{"path", "property", "keys": [...]}],
-  //  "events": [{"time", "function", "float"|"int"|"string"}]}
+  //  "events": [{"time", "function", "float"|"int"|"string"|"bool"}]}
+  // A curve may instead give evenly spaced samples: {"path", "property",
+  // "interval": seconds, "values": [...]}, smooth through every sample (a loop's
+  // ends share their slope when the first and last samples are equal).
   static AnimationClipPtr FromJson(const json& j, std::string* error = nullptr);
 
  private:
@@ -76,9 +79,29 @@ struct AnimatorCondition {
   float threshold = 0;
 };
 
+struct AnimatorBlendTree;
+using AnimatorBlendTreePtr = std::shared_ptr<AnimatorBlendTree>;
+
+// One motion of a blend: a clip or a nested blend, placed at a threshold.
+struct AnimatorBlendChild {
+  float threshold = 0;
+  AnimationClipPtr clip;
+  AnimatorBlendTreePtr tree;
+};
+
+// A one-parameter blend: the parameter's value weighs the two children whose
+// thresholds enclose it (children kept in threshold order); outside the range
+// the nearest child plays alone. All children share the state's normalised
+// time; the state lasts the weighted mean of their lengths.
+struct AnimatorBlendTree {
+  std::string parameter;
+  std::vector<AnimatorBlendChild> children;
+};
+
 struct AnimatorState {
   std::string name;
   AnimationClipPtr clip;  // may be empty (a state that only waits)
+  AnimatorBlendTreePtr blend;  // when set, plays instead of clip
   float speed = 1;
   std::string speedParameter;  // a float parameter multiplying speed, when set
 };
@@ -110,7 +133,9 @@ class AnimatorController {
   const AnimatorParameter* FindParameter(std::string_view paramName) const;
 
   // {"name", "default", "parameters": [{"name", "type": "float|int|bool|trigger", "default"}],
-  //  "states": [{"name", "clip": {...}, "speed", "speedParameter"}],
+  //  "clips": {"<name>": {...}, ...},
+  //  "states": [{"name", "clip": {...} or "<clip name>", "speed", "speedParameter",
+  //              "blend": {"parameter", "children": [{"threshold", "clip" or "blend"}]}}],
   //  "transitions": [{"from", "to", "exitTime", "conditions": [{"mode", "parameter", "threshold"}]}]}
   static AnimatorControllerPtr FromJson(const json& j, std::string* error = nullptr);
 };
