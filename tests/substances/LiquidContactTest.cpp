@@ -80,8 +80,9 @@ TEST_F(LiquidContactTest, WashingInWaterDirtiesTheWater) {
 }
 
 TEST_F(LiquidContactTest, EntriesWithinAFifthOfASecondSplashOnce) {
-  Item* a = Spawn("rock", {0.3f, 0.3f});
-  Item* b = Spawn("rock", {0.3f, 0.3f});
+  // Clear of the body, whose posed limbs would enter the flooded cell too.
+  Item* a = Spawn("rock", {5.3f, 0.3f});
+  Item* b = Spawn("rock", {5.3f, 0.3f});
   step(1);
   Flood(a, liquid::kWater);
   a->rb->SetVelocity({0, -5});
