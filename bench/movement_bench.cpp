@@ -1,11 +1,14 @@
 // The movement of one player body on a small authored floor: the per-frame
 // movement steps (ground sensing, bookkeeping, sounds), the standing physics
-// step, and the limp body's step, each with the body running back and forth.
+// step, the limp body's step and the posing of the limbs from the rig, each
+// with the body running back and forth.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 
+#include "body/AnimBody.h"
 #include "body/Body.h"
 #include "body/BodyTemplate.h"
 #include "body/Limb.h"
@@ -13,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
 #include "engine/tilemap/Tilemap.h"
 #include "run/RunSettings.h"
 #include "world/BlockInfo.h"
@@ -111,5 +115,42 @@ void BM_MovementRagdollEngineFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MovementRagdollEngineFrame)->Unit(benchmark::kMicrosecond);
+
+// The visual step of one standing body running back and forth, posed from its
+// rig (both animators advanced, then the limbs posed over the bones) against
+// the same step with the rig taken away (the limbs keep the template pose).
+void PoseFrames(benchmark::State& state, bool rig) {
+  Scene s;
+  eng::Animator* bodyAnim = s.body->bodyAnimator;
+  eng::Animator* armsAnim = s.body->armsAnimator;
+  std::array<eng::GameObject*, Body::kLimbCount> bones{};
+  // The clips' footstep events still arrive; the step sounds and dust they
+  // would make are the body sounds' cost, not the posing's.
+  if (auto* relay = bodyAnim->gameObject()->GetComponent<AnimBody>()) relay->body = nullptr;
+  if (!rig) {
+    for (size_t i = 0; i < bones.size(); ++i)
+      if (Limb* l = s.body->limbs[i]) bones[i] = l->animLimb, l->animLimb = nullptr;
+    s.body->bodyAnimator = s.body->armsAnimator = nullptr;
+  }
+  for (auto _ : state) {
+    s.Intent();
+    s.body->rb->SetVelocity({s.body->moveDir.x * 9, 0});
+    if (rig) {
+      bodyAnim->Advance(1.0f / 60);
+      armsAnim->Advance(1.0f / 60);
+    }
+    s.body->HandleVisuals(nullptr);
+    benchmark::DoNotOptimize(s.body->limbs[11]->transform().localPosition());
+  }
+  if (!rig) {
+    for (size_t i = 0; i < bones.size(); ++i)
+      if (Limb* l = s.body->limbs[i]) l->animLimb = bones[i];
+    s.body->bodyAnimator = bodyAnim, s.body->armsAnimator = armsAnim;
+  }
+}
+void BM_PoseWithoutRig(benchmark::State& state) { PoseFrames(state, false); }
+void BM_PoseWithRig(benchmark::State& state) { PoseFrames(state, true); }
+BENCHMARK(BM_PoseWithoutRig)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoseWithRig)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The movement half of Body: going limp, standing up, crawling on the
 // ground while limp, and small lookups of limbs.
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "body/Body.h"
@@ -34,11 +33,6 @@ void Body::Stand(bool force) {
                  !(legSpeedMult() > 0.01f) || !hasLegs))
     return;
   if (Limb* low = limbs[2]) accelRot = 0.6f * eng::mathf::DeltaAngle(0, low->transform().rotation());
-  // The drawn limbs stay where they lay while the body moves under them.
-  std::array<eng::Vector3, kLimbCount> layPos{};
-  std::array<float, kLimbCount> layAngle{};
-  for (size_t i = 0; i < limbs.size(); ++i)
-    if (limbs[i]) layPos[i] = limbs[i]->transform().position(), layAngle[i] = limbs[i]->transform().rotation();
   eng::Vector2 v = baseLimb && baseLimb->rb ? baseLimb->rb->velocity() : eng::Vector2{};
   for (Limb* l : limbs)
     if (l && l->rb) l->rb->SetSimulated(false);
@@ -63,17 +57,14 @@ void Body::Stand(bool force) {
     p.y += d;
     transform().SetPosition(p);
     visualBodyOffset.y -= d;
+    // The limbs keep their place over the floor while the body rises under them.
+    for (Limb* l : limbs)
+      if (l) l->transform().SetPosition(l->transform().position() - eng::Vector3{0, d, 0});
   }
   // The limbs blend from where they lay even when the ray finds no floor (the
   // base limb lying on another limb, a fall): otherwise they would jump upright.
   standLerpTime = 0;
   bodyLerpFromRagdoll = true;
-  // From there the recovery blend of the visual step moves them into the standing pose.
-  for (size_t i = 0; i < limbs.size(); ++i) {
-    if (!limbs[i]) continue;
-    limbs[i]->transform().SetPosition(layPos[i]);
-    limbs[i]->transform().SetRotation(layAngle[i]);
-  }
   SetLimbCollisionType(1);
 }
 

@@ -184,15 +184,22 @@ TEST_F(BodyRigTest, StandingUpBlendsTheLimbsFromWhereTheyLay) {
   b->Ragdoll();
   seconds(2.0f, [&] { b->shock = 50; });  // kept down
   b->shock = 0;
-  std::vector<eng::Vector2> lay;
-  for (Limb* l : b->limbs) lay.push_back(Pos(l));
+  // The lying shape: every limb relative to the lower torso.
+  auto shape = [&] {
+    std::vector<eng::Vector2> s;
+    for (Limb* l : b->limbs) s.push_back(Pos(l) - Pos(b->limbs[2]));
+    return s;
+  };
+  const std::vector<eng::Vector2> lying = shape();
   b->Stand(true);
-  for (size_t i = 0; i < lay.size(); ++i)
-    EXPECT_NEAR((Pos(b->limbs[i]) - lay[i]).magnitude(), 0, 1e-3f) << b->limbs[i]->gameObject()->name();
-  // A frame later the limbs have moved only a little of the way up.
-  const float headLay = Pos(b->limbs[0]).y;
+  std::vector<eng::Vector2> now = shape();
+  for (size_t i = 0; i < lying.size(); ++i)
+    EXPECT_NEAR((now[i] - lying[i]).magnitude(), 0, 1e-3f) << "no snap: " << b->limbs[i]->gameObject()->name();
+  // A frame later the limbs have moved only a little of the way; in 2.5 s the body is up.
   step(1);
-  EXPECT_LT(Pos(b->limbs[0]).y - headLay, 0.2f);
+  now = shape();
+  for (size_t i = 0; i < lying.size(); ++i)
+    EXPECT_LT((now[i] - lying[i]).magnitude(), 0.1f) << b->limbs[i]->gameObject()->name();
   seconds(2.5f);
   EXPECT_GT(Pos(b->limbs[0]).y, Feet(b) + 2.3f) << "the head is up again";
 }

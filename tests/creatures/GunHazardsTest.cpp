@@ -53,7 +53,10 @@ TEST_F(GunHazardsTest, CeilingTurretSeesOnlyAFastPlayerBelowItAndFiresAfterSuspi
   EXPECT_LT(Skin(), skin);
   EXPECT_LT(t->timeSawMovement, 0.7f);
 
-  // Level with or above the turret: never seen.
+  // Level with or above the turret: never seen (on its feet again, should the shot have knocked it down).
+  body->shock = 0;
+  if (!body->standing) body->Stand(true);
+  Run(1, 0);
   auto* high = Place<CeilingTurret>(CeilingTurret::kTemplate, BodyPos() + eng::Vector2{-3, 0});
   Run(30, 20);
   EXPECT_FLOAT_EQ(high->timeSawMovement, 0);

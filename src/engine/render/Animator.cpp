@@ -64,6 +64,7 @@ void Animator::SetPropertyHandler(const std::string& property, PropertyHandler h
 void Animator::SetController(AnimatorControllerPtr c) {
   controller_ = std::move(c);
   params_.clear();
+  targets_.clear();
   state_ = nullptr;
   norm_ = 0;
   if (!controller_) return;
@@ -301,6 +302,18 @@ void Animator::Advance(float dt) {
   Evaluate();
 }
 
+GameObject* Animator::Target(const AnimationClip& clip, size_t binding) {
+  const auto& b = clip.bindings[binding];
+  if (b.path.empty()) return gameObject();
+  auto& cache = targets_[&clip];
+  if (cache.size() != clip.bindings.size()) cache.assign(clip.bindings.size(), nullptr);
+  if (GameObject* go = cache[binding].get()) return go;
+  Transform* tr = transform().Find(b.path);
+  if (!tr) return nullptr;
+  cache[binding] = tr->gameObject();
+  return tr->gameObject();
+}
+
 void Animator::Evaluate() {
   if (!state_ || !gameObject()) return;
   mix_.clear();
@@ -309,17 +322,16 @@ void Animator::Evaluate() {
     const float len = clip.length();
     float t = norm_ * len;
     if (len > 0) t = clip.loop ? mathf::Repeat(t, len) : mathf::Clamp(t, 0.0f, len);
-    for (auto& b : clip.bindings) {
-      GameObject* target = gameObject();
-      if (!b.path.empty()) {
-        Transform* tr = transform().Find(b.path);
-        if (!tr) continue;
-        target = tr->gameObject();
-      }
+    for (size_t bi = 0; bi < clip.bindings.size(); ++bi) {
+      const AnimationBinding& b = clip.bindings[bi];
+      GameObject* target = Target(clip, bi);
+      if (!target) continue;
       const float v = b.curve.Evaluate(t);
+      // Clips of one blend usually key the same properties in the same order.
       Mix* m = nullptr;
-      for (Mix& x : mix_)
-        if (x.target == target && *x.property == b.property) m = &x;
+      if (bi < mix_.size() && mix_[bi].target == target && *mix_[bi].property == b.property) m = &mix_[bi];
+      for (size_t k = 0; !m && k < mix_.size(); ++k)
+        if (mix_[k].target == target && *mix_[k].property == b.property) m = &mix_[k];
       if (!m) m = &mix_.emplace_back(Mix{target, &b.property, &clip, 0, 0, v, 0});
       m->sum += leaf.weight * v;
       m->weight += leaf.weight;

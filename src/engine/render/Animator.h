@@ -10,9 +10,12 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/render/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace eng {
 
@@ -102,6 +105,8 @@ class Animator : public Component {
   const std::vector<Leaf>& Leaves();
   float StateLength();
   bool StateLoops();
+  // The object each binding of a clip drives, found once.
+  GameObject* Target(const AnimationClip& clip, size_t binding);
   const Param* FindParam(std::string_view n) const;
   bool ConditionsHold(const AnimatorTransition& t) const;
   void Enter(const AnimatorState* s, float normalizedTime);
@@ -114,6 +119,7 @@ class Animator : public Component {
   float norm_ = 0;  // normalised time in the state (unwrapped)
   std::vector<Leaf> leaves_;
   std::vector<Mix> mix_;
+  std::unordered_map<const AnimationClip*, std::vector<Handle<GameObject>>> targets_;
   bool started_ = false;
 };
 
