@@ -5,11 +5,18 @@
 // frame by, "draw_ms" what it adds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <filesystem>
+#include <iostream>
+#include <memory>
 
 #include "app/AppOptions.h"
 #include "app/GameSetup.h"
+#include "app/InputScript.h"
+#include "app/ScriptPlayer.h"
+#include "engine/input/Input.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 
@@ -23,7 +30,7 @@ double StepMs(eng::Engine& engine) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-void SceneFrame(benchmark::State& state, const char* scene) {
+void SceneFrame(benchmark::State& state, const char* scene, const char* script = nullptr) {
   eng::EngineConfig cfg;
   cfg.headless = true;
   cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-bench-frame";
@@ -41,7 +48,21 @@ void SceneFrame(benchmark::State& state, const char* scene) {
     return;
   }
   render->SetDrawOnlyCapturedFrames(false);
-  engine.StepFrames(300);  // past loading, the intro and the camera's settling
+  std::unique_ptr<app::ScriptPlayer> player;
+  if (script) {
+    std::string error;
+    auto parsed = app::InputScript::Parse(script, &error);
+    if (!parsed) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    player = std::make_unique<app::ScriptPlayer>(std::move(*parsed), nullptr, &std::cerr);
+  }
+  // Past loading, the intro and the camera's settling.
+  for (int i = 0; i < 300; ++i) {
+    if (player) player->BeforeFrame(eng::InputSystem::current(), render);
+    engine.Step(1.0f / 60);
+  }
   double drawn = 0, bare = 0;
   for (auto _ : state) {
     render->SetDrawOnlyCapturedFrames(false);
@@ -59,7 +80,46 @@ void SceneFrame(benchmark::State& state, const char* scene) {
   state.counters["ratio"] = bare > 0 ? drawn / bare : 0;
 }
 
-void BM_MenuFrameDrawn(benchmark::State& state) { SceneFrame(state, "PreGen"); }
+// The game scene from its boot through the generation of the first layer,
+// drawn: the longest frame (the loading bar must keep moving) against the
+// median frame of the same run.
+void BM_GenerationFrames(benchmark::State& state) {
+  for (auto _ : state) {
+    eng::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-bench-frame";
+    std::filesystem::remove_all(cfg.dataDir);
+    cfg.seed = 1;
+    cfg.seedSet = true;
+    eng::Engine engine(cfg);
+    app::AppOptions opts;
+    opts.headless = true;
+    opts.scene = "SampleScene";
+    int status = 0;
+    eng::RenderSystem* render = app::InstallGame(engine, opts, &status);
+    if (!render) {
+      state.SkipWithError("the scene did not boot");
+      return;
+    }
+    render->SetDrawOnlyCapturedFrames(false);
+    std::vector<double> frames;
+    for (int i = 0; i < 240; ++i) frames.push_back(StepMs(engine));
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    int over = int(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 100; }));
+    state.SetIterationTime(sorted.back() / 1000);
+    state.counters["max_ms"] = sorted.back();
+    state.counters["median_ms"] = sorted[sorted.size() / 2];
+    state.counters["frames_over_100ms"] = over;
+    state.counters["ratio"] = sorted.back() / sorted[sorted.size() / 2];
+  }
+}
+BENCHMARK(BM_GenerationFrames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The main menu, past the content warning.
+void BM_MenuFrameDrawn(benchmark::State& state) {
+  SceneFrame(state, "PreGen", "100 mouse 640 360\n101 button 0 down\n103 button 0 up\n");
+}
 BENCHMARK(BM_MenuFrameDrawn)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_GameFrameDrawn(benchmark::State& state) { SceneFrame(state, "SampleScene"); }

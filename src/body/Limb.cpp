@@ -110,6 +110,15 @@ void Limb::Start() {
 
 void Limb::Update() { Step(eng::Time::deltaTime()); }
 
+float& Limb::Mat(MatParam p) {
+  static const char* const kNames[kMatParamCount] = {"_SkinDamage", "_MuscleDamage",
+                                                     "_InfectionPercent", "_SnowAmount", "_Dirtyness", "_Pain",
+                                                     "_BloodOverlay", "_Wetness", "_OverlayVis"};
+  float*& slot = matSlots_[p];
+  if (!slot) slot = &mat[kNames[p]];  // map nodes stay where they are
+  return *slot;
+}
+
 void Limb::Step(float dt) {
   if (!body) return;
   // 1. A prosthesis neither bleeds, hurts nor gets infected; damage wears its integrity.
@@ -135,12 +144,12 @@ void Limb::Step(float dt) {
   // 3. Blood loss into the body.
   body->bloodVolume -= dt * body->bleedingSpeedMultiplier * totalBleedAmount();
   // 4. Damage shader parameters.
-  mat["_SkinDamage"] = 100 - skinHealth;
-  mat["_MuscleDamage"] = (fitted() ? 10.0f : 1.0f) * (100 - muscleHealth);
-  mat["_InfectionPercent"] = infectionAmount * 0.01f;
-  mat["_SnowAmount"] = std::max(body->snowAmount, body->dirtyness * 0.01f);
-  mat["_Dirtyness"] = Clamp(body->dirtyness * 0.02f, 0, 1);
-  mat["_Pain"] = Clamp(pain * 0.01f - body->adrenaline * 0.005f, 0, 1);
+  Mat(kSkinDamage) = 100 - skinHealth;
+  Mat(kMuscleDamage) = (fitted() ? 10.0f : 1.0f) * (100 - muscleHealth);
+  Mat(kInfectionPercent) = infectionAmount * 0.01f;
+  Mat(kSnowAmount) = std::max(body->snowAmount, body->dirtyness * 0.01f);
+  Mat(kDirtyness) = Clamp(body->dirtyness * 0.02f, 0, 1);
+  Mat(kPain) = Clamp(pain * 0.01f - body->adrenaline * 0.005f, 0, 1);
   // 5. Pain relaxes toward the resting pain of the wound.
   {
     float target = 15 - 0.15f * skinHealth + 0.1f * infectionAmount;
@@ -265,6 +274,6 @@ void Limb::FurBloodUpdate() {
     waterBleedPartRate = 0;
   }
   furBloodAmount = Clamp(furBloodAmount, 0, 10);
-  mat["_BloodOverlay"] = furBloodAmount;
-  mat["_Wetness"] = (body->hasFur && !fitted()) ? body->wetness * 0.01f : 0.0f;
+  Mat(kBloodOverlay) = furBloodAmount;
+  Mat(kWetness) = (body->hasFur && !fitted()) ? body->wetness * 0.01f : 0.0f;
 }

@@ -61,6 +61,7 @@ class Limb : public eng::Component {
   bool isAbdomen = false;
   eng::HingeJoint2D* joint = nullptr;
   // The limb's own damage shader parameters ("_SkinDamage", "_BloodOverlay", ...).
+  // Entries are set, never erased: the limb keeps pointers to its own.
   std::map<std::string, float> mat;
   std::vector<Limb*> connectedLimbs;
   bool generateHeat = false;
@@ -150,6 +151,11 @@ class Limb : public eng::Component {
   float infectionCheckTime() const { return infectionCheckTime_; }
 
  private:
+  // The shader parameters the limb writes every frame, found in `mat` once.
+  enum MatParam { kSkinDamage, kMuscleDamage, kInfectionPercent, kSnowAmount, kDirtyness, kPain, kBloodOverlay,
+                  kWetness, kOverlayVis, kMatParamCount };
+  float& Mat(MatParam p);
+  float* matSlots_[kMatParamCount] = {};
   void ClearLost();  // the state of a lost limb
   float infectionCheckTime_ = 0;
   float randDripMult_ = 1;

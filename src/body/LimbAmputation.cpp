@@ -94,7 +94,7 @@ void Limb::Dismember() {
 
 void Limb::ClearLost() {
   prostheticInfo = ProstheticInfo{};
-  mat["_OverlayVis"] = 0;
+  Mat(kOverlayVis) = 0;
   infected = false;
   infectionAmount = 0;
   skinHealth = 0;
@@ -142,5 +142,5 @@ void Limb::AttachProsthetic(const ProstheticInfo& prosthetic, bool isLoad) {
 
 void Limb::ApplyProstheticValues(const ProstheticInfo& prosthetic) {
   prostheticInfo = prosthetic;
-  mat["_OverlayVis"] = 1;
+  Mat(kOverlayVis) = 1;
 }
