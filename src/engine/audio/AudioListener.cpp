@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@ namespace {
 struct ListenerState {
   float volume = 1;
   bool pause = false;
+  std::vector<AudioListener*> enabled;  // in the order they were enabled
 };
 ListenerState& L() {
   static ListenerState s;
@@ -31,9 +33,16 @@ void AudioListener::SetPause(bool on) { L().pause = on; }
 
 Vector3 AudioListener::Position() {
   if (!Engine::currentOrNull()) return {};
-  for (auto* l : Engine::FindObjectsOfType<AudioListener>())
+  for (auto* l : L().enabled)
     if (l->isActiveAndEnabled()) return l->transform().position();
   return {};
 }
+
+void AudioListener::OnEnable() {
+  auto& v = L().enabled;
+  if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+}
+void AudioListener::OnDisable() { std::erase(L().enabled, this); }
+void AudioListener::OnDestroy() { std::erase(L().enabled, this); }
 
 }  // namespace eng

@@ -13,6 +13,11 @@ class AudioListener : public Component {
   static bool pause();
   static void SetPause(bool on);
   static Vector3 Position();
+
+  // Enabled listeners register, so finding the listener walks no objects.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 };
 
 }  // namespace eng

@@ -1,0 +1,89 @@
+// Frame times of a scripted minute of play in the game scene, every frame
+// drawn headless by the software renderer at 1280 x 720: percentiles and a
+// histogram. Usage: frame_histogram [SCRIPT] [FRAMES]. Without a script the
+// player walks left and right in the start pod and points around.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/GameScriptProbes.h"
+#include "app/GameSetup.h"
+#include "app/InputScript.h"
+#include "app/ScriptPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+
+constexpr int kLoadFrames = 300;  // the layer is generated and the camera settled before timing
+
+std::string DefaultScript(int frames) {
+  std::string s;
+  for (int t = kLoadFrames; t < kLoadFrames + frames; t += 480) {
+    s += std::to_string(t) + " key D down\n" + std::to_string(t + 90) + " key D up\n";
+    s += std::to_string(t + 120) + " mouse 400 300\n" + std::to_string(t + 200) + " mouse 900 500\n";
+    s += std::to_string(t + 240) + " key A down\n" + std::to_string(t + 330) + " key A up\n";
+    s += std::to_string(t + 360) + " mouse 640 360\n";
+  }
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3600;
+  std::string error;
+  auto script = argc > 1 && std::string(argv[1]) != "-" ? app::InputScript::Load(argv[1], &error)
+                                                        : app::InputScript::Parse(DefaultScript(frames), &error);
+  if (!script) {
+    std::fprintf(stderr, "frame_histogram: %s\n", error.c_str());
+    return 2;
+  }
+  eng::EngineConfig cfg;
+  cfg.headless = true;
+  cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-frame-histogram";
+  std::filesystem::remove_all(cfg.dataDir);
+  cfg.seed = 1;
+  cfg.seedSet = true;
+  eng::Engine engine(cfg);
+  app::AppOptions opts;
+  opts.headless = true;
+  opts.scene = "SampleScene";
+  int status = 0;
+  eng::RenderSystem* render = app::InstallGame(engine, opts, &status);
+  if (!render) return status;
+  render->SetDrawOnlyCapturedFrames(false);
+  app::GameScriptProbes probes;
+  app::ScriptPlayer player(std::move(*script), &probes, &std::cerr);
+  std::vector<double> ms;
+  for (int i = 0; i < kLoadFrames + frames; ++i) {
+    player.BeforeFrame(eng::InputSystem::current(), render);
+    auto t0 = std::chrono::steady_clock::now();
+    engine.Step(1.0f / 60);
+    double d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (i >= kLoadFrames) ms.push_back(d);
+  }
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))]; };
+  std::printf("frames %zu  median %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms  over 16.7 ms: %zu\n", ms.size(),
+              pct(0.5), pct(0.9), pct(0.99), sorted.back(),
+              size_t(std::count_if(ms.begin(), ms.end(), [](double d) { return d > 1000.0 / 60; })));
+  const double edges[] = {2, 4, 6, 8, 12, 16.7, 25, 33, 50, 100, 1e30};
+  double lo = 0;
+  for (double hi : edges) {
+    size_t n = size_t(std::count_if(ms.begin(), ms.end(), [&](double d) { return d >= lo && d < hi; }));
+    std::string bar(std::min<size_t>(60, (n * 60 + ms.size() - 1) / ms.size()), '#');
+    if (hi > 1e29) std::printf("  >= %5.1f ms %6zu %s\n", lo, n, bar.c_str());
+    else std::printf("  < %6.1f ms %6zu %s\n", hi, n, bar.c_str());
+    lo = hi;
+  }
+  return 0;
+}
