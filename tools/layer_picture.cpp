@@ -7,7 +7,8 @@
 // --objects puts a player in the scene (so the place-player stage runs and
 // builds the first layer's crash site), registers the world-object templates
 // and marks the objects of the layer: destructible world objects yellow,
-// items cyan, the player's body a red cross. <out>-spawn.png shows the 160 x 100
+// items cyan, places of the population still waiting for their templates
+// orange, the player's body a red cross. <out>-spawn.png shows the 160 x 100
 // cells around the body at 8 pixels a cell (the pictures' own scale);
 // <out>-startpod.png and <out>-lifepod.png show 48 x 30 cells around the start
 // pod and around the first pod chest at 16 pixels a cell. These draw the sprites of
@@ -64,8 +65,25 @@ uint32_t BlockColour(uint16_t id) {
     case 21: return 0x8c8c50;  // scaffolding
     case 22: return 0x6bbf3a;  // toxirock
     case 23: return 0x4f9a3a;  // grass
+    case 24: return 0x6b4420;  // log
+    case 25: return 0x3f8f2f;  // leaves
+    case 26: return 0xf0f4f8;  // snow
+    case 27: return 0x9ccfee;  // ice
+    case 28: return 0xc8e8f8;  // thin ice
+    case 29: return 0xdde6ee;  // powder snow
+    case 30: return 0x4b4a52;  // heavy rock
+    case 31: return 0x9a5fb0;  // fungus
+    case 32: return 0xcbb8a0;  // mushroom body
+    case 33: return 0xb0433a;  // mushroom cap
     case 34: return 0xd0762e;  // copper
     case 35: return 0x3a3a6a;  // ilmenite
+    case 36: return 0xc0502a;  // heated rock
+    case 37: return 0x2a1f3a;  // obsidian
+    case 38: return 0x5a5a48;  // gabbro
+    case 39: return 0xe8901c;  // mantle
+    case 40: return 0xb02838;  // crimson grass
+    case 41: return 0xe07ab0;  // mush
+    case 42: return 0x3c4650;  // indestructible alloy
     default: return 0xff00ff;
   }
 }
@@ -167,6 +185,14 @@ int main(int argc, char** argv) {
           p[2] = static_cast<uint8_t>(c);
         }
     };
+    // Places of the population whose templates do not exist yet: orange.
+    size_t waiting = 0;
+    for (const auto& site : w->entitySiteList)
+      if (!site.placed) {
+        mark(site.position, 0xff8a00, 1, false);
+        ++waiting;
+      }
+    std::printf("%zu population places still waiting for their templates\n", waiting);
     size_t buildings = 0, items = 0;
     for (auto* b : eng::Engine::FindObjectsOfType<BuildingEntity>()) {
       mark(b->transform().position(), 0xffd020, 1, false);
@@ -184,6 +210,11 @@ int main(int argc, char** argv) {
     }
     std::printf("%zu world objects, %zu items\n", buildings, items);
     for (auto& [path, n] : w->structurePlacements) std::printf("  %s: %d\n", path.c_str(), n);
+    // The population: where each template's rows found a place, and how many were made.
+    for (auto& [path, n] : w->entitySites) {
+      auto it = w->entityPlacements.find(path);
+      std::printf("  population %s: %d (%d placed)\n", path.c_str(), n, it == w->entityPlacements.end() ? 0 : it->second);
+    }
   }
   if (!img.WritePng(out)) {
     std::fprintf(stderr, "could not write %s\n", out.string().c_str());

@@ -46,7 +46,6 @@ void WorldGeneration::DistributeEntities(const std::string& basObj, float minPer
     float offset = eng::Random::Range(spawnYOffset - spawnYOffsetDeviation, spawnYOffset + spawnYOffsetDeviation);
     float tilt = eng::Random::Range(-randomRotation, randomRotation);
     eng::Vector3 at{h.x - dir.x * offset, h.y - dir.y * offset, 0};
-    ++entitySites[basObj];
     eng::GameObject* go = haveTemplate ? eng::Templates::Instantiate(basObj, at, 0) : nullptr;
     if (go) {
       // The template's own tilt plus the random one.
@@ -56,8 +55,8 @@ void WorldGeneration::DistributeEntities(const std::string& basObj, float minPer
                                             static_cast<int>(h.y + 0.5f * dir.y + hh)};
         if (be->requireGround) be->ListenToGround();
       }
-      ++entityPlacements[basObj];
     }
+    RecordEntitySite(basObj, eng::Vector2{at.x, at.y}, go != nullptr);
     if (randomFlip) {
       float r = eng::Random::Range(0.0f, 1.0f);
       if (go) go->transform().SetLocalScale(r > 0.5f ? eng::Vector3{-1, 1, 1} : eng::Vector3{1, 1, 1});
@@ -77,4 +76,10 @@ float WorldGeneration::PlacementBodyY() const {
   if (placementBodyY) return *placementBodyY;
   Body* b = body();
   return b && b->gameObject() ? b->transform().position().y : 0.0f;
+}
+
+void WorldGeneration::RecordEntitySite(const std::string& templ, eng::Vector2 position, bool made) {
+  ++entitySites[templ];
+  if (made) ++entityPlacements[templ];
+  entitySiteList.push_back({templ, position, made});
 }

@@ -10,6 +10,7 @@
 void WorldGeneration::PopulateLayer() {
   entityPlacements.clear();
   entitySites.clear();
+  entitySiteList.clear();
   // Layers 0 and 1 are populated only outside the tutorial and debug scenes;
   // the end lab gets nothing.
   if (biomeDepth >= 0 && biomeDepth <= 10 && (biomeDepth > 1 || biomeOverride == OverrideSceneType::None))
@@ -17,7 +18,8 @@ void WorldGeneration::PopulateLayer() {
   if (biomeOverride == OverrideSceneType::Debug && PopulationTable::TemplateReady(PopulationProcedures::kDebugLight)) {
     if (Body* b = body()) {
       const eng::Vector2 p = b->transform().position();
-      if (Utils::Create(PopulationProcedures::kDebugLight, p.x, p.y + 10, 180)) ++entityPlacements[PopulationProcedures::kDebugLight];
+      eng::GameObject* light = Utils::Create(PopulationProcedures::kDebugLight, p.x, p.y + 10, 180);
+      RecordEntitySite(PopulationProcedures::kDebugLight, {p.x, p.y + 10}, light != nullptr);
     }
   }
 }

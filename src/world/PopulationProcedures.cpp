@@ -52,10 +52,10 @@ struct Layer {
   }
   // Creates the template when it exists (a missing one is logged once).
   eng::GameObject* Make(const char* name, eng::Vector2 at, float rotation = 0, eng::GameObject* parent = nullptr) {
-    ++w.entitySites[name];
-    if (!PopulationTable::TemplateReady(name)) return nullptr;
-    eng::GameObject* go = eng::Templates::Instantiate(name, eng::Vector3{at.x, at.y, 0}, rotation, parent);
-    if (go) ++w.entityPlacements[name];
+    eng::GameObject* go = PopulationTable::TemplateReady(name)
+                              ? eng::Templates::Instantiate(name, eng::Vector3{at.x, at.y, 0}, rotation, parent)
+                              : nullptr;
+    w.RecordEntitySite(name, at, go != nullptr);
     return go;
   }
 };

@@ -2,7 +2,7 @@
 // the game boots it, once at an even 60 Hz and once at uneven real frame times
 // (so bodies, physics steps, sounds and the rest of the scene draw from the
 // global generator a different number of times meanwhile); both builds must
-// give the same grid.
+// give the same grid and the same population.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,6 +37,7 @@ class LayerDeterminismTest : public test::EngineTest {
     uint64_t grid = 0;
     std::optional<eng::Vector2Int> chip;
     std::map<std::string, int> structures;
+    std::vector<std::pair<std::string, eng::Vector2>> population;  // every place, in order
     int frames = 0;
   };
 
@@ -76,6 +77,7 @@ class LayerDeterminismTest : public test::EngineTest {
     out.grid = w->GridHash();
     out.chip = w->chipSiteCell;
     out.structures = w->structurePlacements;
+    for (const auto& site : w->entitySiteList) out.population.emplace_back(site.templ, site.position);
     return out;
   }
 };
@@ -88,6 +90,9 @@ TEST_F(LayerDeterminismTest, TheSameSeedBuildsTheSameLayerWhateverTheFramePacing
   EXPECT_EQ(even.grid, uneven.grid);
   EXPECT_EQ(even.chip, uneven.chip);
   EXPECT_EQ(even.structures, uneven.structures);
+  // The population too: the same places for the same templates, in the same order.
+  EXPECT_GT(even.population.size(), 100u);
+  EXPECT_EQ(even.population, uneven.population);
   // Another seed is another layer, so the grid is not the same for any seed.
   EXPECT_NE(Build(8, {1.0f / 60.0f}).grid, even.grid);
 }
