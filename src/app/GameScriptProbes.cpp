@@ -24,6 +24,8 @@
 #include "minigames/MinigameBase.h"
 #include "player/GlobalDark.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
+#include "core/ConsoleScript.h"
+#include "player/DeathScreen.h"
 #include "player/PlayerCamera.h"
 #include "player/ScreenEffects.h"
 #include "run/SaveSystem.h"
@@ -323,15 +325,28 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return Compare(w[1] + " " + w[2], *v, w[3], w[4]);
   }
   if (what == "panel") {
-    if (n != 3 || (w[2] != "open" && w[2] != "closed")) return usage("panel health|inventory|pause open|closed");
+    if (n != 3 || (w[2] != "open" && w[2] != "closed")) return usage("panel health|inventory|pause|end|console open|closed");
     PlayerCamera* cam = PlayerCamera::main;
     bool open = w[1] == "health" ? cam->HealthPanelOpen()
                 : w[1] == "inventory" ? cam->radialOpen
                 : w[1] == "pause" ? cam->PauseMenuOpen()
+                : w[1] == "end" ? DeathScreen::main && DeathScreen::main->endScreenShown
+                : w[1] == "console" ? ConsoleScript::instance && ConsoleScript::instance->active
                 : false;
-    if (w[1] != "health" && w[1] != "inventory" && w[1] != "pause") return "there is no panel " + w[1];
+    if (w[1] != "health" && w[1] != "inventory" && w[1] != "pause" && w[1] != "end" && w[1] != "console")
+      return "there is no panel " + w[1];
     if (open == (w[2] == "open")) return std::nullopt;
     return "the " + w[1] + " panel is " + (open ? "open" : "closed");
+  }
+  if (what == "alert") {
+    if (n < 2) return usage("alert WORDS");
+    std::string words = w[1];
+    for (size_t i = 2; i < n; ++i) words += " " + w[i];
+    PlayerCamera* cam = PlayerCamera::main;
+    eng::ui::Text* label = cam ? cam->alertLabel : nullptr;
+    if (!label || !label->gameObject()->activeInHierarchy() || label->color.a < 0.05f) return "no alert is shown";
+    if (label->text().find(words) == std::string::npos) return "the alert shows \"" + label->text() + "\"";
+    return std::nullopt;
   }
   if (what == "minigame") {
     if (n != 2) return usage("minigame NAME|none");

@@ -155,7 +155,7 @@ void Echo(const Args& a) {
 
 void Ui(const Args&) {
   eng::GameObject* canvas = PlayerCamera::main->mainCanvas;
-  if (!canvas) NotAvailable("The in-game interface");
+  if (!canvas) throw CommandError("There is no interface to toggle.");
   canvas->SetActive(!canvas->activeSelf());
   Log("Toggled UI.");
 }

@@ -314,9 +314,12 @@ void FloodFill(const Args& a) {
 }
 
 void SpawnCharacter(const Args& a) {
-  ParsePosition(a[2]);
-  ParseInt(a[1]);
-  NotAvailable("Spawning characters");
+  eng::Vector2 pos = ParsePosition(a[2]);
+  int chr = ParseInt(a[1]);
+  eng::GameObject* go = PlayerCamera::main->SpawnCharacter(chr);
+  if (!go) throw CommandError("Could not create character " + a[1] + ".");
+  go->transform().SetPosition({pos.x, pos.y, 0});
+  Log("Created \"" + go->name() + "\" at " + FormatVector(pos) + ".");
 }
 
 void StarterKit(const Args&) {

@@ -299,8 +299,7 @@ void MinigameBase::Update() {
     int pause = KeyBinds::GetBind("pause"), interact = KeyBinds::GetBind("iteminteract");
     if ((pause && ZQInput::GetKeyDown(pause) && eng::Time::timeScale() > 0) ||
         (interact && ZQInput::GetKeyDown(interact))) {
-      exitKeyFrame_ = eng::Time::frameCount();
-      EndMinigame();
+      EndMinigameByKey();
       return;
     }
   }
@@ -377,6 +376,11 @@ void MinigameBase::EndMinigame() {
 }
 
 bool MinigameBase::EndedByKeyThisFrame() const { return exitKeyFrame_ == eng::Time::frameCount(); }
+
+void MinigameBase::EndMinigameByKey() {
+  exitKeyFrame_ = eng::Time::frameCount();
+  EndMinigame();
+}
 
 eng::GameObject* MinigameBase::CreateScreen(const std::string& resourceId) {
   if (!minigameScreen) return nullptr;

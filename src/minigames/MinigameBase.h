@@ -83,6 +83,8 @@ class MinigameBase : public eng::Component {
  // True on the frame an exit key ended the minigame, so the controller does not
   // also act on that key.
   bool EndedByKeyThisFrame() const;
+  // The player's exit key: ends the running minigame and marks this frame's press as used.
+  void EndMinigameByKey();
 
  private:
   std::vector<std::unique_ptr<Minigame>> retired_;

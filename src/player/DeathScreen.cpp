@@ -164,7 +164,9 @@ void DeathScreen::HandleUnconsciousScreen() {
   float fill = body->alive() ? body->energy * 0.01f : 0.0f;
   float c = 1;
   bool unconscious = false;
-  const float consciousness = CutsceneRunning() ? 100.0f : body->consciousness;
+  // A dead body is out at once: its consciousness only drains at the vital
+  // step's pace (seconds), which would hold the end screen back that long.
+  const float consciousness = CutsceneRunning() ? 100.0f : body->alive() ? body->consciousness : 0.0f;
   bool toStep4 = true;
   if (!CutsceneRunning() && consciousness < 20) {
     if (body->alive() || !cam->didDeathScreen) {
@@ -358,6 +360,18 @@ void DeathScreen::OnGUI() {
                     receipt[static_cast<size_t>(i)]);
   eng::GUI::SetContentColor(eng::Color::white());
   if (receiptPos == kReceiptPrinted && eng::GUI::Button(paper, "", eng::GUIStyle::none())) receiptClicked = true;
-  if (eng::GUI::Button({size.x - 170, size.y - 50, 150, 32}, "Copy"))
-    CopyEndPaperToClipboard();
+  const eng::Rect copy = CopyButtonRect(size), menu = MenuButtonRect(size);
+  if (eng::GUI::Button(copy, Locale::GetOther(kCopyKey))) CopyEndPaperToClipboard();
+  // The way out of a finished run: back to the menu, the save already settled.
+  if (eng::GUI::Button(menu, Locale::GetOther(kMenuKey))) ToMainMenu();
+}
+
+eng::Rect DeathScreen::CopyButtonRect(eng::Vector2 screen) {
+  const float u = screen.y / 1080;
+  return {screen.x - 520 * u, screen.y - 90 * u, 220 * u, 56 * u};
+}
+
+eng::Rect DeathScreen::MenuButtonRect(eng::Vector2 screen) {
+  const float u = screen.y / 1080;
+  return {screen.x - 280 * u, screen.y - 90 * u, 240 * u, 56 * u};
 }

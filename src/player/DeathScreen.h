@@ -59,6 +59,11 @@ class DeathScreen : public eng::Component {
   void CopyEndPaperToClipboard();
   // Leaves the run for the menu scene "PreGen".
   static void ToMainMenu();
+  // The end screen's two buttons at the bottom right, in GUI units of a screen of that size.
+  static constexpr const char* kCopyKey = "endscreencopy";
+  static constexpr const char* kMenuKey = "endscreenmainmenu";
+  static eng::Rect CopyButtonRect(eng::Vector2 screen);
+  static eng::Rect MenuButtonRect(eng::Vector2 screen);
   // The run time as hours, minutes and seconds of two digits each (days dropped).
   static std::string RunTimeText(double seconds);
 

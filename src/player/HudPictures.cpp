@@ -85,6 +85,17 @@ std::array<eng::SpritePtr, 4> LastStandImages() {
                "last stand 4"),
   };
 }
+eng::SpritePtr AlertBack() {
+  // A two-pixel grey rim with cut corners; the border keeps it that thick at any size.
+  const Rows rows = {"..++++++++..", ".++++++++++.", "++oooooooo++", "++oooooooo++", "++oooooooo++",
+                     "++oooooooo++", "++oooooooo++", "++oooooooo++", "++oooooooo++", "++oooooooo++",
+                     ".++++++++++.", "..++++++++.."};
+  auto tex = eng::Texture::FromRows(rows, Ink, "alert back");
+  auto s = eng::Sprite::Create(tex, {0, 0, 12, 12}, {0.5f, 0.5f}, 4, eng::SpriteBorder{4, 4, 4, 4});
+  s->name = "alert back";
+  return s;
+}
+
 eng::SpritePtr White() {
   return eng::Sprite::Create(eng::Texture::White(), {0, 0, 1, 1}, {0.5f, 0.5f}, 1);
 }

@@ -15,6 +15,8 @@ eng::SpritePtr WoundButtonScreen();
 eng::SpritePtr ChipLeft();
 eng::SpritePtr ChipRight();
 std::array<eng::SpritePtr, 4> LastStandImages();  // flickering pictures of the last stand
+// The alert popup's dark plate, nine-sliced: a grey rim around a near-black field.
+eng::SpritePtr AlertBack();
 eng::SpritePtr White();
 
 }  // namespace hud_pictures

@@ -1,5 +1,7 @@
 #include "player/PauseHandler.h"
 
+#include "minigames/MinigameBase.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -173,7 +175,10 @@ void PauseHandler::Update() {
   // An open settings window takes the key for itself (it closes on it).
   const bool settingsOpen = ZQSevenSettingsCompatMenu::IsOpen() || SettingsMenu::instance;
   if (key != 0 && !settingsOpen && ZQInput::GetKeyDown(key)) {
-    const bool panelOpen = cam && (cam->HealthPanelOpen() || cam->radialOpen ||
+    const MinigameBase* host = MinigameBase::main;
+    const bool minigameLeaves =
+        host && (host->EndedByKeyThisFrame() || (host->running() && host->currentMinigame->CanExit()));
+    const bool panelOpen = cam && (cam->HealthPanelOpen() || cam->radialOpen || minigameLeaves ||
                                    (cam->craftingPanel && cam->craftingPanel->activeSelf()));
     if (isPaused || !panelOpen) TogglePause();
   }

@@ -21,6 +21,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
+#include "engine/ui/UiText.h"
 #include "items/BodySlots.h"
 #include "player/GlobalDark.h"
 #include "player/PixelPerfectCamera.h"
@@ -284,6 +287,14 @@ void PlayerCamera::DoAlert(const std::string& text, bool important) {
   alertText_ = text;
   alertImportant_ = important;
   alertTime_ = 6;
+  if (!alertBack || !alertLabel) return;
+  alertLabel->SetText(text);
+  if (auto* rt = alertBack->gameObject()->GetComponent<eng::ui::RectTransform>()) {
+    rt->SetAnchoredPosition(alertPosition());
+    // The plate fits the line, within the reference screen's width.
+    const float w = std::clamp(alertLabel->preferredWidth() + 64, 240.0f, 1700.0f);
+    rt->SetSizeDelta({w, 72});
+  }
 }
 
 eng::Routine PlayerCamera::DoAlertDelayed(std::string text, bool important, float delay) {
@@ -294,6 +305,12 @@ eng::Routine PlayerCamera::DoAlertDelayed(std::string text, bool important, floa
 void PlayerCamera::UpdateAlert() {
   alertTime_ -= eng::Time::unscaledDeltaTime();
   alertAlpha_ = alertTime_ > 5 ? (6 - alertTime_) * 2 : alertTime_ * 0.4f;
+  if (!alertBack || !alertLabel) return;
+  const bool shown = alertAlpha_ > 0;
+  if (alertBack->gameObject()->activeSelf() != shown) alertBack->gameObject()->SetActive(shown);
+  const eng::Color c{1, 1, 1, alertAlpha_};
+  alertBack->color = c;
+  alertLabel->color = c;
 }
 
 void PlayerCamera::WarnSoundCannon(eng::Vector2 pos) {

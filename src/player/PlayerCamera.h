@@ -145,6 +145,11 @@ class PlayerCamera : public eng::Component {
   float alertTimeLeft() const { return alertTime_; }
   eng::Vector2 alertPosition() const { return alertImportant_ ? eng::Vector2{0, 0} : eng::Vector2{0, -400}; }
   float alertAlpha() const { return alertAlpha_; }
+  // The popup itself: a plate and its line on a canvas above the panels and minigames.
+  eng::GameObject* alertCanvas = nullptr;
+  eng::ui::Image* alertBack = nullptr;
+  eng::ui::Text* alertLabel = nullptr;
+  static constexpr int kAlertCanvasOrder = 460;
 
   void WarnSoundCannon(eng::Vector2 pos);
   void LifePodShake();

@@ -98,6 +98,8 @@ void PlayerCamera::BuildHud() {
   scaler->referenceResolution = {1920, 1080};
   scaler->matchWidthOrHeight = 1;
   hudCanvas->AddComponent<ui::GraphicRaycaster>();
+  // The console's "ui" toggles this canvas: the game's main interface.
+  mainCanvas = hudCanvas;
   const auto white = hud_pictures::White();
 
   // Wait and slip bars just below the middle of the screen, under the body.
@@ -180,6 +182,22 @@ void PlayerCamera::BuildHud() {
   blindingImage->gameObject()->SetActive(false);
   charTalkText = MakeText("CharTalkText", hudCanvas, {0.5f, 1}, {0, -140}, {1200, 60}, 30, eng::TextAnchor::MiddleCenter);
   charTalkText->SetEnabled(false);
+
+  // The alert popup, on its own canvas over the health panel and the minigames.
+  alertCanvas = eng::GameObject::Create("AlertCanvas");
+  alertCanvas->SetLayer(eng::LayerMask::NameToLayer("UI"));
+  alertCanvas->AddComponent<ui::Canvas>()->SetSortingOrder(kAlertCanvasOrder);
+  auto* alertScaler = alertCanvas->AddComponent<ui::CanvasScaler>();
+  alertScaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  alertScaler->referenceResolution = {1920, 1080};
+  alertScaler->matchWidthOrHeight = 1;
+  alertBack = MakeImage("AlertBack", alertCanvas, {0.5f, 0.5f}, {0, -400}, {600, 72}, hud_pictures::AlertBack(),
+                        {1, 1, 1, 0});
+  alertBack->type = ui::Image::Type::Sliced;
+  alertLabel = MakeText("AlertText", alertBack->gameObject(), {0.5f, 0.5f}, {0, 0}, {1700, 72}, 30,
+                        eng::TextAnchor::MiddleCenter);
+  alertLabel->color = {1, 1, 1, 0};
+  alertBack->gameObject()->SetActive(false);
 
   // The world marker over a crouching body.
   auto* guide = eng::GameObject::Create("CrouchGuide");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "body/Body.h"
+#include "body/BodyServices.h"
 #include "core/ConsoleScript.h"
 #include "core/SettingsMenu.h"
 #include "core/KeyBinds.h"
@@ -45,10 +46,14 @@ void PlayerCamera::HandleInput() {
     eng::Vector3 w = cam->ScreenToWorldPoint(ZQInput::mousePosition());
     body->targetLookPos = {w.x, w.y};
   }
+  MinigameBase* host = MinigameBase::main;
   if (Pressed("pause")) {
     // One thing closes per press. The pause menu reads the key itself: it
-    // closes itself, and opens when none of these was open.
-    if (HealthPanelOpen()) ToggleWoundView(true);
+    // closes itself, and opens when none of these was open. A treatment that
+    // may be left takes the press alone (the host may have ended it already).
+    if (host && (host->EndedByKeyThisFrame() || (host->running() && host->currentMinigame->CanExit()))) {
+      if (host->running()) host->EndMinigameByKey();
+    } else if (HealthPanelOpen()) ToggleWoundView(true);
     else if (CraftingPanelOpen()) OpenCraftScreen();
     else if (ItemCustomizerOpen()) itemCustomizer->SetActive(false);
     else if (TradeMenuOpen()) tradeMenu->SetActive(false);
@@ -68,6 +73,12 @@ void PlayerCamera::HandleInput() {
     if (Pressed("speed1")) SetTimeScale(SpeedType::Normal, true, false);
     if (Pressed("speed2")) SetTimeScale(SpeedType::Fast, true, false);
     if (Pressed("speed3")) SetTimeScale(SpeedType::SuperFast, true, false);
+  }
+
+  // A running treatment holds the body still; "iteminteract" leaves it when it may be left.
+  if (host && (host->running() || host->EndedByKeyThisFrame())) {
+    if (host->running() && Pressed("iteminteract") && host->currentMinigame->CanExit()) host->EndMinigameByKey();
+    return;
   }
 
   body->moveDir.x = (Held("right") ? 1.0f : 0.0f) - (Held("left") ? 1.0f : 0.0f);
@@ -114,8 +125,8 @@ void PlayerCamera::HandleAttacks() {
     if (body->allowUseItem()) {
       body->UseItemInHand();
     } else {
-      // The refusal: the deny sound (the character's refusal line once speech exists).
-      PlayUISound(UISoundType::Deny, 1);
+      body_services::Say("refuse", true);
+      UseFailUnhappiness();
     }
   }
 }

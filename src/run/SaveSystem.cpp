@@ -1,5 +1,7 @@
 // The save file's layers, the run-setting pairs, writing a run and the file's existence.
 #include "run/SaveSystem.h"
+
+#include "core/ConsoleScript.h"
 #include "substances/Recipes.h"
 
 #include <charconv>
@@ -77,8 +79,8 @@ void AddCarried(Item* it, int slot, const std::string& wearSlot, eng::json& item
 }  // namespace
 
 void SaveSystem::Alert(const std::string& text) {
-  eng::Log::Warning("[Save] " + text);
-  if (PlayerCamera::main) PlayerCamera::main->DoAlert(text, true);
+  // To the player through the console, which opens.
+  ConsoleScript::Alert(text);
   auto& a = Alerts();
   a.push_back(text);
   if (a.size() > 64) a.erase(a.begin());

@@ -65,7 +65,7 @@ class SaveSystem {
   static constexpr const char* kCorruptSuffix = ".corrupt";
 
   // --- Messages to the player ---------------------------------------------------------
-  // Logged with the "[Save]" tag and shown as the game scene's alert.
+  // Shown in the developer console, which opens (loading goes on).
   static void Alert(const std::string& text);
   // The alerts of this process since the last reset (newest last, at most 64).
   static const std::vector<std::string>& RecentAlerts();

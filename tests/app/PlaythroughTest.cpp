@@ -1,6 +1,7 @@
 // A whole first run played in the real executable with scripted keys and
-// pointer: menu, new run, walking, digging, a treated wound, a meal, a save,
-// the quit, a second start and the continued run. The screenshots and logs
+// pointer: menu, new run, walking, digging, a refused reach, a treated wound, a
+// meal, a save, the quit, a second start, the continued run, a death and the
+// way from the end screen back to the menu. The screenshots and logs
 // of the last run stay in the build folder's "playthrough".
 #include <cstdlib>
 #include <filesystem>
@@ -35,8 +36,15 @@ TEST(PlaythroughTest, AFirstRunPlaysThroughAndContinuesAsItWasLeft) {
   EXPECT_NE(part1.find("step \"quit\""), std::string::npos);
   EXPECT_NE(part1.find("the game closed"), std::string::npos) << part1;
   EXPECT_NE(part2.find("ok: limb DownArmF bleeding <= 0"), std::string::npos) << part2;
-  for (const char* shot : {"01-menu.png", "07-dug.png", "10-bandage-minigame.png", "14-menu-after-save.png",
-                           "16-continued.png", "17-health-panel.png"})
+  // A refusal reached the screen, and the end screen after death led back to the menu.
+  EXPECT_NE(part1.find("ok: alert Something is in the way"), std::string::npos) << part1;
+  const size_t end = part2.find("step \"end screen\"");
+  ASSERT_NE(end, std::string::npos) << part2;
+  EXPECT_NE(part2.find("ok: panel end open", end), std::string::npos) << part2;
+  EXPECT_NE(part2.find("ok: scene PreGen", end), std::string::npos) << part2;
+  for (const char* shot : {"01-menu.png", "07-dug.png", "07b-alert.png", "10-bandage-minigame.png",
+                           "14-menu-after-save.png", "16-continued.png", "17-health-panel.png", "18-end-screen.png",
+                           "19-menu-after-death.png"})
     EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
 

@@ -474,6 +474,29 @@ TEST_F(ConsoleWorldTest, SpawnTeleportAndNoclip) {
   EXPECT_FLOAT_EQ(body->transform().position().y, 33);
 }
 
+TEST_F(ConsoleWorldTest, SpawnCharacterAndTheInterfaceToggle) {
+  PlayerCamera::RegisterCharacterTemplates();  // the game's registration installer
+  const std::string said = Run("spawncharacter 1 10,5");
+  EXPECT_TRUE(said.starts_with("Created \"")) << said;
+  EXPECT_TRUE(said.ends_with("\" at (10.00, 5.00).")) << said;
+  Body* zazav = nullptr;
+  for (Body* b : eng::Engine::FindObjectsOfType<Body>())
+    if (b != body) zazav = b;
+  ASSERT_NE(zazav, nullptr);
+  EXPECT_EQ(zazav->charType, 1);
+  EXPECT_FLOAT_EQ(zazav->transform().position().x, 10);
+  EXPECT_FLOAT_EQ(zazav->transform().position().y, 5);
+  EXPECT_EQ(PlayerCamera::main->body, body);  // the player stays who they were
+  EXPECT_EQ(Run("spawncharacter 1 nowhere"), Fail("spawncharacter", "\"nowhere\" is not a valid position! (cursor/player/random/#,#)"));
+
+  ASSERT_NE(cam->mainCanvas, nullptr);
+  ASSERT_TRUE(cam->mainCanvas->activeSelf());
+  EXPECT_EQ(Run("ui"), "Toggled UI.");
+  EXPECT_FALSE(cam->mainCanvas->activeSelf());
+  EXPECT_EQ(Run("ui"), "Toggled UI.");
+  EXPECT_TRUE(cam->mainCanvas->activeSelf());
+}
+
 TEST_F(ConsoleWorldTest, NotYetBuiltPartsSayThatThey) {
   EXPECT_EQ(Run("explode player 10-20"), Fail("explode", "Explosions is not available yet."));
   EXPECT_EQ(Run("explode player -5-10"), Fail("explode", "\"-5-10\" is not a valid range! (#-#)"));

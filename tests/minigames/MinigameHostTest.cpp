@@ -159,4 +159,28 @@ TEST_F(MinigameTest, EndsWhenTheItemGoesTheBodyFaintsOrTheExitKeyIsPressed) {
   EXPECT_EQ(host->spawnedMiniGame.get(), nullptr);
 }
 
+TEST_F(MinigameTest, OneEscapeLeavesTheMinigameOnlyAndTheBodyStandsStillMeanwhile) {
+  cam->woundView = eng::GameObject::Create("WoundView");  // the health panel, open
+  host->StartMinigame(std::make_unique<BandageMinigame>([](float) {}, eng::Color::white(), forearm()),
+                      Spawn("bandage", {0, 0}));
+  step(1);
+  ASSERT_TRUE(host->running());
+  in().PressKey(eng::KeyCode::D);
+  step(1);
+  EXPECT_EQ(body->moveDir, (eng::Vector2{0, 0}));  // the treatment holds the body still
+  in().ReleaseKey(eng::KeyCode::D);
+  step(1);
+  auto tapEscape = [&] {
+    in().PressKey(eng::KeyCode::Escape);
+    step(1);
+    in().ReleaseKey(eng::KeyCode::Escape);
+    step(1);
+  };
+  tapEscape();
+  EXPECT_FALSE(host->running());
+  EXPECT_TRUE(cam->HealthPanelOpen());  // the same press closes nothing else
+  tapEscape();
+  EXPECT_FALSE(cam->HealthPanelOpen());
+}
+
 }  // namespace

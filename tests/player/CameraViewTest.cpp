@@ -8,6 +8,10 @@
 #include "core/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/render/Material.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
+#include "engine/ui/UiText.h"
 #include "player/PixelPerfectCamera.h"
 #include "player/PlayerFixture.h"
 #include "player/Shaker.h"
@@ -171,16 +175,31 @@ TEST_F(CameraViewTest, BrightnessAndConditionReachTheScreenPasses) {
 }
 
 TEST_F(CameraViewTest, AlertFadesInHoldsAndFadesOut) {
+  // The popup is drawn: a plate and its line on a canvas above the health panel and the minigames.
+  ASSERT_NE(pc->alertBack, nullptr);
+  ASSERT_NE(pc->alertLabel, nullptr);
+  EXPECT_GT(pc->alertCanvas->GetComponent<eng::ui::Canvas>()->sortingOrder(), 400);
+  EXPECT_FALSE(pc->alertBack->gameObject()->activeInHierarchy());
+  auto* rt = pc->alertBack->gameObject()->GetComponent<eng::ui::RectTransform>();
   pc->DoAlert("hello", false);
   EXPECT_EQ(pc->alertPosition(), (eng::Vector2{0, -400}));
+  EXPECT_EQ(rt->anchoredPosition(), (eng::Vector2{0, -400}));
+  EXPECT_EQ(pc->alertLabel->text(), "hello");
   step(30, 1.0f / 60.0f);  // 5.5 s left
   EXPECT_NEAR(pc->alertTimeLeft(), 5.5f, 1e-3f);
   EXPECT_NEAR(pc->alertAlpha(), 1, 1e-3f);
+  EXPECT_TRUE(pc->alertLabel->gameObject()->activeInHierarchy());
+  EXPECT_NEAR(pc->alertLabel->color.a, 1, 1e-3f);
+  EXPECT_NEAR(pc->alertBack->color.a, 1, 1e-3f);
   step(270, 1.0f / 60.0f);  // 1 s left
   EXPECT_NEAR(pc->alertAlpha(), 0.4f, 1e-3f);
+  EXPECT_NEAR(pc->alertLabel->color.a, 0.4f, 1e-3f);
   pc->DoAlert("top", true);
   EXPECT_EQ(pc->alertPosition(), (eng::Vector2{0, 0}));
+  EXPECT_EQ(rt->anchoredPosition(), (eng::Vector2{0, 0}));
   EXPECT_EQ(pc->alertText(), "top");
+  step(400, 1.0f / 60.0f);  // faded out: nothing is left on screen
+  EXPECT_FALSE(pc->alertBack->gameObject()->activeInHierarchy());
 }
 
 TEST_F(CameraViewTest, TimeToStringPicksTheLargestUnit) {

@@ -2,7 +2,9 @@
 // with the renderer and the immediate-mode GUI installed.
 #include <gtest/gtest.h>
 
+#include "core/Locale.h"
 #include "core/ZQPrefs.h"
+#include "engine/core/Scene.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/io/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -62,6 +64,33 @@ TEST_F(EndScreensDrawTest, TheEndScreenShowsItsPictureBehindTheReceipt) {
   EXPECT_GT(Red(corner), Blue(corner));  // the ordinary death picture's dark red
   uint32_t paper = img.PixelRGBA(299, 150);
   EXPECT_GT(Red(paper), 200);  // the receipt's paper
+}
+
+TEST_F(EndScreensDrawTest, ADeathLeavesForTheMenuThroughTheEndScreensButton) {
+  if (!eng::Engine::HasScene("PreGen")) eng::Engine::RegisterScene("PreGen", [](eng::Scene&) {});
+  auto* gui = eng::GuiSystem::active();
+  ASSERT_NE(gui, nullptr);
+  // Killed outright, still wide awake: the end screen does not wait for the
+  // consciousness to drain.
+  body->consciousness = 100;
+  body->brainHealth = 0;
+  step(36);  // 0.6 s
+  EXPECT_TRUE(DeathScreen::main->endScreenShown);
+  step(1);
+  const eng::GuiControlRecord* menu = nullptr;
+  const eng::GuiControlRecord* copy = nullptr;
+  for (auto* r : gui->FindControls("button")) {
+    if (r->text == Locale::GetOther(DeathScreen::kMenuKey)) menu = r;
+    if (r->text == Locale::GetOther(DeathScreen::kCopyKey)) copy = r;
+  }
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(menu->text, DeathScreen::kMenuKey);  // a text of the language, not its key
+  EXPECT_NE(copy->text, DeathScreen::kCopyKey);
+  gui->QueueClick(menu->screenRect.center());
+  step(3);
+  ASSERT_NE(engine().activeScene(), nullptr);
+  EXPECT_EQ(engine().activeScene()->name(), "PreGen");
 }
 
 }  // namespace

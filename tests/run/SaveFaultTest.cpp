@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "additions/SteamManager.h"
+#include "core/ConsoleScript.h"
 #include "run/SaveFixture.h"
 
 namespace savetest {
@@ -213,6 +214,11 @@ TEST_F(SaveFaultTest, WorldStateStepsApplyIndependentlyWithTheCheatMarkFirst) {
   EXPECT_EQ(world->biomeDepth, 4);
   ASSERT_FALSE(SaveSystem::RecentAlerts().empty());
   EXPECT_NE(SaveSystem::RecentAlerts().back().find("previously cheated"), std::string::npos);
+  // The player sees it: the console opens with the warning as its last line.
+  ASSERT_NE(ConsoleScript::instance, nullptr);
+  EXPECT_TRUE(ConsoleScript::instance->active);
+  ASSERT_FALSE(ConsoleScript::instance->logs.empty());
+  EXPECT_NE(ConsoleScript::instance->logs.back().find("previously cheated"), std::string::npos);
 }
 
 TEST_F(SaveFaultTest, RunSettingPairsAreMergedOntoTheDefaults) {
