@@ -8,11 +8,13 @@
 
 #include "body/BodyServices.h"
 #include "core/ConsoleScript.h"
+#include "core/Language.h"
 #include "core/Locale.h"
 #include "creatures/Talker.h"
 #include "engine/core/TextUtil.h"
 #include "engine/render/TextRenderer.h"
 #include "items/ItemsFixture.h"
+#include "port/frontend/ZQLanguageV106.h"
 
 namespace {
 
@@ -129,6 +131,45 @@ TEST_F(TalkerTest, DelayedLinesKeepToTheirLayerAndOthersReachTheTalker) {
   EXPECT_EQ(t->currentString, "hello there");
   EXPECT_EQ(ConsoleScript::instance->logs.back().substr(ConsoleScript::instance->logs.back().find("] ") + 2),
             "Made player say \"hello there\"");
+}
+
+// Every line key the body's speech, its remarks and the controller say.
+const char* const kSpokenKeys[] = {
+    "bigpain", "cantBreathe", "miserable", "lastmoments", "opiatewithdrawal", "starving", "dehydrated",
+    "exhausted", "freezing", "hot", "braindamaged", "bleeding", "bleedingheavy", "verysick", "depressed",
+    "exerted", "pain", "verytired", "limbinfected", "limbskin", "limbmuscle", "gloomy", "confused", "tired",
+    "hungry", "thirsty", "dirty", "encumbered", "wet", "cold", "warm", "sad", "opiated", "opiatedsad", "sick",
+    "full", "eatGood", "eatMediocre", "eatBad", "refuseEat", "steponglass", "vomit", "vomitblood", "wakeup",
+    "fallscream", "hitbycreature", "hitgroundhard", "refuse", "loud", "selfdestruct"};
+
+TEST_F(TalkerTest, TheBodySpeaksWrittenLinesNotKeysInEveryLanguage) {
+  // The real path: a starving body's remark is a line of the character table.
+  Calm();
+  body->hunger = 20;
+  step(60 * 26);
+  ASSERT_EQ(t->lastLineType, "starving");
+  EXPECT_FALSE(t->currentString.empty());
+  EXPECT_NE(t->currentString.substr(0, 8), "starving");
+  EXPECT_TRUE(OneOf(t->currentString, Locale::GetCharacter("starving")));
+  // Every key, for each of the three characters, in each of the five languages.
+  ZQLanguageV106::SeedBundledLanguages();
+  for (const char* code : {"EN", "ko-KR", "es-ES", "ja-JP", "zh-CN"}) {
+    Language lang;
+    ASSERT_TRUE(Locale::TryLoad(code, lang)) << code;
+    ASSERT_GE(lang.character.size(), 3u) << code;
+    for (int chr = 0; chr < 3; ++chr)
+      for (const char* key : kSpokenKeys) {
+        const auto it = lang.character[size_t(chr)].find(key);
+        ASSERT_NE(it, lang.character[size_t(chr)].end()) << code << " " << chr << " " << key;
+        ASSERT_FALSE(it->second.empty()) << code << " " << chr << " " << key;
+        for (const std::string& line : it->second) {
+          EXPECT_FALSE(line.empty()) << code << " " << chr << " " << key;
+          // The limb remarks name the limb.
+          if (std::string(key).starts_with("limb") || std::string(key) == "pain")
+            EXPECT_NE(line.find("<limb>"), std::string::npos) << code << " " << chr << " " << key;
+        }
+      }
+  }
 }
 
 }  // namespace
