@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "body/BodyRig.h"
+#include "body/TailScript.h"
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "body/Vomiter.h"
@@ -421,6 +422,9 @@ Body* BodyTemplate::CreateBody(int charType, eng::Vector2 position, eng::GameObj
   BuildRagdoll(t, made);
   BuildStandingBody(t, root, made);
   BuildPictures(t, charType, made);
+  // Furred characters wear a tail on the lower trunk.
+  if (const CharacterTraits& traits = t.characters[static_cast<size_t>(std::clamp(charType, 0, 2))]; traits.hasFur)
+    TailScript::AddTo(made[2], traits, t.picturePixelsPerUnit);
   root->AddComponent<Vomiter>();
   Body* body = root->AddComponent<Body>();
   // The animated rig the standing pose follows; its footstep events reach the body.

@@ -11,6 +11,7 @@
 
 #include "body/BodyRig.h"
 #include "body/MovementFixture.h"
+#include "body/TailScript.h"
 #include "engine/render/Animator.h"
 
 namespace {
@@ -221,6 +222,22 @@ TEST_F(BodyRigTest, APushUpLowersTheBodyToTheFloorAndStopsWhenMoving) {
   seconds(0.5f, [&] { b->moveDir = {1, 0}; });
   EXPECT_FALSE(b->exercising);
   EXPECT_TRUE(b->bodyAnimator->GetCurrentAnimatorStateInfo().IsName("Grounded"));
+}
+
+TEST_F(BodyRigTest, AFurredTailDroopsAtRestAndTrailsARun) {
+  Body* b = Spawn(0);
+  auto* tail = b->limbs[2]->GetComponentInChildren<TailScript>();
+  ASSERT_NE(tail, nullptr);
+  EXPECT_EQ(tail->body, b);
+  seconds(2.0f);
+  EXPECT_NEAR(tail->transform().localRotation(), 24, 1) << "at rest it droops";
+  seconds(2.0f, [&] { b->moveDir = {1, 0}, b->targetLookPos = Pos(b) + eng::Vector2{5, 0}; });
+  EXPECT_LT(tail->transform().localRotation(), 5) << "running, it rises level behind the body";
+  EXPECT_GT(tail->transform().localRotation(), -20);
+  // A character without fur has no tail.
+  Body* dune = BodyTemplate::CreateBody(2, {10, kFloor + 1.5f});
+  step(1);
+  EXPECT_EQ(dune->limbs[2]->GetComponentInChildren<TailScript>(), nullptr);
 }
 
 }  // namespace

@@ -133,3 +133,88 @@ TEST_F(AnimatorTest, ControllerFromJsonAndErrors) {
     EXPECT_FALSE(err.empty()) << bad;
   }
 }
+
+namespace {
+
+class StepCounter : public Component {
+ public:
+  int steps = 0;
+  void Awake() override {
+    HandleMessage("Step", [this](const std::any&) { ++steps; });
+  }
+};
+
+// A state that blends "Left" (x at 0, a "Step" at its middle) and "Right" (x
+// sampled 10, 15, 20 over 1 s) on "side", nested under a blend on "lift" whose
+// far end is "Up" (only y, at 4, over 2 s).
+TEST_F(AnimatorTest, BlendTreesMixTheirClipsByTheParameters) {
+  json j = json::parse(R"({"parameters": [{"name": "side"}, {"name": "lift"}],
+    "clips": {
+      "Left": {"length": 1, "curves": [{"path": "Bone", "property": "position.x", "interval": 1, "values": [0, 0]}],
+               "events": [{"time": 0.5, "function": "Step", "bool": true}]},
+      "Right": {"length": 1, "curves": [{"path": "Bone", "property": "position.x", "interval": 0.5, "values": [10, 15, 20]}]},
+      "Up": {"length": 2, "curves": [{"path": "Bone", "property": "position.y", "keys": [{"time": 0, "value": 4}]}]}},
+    "states": [{"name": "Move", "blend": {"parameter": "lift", "children": [
+      {"threshold": 1, "clip": "Up"},
+      {"threshold": 0, "blend": {"parameter": "side", "children": [{"threshold": 0, "clip": "Left"}, {"threshold": 2, "clip": "Right"}]}}]}}]})");
+  std::string err;
+  auto c = AnimatorController::FromJson(j, &err);
+  ASSERT_TRUE(c) << err;
+  GameObject* root = GameObject::Create("Root");
+  GameObject* bone = GameObject::Create("Bone", root);
+  auto* counter = root->AddComponent<StepCounter>();
+  auto* an = root->AddComponent<Animator>();
+  an->SetController(c);
+  struct Case {
+    float side, lift, x;
+  } cases[] = {{0, 0, 0}, {0.5f, 0, 2.5f}, {2, 0, 10}, {5, 0, 10}, {-1, 0, 0}, {2, 0.5f, 10}, {2, 1, 10}};
+  for (const auto& k : cases) {
+    an->SetFloat("side", k.side);
+    an->SetFloat("lift", k.lift);
+    bone->transform().SetLocalPosition({});
+    an->Play("Move", 0);
+    // A property is mixed among the clips that key it: "Up" keys only y.
+    EXPECT_NEAR(bone->transform().localPosition().x, k.lift < 1 ? k.x : 0, 1e-4f) << k.side << " " << k.lift;
+    EXPECT_NEAR(bone->transform().localPosition().y, k.lift > 0 ? 4 : 0, 1e-4f) << k.side << " " << k.lift;
+  }
+  // Samples join smoothly through every value; the state lasts the weighted mean of its clips.
+  an->SetFloat("side", 2);
+  an->SetFloat("lift", 0);
+  an->Play("Move", 0.5f);
+  EXPECT_NEAR(bone->transform().localPosition().x, 15, 1e-4f);
+  an->SetFloat("lift", 0.5f);
+  EXPECT_NEAR(an->GetCurrentAnimatorStateInfo().length, 1.5f, 1e-4f);
+  // Events come from the heaviest clip only.
+  an->SetFloat("lift", 0);
+  an->SetFloat("side", 0.5f);
+  an->Play("Move", 0);
+  an->Advance(0.6f);
+  EXPECT_EQ(counter->steps, 1);
+  an->SetFloat("side", 1.5f);
+  an->Play("Move", 0);
+  an->Advance(0.6f);
+  EXPECT_EQ(counter->steps, 1);
+}
+
+TEST_F(AnimatorTest, BadBlendsAndSampledCurvesAreRefused) {
+  std::string deep = R"({"parameter": "p", "children": [{"threshold": 0, "clip": {}}]})";
+  for (int i = 0; i < 12; ++i) deep = R"({"parameter": "p", "children": [{"threshold": 0, "blend": )" + deep + "}]}";
+  const std::string bad[] = {
+      R"({"parameters": [{"name": "p"}], "states": [{"name": "A", "clip": "Nope"}]})",
+      R"({"parameters": [{"name": "p"}], "states": [{"name": "A", "blend": {"parameter": "q", "children": [{"threshold": 0, "clip": {}}]}}]})",
+      R"({"parameters": [{"name": "p"}], "states": [{"name": "A", "blend": {"parameter": "p", "children": []}}]})",
+      R"({"parameters": [{"name": "p"}], "states": [{"name": "A", "blend": {"parameter": "p", "children": [{"clip": {}}]}}]})",
+      R"({"states": [{"name": "A", "clip": {"curves": [{"property": "rotation", "interval": 0, "values": [1, 2]}]}}]})",
+      R"({"states": [{"name": "A", "clip": {"curves": [{"property": "rotation", "interval": 0.1, "values": []}]}}]})",
+      R"({"states": [{"name": "A", "clip": {"curves": [{"property": "rotation", "interval": 0.1, "values": [1, "x"]}]}}]})",
+      R"({"states": [{"name": "A", "clip": {"curves": [{"property": "rotation", "values": [1, 2]}]}}]})",
+      R"({"parameters": [{"name": "p"}], "states": [{"name": "A", "blend": )" + deep + "}]}",
+  };
+  for (const std::string& b : bad) {
+    std::string err;
+    EXPECT_FALSE(AnimatorController::FromJson(json::parse(b), &err)) << b;
+    EXPECT_FALSE(err.empty()) << b;
+  }
+}
+
+}  // namespace
