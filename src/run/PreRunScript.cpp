@@ -29,6 +29,8 @@ int PreRunScript::characterSelected = 0;
 
 namespace {
 constexpr uint64_t kMaxSaveBytes = 64u << 20;
+// Layers that have an icon on the Continue button.
+constexpr int kLayerIcons = 12;
 
 const bool kReset = [] {
   eng::Statics::RegisterReset("PreRunScript", [] {
@@ -87,7 +89,8 @@ void PreRunScript::RefreshLoadButton() {
     int biome = j.at("biome").get<int>();
     double runTime = j.at("runTime").get<double>();
     int character = j.at("character").get<int>();
-    loadButtonBiome = biome + 1;
+    // A layer the game does not have shows no icon (the load refuses it too).
+    loadButtonBiome = biome >= 0 && biome < kLayerIcons ? biome + 1 : -1;
     saveTimeText = Locale::GetOther("savecontinuemenu") + " (" + FormatRunTime(runTime) + ")";
     savedCharacter = character;
   } catch (const std::exception& e) {

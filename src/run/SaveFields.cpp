@@ -36,6 +36,18 @@ bool FloatFromJson(const eng::json& j, float& out, std::string* err) {
   return Fail(err, "expected a float, found " + std::string(j.type_name()));
 }
 
+bool FiniteFloat(float v, std::string* err) {
+  if (std::isfinite(v)) return true;
+  return Fail(err, "value " + FloatToJson(v).dump() + " is not a finite number");
+}
+
+bool FloatInRange(float v, float lo, float hi, std::string* err) {
+  if (!FiniteFloat(v, err)) return false;
+  if (v >= lo && v <= hi) return true;
+  return Fail(err, "value " + FloatToJson(v).dump() + " lies outside " + FloatToJson(lo).dump() + " to " +
+                       FloatToJson(hi).dump());
+}
+
 bool IntFromJson(const eng::json& j, int& out, std::string* err) {
   if (j.is_number_integer()) {
     if (j.is_number_unsigned()) {
@@ -199,37 +211,43 @@ const FieldTable<Body>& BodyFields() {
     FieldTable<Body> f;
     f.add("maxSpeed", &Body::maxSpeed).add("jumpSpeed", &Body::jumpSpeed);
     f.add("temporarySlowdown", &Body::temporarySlowdown).add("moveForce", &Body::moveForce);
-    f.add("slowdownAmount", &Body::slowdownAmount).add("bloodOxygen", &Body::bloodOxygen);
-    f.add("bloodVolume", &Body::bloodVolume).add("heartRate", &Body::heartRate);
-    f.add("respiratoryRate", &Body::respiratoryRate).add("bloodPressure", &Body::bloodPressure);
-    f.add("bloodVesselSize", &Body::bloodVesselSize).add("fibrillationProgress", &Body::fibrillationProgress);
+    f.add("slowdownAmount", &Body::slowdownAmount).add("bloodOxygen", &Body::bloodOxygen, 0, 100);
+    // The vitals only within what the simulation keeps them in: a loaded value
+    // outside it would kill on arrival or break the body's arithmetic.
+    f.add("bloodVolume", &Body::bloodVolume, -100, 200).add("heartRate", &Body::heartRate, 0, 400);
+    f.add("respiratoryRate", &Body::respiratoryRate, 0, 100).add("bloodPressure", &Body::bloodPressure, 0, 250);
+    f.add("bloodVesselSize", &Body::bloodVesselSize, 0.85f, 1.15f);
+    f.add("fibrillationProgress", &Body::fibrillationProgress, 0, 100);
     f.add("fibrillationForced", &Body::fibrillationForced).add("bloodViscosity", &Body::bloodViscosity);
-    f.add("heartRatePressureOffset", &Body::heartRatePressureOffset).add("adrenaline", &Body::adrenaline);
+    f.add("heartRatePressureOffset", &Body::heartRatePressureOffset, -30, 80);
+    f.add("adrenaline", &Body::adrenaline, 0, 100);
     f.add("curAdrenaline", &Body::curAdrenaline).add("happiness", &Body::happiness);
-    f.add("weightOffset", &Body::weightOffset).add("hunger", &Body::hunger).add("thirst", &Body::thirst);
-    f.add("stamina", &Body::stamina).add("energy", &Body::energy).add("brainHealth", &Body::brainHealth);
-    f.add("consciousness", &Body::consciousness).add("shock", &Body::shock);
-    f.add("temperature", &Body::temperature).add("sicknessAmount", &Body::sicknessAmount);
+    f.add("weightOffset", &Body::weightOffset, -80, 100).add("hunger", &Body::hunger, -50, 125);
+    f.add("thirst", &Body::thirst, -50, 250);
+    f.add("stamina", &Body::stamina, 0, 100).add("energy", &Body::energy, -50, 150);
+    f.add("brainHealth", &Body::brainHealth, 0, 100);
+    f.add("consciousness", &Body::consciousness, 0, 100).add("shock", &Body::shock, 0, 100);
+    f.add("temperature", &Body::temperature, 20, 50).add("sicknessAmount", &Body::sicknessAmount);
     f.add("desensitizedMult", &Body::desensitizedMult).add("corpsesSeen", &Body::corpsesSeen);
-    f.add("septicShock", &Body::septicShock).add("disfigured", &Body::disfigured);
+    f.add("septicShock", &Body::septicShock, 0, 100).add("disfigured", &Body::disfigured);
     f.add("eyeGone", &Body::eyeGone).add("bothEyesGone", &Body::bothEyesGone);
-    f.add("radiationSickness", &Body::radiationSickness).add("caffeinated", &Body::caffeinated);
-    f.add("hearingLoss", &Body::hearingLoss).add("internalBleeding", &Body::internalBleeding);
+    f.add("radiationSickness", &Body::radiationSickness, 0, 100).add("caffeinated", &Body::caffeinated);
+    f.add("hearingLoss", &Body::hearingLoss, 0, 100).add("internalBleeding", &Body::internalBleeding, 0, 100);
     f.add("hemothorax", &Body::hemothorax).add("painShock", &Body::painShock);
-    f.add("traumaAmount", &Body::traumaAmount).add("wetness", &Body::wetness);
+    f.add("traumaAmount", &Body::traumaAmount, 0, 100).add("wetness", &Body::wetness, 0, 100);
     f.add("badSleepAmount", &Body::badSleepAmount).add("goodSleepTime", &Body::goodSleepTime);
-    f.add("snowAmount", &Body::snowAmount).add("immunity", &Body::immunity);
+    f.add("snowAmount", &Body::snowAmount).add("immunity", &Body::immunity, 0, 200);
     f.add("antibioticImmunityTime", &Body::antibioticImmunityTime);
     f.add("triedRollingLastStand", &Body::triedRollingLastStand);
     f.add("succesfullyRolledLastStand", &Body::succesfullyRolledLastStand);
-    f.add("lastStandTime", &Body::lastStandTime).add("dirtyness", &Body::dirtyness);
+    f.add("lastStandTime", &Body::lastStandTime).add("dirtyness", &Body::dirtyness, 0, 100);
     f.add("brainGrowSickness", &Body::brainGrowSickness).add("usedNeuralBooster", &Body::usedNeuralBooster);
-    f.add("clawHealth", &Body::clawHealth).add("clawRegrowTime", &Body::clawRegrowTime);
+    f.add("clawHealth", &Body::clawHealth, 0, 100).add("clawRegrowTime", &Body::clawRegrowTime);
     f.custom({"skills", [](const Body& b) { return SkillsToJson(b.skills); },
               [](Body& b, const eng::json& j, std::string* e) { return SkillsFromJson(j, b.skills, e); }});
-    f.add("hasPulmonaryEmbolism", &Body::hasPulmonaryEmbolism).add("strokeAmount", &Body::strokeAmount);
+    f.add("hasPulmonaryEmbolism", &Body::hasPulmonaryEmbolism).add("strokeAmount", &Body::strokeAmount, 0, 100);
     f.add("bloodPressureChangeFromMedicine", &Body::bloodPressureChangeFromMedicine);
-    f.add("venomTotal", &Body::venomTotal).add("venomCurrent", &Body::venomCurrent);
+    f.add("venomTotal", &Body::venomTotal, 0, 100).add("venomCurrent", &Body::venomCurrent);
     f.add("venomFake", &Body::venomFake);
     return f;
   }();
@@ -239,7 +257,7 @@ const FieldTable<Body>& BodyFields() {
 const FieldTable<Limb>& LimbFields() {
   static const FieldTable<Limb> t = [] {
     FieldTable<Limb> f;
-    f.add("skinHealth", &Limb::skinHealth).add("muscleHealth", &Limb::muscleHealth);
+    f.add("skinHealth", &Limb::skinHealth, 0, 100).add("muscleHealth", &Limb::muscleHealth, 0, 100);
     f.add("dislocated", &Limb::dislocated).add("broken", &Limb::broken).add("splinted", &Limb::splinted);
     f.add("infected", &Limb::infected).add("infectionAmount", &Limb::infectionAmount).add("pain", &Limb::pain);
     f.add("bleedAmount", &Limb::bleedAmount).add("dislocationTimer", &Limb::dislocationTimer);

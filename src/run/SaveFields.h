@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Json.h"
@@ -28,6 +29,9 @@ eng::json FloatToJson(float v);
 bool FloatFromJson(const eng::json& j, float& out, std::string* err);
 bool IntFromJson(const eng::json& j, int& out, std::string* err);
 bool BoolFromJson(const eng::json& j, bool& out, std::string* err);
+// False (with the reason) for NaN, an infinity, or a value outside [lo, hi].
+bool FiniteFloat(float v, std::string* err);
+bool FloatInRange(float v, float lo, float hi, std::string* err);
 // A missing string is null; null reads back as empty.
 eng::json StringToJson(const std::string& v);
 bool StringFromJson(const eng::json& j, std::string& out, std::string* err);
@@ -58,12 +62,27 @@ template <class T> struct Field {
 
 template <class T> class FieldTable {
  public:
+  // A float member is stored only when finite: nothing the game writes is NaN or
+  // infinite, and such a value would poison every sum it enters.
   template <class V> FieldTable& add(const char* name, V T::*member) {
     fields_.push_back({name, [member](const T& o) { return ToJson(o.*member); },
                        [member](T& o, const eng::json& j, std::string* e) {
                          V v{};
                          if (!FromJson(j, v, e)) return false;
+                         if constexpr (std::is_same_v<V, float>)
+                           if (!FiniteFloat(v, e)) return false;
                          o.*member = std::move(v);
+                         return true;
+                       }});
+    return *this;
+  }
+  // A float member stored only within [lo, hi] (what the simulation itself keeps it in).
+  FieldTable& add(const char* name, float T::*member, float lo, float hi) {
+    fields_.push_back({name, [member](const T& o) { return ToJson(o.*member); },
+                       [member, lo, hi](T& o, const eng::json& j, std::string* e) {
+                         float v = 0;
+                         if (!FloatFromJson(j, v, e) || !FloatInRange(v, lo, hi, e)) return false;
+                         o.*member = v;
                          return true;
                        }});
     return *this;

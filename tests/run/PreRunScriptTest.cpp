@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/Gzip.h"
 #include "player/GlobalDark.h"
 #include "run/PreRunScript.h"
 #include "support/EngineFixture.h"
@@ -22,6 +23,18 @@ TEST_F(PreRunScriptTest, RunTimeDropsWholeDays) {
   EXPECT_EQ(PreRunScript::FormatRunTime(90061), "01:01:01");
   EXPECT_EQ(PreRunScript::FormatRunTime(25 * 3600), "01:00:00");
   EXPECT_EQ(PreRunScript::FormatRunTime(59.9), "00:00:59");
+}
+
+TEST_F(PreRunScriptTest, ContinueButtonShowsOnlyLayersTheGameHas) {
+  const std::pair<long long, int> cases[] = {{0, 1}, {11, 12}, {12, -1}, {-1, -1}, {2147483647LL, -1}};
+  for (const auto& [biome, icon] : cases) {
+    std::string text = R"({"biome":)" + std::to_string(biome) + R"(,"runTime":61.0,"character":0})";
+    ASSERT_TRUE(eng::Files::WriteAtomic(ZQPlatformPaths::SaveFilePath(), eng::GzipCompress(text)));
+    auto* menu = Make();
+    menu->RefreshLoadButton();
+    EXPECT_EQ(menu->loadButtonBiome, icon) << biome;
+    EXPECT_TRUE(menu->loadButtonInteractable) << biome;
+  }
 }
 
 TEST_F(PreRunScriptTest, NewRunTwiceStartsOneSwitch) {

@@ -2,6 +2,7 @@
 // fault; the mends of the load order each keep a continued run intact.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "additions/SteamManager.h"
@@ -133,6 +134,45 @@ TEST_F(SaveFaultTest, APieceAtFaultIsSkippedWithAnAlertAndTheRestLoads) {
     EXPECT_FLOAT_EQ(body->bloodVolume, 61.25f) << c.what;
     EXPECT_NE(body->GetItem(1), nullptr) << c.what;
     EXPECT_NE(body->GetWearableBySlotID("back"), nullptr) << c.what;
+  }
+}
+
+TEST_F(SaveFaultTest, ImpossibleVitalsAreRefusedFieldByFieldAndTheRunGoesOn) {
+  eng::json valid = ValidRecord();
+  struct Case {
+    const char* field;
+    eng::json value;
+    float Body::*bodyMember;
+    float Limb::*limbMember;
+  };
+  const Case cases[] = {
+      {"brainHealth", "NaN", &Body::brainHealth, nullptr},
+      {"temperature", 3.4e38, &Body::temperature, nullptr},
+      {"bloodVolume", "NaN", &Body::bloodVolume, nullptr},
+      {"heartRate", "Infinity", &Body::heartRate, nullptr},
+      {"consciousness", -5.0, &Body::consciousness, nullptr},
+      {"maxSpeed", "-Infinity", &Body::maxSpeed, nullptr},
+      {"skinHealth", "NaN", nullptr, &Limb::skinHealth},
+      {"muscleHealth", 1e9, nullptr, &Limb::muscleHealth},
+      {"pain", "Infinity", nullptr, &Limb::pain},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    Limb* limb = body->limbs[0];
+    // The refused field keeps the new body's value; every other field loads.
+    const float before = c.bodyMember ? body->*c.bodyMember : limb->*c.limbMember;
+    eng::json r = valid;
+    (c.bodyMember ? r["body"] : r["limbs"][0])[c.field] = c.value;
+    writeSaveText(r.dump());
+    Continue();
+    EXPECT_TRUE(SaveSystem::loadedRun) << c.field;
+    EXPECT_TRUE(AnyAlert(std::string("field \"") + c.field + "\"")) << c.field;
+    EXPECT_FLOAT_EQ(c.bodyMember ? body->*c.bodyMember : limb->*c.limbMember, before) << c.field;
+    if (c.bodyMember != &Body::bloodVolume) EXPECT_FLOAT_EQ(body->bloodVolume, 61.25f) << c.field;
+    step(120);
+    EXPECT_TRUE(body->alive()) << c.field;
+    EXPECT_TRUE(std::isfinite(body->brainHealth) && std::isfinite(body->temperature)) << c.field;
+    EXPECT_TRUE(SaveSystem::HasSave()) << c.field;
   }
 }
 
