@@ -18,13 +18,10 @@ std::filesystem::path ConfigPath() { return eng::Files::DataDir() / ConsoleSetti
 // Moves the unusable file out of the way (a rename: nothing outside the data
 // folder is ever copied in) so the next write cannot destroy what the player had.
 void SetAside(const std::filesystem::path& p, const std::string& why) {
-  std::error_code ec;
-  std::filesystem::path aside = p;
-  aside += ".corrupt";
-  std::filesystem::remove(aside, ec);
-  std::filesystem::rename(p, aside, ec);
-  eng::Log::Warning("[Console] " + std::string(ConsoleSettings::kFileName) + " could not be used (" + why +
-                    "); kept as " + aside.filename().string() + ", using the defaults");
+  auto aside = eng::Files::SetAside(p);
+  eng::Log::Warning("[Console] " + std::string(ConsoleSettings::kFileName) + " could not be used (" + why + "); " +
+                    (aside ? "kept as " + aside->filename().string() : std::string("it could not be moved aside")) +
+                    ", using the defaults");
 }
 
 }  // namespace

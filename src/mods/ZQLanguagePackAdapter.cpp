@@ -10,6 +10,7 @@
 #include "core/LocaleResources.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/TextUtil.h"
 #include "mods/ZQModManager.h"
@@ -80,7 +81,7 @@ bool MeantAsPack(const std::string& raw) {
 }  // namespace
 
 std::vector<ZQLanguagePackAdapter::Entry> ZQLanguagePackAdapter::FindLanguages(const std::string& directory,
-                                                                               FindReport* report) {
+                                                                               FindReport* report, Budget* budget) {
   std::vector<Entry> out;
   std::error_code ec;
   if (directory.empty() || !fs::is_directory(directory, ec)) return out;
@@ -98,16 +99,28 @@ std::vector<ZQLanguagePackAdapter::Entry> ZQLanguagePackAdapter::FindLanguages(c
     if (name.size() < 5 || !eng::EqualsIgnoreCase(std::string_view(name).substr(name.size() - 5), ".json")) continue;
     std::string code = name.substr(0, name.size() - 5);
     if (!ValidCode(code)) continue;
-    if (read == MaxLanguageFiles) {
-      if (report) report->capped = true;
-      break;
-    }
-    ++read;
+    // The manifest is read too (a mod may name its pack "mod"), but it is no
+    // language file of the cap.
     bool manifest = eng::EqualsIgnoreCase(name, "mod.json");
+    if (!manifest) {
+      if (read == MaxLanguageFiles) {
+        if (report) report->capped = true;
+        break;
+      }
+      ++read;
+    }
     auto size = fs::file_size(f, ec);
     if (ec || size > MaxLanguageBytes) {
       if (!manifest) brokenFile(f, ec ? "cannot be read" : "larger than " + std::to_string(MaxLanguageBytes) + " bytes");
       continue;
+    }
+    if (budget && !manifest) {
+      if (budget->files == 0 || size > budget->bytes) {
+        budget->exhausted = true;
+        break;
+      }
+      budget->files--;
+      budget->bytes -= size;
     }
     auto text = eng::Files::ReadText(f, MaxLanguageBytes);
     if (!text) {
@@ -147,10 +160,11 @@ void ZQLanguagePackAdapter::Rebuild(const std::vector<ZQInstalledMod>& mods, boo
   S().initialized = true;
   std::map<std::string, Entry> next;
   std::vector<std::string> lines;
+  Budget budget;
   for (const auto& mod : mods) {
     if (!mod.enabled || mod.builtIn) continue;
-    for (auto& e : FindLanguages(mod.folder())) {
-      CompleteTables(*e.language);
+    if (budget.exhausted) break;
+    for (auto& e : FindLanguages(mod.folder(), nullptr, &budget)) {
       std::string key = eng::ToLower(e.code);
       auto it = next.find(key);
       if (it != next.end()) {
@@ -164,6 +178,9 @@ void ZQLanguagePackAdapter::Rebuild(const std::vector<ZQInstalledMod>& mods, boo
       lines.push_back(mod.id + "|" + e.path + "|" + std::to_string(ec ? 0 : t.time_since_epoch().count()));
     }
   }
+  if (budget.exhausted)
+    eng::Log::Warning("[Mods] language packs beyond " + std::to_string(MaxTotalLanguageFiles) + " files or " +
+                      std::to_string(MaxTotalLanguageBytes >> 20) + " MB in all are not read");
   std::string fingerprint;
   for (size_t i = 0; i < lines.size(); ++i) fingerprint += (i ? "\n" : "") + lines[i];
   S().active = std::move(next);
@@ -188,6 +205,8 @@ bool ZQLanguagePackAdapter::TryLoad(const std::string& code, Language& out) {
   auto it = S().active.find(eng::ToLower(code));
   if (it == S().active.end()) return false;
   out = *it->second.language;
+  // Completed here, for the one pack in use: English is kept once, not per pack.
+  CompleteTables(out);
   return true;
 }
 

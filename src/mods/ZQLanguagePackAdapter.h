@@ -17,6 +17,9 @@ class ZQLanguagePackAdapter {
   // Language files read from one mod; each read pack is completed from English,
   // so a folder of thousands of tiny files would otherwise cost gigabytes.
   static constexpr std::size_t MaxLanguageFiles = 64;
+  // Packs and pack bytes read from all enabled mods together.
+  static constexpr std::size_t MaxTotalLanguageFiles = 256;
+  static constexpr std::size_t MaxTotalLanguageBytes = 64u << 20;
 
   struct Entry {
     std::string code;
@@ -32,7 +35,17 @@ class ZQLanguagePackAdapter {
     std::vector<std::string> broken;
     bool capped = false;
   };
-  static std::vector<Entry> FindLanguages(const std::string& directory, FindReport* report = nullptr);
+  // What may still be read across mods; a search stops when it runs out.
+  struct Budget {
+    std::size_t files = MaxTotalLanguageFiles;
+    std::size_t bytes = MaxTotalLanguageBytes;
+    bool exhausted = false;
+  };
+  // Packs of one mod folder (its mod.json is the manifest, not counted as a
+  // language file), at most MaxLanguageFiles, within `budget` when given.
+  // The packs are read as they are; TryLoad completes the chosen one from English.
+  static std::vector<Entry> FindLanguages(const std::string& directory, FindReport* report = nullptr,
+                                          Budget* budget = nullptr);
   static void Rebuild(const std::vector<ZQInstalledMod>& mods, bool refreshSelection = true);
   static bool TryLoad(const std::string& code, Language& out);
   static void AddToLanguageList(std::vector<MiniLang>& languages);

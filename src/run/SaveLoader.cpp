@@ -34,12 +34,10 @@ std::string Unparsable(const std::string& path, const std::string& why) {
          why + "\nThe file has been kept as \"" + path + SaveSystem::kCorruptSuffix + "\"; start a new run.";
 }
 
-// Moves an unreadable save aside (replacing an older one there) so that the
+// Moves an unreadable save aside (earlier copies kept, numbered) so that the
 // menu offers a new run and the file is kept for a bug report.
 void SetAside(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::rename(path, path + SaveSystem::kCorruptSuffix, ec);
-  if (ec) eng::Log::Warning("[Save] could not set the unreadable save aside: " + ec.message());
+  if (!eng::Files::SetAside(path)) eng::Log::Warning("[Save] could not set the unreadable save aside");
 }
 
 std::string ObjectText(const eng::Component* c, const char* cls) {

@@ -143,18 +143,36 @@ TEST_F(ModManagerTest, BrokenModsAreLoggedAndListedAsBroken) {
   EXPECT_NE(logs[1].find("\"badmanifest\""), std::string::npos) << logs[1];
 }
 
-TEST_F(ModManagerTest, LanguageFilesReadPerModAreCapped) {
-  const std::string pack = R"({"name":"N","main":{},"other":{}})";
-  for (size_t i = 0; i < ZQLanguagePackAdapter::MaxLanguageFiles + 40; ++i)
-    Write(root() / "many/lang" / ("l" + std::to_string(1000 + i) + ".json"), pack);
+TEST_F(ModManagerTest, LanguageFilesReadPerModAndInAllAreCapped) {
+  const std::string pack = R"({"name":"N","main":{},"other":{"menuplay":"Jouer"}})";
+  auto writePacks = [&](const std::string& mod, size_t count, size_t from) {
+    Write(root() / mod / "mod.json", R"({"id":")" + mod + R"(","name":")" + mod + R"("})");
+    for (size_t i = 0; i < count; ++i) Write(root() / mod / "lang" / ("l" + std::to_string(from + i) + ".json"), pack);
+  };
+  // Exactly the cap, with a manifest beside: nothing is cut.
+  writePacks("exact", ZQLanguagePackAdapter::MaxLanguageFiles, 1000);
   ZQLanguagePackAdapter::FindReport report;
-  auto found = ZQLanguagePackAdapter::FindLanguages((root() / "many").string(), &report);
+  auto found = ZQLanguagePackAdapter::FindLanguages((root() / "exact").string(), &report);
+  EXPECT_EQ(found.size(), ZQLanguagePackAdapter::MaxLanguageFiles);
+  EXPECT_FALSE(report.capped);
+  // Beyond it the rest is not read.
+  writePacks("many", ZQLanguagePackAdapter::MaxLanguageFiles + 40, 2000);
+  report = {};
+  found = ZQLanguagePackAdapter::FindLanguages((root() / "many").string(), &report);
   EXPECT_EQ(found.size(), ZQLanguagePackAdapter::MaxLanguageFiles);
   EXPECT_TRUE(report.capped);
-  auto* m = Make();
-  auto* many = Find(m, "many");
-  ASSERT_TRUE(many);
-  EXPECT_EQ(ZQLanguagePackAdapter::ActiveCodes().size(), ZQLanguagePackAdapter::MaxLanguageFiles);
+  // More mods than the total allows: the packs in use stop at the total.
+  for (int m = 0; m < 3; ++m) writePacks("more" + std::to_string(m), ZQLanguagePackAdapter::MaxLanguageFiles, 3000 + 100 * m);
+  auto* mgr = Make();
+  ASSERT_TRUE(Find(mgr, "exact"));
+  EXPECT_FALSE(Find(mgr, "exact")->broken);
+  EXPECT_EQ(ZQLanguagePackAdapter::ActiveCodes().size(), ZQLanguagePackAdapter::MaxTotalLanguageFiles);
+  // A pack is completed from English when it is loaded, not when it is found.
+  EXPECT_FALSE(found[0].language->other.count("menuback") && found[0].language->other.size() > 1);
+  Language loaded;
+  ASSERT_TRUE(ZQLanguagePackAdapter::TryLoad("l1000", loaded));
+  EXPECT_EQ(loaded.other["menuplay"], "Jouer");
+  EXPECT_GT(loaded.other.size(), 1u);
 }
 
 TEST_F(ModManagerTest, SecondManagerDestroysItself) {

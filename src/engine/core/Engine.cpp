@@ -56,6 +56,9 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
   if (!cfg_.assetsDir.empty()) Files::SetAssetsDir(cfg_.assetsDir);
   random_.Seed(cfg_.seedSet ? cfg_.seed : static_cast<uint32_t>(std::random_device{}()));
   routines_ = std::make_unique<RoutineRunner>();
+  // Temporaries of writes that died with their process would otherwise stay
+  // until the same file is written again.
+  Files::RemoveStaleTemporaries(Files::DataDir());
   prefs_ = std::make_unique<PreferenceStore>(Files::DataDir() / "prefs.json");
   prefs_->Load();
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -27,6 +28,8 @@ std::set<std::string> g_tmpInFlight;  // temporaries this process is writing now
 
 // Age after which a temporary is stale even when its process id is in use again.
 constexpr auto kStaleTempAge = std::chrono::minutes(10);
+// Folders below the data folder searched for temporaries at start.
+constexpr int kTempSweepDepth = 4;
 
 // "<target>.tmp<pid>-<n>": the process id, or -1 for another name.
 long TempOwner(const std::string& name, const std::string& target) {
@@ -41,31 +44,82 @@ long TempOwner(const std::string& name, const std::string& target) {
   return std::stol(std::string(rest.substr(0, dash)));
 }
 
-// Removes temporaries of `p` that no running write owns: those of this process
-// that are not in flight, those of processes that are gone, and old ones.
+// True when the temporary `path` (owned by process `owner`) belongs to no
+// running write: one of this process that is not in flight, one of a process
+// that is gone, or an old one.
+bool StaleTemp(const fs::path& path, long owner, fs::file_time_type now = fs::file_time_type::clock::now()) {
+  if (owner == static_cast<long>(getpid())) {
+    std::lock_guard<std::mutex> lk(g_tmpMu);
+    return !g_tmpInFlight.count(path.string());
+  }
+  if (owner > INT32_MAX || (::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH)) return true;
+  std::error_code ec;
+  auto t = fs::last_write_time(path, ec);
+  return !ec && now - t > kStaleTempAge;
+}
+
+// Removes temporaries of `p` that no running write owns.
 void RemoveStaleTemps(const fs::path& p) {
   std::error_code ec;
   fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
   std::string target = p.filename().string();
-  const long self = static_cast<long>(getpid());
-  auto now = fs::file_time_type::clock::now();
   for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    long owner = TempOwner(name, target);
-    if (owner < 0) continue;
-    bool stale;
-    if (owner == self) {
-      std::lock_guard<std::mutex> lk(g_tmpMu);
-      stale = !g_tmpInFlight.count(it->path().string());
-    } else {
-      stale = owner > INT32_MAX || (::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH);
-      std::error_code tec;
-      auto t = fs::last_write_time(it->path(), tec);
-      if (!tec && now - t > kStaleTempAge) stale = true;
-    }
+    long owner = TempOwner(it->path().filename().string(), target);
     std::error_code rec;
-    if (stale) fs::remove(it->path(), rec);  // a link is removed as the link
+    if (owner >= 0 && StaleTemp(it->path(), owner)) fs::remove(it->path(), rec);  // a link is removed as the link
   }
+}
+
+// Opens `p` for reading or appending without waiting on it (a FIFO or device at
+// the name would block forever) and keeps it only when it is a regular file.
+int OpenRegular(const fs::path& p, int flags) {
+  int fd = ::open(p.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t off = 0;
+  while (off < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    off += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Flushes a folder's entries, so a rename inside it survives a power loss.
+void SyncFolder(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// "<p>.corrupt" holds the newest copy set aside; older ones move on to
+// "<p>.corrupt.1" … "<p>.corrupt.<kKeptAside - 1>", and the oldest beyond goes.
+constexpr int kKeptAside = 8;
+
+fs::path AsideName(const fs::path& p, int n) {
+  fs::path a = p;
+  a += ".corrupt";
+  if (n > 0) a += "." + std::to_string(n);
+  return a;
+}
+
+void ShiftAsideCopies(const fs::path& p) {
+  std::error_code ec;
+  fs::remove(AsideName(p, kKeptAside - 1), ec);
+  for (int n = kKeptAside - 2; n >= 0; --n)
+    if (Files::Present(AsideName(p, n))) fs::rename(AsideName(p, n), AsideName(p, n + 1), ec);
 }
 
 struct InFlight {
@@ -143,16 +197,28 @@ std::optional<fs::path> Files::SafeJoin(const fs::path& base, std::string_view r
 }
 
 std::optional<std::string> Files::ReadText(const fs::path& p, uint64_t maxBytes) {
-  std::error_code ec;
-  if (!fs::is_regular_file(p, ec)) return std::nullopt;
-  auto size = fs::file_size(p, ec);
-  if (ec || size > maxBytes) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
+  int fd = OpenRegular(p, O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string data;
-  data.resize(size);
-  in.read(data.data(), static_cast<std::streamsize>(size));
-  data.resize(static_cast<size_t>(in.gcount()));
+  data.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (got < data.size()) {
+    ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  data.resize(got);
   return data;
 }
 
@@ -174,17 +240,7 @@ bool Files::WriteAtomic(const fs::path& p, std::string_view bytes) {
   InFlight guard(tmp.string());
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  size_t off = 0;
-  while (off < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
-    if (n <= 0) {
-      ::close(fd);
-      fs::remove(tmp, ec);
-      return false;
-    }
-    off += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
+  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
     ::close(fd);
     fs::remove(tmp, ec);
     return false;
@@ -196,34 +252,51 @@ bool Files::WriteAtomic(const fs::path& p, std::string_view bytes) {
     fs::remove(tmp, ec);
     return false;
   }
+  SyncFolder(p.parent_path());
   return true;
 }
 
 bool Files::AppendNoFollow(const fs::path& p, std::string_view bytes) {
-  int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  int fd = OpenRegular(p, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW);
   if (fd < 0) return false;
-  size_t off = 0;
-  bool ok = true;
-  while (off < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    off += static_cast<size_t>(n);
-  }
+  bool ok = WriteAll(fd, bytes);
   ::close(fd);
   return ok;
 }
 
 std::optional<fs::path> Files::SetAside(const fs::path& p) {
   if (!Present(p)) return std::nullopt;
-  fs::path aside = p;
-  aside += ".corrupt";
+  ShiftAsideCopies(p);
+  fs::path aside = AsideName(p, 0);
   std::error_code ec;
   fs::rename(p, aside, ec);
   if (ec) return std::nullopt;
+  SyncFolder(p.parent_path());
   return aside;
+}
+
+std::optional<fs::path> Files::WriteAside(const fs::path& p, std::string_view bytes) {
+  ShiftAsideCopies(p);
+  fs::path aside = AsideName(p, 0);
+  if (!WriteAtomic(aside, bytes)) return std::nullopt;
+  return aside;
+}
+
+int Files::RemoveStaleTemporaries(const fs::path& dir) {
+  int removed = 0;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  auto it = fs::recursive_directory_iterator(dir, fs::directory_options::none, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it.depth() >= kTempSweepDepth) it.disable_recursion_pending();
+    const std::string name = it->path().filename().string();
+    size_t at = name.rfind(".tmp");
+    if (at == std::string::npos || at == 0) continue;
+    long owner = TempOwner(name, name.substr(0, at));
+    std::error_code rec;
+    if (owner >= 0 && StaleTemp(it->path(), owner, now) && fs::remove(it->path(), rec)) ++removed;
+  }
+  return removed;
 }
 
 bool Files::Present(const fs::path& p) {

@@ -87,10 +87,8 @@ void PreferenceStore::Load() {
     }
   }
   if (!bad.empty()) {
-    auto aside = file_;
-    aside += ".corrupt";
-    if (!Files::WriteAtomic(aside, DumpJson(bad, 1)))
-      Log::Warning("Preference store: the values set aside could not be written to " + aside.filename().string());
+    if (!Files::WriteAside(file_, DumpJson(bad, 1)))
+      Log::Warning("Preference store: the values set aside could not be written beside " + name);
   }
 }
 

@@ -2,7 +2,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
 #include "engine/core/TextUtil.h"
@@ -76,6 +83,57 @@ TEST(FilesTest, SetAsideRenamesAndAppendRefusesLinks) {
   EXPECT_TRUE(eng::Files::AppendNoFollow(dir.path() / "log.txt", "a"));
   EXPECT_TRUE(eng::Files::AppendNoFollow(dir.path() / "log.txt", "b"));
   EXPECT_EQ(eng::Files::ReadText(dir.path() / "log.txt").value(), "ab");
+}
+
+TEST(FilesTest, EveryCopySetAsideIsKeptNewestFirstUpToEight) {
+  test::TempDir dir;
+  auto p = dir.path() / "prefs.json";
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(eng::Files::WriteText(p, "whole " + std::to_string(i)));
+    ASSERT_TRUE(eng::Files::SetAside(p));
+  }
+  // The values set aside from a later start join them instead of replacing them.
+  ASSERT_TRUE(eng::Files::WriteAside(p, "one value"));
+  EXPECT_EQ(eng::Files::ReadText(dir.path() / "prefs.json.corrupt").value(), "one value");
+  EXPECT_EQ(eng::Files::ReadText(dir.path() / "prefs.json.corrupt.1").value(), "whole 9");
+  EXPECT_EQ(eng::Files::ReadText(dir.path() / "prefs.json.corrupt.7").value(), "whole 3");
+  EXPECT_EQ(eng::Files::List(dir.path()).size(), 8u);
+}
+
+// A FIFO (or any file that is not a regular one) at a data or log path is
+// refused at once instead of blocking the game forever.
+TEST(FilesTest, FifoAtAPathIsRefusedWithoutWaiting) {
+  test::TempDir dir;
+  auto fifo = dir.path() / "Player.log";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(eng::Files::ReadText(fifo).has_value());
+  EXPECT_FALSE(eng::Files::AppendNoFollow(fifo, "entry\n"));
+  EXPECT_FALSE(eng::Files::ReadText("/dev/zero").has_value());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+// Temporaries left by processes that died are removed at start, anywhere in
+// the data folder; those of a running process and other names stay.
+TEST(FilesTest, StaleTemporariesOfTheDataFolderAreRemovedAtStart) {
+  test::TempDir dir;
+  pid_t child = ::fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // a process id that is gone
+  const std::string dead = std::to_string(child), alive = std::to_string(::getppid());
+  const std::vector<std::string> stale = {"save.sv.tmp" + dead + "-0", "ZQMods/a/mod.json.tmp" + dead + "-7"};
+  const std::vector<std::string> kept = {"settings.json.tmp" + alive + "-1", "notes.tmp", "x.tmpy-1"};
+  for (const auto& n : stale) ASSERT_TRUE(eng::Files::WriteText(dir.path() / n, "x"));
+  for (const auto& n : kept) ASSERT_TRUE(eng::Files::WriteText(dir.path() / n, "x"));
+  {
+    eng::EngineConfig cfg;
+    cfg.dataDir = dir.path();
+    cfg.headless = true;
+    eng::Engine engine(cfg);
+  }
+  for (const auto& n : stale) EXPECT_FALSE(eng::Files::Present(dir.path() / n)) << n;
+  for (const auto& n : kept) EXPECT_TRUE(eng::Files::Present(dir.path() / n)) << n;
 }
 
 TEST(TextUtilTest, RoundingAndFormats) {

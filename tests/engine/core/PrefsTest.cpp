@@ -83,12 +83,13 @@ TEST_F(PrefsTest, CorruptFileIsReportedKeptAndReplaced) {
 }
 
 TEST_F(PrefsTest, StoreThatCannotBeMovedAsideIsNeverOverwritten) {
-  // Too large to read, and a folder already at the aside name: the file stays
-  // as it is and no save replaces it.
+  // Too large to read, and folders already at every aside name: the file
+  // stays as it is and no save replaces it.
   auto file = dataDir() / "prefs.json";
   ASSERT_TRUE(eng::Files::WriteText(file, "{}"));
   std::filesystem::resize_file(file, (32u << 20) + 1);
-  std::filesystem::create_directories(dataDir() / "prefs.json.corrupt" / "taken");
+  for (const char* aside : {"", ".1", ".2", ".3", ".4", ".5", ".6", ".7"})
+    std::filesystem::create_directories(dataDir() / ("prefs.json.corrupt" + std::string(aside)) / "taken");
   restartEngine();
   EXPECT_TRUE(Logged("not overwritten"));
   eng::PlayerPrefs::SetInt("c", 3);
