@@ -32,6 +32,25 @@ using Clock = std::chrono::steady_clock;
 
 // Failed service calls tolerated in one poll before it ends for this frame.
 constexpr int kMaxFailuresPerPoll = 4096;
+// Connections not yet admitted (handshake under way, key not yet checked, or
+// refused and closing) one address may hold at once. A flood of connect
+// requests from one address is dropped beyond it, before it takes a slot.
+constexpr size_t kMaxUnadmittedPerAddress = 4;
+// Transport slots kept beyond the admitted peers, so that half-open
+// connections never take the room of real joins.
+size_t SpareSlots(size_t maxPeers) { return std::max<size_t>(16, maxPeers / 2); }
+
+// A datagram that asks for a new connection: its header names no peer yet.
+bool IsConnectRequest(const enet_uint8* data, size_t size) {
+  if (size < sizeof(ENetProtocolHeader)) return false;
+  enet_uint16 peerId = static_cast<enet_uint16>((data[0] << 8) | data[1]);
+  return (peerId & ENET_PROTOCOL_MAXIMUM_PEER_ID) == ENET_PROTOCOL_MAXIMUM_PEER_ID;
+}
+
+bool HalfOpen(const ENetPeer& p) {
+  return p.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || p.state == ENET_PEER_STATE_CONNECTION_PENDING ||
+         p.state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+}
 
 void EnsureEnet() {
   static std::once_flag once;
@@ -71,6 +90,7 @@ struct NetManager::Impl {
     enet_uint32 connectTag = 0;
     std::string key;
     Clock::time_point deadline{};
+    bool told = false;  // the listener knows of the peer (admitted, or our own attempt)
   };
 
   Impl(NetListener& l, NetConfig c) : listener(l), cfg(c) {}
@@ -83,6 +103,8 @@ struct NetManager::Impl {
   std::vector<std::pair<NetEndpoint, std::vector<uint8_t>>> unconnected;
   bool polling = false;
   uint64_t failedReceives = 0;
+  // Incoming transport handshakes by slot, with when they were first seen.
+  std::map<ENetPeer*, Clock::time_point> halfOpenSince;
 
   // The socket still exists and reports no pending error (reading SO_ERROR
   // also clears a transient one, such as a refused datagram).
@@ -101,9 +123,42 @@ struct NetManager::Impl {
     return s;
   }
 
+  // Incoming connections that are not admitted (yet): handshakes of the
+  // transport, peers whose key is not checked, refused peers still closing.
+  size_t Unadmitted(const enet_uint32* fromHost) const {
+    size_t n = 0;
+    for (size_t i = 0; i < host->peerCount; ++i) {
+      const ENetPeer& p = host->peers[i];
+      if (fromHost && p.address.host != *fromHost) continue;
+      if (!p.data) {  // no id yet: an incoming handshake of the transport
+        if (HalfOpen(p)) ++n;
+        continue;
+      }
+      const Peer* rec = Find(IdOf(const_cast<ENetPeer*>(&p)));
+      if (rec && !rec->outgoing && (rec->state == State::Pending || (rec->state == State::Closing && !rec->told)))
+        ++n;
+    }
+    return n;
+  }
+
+  size_t Admitted() const {
+    size_t n = 0;
+    for (const auto& [id, rec] : peers)
+      if (!rec.outgoing && rec.state == State::Admitted) ++n;
+    return n;
+  }
+
+  // A connect request is dropped when its address already holds its share of
+  // unadmitted connections, or when they fill the spare slots.
+  bool RefuseConnect(const ENetHost* h) const {
+    const enet_uint32 from = h->receivedAddress.host;
+    return Unadmitted(&from) >= kMaxUnadmittedPerAddress || Unadmitted(nullptr) >= SpareSlots(cfg.maxPeers);
+  }
+
   static int Intercept(ENetHost* h, ENetEvent*) {
     Impl* self = servicing;
     if (!self || self->host != h) return 0;
+    if (IsConnectRequest(h->receivedData, h->receivedDataLength) && self->RefuseConnect(h)) return 1;
     if (h->receivedDataLength < sizeof kUnconnectedMagic ||
         std::memcmp(h->receivedData, kUnconnectedMagic, sizeof kUnconnectedMagic) != 0)
       return 0;
@@ -135,6 +190,9 @@ struct NetManager::Impl {
 
   void Reject(Peer& rec) {
     rec.state = State::Closing;
+    // A refused peer that never acknowledges the notice is dropped after
+    // another handshake time instead of holding its slot until time-out.
+    rec.deadline = Clock::now() + std::chrono::milliseconds(cfg.handshakeTimeoutMs);
     enet_peer_disconnect(rec.peer, kCodeRejected);
   }
 
@@ -167,7 +225,8 @@ struct NetManager::Impl {
       if (data.empty()) return;
       if (rec->state == State::Pending && data[0] == kCtlKey) {
         std::string key(reinterpret_cast<const char*>(data.data() + 1), data.size() - 1);
-        bool ok = KeyTag(key) == rec->connectTag && listener.OnConnectionRequest(ToEndpoint(ev.peer->address), key);
+        bool ok = KeyTag(key) == rec->connectTag && Admitted() < cfg.maxPeers &&
+                  listener.OnConnectionRequest(ToEndpoint(ev.peer->address), key);
         if (!host) return;
         rec = Find(id);
         if (!rec) return;
@@ -176,10 +235,12 @@ struct NetManager::Impl {
           return;
         }
         rec->state = State::Admitted;
+        rec->told = true;
         SendControl(ev.peer, kCtlAccept, {});
         listener.OnPeerConnected(id);
       } else if (rec->state == State::AwaitAccept && data[0] == kCtlAccept) {
         rec->state = State::Admitted;
+        rec->told = true;
         listener.OnPeerConnected(id);
       }
       return;
@@ -218,10 +279,34 @@ struct NetManager::Impl {
     }
   }
 
+  // Handshakes that do not finish in time end: transport handshakes of
+  // incoming connections are reset, peers that sent no key are refused, and
+  // refused peers that never acknowledged are reset.
   void CheckHandshakes() {
     auto now = Clock::now();
-    for (auto& [id, rec] : peers)
-      if (rec.state == State::Pending && now >= rec.deadline) Reject(rec);
+    for (auto it = peers.begin(); it != peers.end();) {
+      Peer& rec = it->second;
+      if (rec.state == State::Pending && now >= rec.deadline) {
+        Reject(rec);
+      } else if (rec.state == State::Closing && !rec.told && !rec.outgoing && now >= rec.deadline) {
+        rec.peer->data = nullptr;
+        enet_peer_reset(rec.peer);
+        it = peers.erase(it);
+        continue;
+      }
+      ++it;
+    }
+    const auto limit = std::chrono::milliseconds(cfg.handshakeTimeoutMs);
+    std::map<ENetPeer*, Clock::time_point> still;
+    for (size_t i = 0; i < host->peerCount; ++i) {
+      ENetPeer* p = &host->peers[i];
+      if (!HalfOpen(*p) || p->data) continue;  // our own attempts carry an id and time out themselves
+      auto seen = halfOpenSince.find(p);
+      Clock::time_point since = seen == halfOpenSince.end() ? now : seen->second;
+      if (now - since >= limit) enet_peer_reset(p);
+      else still[p] = since;
+    }
+    halfOpenSince = std::move(still);
   }
 };
 
@@ -264,7 +349,7 @@ bool NetManager::Start(uint16_t port, const std::string& bindAddress, std::strin
     if (error) *error = "invalid bind address " + bindAddress;
     return false;
   }
-  size_t peers = std::max<size_t>(1, impl_->cfg.maxPeers);
+  size_t peers = std::max<size_t>(1, impl_->cfg.maxPeers) + SpareSlots(impl_->cfg.maxPeers);
   ENetHost* h = enet_host_create(&addr, peers, static_cast<size_t>(impl_->cfg.channels + 1), 0, 0);
   if (!h) {
     if (error) *error = "cannot bind UDP port " + std::to_string(port);
@@ -311,6 +396,7 @@ void NetManager::Stop() {
   enet_host_destroy(m.host);
   m.host = nullptr;
   m.peers.clear();
+  m.halfOpenSince.clear();
   m.unconnected.clear();
   Impl::Running().erase(&m);
 }
@@ -338,6 +424,7 @@ NetPeerId NetManager::Connect(const std::string& address, uint16_t port, std::st
   Impl::Peer rec;
   rec.peer = p;
   rec.outgoing = true;
+  rec.told = true;
   rec.key = std::string(key);
   m.peers[id] = rec;
   return id;

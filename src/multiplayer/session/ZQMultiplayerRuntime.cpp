@@ -89,6 +89,7 @@ void ZQMultiplayerRuntime::Update() {
   if (!claimed_) return;
   if (manager) manager->PollEvents();
   if (!S::Enabled || !IsRunning()) return;
+  if (IsHost()) DropPeersWithoutHello();
   FindLocalBody();
   TickRemotePlayers();
   UpdateDeathState();
@@ -100,6 +101,19 @@ void ZQMultiplayerRuntime::Update() {
   if (localBody && now >= nextSpriteRefresh) {
     nextSpriteRefresh = now + SpriteRefreshInterval;
     for (auto& [id, p] : remotePlayers) p->RefreshSprites(localParts);
+  }
+}
+
+// Peers that connect and then stay silent would hold their slots for good.
+void ZQMultiplayerRuntime::DropPeersWithoutHello() {
+  const float now = Now();
+  for (auto it = helloDeadlines.begin(); it != helloDeadlines.end();) {
+    if (now < it->second) {
+      ++it;
+      continue;
+    }
+    manager->Disconnect(it->first);
+    it = helloDeadlines.erase(it);
   }
 }
 
@@ -350,6 +364,7 @@ void ZQMultiplayerRuntime::ResetRuntime() {
   loadingStage.clear();
   peerIds.clear();
   peerHelloAccepted.clear();
+  helloDeadlines.clear();
   playerNames.clear();
   lastPlayerPoses.clear();
   lastPlayerPoseNames.clear();
@@ -382,8 +397,12 @@ bool ZQMultiplayerRuntime::IsLoading() const {
 // ---------------------------------------------------------------------------
 // Network events
 
-bool ZQMultiplayerRuntime::OnConnectionRequest(const eng::NetEndpoint&, std::string_view key) {
-  return S::Role == ZQMultiplayerRole::Host && key == S::ConnectionKey();
+bool ZQMultiplayerRuntime::OnConnectionRequest(const eng::NetEndpoint& from, std::string_view key) {
+  if (S::Role != ZQMultiplayerRole::Host || key != S::ConnectionKey()) return false;
+  size_t unjoined = 0;
+  for (const auto& [peer, deadline] : helloDeadlines)
+    if (manager->EndpointOf(peer).address == from.address) ++unjoined;
+  return unjoined < MaxUnjoinedPerAddress;
 }
 
 void ZQMultiplayerRuntime::OnUnconnectedMessage(const eng::NetEndpoint& from, std::span<const uint8_t> data) {
@@ -404,6 +423,7 @@ void ZQMultiplayerRuntime::OnPeerConnected(eng::NetPeerId peer) {
     int32_t id = nextPlayerId++;
     peerIds[peer] = id;
     peerHelloAccepted[peer] = false;
+    helloDeadlines[peer] = Now() + HelloTimeout;
     S::Status = "플레이어 접속 · " + std::to_string(manager->ConnectedPeersCount()) + "명";
     return;
   }
@@ -427,6 +447,7 @@ void ZQMultiplayerRuntime::OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisco
     int32_t id = it->second;
     peerIds.erase(it);
     peerHelloAccepted.erase(peer);
+    helloDeadlines.erase(peer);
     auto nameIt = playerNames.find(id);
     std::string name = nameIt != playerNames.end() ? nameIt->second : std::string();
     playerNames.erase(id);
@@ -486,6 +507,7 @@ void ZQMultiplayerRuntime::HandleHostMessage(eng::NetPeerId peer, std::span<cons
       name = NormalizePlayerName(name);
       playerNames[id] = name;
       peerHelloAccepted[peer] = true;
+      helloDeadlines.erase(peer);
       manager->Send(peer,
                     ZQSessionFrames::BuildWelcome(id, S::SessionSeed, static_cast<uint8_t>(S::GameMode),
                                                   ActiveSceneName()),

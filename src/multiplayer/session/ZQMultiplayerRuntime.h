@@ -49,6 +49,10 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   static constexpr float BodySearchInterval = 0.5f;
   static constexpr float SpriteRefreshInterval = 1.25f;
   static constexpr int HostDisconnectTimeoutMs = 10000;
+  // A connected peer that sends no Hello within this (unscaled seconds) is
+  // dropped; one address may hold this many peers that have not joined yet.
+  static constexpr float HelloTimeout = 5.0f;
+  static constexpr size_t MaxUnjoinedPerAddress = 4;
 
   static ZQMultiplayerRuntime* Instance;
   static ZQSessionHooks& Hooks();
@@ -163,6 +167,7 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   void SendExistingPlayerNames(eng::NetPeerId peer);
   void FindLocalBody();
   void UpdateDeathState();
+  void DropPeersWithoutHello();
   void LoadServerScene(const std::string& scene);
   void ResetRuntime();
   bool CreateManager(std::string* error, uint16_t port, bool any);
@@ -184,6 +189,7 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   eng::NetPeerId serverPeer = 0;
   std::map<eng::NetPeerId, int32_t> peerIds;
   std::map<eng::NetPeerId, bool> peerHelloAccepted;
+  std::map<eng::NetPeerId, float> helloDeadlines;  // peers that have not sent Hello yet
   int32_t nextPlayerId = 2;
   std::map<int32_t, std::string> playerNames;
   std::map<int32_t, ZQPlayerPose> lastPlayerPoses;

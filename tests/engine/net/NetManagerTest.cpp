@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/net/NetManager.h"
+#include "support/ConnectFlood.h"
 
 namespace {
 
@@ -191,6 +192,33 @@ TEST(NetManager, OversizedDatagramFloodCannotKeepAClientOut) {
   ::close(fd);
   EXPECT_TRUE(hl.errors.empty()) << hl.errors.size() << " network errors, first " << hl.errors.front();
   EXPECT_GT(host.FailedReceives(), 10u);
+}
+
+// Forged connect requests that never finish their handshake, from one
+// address: a real client still joins within a second, and the half-open
+// slots are freed after the handshake time.
+TEST(NetManager, ForgedConnectFloodCannotKeepAClientOut) {
+  Recorder hl, cl, later;
+  NetConfig cfg;
+  cfg.maxPeers = 8;
+  cfg.handshakeTimeoutMs = 600;
+  NetManager host(hl, cfg), client(cl);
+  ASSERT_TRUE(host.Start(0, "127.0.0.1"));
+  ASSERT_TRUE(client.Start(0, "127.0.0.1"));
+  test::ConnectFlood flood("127.0.0.2");
+  ASSERT_TRUE(flood.ok());
+  flood.Send(host.LocalPort(), 64);
+  PumpUntil({&host}, [] { return false; }, 100);
+  auto start = std::chrono::steady_clock::now();
+  client.Connect("127.0.0.1", host.LocalPort(), "key-1");
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return hl.connected.size() == 1 && cl.connected.size() == 1; }, 1000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  // Once the half-open slots of the flood are gone, its address may join too.
+  NetManager fromFlooder(later);
+  ASSERT_TRUE(fromFlooder.Start(0, "127.0.0.2"));
+  PumpUntil({&host}, [] { return false; }, 700);
+  fromFlooder.Connect("127.0.0.1", host.LocalPort(), "key-1");
+  EXPECT_TRUE(PumpUntil({&host, &fromFlooder}, [&] { return later.connected.size() == 1; }, 1500));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"
+#include "support/ConnectFlood.h"
 #include "support/EngineFixture.h"
 #include "SessionRig.h"
 
@@ -150,7 +152,7 @@ struct RawPeer : eng::NetListener {
   bool connected = false, disconnected = false;
   eng::NetDisconnectReason reason{};
   std::vector<std::vector<uint8_t>> frames;
-  RawPeer() { net.Start(0, "127.0.0.1"); }
+  explicit RawPeer(const char* bindAddress = "127.0.0.1") { net.Start(0, bindAddress); }
   bool OnConnectionRequest(const eng::NetEndpoint&, std::string_view) override { return false; }
   void OnPeerConnected(eng::NetPeerId) override { connected = true; }
   void OnPeerDisconnected(eng::NetPeerId, eng::NetDisconnectReason r) override {
@@ -338,6 +340,49 @@ TEST_F(SessionHost, MisbehavingPeerCannotDisturbTheSession) {
   EXPECT_TRUE(host->IsRunning());
   EXPECT_TRUE(host->RemotePlayer(3) != nullptr);
   EXPECT_TRUE(host->RemotePlayer(2) == nullptr);
+}
+
+// 64 forged connect requests from one address and 64 peers from another that
+// connect with the key and never say Hello: a real player is still welcomed
+// within a second, and the silent peers are dropped after the Hello time.
+TEST_F(SessionHost, ConnectFloodAndSilentPeersCannotKeepAPlayerOut) {
+  test::ConnectFlood flood("127.0.0.2");
+  ASSERT_TRUE(flood.ok());
+  flood.Send(port, 64);
+  std::vector<std::unique_ptr<RawPeer>> silent;
+  for (int i = 0; i < 64; ++i) {
+    silent.push_back(std::make_unique<RawPeer>("127.0.0.3"));
+    silent.back()->server = silent.back()->net.Connect("127.0.0.1", port, S::ConnectionKey());
+  }
+  auto pumpSilent = [&] {
+    for (auto& p : silent) p->net.PollEvents();
+  };
+  RunFrames(engine(), [&] { pumpSilent(); return false; }, 300);
+  RawPeer player;
+  const auto start = Clock::now();
+  player.server = player.net.Connect("127.0.0.1", port, S::ConnectionKey());
+  bool helloSent = false;
+  ASSERT_TRUE(RunFrames(engine(), [&] {
+    pumpSilent();
+    player.net.PollEvents();
+    if (player.connected && !helloSent) {
+      player.Send(ZQSessionFrames::BuildHello(Hello("Real")));
+      helloSent = true;
+    }
+    return player.Got(ZQMessageType::Welcome);
+  }, 1000));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  size_t admitted = 0;
+  for (auto& p : silent) admitted += p->connected;
+  EXPECT_LE(admitted, ZQMultiplayerRuntime::MaxUnjoinedPerAddress);
+  // The silent ones go once their Hello time has passed; the player stays.
+  ASSERT_TRUE(RunFrames(engine(), [&] {
+    pumpSilent();
+    player.net.PollEvents();
+    return host->peerIds.size() == 1;
+  }));
+  EXPECT_EQ(host->GetConnectedPlayerIds().size(), 2u);
+  EXPECT_FALSE(player.disconnected);
 }
 
 TEST_F(SessionHost, HelloWithOtherProtocolOrModeIsRefused) {
