@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(cmake g++ ninja-build ccache pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev
   nlohmann-json3-dev zlib1g-dev libzip-dev libenet-dev libasio-dev
-  libcpp-httplib-dev libpugixml-dev libstb-dev
+  libcpp-httplib-dev libpugixml-dev libstb-dev libpng-dev libturbojpeg0-dev
   fonts-noto-cjk fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev xvfb clang libclang-rt-14-dev zip)
 missing=()

@@ -7,11 +7,11 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-// The game reads PNG and JPEG only; the other decoders stay out of the build
-// (the PNM one overflows its buffer on crafted 16-bit files).
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
+#include <png.h>
+#include <turbojpeg.h>
+
+// Only the encoder of stb is used: every image read, shipped or from outside
+// (mods, skin packs, imported media), goes through libpng or libjpeg-turbo.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_NO_STDIO_WRITE_FILE
 #if defined(__GNUC__)
@@ -22,7 +22,6 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #endif
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
@@ -32,106 +31,71 @@ namespace eng {
 
 namespace {
 
-uint32_t BigEndian32(const uint8_t* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+using Result = std::optional<Image>;
+
+Result Fail(std::string* error, std::string m) {
+  if (error) *error = std::move(m);
+  return std::nullopt;
 }
 
-// Walks the chunks of a PNG before the decoder sees it. A chunk that claims
-// more bytes than the file holds is refused: the decoder would reserve that
-// much (up to 2 GiB for a file of a few bytes) before noticing. IDAT chunks of
-// length zero are legal but the decoder copies the first of them from a null
-// buffer, so they are dropped. Returns false with a reason for a refused file;
-// `mended` holds the file without empty IDAT chunks when there were some.
-bool CheckPng(const uint8_t* data, size_t size, std::vector<uint8_t>& mended, std::string& why) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;  // not PNG: the decoder decides
-  std::vector<std::pair<size_t, size_t>> keep;  // [begin, end) runs of bytes to keep
-  size_t pos = 8, runStart = 0;
-  bool dropped = false;
-  while (pos + 8 <= size) {  // a chunk header: length and type
-    uint32_t length = BigEndian32(data + pos);
-    if (size - pos < 12 || length > size - pos - 12) {
-      why = "PNG chunk longer than the file";
-      return false;
-    }
-    size_t next = pos + 12 + length;
-    if (length == 0 && std::memcmp(data + pos + 4, "IDAT", 4) == 0) {
-      keep.emplace_back(runStart, pos);
-      runStart = next;
-      dropped = true;
-    }
-    if (std::memcmp(data + pos + 4, "IEND", 4) == 0) break;
-    pos = next;
+bool DimensionsAllowed(int64_t w, int64_t h) { return w > 0 && h > 0 && w * h <= Image::kMaxPixels; }
+
+Result DecodePng(const uint8_t* data, size_t size, std::string* error) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, data, size)) return Fail(error, std::string("PNG: ") + png.message);
+  if (!DimensionsAllowed(png.width, png.height)) {
+    png_image_free(&png);
+    return Fail(error, "image dimensions out of range");
   }
-  if (!dropped) return true;
-  keep.emplace_back(runStart, size);
-  mended.reserve(size);
-  for (auto [b, e] : keep) mended.insert(mended.end(), data + b, data + e);
-  return true;
+  png.format = PNG_FORMAT_RGBA;
+  Image img;
+  img.width = static_cast<int>(png.width);
+  img.height = static_cast<int>(png.height);
+  img.rgba.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, img.rgba.data(), 0, nullptr)) {
+    std::string why = png.message;
+    png_image_free(&png);
+    return Fail(error, "PNG: " + why);
+  }
+  png_image_free(&png);
+  return img;
 }
 
-// Checks every Huffman table segment of a JPEG before the decoder sees it: the
-// decoder's table holds 256 codes and writes past it when a segment's sixteen
-// counts add up to more. FF C4 can only be a marker (entropy-coded data stuffs
-// every FF with 00), so a plain scan finds them all. The decoder takes a file
-// for JPEG even behind fill bytes (FF FF … D8), so anything not PNG is scanned.
-bool CheckJpeg(const uint8_t* data, size_t size, std::string& why) {
-  static const uint8_t kPng[4] = {0x89, 'P', 'N', 'G'};
-  if (size >= 4 && std::memcmp(data, kPng, 4) == 0) return true;
-  for (size_t pos = 0; pos + 4 <= size; ++pos) {
-    if (data[pos] != 0xFF || data[pos + 1] != 0xC4) continue;
-    const size_t length = (size_t(data[pos + 2]) << 8) | data[pos + 3];
-    const size_t end = pos + 2 + length;
-    if (length < 2 || end > size) {
-      why = "JPEG Huffman table longer than the file";
-      return false;
-    }
-    for (size_t t = pos + 4; t < end;) {
-      if (end - t < 17) {
-        why = "JPEG Huffman table cut short";
-        return false;
-      }
-      size_t codes = 0;
-      for (int i = 0; i < 16; ++i) codes += data[t + 1 + size_t(i)];
-      if (codes > 256 || codes > end - t - 17) {
-        why = "JPEG Huffman table with too many codes";
-        return false;
-      }
-      t += 17 + codes;
-    }
-    pos = end - 1;
-  }
-  return true;
+Result DecodeJpeg(const uint8_t* data, size_t size, std::string* error) {
+  tjhandle tj = tjInitDecompress();
+  if (!tj) return Fail(error, "JPEG: decoder unavailable");
+  struct Closer {
+    tjhandle h;
+    ~Closer() { tjDestroy(h); }
+  } closer{tj};
+  int w = 0, h = 0, subsampling = 0, colorspace = 0;
+  auto* in = const_cast<unsigned char*>(data);
+  const auto length = static_cast<unsigned long>(size);
+  if (tjDecompressHeader3(tj, in, length, &w, &h, &subsampling, &colorspace) != 0)
+    return Fail(error, std::string("JPEG: ") + tjGetErrorStr2(tj));
+  if (!DimensionsAllowed(w, h)) return Fail(error, "image dimensions out of range");
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.rgba.resize(size_t(w) * size_t(h) * 4);
+  // A damaged file is refused rather than shown half decoded; a progressive
+  // file of endless scans is cut off instead of decoded for minutes.
+  if (tjDecompress2(tj, in, length, img.rgba.data(), w, 0, h, TJPF_RGBA, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0)
+    return Fail(error, std::string("JPEG: ") + tjGetErrorStr2(tj));
+  return img;
 }
 
 }  // namespace
 
 std::optional<Image> Image::Decode(const void* data, size_t size, std::string* error) {
-  auto fail = [&](std::string m) -> std::optional<Image> {
-    if (error) *error = std::move(m);
-    return std::nullopt;
-  };
-  if (!data || size == 0) return fail("empty image data");
-  if (size > size_t(1) << 30) return fail("image data too large");
-  int w = 0, h = 0, n = 0;
-  auto* bytes = static_cast<const stbi_uc*>(data);
-  std::vector<uint8_t> mended;
-  std::string why;
-  if (!CheckPng(bytes, size, mended, why) || !CheckJpeg(bytes, size, why)) return fail(why);
-  if (!mended.empty()) {
-    bytes = mended.data();
-    size = mended.size();
-  }
-  if (!stbi_info_from_memory(bytes, int(size), &w, &h, &n)) return fail(stbi_failure_reason());
-  if (w <= 0 || h <= 0 || int64_t(w) * int64_t(h) > kMaxPixels) return fail("image dimensions out of range");
-  stbi_uc* px = stbi_load_from_memory(bytes, int(size), &w, &h, &n, 4);
-  if (!px) return fail(stbi_failure_reason() ? stbi_failure_reason() : "decode failed");
-  Image img;
-  img.width = w;
-  img.height = h;
-  img.rgba.assign(px, px + size_t(w) * size_t(h) * 4);
-  stbi_image_free(px);
-  return img;
+  if (!data || size == 0) return Fail(error, "empty image data");
+  if (size > size_t(1) << 30) return Fail(error, "image data too large");
+  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto* bytes = static_cast<const uint8_t*>(data);
+  if (size >= 8 && std::memcmp(bytes, kPng, 8) == 0) return DecodePng(bytes, size, error);
+  if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return DecodeJpeg(bytes, size, error);
+  return Fail(error, "not a PNG or JPEG image");
 }
 
 std::optional<Image> Image::LoadFile(const std::filesystem::path& file, std::string* error) {

@@ -15,8 +15,9 @@ struct Image {
   bool valid() const {
     return width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
   }
-  // PNG, JPEG (and the other formats stb_image reads). Images larger than
-  // kMaxPixels are refused, so a hostile file cannot exhaust memory.
+  // PNG (libpng) or JPEG (libjpeg-turbo), whatever their source. Images
+  // larger than kMaxPixels are refused, so a hostile file cannot exhaust memory;
+  // a damaged one is refused whole.
   static std::optional<Image> Decode(const void* data, size_t size, std::string* error = nullptr);
   static std::optional<Image> LoadFile(const std::filesystem::path& file, std::string* error = nullptr);
   static constexpr int64_t kMaxPixels = 8192LL * 8192LL;
