@@ -31,20 +31,23 @@ float Limb::totalForce() const {
          (muscleHealth * 0.01f) * intact * present * painFactor;
 }
 
-float Limb::MuscleHealRate() const {
+float Limb::MuscleHealRate() const { return MuscleHealRate(Rs("healingrate")); }
+float Limb::SkinHealRate() const { return SkinHealRate(Rs("healingrate")); }
+
+float Limb::MuscleHealRate(float healingRate) const {
   if (!body) return 0;
   float shrapnelGate = 1;
   if (shrapnel > 0) shrapnelGate = (isHead && muscleHealth <= 14.28571f) ? 1.0f : 0.0f;
   return eng::Time::deltaTime() * 0.08f * (body->sleeping ? 1.4f : 1.0f) *
          ((muscleHealth > 10 || isHead) ? 1.0f : 0.25f) * shrapnelGate * body->hungerLimbHealCurrent *
-         Rs("healingrate") * (fitted() ? 0.0f : 1.0f);
+         healingRate * (fitted() ? 0.0f : 1.0f);
 }
 
-float Limb::SkinHealRate() const {
+float Limb::SkinHealRate(float healingRate) const {
   if (!body) return 0;
   return eng::Time::deltaTime() * 0.055f * (body->sleeping ? 1.4f : 1.0f) * (skinHealth > 10 ? 1.0f : 0.25f) *
          (shrapnel > 0 ? 0.0f : 1.0f) * (bleedAmount > 1 ? 0.2f : 1.0f) * body->hungerLimbHealCurrent *
-         Rs("healingrate") * (fitted() ? 0.0f : 1.0f);
+         healingRate * (fitted() ? 0.0f : 1.0f);
 }
 
 float Limb::injuryHealTime() const {
@@ -221,8 +224,8 @@ void Limb::Step(float dt) {
   } else if (infected && !isHead && !cured) {
     // an infected limb does not heal
   } else if (body->hunger > 0) {
-    muscleHealth = Clamp(muscleHealth + MuscleHealRate(), 0, 100);
-    if (!infected) skinHealth = Clamp(skinHealth + SkinHealRate(), 0, 100);
+    muscleHealth = Clamp(muscleHealth + MuscleHealRate(healingRate), 0, 100);
+    if (!infected) skinHealth = Clamp(skinHealth + SkinHealRate(healingRate), 0, 100);
   }
   // 12. Dead muscle.
   if (muscleHealth <= muscleDeathThreshold) {

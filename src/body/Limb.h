@@ -151,6 +151,9 @@ class Limb : public eng::Component {
   float infectionCheckTime() const { return infectionCheckTime_; }
 
  private:
+  // The heal rates with the run's healing rate read once for the step.
+  float MuscleHealRate(float healingRate) const;
+  float SkinHealRate(float healingRate) const;
   // The shader parameters the limb writes every frame, found in `mat` once.
   enum MatParam { kSkinDamage, kMuscleDamage, kInfectionPercent, kSnowAmount, kDirtyness, kPain, kBloodOverlay,
                   kWetness, kOverlayVis, kMatParamCount };

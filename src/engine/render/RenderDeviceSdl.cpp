@@ -39,7 +39,14 @@ struct CachedTexture {
   // Every texel the same colour: a quad of it is a rectangle fill.
   bool uniform = false;
   SDL_Color texel{};
+  bool opaque = false;  // every texel's alpha is 255
 };
+
+bool OpaqueTexels(const std::vector<uint8_t>& px) {
+  for (size_t i = 3; i < px.size(); i += 4)
+    if (px[i] != 255) return false;
+  return !px.empty();
+}
 
 bool UniformTexels(const std::vector<uint8_t>& px, SDL_Color* out) {
   if (px.size() < 4) return false;
@@ -65,6 +72,25 @@ struct GlyphKeyHash {
     return std::hash<uint64_t>()(h);
   }
 };
+// A texture's sub-rectangle scaled to whole pixels and modulated, as the
+// software renderer's scaled copy draws it.
+struct ScaledKey {
+  uint64_t tex, version;
+  int sx, sy, sw, sh, w, h;
+  uint32_t mod;
+  bool operator==(const ScaledKey& o) const {
+    return tex == o.tex && version == o.version && sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh &&
+           w == o.w && h == o.h && mod == o.mod;
+  }
+};
+struct ScaledKeyHash {
+  size_t operator()(const ScaledKey& k) const {
+    uint64_t h = k.tex * 0x9E3779B97F4A7C15ull ^ k.version * 0xC2B2AE3D27D4EB4Full;
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = (h ^ uint64_t(uint32_t(v))) * 0x100000001B3ull;
+    return std::hash<uint64_t>()(h ^ k.mod);
+  }
+};
+
 struct CachedGlyph {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
@@ -82,6 +108,7 @@ struct RenderDevice::Impl {
   RenderTexture* target = nullptr;
   std::unordered_map<uint64_t, CachedTexture> textures;
   std::unordered_map<GlyphKey, CachedGlyph, GlyphKeyHash> glyphs;
+  std::unordered_map<ScaledKey, SDL_Texture*, ScaledKeyHash> scaled;
   std::vector<SDL_Vertex> scratch;
   // The clip rectangle, also applied to triangles on the CPU: the software
   // renderer drops or misplaces clipped geometry.
@@ -89,7 +116,45 @@ struct RenderDevice::Impl {
   SDL_Rect clip{};
   std::vector<SDL_Vertex> clipped;
 
+  void DropScaled() {
+    for (auto& [k, t] : scaled)
+      if (t) SDL_DestroyTexture(t);
+    scaled.clear();
+  }
+
+  // The opaque sub-rectangle `src` of `t` scaled to w x h and modulated by
+  // `mod`, drawn once by the same scaled copy: copying it afterwards is a
+  // plain row copy with the same pixels. nullptr when it cannot be made.
+  SDL_Texture* Prescaled(SDL_Texture* t, uint64_t id, uint64_t version, const SDL_Rect& src, int w, int h,
+                         SDL_Color mod) {
+    ScaledKey k{id, version, src.x, src.y, src.w, src.h, w, h,
+                uint32_t(mod.r) << 16 | uint32_t(mod.g) << 8 | uint32_t(mod.b)};
+    if (auto it = scaled.find(k); it != scaled.end()) return it->second;
+    if (scaled.size() >= 1024) DropScaled();  // a zoom or a fade makes new ones: start over
+    SDL_Texture* out = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (out) {
+      SDL_Texture* prev = SDL_GetRenderTarget(renderer);
+      SDL_Rect whole{0, 0, w, h};
+      if (SDL_SetRenderTarget(renderer, out) == 0) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+        SDL_RenderCopy(renderer, t, &src, &whole);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      } else {
+        SDL_DestroyTexture(out);
+        out = nullptr;
+      }
+      SDL_SetRenderTarget(renderer, prev);
+      SDL_RenderSetClipRect(renderer, hasClip ? &clip : nullptr);
+      if (out) SDL_SetTextureBlendMode(out, SDL_BLENDMODE_NONE);
+    }
+    scaled[k] = out;
+    return out;
+  }
+
   ~Impl() {
+    DropScaled();
     for (auto& [id, t] : textures)
       if (t.tex) SDL_DestroyTexture(t.tex);
     for (auto& [k, g] : glyphs)
@@ -103,6 +168,7 @@ struct RenderDevice::Impl {
   Vector2Int probedOutput{-1, -1};
 
   void DropCaches() {
+    DropScaled();
     for (auto& [id, t] : textures)
       if (t.tex) SDL_DestroyTexture(t.tex);
     for (auto& [k, g] : glyphs)
@@ -212,6 +278,7 @@ struct RenderDevice::Impl {
       SDL_UpdateTexture(c.tex, nullptr, t.pixels().data(), t.width() * 4);
       c.version = t.version();
       c.uniform = UniformTexels(t.pixels(), &c.texel);
+      c.opaque = OpaqueTexels(t.pixels());
     }
     SDL_SetTextureScaleMode(c.tex, t.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     lastUploaded = &c;
@@ -608,11 +675,29 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
         FillQuad(impl_->renderer, dst, c, cached->texel, mode);
         continue;
       }
+      // An opaque copy blends to its own colour: copying it skips the blend
+      // (and the software renderer's intermediate surface for a scaled one).
+      bool plain = cached && cached->opaque && c.a == 255 && mode == BlendMode::Alpha;
+      int w = int(dst.w), h = int(dst.h);
+      bool modulated = c.r != 255 || c.g != 255 || c.b != 255;
+      if (plain && flip == SDL_FLIP_NONE && (modulated || w != src.w || h != src.h) && w > 0 && h > 0 &&
+          w * h <= 256 * 256) {
+        // Small opaque pieces drawn scaled or tinted again and again (tiled
+        // backdrops): scaled once, then copied as they are.
+        if (SDL_Texture* pre = impl_->Prescaled(t, tex ? tex->id() : Texture::White()->id(), cached->version, src, w,
+                                                h, c)) {
+          SDL_Rect at{int(dst.x), int(dst.y), w, h};
+          SDL_RenderCopy(impl_->renderer, pre, nullptr, &at);
+          continue;
+        }
+      }
       SDL_SetTextureColorMod(t, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(t, c.a);
+      if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
       // The plain copy avoids the rotating path of the software renderer.
       if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(impl_->renderer, t, &src, &dst);
       else SDL_RenderCopyExF(impl_->renderer, t, &src, &dst, 0, nullptr, flip);
+      if (plain) SDL_SetTextureBlendMode(t, ToSdl(mode));
       SDL_SetTextureColorMod(t, 255, 255, 255);
       SDL_SetTextureAlphaMod(t, 255);
     }

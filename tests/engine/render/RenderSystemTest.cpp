@@ -414,3 +414,34 @@ TEST_F(RenderTest, TiledSpriteFarLargerThanTheViewDrawsItsPartInView) {
     EXPECT_EQ(Lit(img, {0, 0, 160, 90}), 160 * 90) << flip;
   }
 }
+
+TEST_F(RenderTest, TintedScaledOpaquePiecesDrawTheSameEveryFrame) {
+  // An opaque two-texel tile, tinted grey and scaled: the first frame draws it
+  // the slow way round once, later frames copy that; a rotated, untinted copy
+  // of the same texture drawn after it keeps its own colours.
+  auto tex = Texture::Create(2, 1);
+  tex->filterMode = FilterMode::Point;
+  tex->SetPixel(0, 0, Color::red());
+  tex->SetPixel(1, 0, Color::green());
+  auto sprite = Sprite::FromTexture(tex, 1);  // 20 x 10 pixels
+  GameObject* go = GameObject::Create("tile");
+  go->transform().SetPosition({-3, 0, 0});
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  sr->sprite = sprite;
+  sr->color = Color(0.5f, 0.5f, 0.5f, 1);
+  GameObject* other = GameObject::Create("turned");
+  other->transform().SetPosition({3, 0, 0});
+  other->transform().SetRotation(30);
+  auto* turned = other->AddComponent<SpriteRenderer>();
+  turned->sprite = sprite;
+  turned->sortingOrder = 1;
+  Image first = Frame();
+  Image second = Frame();
+  EXPECT_EQ(Rgb(first, 45, 45), 0x800000u);
+  EXPECT_EQ(Rgb(first, 55, 45), 0x008000u);
+  EXPECT_EQ(Rgb(second, 45, 45), 0x800000u);
+  EXPECT_EQ(Rgb(second, 55, 45), 0x008000u);
+  for (const Image* img : {&first, &second}) {
+    EXPECT_EQ(Rgb(*img, 106, 45), 0xFF0000u);  // the turned tile, drawn untinted
+  }
+}
