@@ -450,6 +450,7 @@ eng::Routine WorldGeneration::WorldPlaceEntities() {
 }
 
 eng::Routine WorldGeneration::FinishWorldGeneration() {
+  if (biomeOverride == OverrideSceneType::None && biomeDepth <= 9) DistributeMiniBarrels();
   generatingWorld = false;
   // Chunks drawn while the player was placed go dark; the window opens around the camera.
   DisableAllChunks();

@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
+#include "items/ItemTemplates.h"
+#include "substances/WaterContainerItem.h"
 #include "world/LayerTerrain.h"
 #include "world/PopulationProcedures.h"
 #include "world/PopulationPrograms.h"
@@ -199,6 +201,33 @@ TEST_F(PopulationTest, ScenesAndLayersWithoutAProgram) {
       if (s.kind == PopulationStep::Kind::Crystals) rounds += s.rounds;
     EXPECT_EQ(rounds, d == 7 ? 3 : d == 9 ? 2 : 1) << d;
   }
+}
+
+TEST_F(PopulationTest, MiniBarrelsStandOnTheGroundWithRandomLiquids) {
+  ItemTemplates::RegisterAll();
+  MakeWorld(2, 2);
+  Fill(0, 0, 127, 3, block::kLightRock);
+  world->UpdateWorld();
+  step();
+  world->biomeDepth = 8;  // 1.75 times the barrels
+  world->placementBodyY = 60;
+  eng::Random::InitState(12);
+  world->DistributeMiniBarrels();
+  // U(0.18, 0.2) x 4 chunks x 1.75 rounds up to 2 attempts; points in the air all find the floor.
+  const auto barrels = eng::Engine::FindObjectsOfType<WaterContainerItem>();
+  ASSERT_FALSE(barrels.empty());
+  EXPECT_LE(barrels.size(), 2u);
+  for (WaterContainerItem* b : barrels) {
+    EXPECT_FLOAT_EQ(b->transform().position().y, -59.0f);  // one unit above the floor's top
+    EXPECT_GT(b->CurrentTotal(), 0.0f);
+    EXPECT_LE(b->CurrentTotal(), b->Capacity() + 0.01f);
+  }
+  EXPECT_EQ(world->entityPlacements[WorldGeneration::kMiniBarrel], static_cast<int>(barrels.size()));
+  // No loot, no barrels (the density draw only).
+  world->lootRarityMultiplier = 0;
+  world->entityPlacements.clear();
+  world->DistributeMiniBarrels();
+  EXPECT_EQ(world->entityPlacements.count(WorldGeneration::kMiniBarrel), 0u);
 }
 
 }  // namespace
