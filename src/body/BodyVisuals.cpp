@@ -175,8 +175,11 @@ void Body::HandleVisuals(Painkillers* pnk) {
       if (!body_rig::Pose(limbs, i, &b) && i < rows.size()) b = {rows[i].pos, 0};
       return b;
     };
+    // A taller or smaller character scales about the soles, which stay on the floor.
+    const float sole = -(0.5f * origColSize.y + BodyTemplate::Get().movement.colliderEdgeRadius);
     auto posed = [&](const BonePose& b) {
-      return eng::Vector2{b.pos.x * hm + visualBodyOffset.x * scale.x, b.pos.y * hm + visualBodyOffset.y * scale.y - lean};
+      return eng::Vector2{b.pos.x * hm + visualBodyOffset.x * scale.x,
+                          sole + (b.pos.y - sole) * hm + visualBodyOffset.y * scale.y - lean};
     };
     const eng::Vector2 lowTorso = posed(bone(2));
     const eng::Vector2 upTorso = posed(bone(1));

@@ -240,4 +240,17 @@ TEST_F(BodyRigTest, AFurredTailDroopsAtRestAndTrailsARun) {
   EXPECT_EQ(dune->limbs[2]->GetComponentInChildren<TailScript>(), nullptr);
 }
 
+TEST_F(BodyRigTest, EveryCharactersFeetRestOnTheFloor) {
+  // Experiment, the smaller Zazav and the taller Dune.
+  for (int c = 0; c < 3; ++c) {
+    Body* b = BodyTemplate::CreateBody(c, {8.0f * c - 8, kFloor + 1.5f});
+    step(1);
+    Place(b, 8.0f * c - 8, kFloor);
+    frames(90);
+    const float footBottom = Pos(b->limbs[11]).y - 0.06f;
+    EXPECT_NEAR(footBottom, Feet(b), 0.03f) << "character " << c;
+    EXPECT_NEAR(Pos(b->limbs[0]).y - Feet(b), 2.6f * b->heightMultiplier, 0.15f) << "character " << c;
+  }
+}
+
 }  // namespace
