@@ -120,6 +120,24 @@ TEST_F(PopulationTest, EachLayerPlacesItsOwnRowsWithinTheirDensities) {
       const int bound = Bound(e.depth, t);
       if (bound > 0) EXPECT_LE(n, bound) << t;
     }
+    // The steps run in program order: the places of a row come after those of every earlier row.
+    std::map<std::string, int> stepOf;
+    std::set<std::string> repeated;
+    const auto program = PopulationPrograms::Program(e.depth);
+    for (int i = 0; i < static_cast<int>(program.size()); ++i) {
+      std::vector<std::string> names;
+      if (*program[i].templ) names.push_back(program[i].templ);
+      for (const char* n : PopulationProcedures::TemplatesOf(program[i].kind)) names.push_back(n);
+      for (const std::string& n : names)
+        if (!stepOf.emplace(n, i).second) repeated.insert(n);
+    }
+    int last = -1;
+    for (const auto& site : world->entitySiteList) {
+      auto it = stepOf.find(site.templ);
+      if (it == stepOf.end() || repeated.count(site.templ)) continue;  // crystals, rows named twice
+      EXPECT_GE(it->second, last) << site.templ;
+      last = std::max(last, it->second);
+    }
     // Objects exist only for templates that do.
     for (const auto& [t, n] : world->entityPlacements) {
       EXPECT_TRUE(eng::Templates::Exists(t)) << t;
