@@ -79,13 +79,15 @@ double EngineFramePerBody(int n, int frames) {
   return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / frames / n;
 }
 
-void BM_BodiesEngineFrame(benchmark::State& state) {
+// Runs `perBody` at the benchmark's N and reports it against N = 10.
+template <class F>
+void PerBodyAgainst10(benchmark::State& state, F perBody) {
   const int n = static_cast<int>(state.range(0));
-  const double base = EngineFramePerBody(10, 30);
+  const double base = perBody(10);
   double total = 0;
   int runs = 0;
   for (auto _ : state) {
-    double us = EngineFramePerBody(n, 30);
+    double us = perBody(n);
     state.SetIterationTime(us * n / 1e6);
     total += us;
     ++runs;
@@ -93,6 +95,10 @@ void BM_BodiesEngineFrame(benchmark::State& state) {
   state.counters["us_per_body"] = total / runs;
   state.counters["us_per_body_at_10"] = base;
   state.counters["ratio_vs_10"] = total / runs / base;
+}
+
+void BM_BodiesEngineFrame(benchmark::State& state) {
+  PerBodyAgainst10(state, [](int n) { return EngineFramePerBody(n, 30); });
 }
 BENCHMARK(BM_BodiesEngineFrame)->Arg(100)->Arg(1000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -128,21 +134,7 @@ double DestroyPerBody(int n) {
   return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;
 }
 
-void BM_DestroyBodies(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const double base = DestroyPerBody(10);
-  double total = 0;
-  int runs = 0;
-  for (auto _ : state) {
-    double us = DestroyPerBody(n);
-    state.SetIterationTime(us * n / 1e6);
-    total += us;
-    ++runs;
-  }
-  state.counters["us_per_body"] = total / runs;
-  state.counters["us_per_body_at_10"] = base;
-  state.counters["ratio_vs_10"] = total / runs / base;
-}
+void BM_DestroyBodies(benchmark::State& state) { PerBodyAgainst10(state, DestroyPerBody); }
 BENCHMARK(BM_DestroyBodies)->Arg(100)->Arg(1000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,11 +8,9 @@
 #include <algorithm>
 #include <chrono>
 #include <vector>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
-#include "app/AppOptions.h"
 #include "app/GameSetup.h"
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
@@ -31,23 +29,12 @@ double StepMs(eng::Engine& engine) {
 }
 
 void SceneFrame(benchmark::State& state, const char* scene, const char* script = nullptr) {
-  eng::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-bench-frame";
-  std::filesystem::remove_all(cfg.dataDir);
-  cfg.seed = 1;
-  cfg.seedSet = true;
-  eng::Engine engine(cfg);
-  app::AppOptions opts;
-  opts.headless = true;
-  opts.scene = scene;
-  int status = 0;
-  eng::RenderSystem* render = app::InstallGame(engine, opts, &status);
+  eng::Engine engine(app::HeadlessConfig("vessrin-bench-frame", 1));
+  eng::RenderSystem* render = app::BootDrawnHeadless(engine, scene);
   if (!render) {
     state.SkipWithError("the scene did not boot");
     return;
   }
-  render->SetDrawOnlyCapturedFrames(false);
   std::unique_ptr<app::ScriptPlayer> player;
   if (script) {
     std::string error;
@@ -85,23 +72,12 @@ void SceneFrame(benchmark::State& state, const char* scene, const char* script =
 // median frame of the same run.
 void BM_GenerationFrames(benchmark::State& state) {
   for (auto _ : state) {
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-bench-frame";
-    std::filesystem::remove_all(cfg.dataDir);
-    cfg.seed = 1;
-    cfg.seedSet = true;
-    eng::Engine engine(cfg);
-    app::AppOptions opts;
-    opts.headless = true;
-    opts.scene = "SampleScene";
-    int status = 0;
-    eng::RenderSystem* render = app::InstallGame(engine, opts, &status);
+    eng::Engine engine(app::HeadlessConfig("vessrin-bench-frame", 1));
+    eng::RenderSystem* render = app::BootDrawnHeadless(engine, "SampleScene");
     if (!render) {
       state.SkipWithError("the scene did not boot");
       return;
     }
-    render->SetDrawOnlyCapturedFrames(false);
     std::vector<double> frames;
     for (int i = 0; i < 240; ++i) frames.push_back(StepMs(engine));
     std::vector<double> sorted = frames;

@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/AppOptions.h"
 #include "app/GameScriptProbes.h"
 #include "app/GameSetup.h"
 #include "app/InputScript.h"
@@ -46,20 +44,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frame_histogram: %s\n", error.c_str());
     return 2;
   }
-  eng::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-frame-histogram";
-  std::filesystem::remove_all(cfg.dataDir);
-  cfg.seed = 1;
-  cfg.seedSet = true;
-  eng::Engine engine(cfg);
-  app::AppOptions opts;
-  opts.headless = true;
-  opts.scene = "SampleScene";
-  int status = 0;
-  eng::RenderSystem* render = app::InstallGame(engine, opts, &status);
-  if (!render) return status;
-  render->SetDrawOnlyCapturedFrames(false);
+  eng::Engine engine(app::HeadlessConfig("vessrin-frame-histogram", 1));
+  eng::RenderSystem* render = app::BootDrawnHeadless(engine, "SampleScene");
+  if (!render) return 2;
   app::GameScriptProbes probes;
   app::ScriptPlayer player(std::move(*script), &probes, &std::cerr);
   std::vector<double> ms;

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -101,6 +102,26 @@ eng::RenderSystem* InstallGame(eng::Engine& engine, const AppOptions& opts, int*
     return nullptr;
   }
   *status = 0;
+  return render;
+}
+
+eng::EngineConfig HeadlessConfig(const std::string& dataFolderName, uint32_t seed) {
+  eng::EngineConfig cfg;
+  cfg.headless = true;
+  cfg.dataDir = std::filesystem::temp_directory_path() / dataFolderName;
+  std::filesystem::remove_all(cfg.dataDir);
+  cfg.seed = seed;
+  cfg.seedSet = true;
+  return cfg;
+}
+
+eng::RenderSystem* BootDrawnHeadless(eng::Engine& engine, const std::string& scene) {
+  AppOptions opts;
+  opts.headless = true;
+  opts.scene = scene;
+  int status = 0;
+  eng::RenderSystem* render = InstallGame(engine, opts, &status);
+  if (render) render->SetDrawOnlyCapturedFrames(false);
   return render;
 }
 
