@@ -30,6 +30,7 @@
 #include "player/PlayerCamera.h"
 #include "support/EngineFixture.h"
 #include "world/WorldGeneration.h"
+#include "support/OffscreenVideo.h"
 
 namespace {
 
@@ -42,13 +43,13 @@ class SettingsMenuTest : public test::EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    test::UseOffscreenVideo();
     eng::RenderSettings rs;
     rs.window = true;
     rs.width = 800;
     rs.height = 600;
     render = eng::RenderSystem::Install(engine(), rs);
-    unsetenv("SDL_VIDEODRIVER");
+    test::EndOffscreenVideo();
     gui = engine().AddOwnedSystem<eng::GuiSystem>();
     gui->SetScreenSizeOverride({1920, 1080});
     ZQInput::Bootstrap();

@@ -12,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "support/EngineFixture.h"
 #include "world/WorldGeneration.h"
+#include "support/OffscreenVideo.h"
 
 namespace {
 
@@ -36,13 +37,13 @@ TEST_F(SettingsTargetsTest, LoadedAndChangedValuesReachTheWorldAndTheMixer) {
 }
 
 TEST_F(SettingsTargetsTest, ResolutionEntriesSizeTheDesktopWindow) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  test::UseOffscreenVideo();
   eng::RenderSettings rs;
   rs.window = true;
   rs.width = 320;
   rs.height = 200;
   auto* sys = eng::RenderSystem::Install(engine(), rs);
-  unsetenv("SDL_VIDEODRIVER");
+  test::EndOffscreenVideo();
   if (!sys || !sys->windowed()) GTEST_SKIP() << "no offscreen video driver";
   std::ofstream(file()) << R"([{"name":"reswidth","value":1024},{"name":"resheight","value":640},
     {"name":"fullscreen","value":false}])";

@@ -76,10 +76,11 @@ TEST_F(LayerLootTest, FirstLayerPodsHoldItems) {
   for (Item* it : Items()) eng::Engine::Destroy(it->gameObject());
   step();
   chest->dropChanceMultiplier = 0;  // only the guaranteed drops
-  chest->SetHealth(0);
+  const int guaranteed = chest->guaranteedDropAmount;
+  chest->SetHealth(0);  // the chest is destroyed: read nothing of it afterwards
   step();
   std::vector<Item*> drops = Items();
-  EXPECT_EQ(drops.size(), static_cast<size_t>(chest->guaranteedDropAmount));
+  EXPECT_EQ(drops.size(), static_cast<size_t>(guaranteed));
   for (Item* d : drops) {
     const std::string& cat = Item::GetItem(d->id).category;
     EXPECT_TRUE(cat == "food" || cat == "medical" || cat == "water" || cat == "tool") << d->id;

@@ -259,7 +259,7 @@ TEST_F(FluidGridTest, FixedSweepMatchesRecordedResult) {
   uint64_t soundHash = 0;
   world_services::SetSoundSink([&](const world_services::WorldSound& w) {
     ++sounds;
-    soundHash = soundHash * 31 + std::hash<std::string>()(w.clip) + static_cast<uint64_t>(w.pos.x * 7 + w.pos.y);
+    soundHash = soundHash * 31 + std::hash<std::string>()(w.clip) + static_cast<uint64_t>(static_cast<int64_t>(w.pos.x * 7 + w.pos.y));
   });
   Steps(7 * 9);
   world_services::SetSoundSink(nullptr);

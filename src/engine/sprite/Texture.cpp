@@ -25,22 +25,30 @@ Texture::Texture(int width, int height, Color fill)
 }
 
 namespace {
-std::mutex gReleasedMu;
-std::vector<uint64_t>& Released() {
-  static std::vector<uint64_t> v;
-  return v;
+// Ids of destroyed textures, for the backends to free their copies. Never
+// destroyed itself: textures held by statics are released after every
+// function-local static is gone, at the very end of the process.
+struct ReleasedIds {
+  std::mutex mu;
+  std::vector<uint64_t> ids;
+};
+ReleasedIds& Released() {
+  static auto* r = new ReleasedIds();
+  return *r;
 }
 }  // namespace
 
 Texture::~Texture() {
-  std::lock_guard<std::mutex> lk(gReleasedMu);
-  Released().push_back(id_);
+  ReleasedIds& r = Released();
+  std::lock_guard<std::mutex> lk(r.mu);
+  r.ids.push_back(id_);
 }
 
 std::vector<uint64_t> Texture::TakeReleasedIds() {
-  std::lock_guard<std::mutex> lk(gReleasedMu);
+  ReleasedIds& r = Released();
+  std::lock_guard<std::mutex> lk(r.mu);
   std::vector<uint64_t> out;
-  out.swap(Released());
+  out.swap(r.ids);
   return out;
 }
 

@@ -7,20 +7,21 @@
 #include <string>
 
 #include "engine/render/RenderDevice.h"
+#include "support/OffscreenVideo.h"
 
 namespace {
 
 class WindowResize : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    test::UseOffscreenVideo();
     std::string err;
     dev = eng::RenderDevice::CreateWindowed("resize", 320, 180, &err);
     if (!dev) GTEST_SKIP() << "no offscreen video driver: " << err;
   }
   void TearDown() override {
     dev.reset();
-    unsetenv("SDL_VIDEODRIVER");
+    test::EndOffscreenVideo();
   }
   // Clears a frame red and reads the corner opposite the old origin back.
   uint32_t ClearedCorner(int x, int y) {

@@ -40,7 +40,7 @@ class TilemapCacheTest : public test::RenderFixture {
     tr = go->AddComponent<TilemapRenderer>();
     for (int x = -40; x < 40; ++x)
       for (int y = -30; y < 30; ++y) {
-        unsigned h = static_cast<unsigned>((x * 73856093) ^ (y * 19349663));
+        unsigned h = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
         if (h % 7 == 0) continue;  // holes
         Vector2Int c{x, y};
         map->SetTile(c, tiles[h % 3]);
