@@ -313,6 +313,7 @@ class PlayerCamera : public eng::Component {
   std::shared_ptr<eng::Sprite> chipLeft, chipRight;
   eng::ui::Text* timescaleText = nullptr;
   std::vector<eng::ui::Image*> speedImages;  // one per SpeedType
+  static const eng::Color kUnselectedSpeedIcon;  // tint of the speeds not chosen
   eng::ui::Text* holdingText = nullptr;
   eng::ui::Text* holdingSecondaryText = nullptr;
   eng::ui::Image* holdingImage = nullptr;

@@ -79,8 +79,11 @@ void PlayerCamera::HandleWorldHover(UsableObject*& usable) {
 }
 
 void PlayerCamera::HandlePlayerHover() {
-  SetTooltip(Locale::GetOther("you"), Locale::GetOther("youdescription"));
   cursor = 4;
+  // With the inventory ring open the body is its centre, already labelled by
+  // the ring: the tooltip would only cover that label.
+  if (radialOpen) return;
+  SetTooltip(Locale::GetOther("you"), Locale::GetOther("youdescription"));
 }
 
 void PlayerCamera::HandleBuildingHover(BuildingEntity* building, UsableObject*& usable) {

@@ -287,6 +287,10 @@ void PlayerCamera::HandleDepthLine() {
   }
 }
 
+// A dark grey would vanish on the dark walls behind the HUD: the speeds not
+// chosen stay legible, dimmer and half see-through.
+const eng::Color PlayerCamera::kUnselectedSpeedIcon{0.62f, 0.62f, 0.62f, 0.6f};
+
 std::string PlayerCamera::TimescaleText(float scale) {
   return "x" + std::to_string(static_cast<long long>(eng::RoundHalfEvenF(scale)));
 }
@@ -295,8 +299,7 @@ void PlayerCamera::HandleTimescaleIcons() {
   if (timescaleText) timescaleText->SetText(TimescaleText(eng::Time::timeScale()));
   for (size_t i = 0; i < speedImages.size(); ++i)
     if (speedImages[i])
-      speedImages[i]->color = int(i) == static_cast<int>(curTimeScale) ? eng::Color::white()
-                                                                       : eng::Color{0.25f, 0.25f, 0.25f, 1};
+      speedImages[i]->color = int(i) == static_cast<int>(curTimeScale) ? eng::Color::white() : kUnselectedSpeedIcon;
 }
 
 void PlayerCamera::HandleCurrentlyHeldIcon() {

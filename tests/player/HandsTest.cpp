@@ -254,6 +254,13 @@ TEST_F(HandsTest, HoverNamesThePlayerInKoreanAfterTheSwitch) {
   EXPECT_EQ(GlobalDark::main->tooltipText.first, "당신");
   EXPECT_EQ(GlobalDark::main->tooltipText.second, "당신입니다. 누르면 인벤토리가 열립니다.");
   EXPECT_EQ(pc->cursor, 4);
+  // With the inventory ring open the body is its centre: no tooltip over the ring's label.
+  GlobalDark::main->tooltipText = {};
+  pc->radialOpen = true;
+  pc->HandleWorldHover(usable);
+  EXPECT_EQ(GlobalDark::main->tooltipText.first, "");
+  EXPECT_EQ(pc->cursor, 4);
+  pc->radialOpen = false;
   ZQPrefs::SetString("zq.locale.selected", "EN");
   Locale::ClearCurrent();
 }

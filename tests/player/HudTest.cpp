@@ -31,7 +31,8 @@ TEST_F(HudTest, TimeScaleReadoutAndSpeedIcons) {
   step(1);
   EXPECT_EQ(pc->timescaleText->text(), "x4");
   EXPECT_EQ(pc->speedImages[4]->color, eng::Color::white());
-  EXPECT_EQ(pc->speedImages[0]->color, (eng::Color{0.25f, 0.25f, 0.25f, 1}));
+  EXPECT_EQ(pc->speedImages[0]->color, PlayerCamera::kUnselectedSpeedIcon);
+  EXPECT_GT(PlayerCamera::kUnselectedSpeedIcon.r, 0.5f);  // legible on the dark walls
   pc->SetTimeScale(PlayerCamera::SpeedType::Normal, false, true);
 }
 
