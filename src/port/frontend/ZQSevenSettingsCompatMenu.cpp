@@ -141,6 +141,12 @@ void ZQSevenSettingsCompatMenu::InitStyles() {
   button.wordWrap = true;
   box = ZQRecoveredUiTheme::BoxStyle();
   for (eng::GUIStyle* st : {&title, &tabStyle, &label, &button, &box}) st->font = font;
+  // Labels keep their descenders: the text is not cut at the row's edge, and the
+  // row leaves room below the line for what hangs under the baseline.
+  for (eng::GUIStyle* st : {&title, &label}) {
+    st->clipping = eng::TextClipping::Overflow;
+    st->padding.bottom += Round(4 * s);
+  }
   // The frame: centred in the safe area (GUI y runs down from the top).
   eng::Rect safe = eng::Screen::safeArea();
   if (eng::Screen::size().x != size.x || eng::Screen::size().y != size.y) safe = {0, 0, size.x, size.y};

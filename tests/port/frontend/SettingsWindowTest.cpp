@@ -68,6 +68,15 @@ TEST_F(SettingsWindowTest, MainMenuSettingsOpensTheWindowOnGraphicsAndItsCloseBu
   EXPECT_TRUE(HasLabel("GRAPHICS QUALITY"));
   EXPECT_NE(Button("● GRAPHICS"), nullptr);
   EXPECT_EQ(win()->panel.width, std::min(1920 * 0.91f, 1120.0f));
+  // Each label is drawn once, and keeps its descenders ("graphics", not "oraphics"):
+  // the text is not cut at its row's edge and the row leaves room under the line.
+  int drawn = 0;
+  for (const eng::GuiControlRecord* r : gui->FindControls("label")) drawn += r->text == "GRAPHICS QUALITY";
+  EXPECT_EQ(drawn, 1);
+  for (const eng::GUIStyle* st : {&win()->label, &win()->title}) {
+    EXPECT_EQ(st->clipping, eng::TextClipping::Overflow);
+    EXPECT_GE(st->padding.bottom, 4);
+  }
   // The menu behind is inert: its buttons are drawn disabled.
   EXPECT_FALSE(Button("New Game")->enabled);
   ShowTab("AUDIO");
