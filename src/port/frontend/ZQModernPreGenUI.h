@@ -58,6 +58,7 @@ class ZQModernPreGenUI : public eng::Component {
   int lastLanguageGeneration = -1;
   std::vector<TouchRegion> touchRegions;
   eng::TexturePtr pixel;
+  eng::TexturePtr backdropSource;  // the background drawn small for the live blur
   eng::FontPtr uiFont;
   std::string uiFontLocale;
   bool hasUiFont = false;
@@ -100,6 +101,10 @@ class ZQModernPreGenUI : public eng::Component {
   void EnsureStyles();
   eng::GUIStyle NewStyle(float size, eng::FontStyle style, eng::TextAnchor anchor, eng::Color color) const;
   void DrawBackground();
+  // The animated background as filled rectangles, in GUI coordinates of the screen.
+  std::vector<std::pair<eng::Rect, eng::Color>> BackgroundBands() const;
+  // Refreshes the live blur behind dialogs and overlays from the background (repaints only).
+  void RefreshBackdrop();
   void DrawSolid(const eng::Rect& r, eng::Color c);
   void DrawGlassPanel(const eng::Rect& r, float alpha);
   void DrawCompactButton(const eng::Rect& r, const std::string& label, UiAction a, bool enabled);

@@ -20,6 +20,7 @@
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "port/frontend/ZQRecoveredUiTheme.h"
+#include "port/runtime/ZQGraphicsQuality.h"
 #include "run/SaveSystem.h"
 #include "tutorial/TutorialHandler.h"
 
@@ -163,15 +164,50 @@ void ZQModernPreGenUI::DrawActionButton(const Rect& r, const std::string& primar
   if (clicked && enabled && eng::Input::touchCount() == 0) Execute(a);
 }
 
-void ZQModernPreGenUI::DrawBackground() {
+std::vector<std::pair<Rect, Color>> ZQModernPreGenUI::BackgroundBands() const {
   // A dark shaft with a few drifting strata; the layered picture background is separate work.
   const float W = screen_.x, H = screen_.y, t = Now();
-  DrawSolid({0, 0, W, H}, Color(0.03f, 0.02f, 0.06f, 1));
+  std::vector<std::pair<Rect, Color>> bands;
+  bands.push_back({{0, 0, W, H}, Color(0.03f, 0.02f, 0.06f, 1)});
   for (int i = 0; i < 7; ++i) {
     float y = H * (0.35f + 0.09f * static_cast<float>(i)) + 6 * s_ * std::sin(t * 0.3f + static_cast<float>(i));
     float shade = 0.05f + 0.018f * static_cast<float>(i);
-    DrawSolid({0, y, W, H - y}, Color(shade, shade * 0.7f, shade * 1.6f, 0.35f));
+    bands.push_back({{0, y, W, H - y}, Color(shade, shade * 0.7f, shade * 1.6f, 0.35f)});
   }
+  return bands;
+}
+
+void ZQModernPreGenUI::DrawBackground() {
+  for (const auto& [r, c] : BackgroundBands()) DrawSolid(r, c);
+}
+
+void ZQModernPreGenUI::RefreshBackdrop() {
+  const eng::Event* ev = eng::Event::current();
+  if (!pixel || !ev || ev->type != eng::EventType::Repaint || ZQGraphicsQuality::LowSpec()) return;
+  if (ZQModernModalBackdrop::lastRenderFrame == eng::Time::frameCount()) return;
+  // The background is flat rectangles: filled straight into a capture-sized
+  // picture, which costs far less than drawing and reading back the screen.
+  const auto size = ZQModernModalBackdrop::SceneSize(static_cast<int>(screen_.x), static_cast<int>(screen_.y));
+  if (!backdropSource || backdropSource->width() != size.w || backdropSource->height() != size.h)
+    backdropSource = eng::Texture::Create(size.w, size.h);
+  const float sx = size.w / std::max(screen_.x, 1.0f), sy = size.h / std::max(screen_.y, 1.0f);
+  auto& px = backdropSource->mutablePixels();
+  for (const auto& [r, c] : BackgroundBands()) {
+    // GUI y runs down, like the texture's rows.
+    const int x0 = std::clamp(static_cast<int>(std::floor(r.x * sx)), 0, size.w);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(r.xMax() * sx)), 0, size.w);
+    const int y0 = std::clamp(static_cast<int>(std::floor(r.y * sy)), 0, size.h);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(r.yMax() * sy)), 0, size.h);
+    const float a = std::clamp(c.a, 0.0f, 1.0f);
+    const float rgb[3] = {c.r * 255, c.g * 255, c.b * 255};
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        uint8_t* p = &px[(static_cast<size_t>(y) * size.w + x) * 4];
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::clamp(rgb[k] * a + p[k] * (1 - a), 0.0f, 255.0f));
+        p[3] = 255;
+      }
+  }
+  ZQModernModalBackdrop::RenderLive(backdropSource.get());
 }
 
 void ZQModernPreGenUI::DrawLanguageToggle(float s, float y) {
@@ -358,6 +394,7 @@ void ZQModernPreGenUI::OnGUI() {
   if (ZQ101RunSettingsOverlay::IsOpen()) {
     touchRegions.clear();
     DrawBackground();  // the overlay's backdrop: the menu's background without the menu
+    RefreshBackdrop();
     return;
   }
   RefreshUiFont(false);
@@ -378,7 +415,10 @@ void ZQModernPreGenUI::OnGUI() {
       }
       break;
   }
-  if (inert || modal != Modal::None) ZQModernModalBackdrop::Draw(pixel ? pixel : eng::Texture::White());
+  if (inert || modal != Modal::None) {
+    RefreshBackdrop();
+    ZQModernModalBackdrop::Draw(pixel ? pixel : eng::Texture::White());
+  }
   if (modal == Modal::TutorialWarning) DrawTutorialWarning();
   else if (modal == Modal::TutorialConfirm) DrawTutorialConfirm();
   if (!toast.empty() && Now() < toastUntil) DrawToast();

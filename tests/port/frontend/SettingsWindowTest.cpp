@@ -10,6 +10,7 @@
 #include "core/ZQGameplayOptions.h"
 #include "core/ZQLanguageRuntime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/Screen.h"
@@ -290,6 +291,25 @@ TEST_F(SettingsWindowTest, BlurIntoReusesItsTargetAndSmoothsAnEdge) {
   EXPECT_NE(ZQModernModalBackdrop::Live(), nullptr);
   ZQGraphicsQuality::SetLowSpec(true, false);
   EXPECT_EQ(ZQModernModalBackdrop::Live(), nullptr);
+}
+
+// Behind the settings window the menu renders its live blur from its own
+// background each frame, so the window sits on the blurred strata, not on a
+// plain black veil.
+TEST_F(SettingsWindowTest, TheMenuFeedsTheLiveBlurBehindItsDialogs) {
+  OpenFromMenu();
+  step(2);
+  EXPECT_GE(ZQModernModalBackdrop::lastRenderFrame, eng::Time::frameCount() - 1);  // rendered this frame or the last
+  const eng::TexturePtr live = ZQModernModalBackdrop::Live();
+  ASSERT_NE(live, nullptr);
+  // The lower strata are lighter than the shaft above them.
+  const eng::Color top = live->GetPixel(live->width() / 2, 2), low = live->GetPixel(live->width() / 2, live->height() - 3);
+  EXPECT_GT(low.b, top.b + 0.02f);
+  ASSERT_TRUE(Click("X"));
+  step(3);
+  const int64_t last = ZQModernModalBackdrop::lastRenderFrame;
+  step(3);
+  EXPECT_EQ(ZQModernModalBackdrop::lastRenderFrame, last);  // no dialog, no blur
 }
 
 }  // namespace
