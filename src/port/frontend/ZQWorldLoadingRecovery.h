@@ -16,7 +16,9 @@ class PlayerCamera;
 class ZQWorldLoadingRecovery : public eng::Component {
  public:
   static constexpr const char* kObjectName = "ZQ World Loading Recovery";
-  static constexpr int kGuiDepth = -32760;
+  // In front of everything, the screen fade too: the fade into the game scene
+  // would otherwise grey out the overlay's first frames.
+  static constexpr int kGuiDepth = -32768;
   static ZQWorldLoadingRecovery* instance;
 
   // Load-time installer (before the first scene).

@@ -9,6 +9,7 @@
 #include "core/ZQLanguageRuntime.h"
 #include "core/ZQPlatformPaths.h"
 #include "engine/core/Files.h"
+#include "player/GlobalDark.h"
 #include "port/frontend/ZQKoreanFontBootstrap.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQModernPreGenUI.h"
@@ -137,6 +138,8 @@ TEST_F(LocalizationTest, ScaleAndLoadingTexts) {
   EXPECT_FLOAT_EQ(ZQModernPreGenUI::UiScale({1920, 1080}), 1);
   EXPECT_FLOAT_EQ(ZQModernPreGenUI::UiScale({960, 540}), 0.56f);
   EXPECT_FLOAT_EQ(ZQModernPreGenUI::UiScale({3840, 2160}), 1.45f);
+  // The overlay is drawn in front of the screen fade (lower depths draw later).
+  EXPECT_LT(ZQWorldLoadingRecovery::kGuiDepth, GlobalDark::kGuiDepth);
   EXPECT_EQ(ZQWorldLoadingRecovery::Percent(0.125f), 12);
   EXPECT_EQ(ZQWorldLoadingRecovery::Percent(0.625f), 62);
   EXPECT_EQ(ZQWorldLoadingRecovery::Percent(0.375f), 38);
