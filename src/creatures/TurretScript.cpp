@@ -63,6 +63,9 @@ void TurretScript::Awake() {
 void TurretScript::Look() {
   Body* player = PlayerBody();
   if (!player || !barrel) return;
+  // While the layer is built its walls have no colliders yet: a turret would
+  // see (and shoot) straight through them.
+  if (WorldGeneration::world && WorldGeneration::world->generatingWorld) return;
   const eng::Vector2 from = Pos2(*barrel);
   if ((Pos2(player->transform()) - Pos2(transform())).sqrMagnitude() >= 10000) return;
   std::vector<eng::RaycastHit2D> hits =

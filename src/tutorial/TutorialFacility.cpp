@@ -275,8 +275,9 @@ GameObject* BuildFacility(const eng::TemplateContext& ctx) {
   h->courseText->color = {0.95f, 0.8f, 0.35f, 1};
   h->courseText->sortingOrder = 30;
 
-  // Guard turrets in their alcoves outside the room, and the exit door.
-  const struct { Vector2 pos; float facing; } turrets[] = {{{-27.5f, 0.5f}, -1}, {{26.5f, 0.5f}, 1}};
+  // Guard turrets in their alcoves outside the room, facing into it: a body
+  // that breaks through a side wall walks into their sight. And the exit door.
+  const struct { Vector2 pos; float facing; } turrets[] = {{{-27.5f, 0.5f}, 1}, {{26.5f, 0.5f}, -1}};
   for (const auto& t : turrets) {
     if (GameObject* go = eng::Templates::Instantiate(TurretScript::kTemplate, {t.pos.x, t.pos.y, 0}, 0, root)) {
       go->transform().SetLocalScale({t.facing, 1, 1});

@@ -283,3 +283,32 @@ TEST_F(TutorialTest, HighlightsFrameTheElementsTheyPointAt) {
 
 }  // namespace
 }  // namespace tuttest
+
+namespace tuttest {
+namespace {
+
+// The guard turrets in the alcoves face into the room: through a breached side
+// wall they see the player and fire, which starts the escape.
+TEST_F(TutorialTest, TheGuardTurretsFaceTheRoomAndSeeABodyThroughABreachedWall) {
+  Boot(-1);
+  ASSERT_EQ(tut().turrets.size(), 2u);
+  for (const auto& h : tut().turrets) {
+    TurretScript* t = h.get();
+    ASSERT_NE(t, nullptr);
+    const float x = t->transform().position().x;
+    EXPECT_GT(t->Facing().x * -x, 0) << "the turret at x " << x << " faces away from the room";
+  }
+  TurretScript* left = tut().turrets[0]->transform().position().x < 0 ? tut().turrets[0].get() : tut().turrets[1].get();
+  step(30);
+  // The wall hides the room, also while the layer was still being built.
+  EXPECT_FALSE(left->didBeep);
+  EXPECT_FALSE(tut().escapeSequenceActive);
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -25; x <= -24; ++x) WorldGeneration::world->SetBlock(eng::Vector2{x + 0.5f, y + 0.5f}, 0);
+  body().transform().SetPosition({-21.5f, 0.2f, 0});
+  if (body().rb) body().rb->MovePosition({-21.5f, 0.2f});
+  EXPECT_TRUE(StepUntil([&] { return left->didBeep; }, 120));
+}
+
+}  // namespace
+}  // namespace tuttest
