@@ -23,8 +23,28 @@ eng::Color ColourOf(char c) {
   }
 }
 
+// A dark rim around every drawn pixel, so a pale or yellow picture still reads
+// on the pale and yellow level tiles behind it.
+Rows Outlined(const Rows& rows) {
+  Rows out = rows;
+  const int h = int(rows.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < int(rows[size_t(y)].size()); ++x) {
+      if (rows[size_t(y)][size_t(x)] != '.') continue;
+      bool edge = false;
+      for (int dy = -1; dy <= 1 && !edge; ++dy)
+        for (int dx = -1; dx <= 1 && !edge; ++dx) {
+          const int yy = y + dy, xx = x + dx;
+          edge = (dx || dy) && yy >= 0 && yy < h && xx >= 0 && xx < int(rows[size_t(yy)].size()) &&
+                 rows[size_t(yy)][size_t(xx)] != '.' && rows[size_t(yy)][size_t(xx)] != 'o';
+        }
+      if (edge) out[size_t(y)][size_t(x)] = 'o';
+    }
+  return out;
+}
+
 eng::SpritePtr FromRows(const Rows& rows, const std::string& name) {
-  auto tex = eng::Texture::FromRows(rows, ColourOf, "moodle " + name);
+  auto tex = eng::Texture::FromRows(name == "flash" ? rows : Outlined(rows), ColourOf, "moodle " + name);
   auto s = eng::Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())}, {0.5f, 0.5f}, 16);
   s->name = name;
   return s;

@@ -6,15 +6,18 @@
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "creatures/IKHandle.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
@@ -42,6 +45,8 @@ void GrabberPlant::Start() {
       auto* c = gameObject()->AddComponent<eng::CircleCollider2D>();
       c->SetRadius(1.5f);
       c->SetOffset({});
+      // Hovered and struck like any world object, but no wall the body bumps into.
+      c->SetTrigger(true);
       cols.push_back(c);
     }
   }
@@ -106,6 +111,31 @@ void GrabberPlant::Update() {
     body->eyePanicTime = 0.5f;
     if (now - grabbedTime > kHoldSeconds || !body->conscious()) grabBody = nullptr;
   }
+}
+
+void GrabberPlant::RegisterTemplates() {
+  if (eng::Templates::Exists(kTemplate)) return;
+  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+    auto* go = eng::GameObject::Create(kTemplate, ctx.parent);
+    go->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));
+    // A fleshy tentacle, thick at the root; the chain is drawn in the plant's own space.
+    auto* line = go->AddComponent<eng::LineRenderer>();
+    line->useWorldSpace = false;
+    line->startWidth = 0.55f;
+    line->endWidth = 0.15f;
+    line->startColor = {0.3f, 0.2f, 0.24f, 1};
+    line->endColor = {0.66f, 0.32f, 0.38f, 1};
+    line->sortingOrder = 4;
+    auto* ik = go->AddComponent<IKHandle>();
+    for (int i = 0; i < kSegments; ++i) ik->segments.push_back({{0, kSegmentLength * float(i + 1)}, kSegmentLength});
+    auto* loop = go->AddComponent<eng::AudioSource>();
+    loop->clip = eng::AudioClip::Load("Sounds/grabberloop");
+    loop->loop = true;
+    loop->volume = 0;
+    loop->playOnAwake = true;
+    go->AddComponent<GrabberPlant>();
+    return go;
+  });
 }
 
 void GrabberPlant::FixedUpdate() {

@@ -21,6 +21,12 @@ class GrabberPlant : public eng::Component {
   static constexpr float kGrabDistance = 3.2f;
   static constexpr float kHoldSeconds = 2;
   static constexpr float kRestSeconds = 5;
+  static constexpr const char* kTemplate = "grabberplant";
+  static constexpr int kSegments = 12;
+  static constexpr float kSegmentLength = 0.6f;
+
+  // The plant's object template (chain, its drawing, the loop sound), placed by the layer population.
+  static void RegisterTemplates();
 
   eng::Vector2 tipPos{0, 1};  // in the plant's own space
   eng::Noise moveNoise;

@@ -1,6 +1,7 @@
 #include "creatures/HazardTemplates.h"
 
 #include "creatures/CeilingTurret.h"
+#include "creatures/GrabberPlant.h"
 #include "creatures/GunmineScript.h"
 #include "creatures/TurretScript.h"
 #include "items/GunShot.h"
@@ -9,10 +10,11 @@ void HazardTemplates::RegisterAll() {
   GunShot::RegisterTemplates();
   CeilingTurret::RegisterTemplates();
   GunmineScript::RegisterTemplates();
+  GrabberPlant::RegisterTemplates();
 }
 
 const std::vector<std::string>& HazardTemplates::Names() {
   static const std::vector<std::string> names{CeilingTurret::kTemplate, CeilingTurret::kWatchfulTemplate,
-                                              GunmineScript::kTemplate};
+                                              GunmineScript::kTemplate, GrabberPlant::kTemplate};
   return names;
 }

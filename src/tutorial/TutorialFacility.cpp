@@ -9,6 +9,7 @@
 #include "core/UIUtil.h"
 #include "creatures/IKHandle.h"
 #include "creatures/Talker.h"
+#include "creatures/BarbedFence.h"
 #include "creatures/TurretScript.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -332,8 +333,7 @@ class SettleOnGround : public eng::Component {
 };
 
 // The barbed-wire fence the obstacle chapter drops: a world object whose box
-// is a trigger, so the walking body passes it; it settles on the ground below
-// it. Its hurting waits for the contact traps.
+// is a trigger that cuts the limbs entering it; it settles on the ground below it.
 GameObject* BuildFence(const eng::TemplateContext& ctx) {
   GameObject* go = GameObject::Create("barbedwirefence", ctx.parent);
   auto* sr = go->AddComponent<eng::SpriteRenderer>();
@@ -350,6 +350,13 @@ GameObject* BuildFence(const eng::TemplateContext& ctx) {
   box->SetSize({1.8f, 0.9f});
   box->SetTrigger(true);
   go->AddComponent<SettleOnGround>();
+  auto* fence = go->AddComponent<BarbedFence>();
+  fence->hitSprite = Pixels(18, 9, 10, [](int x, int y) {
+    const Color post{0.42f, 0.33f, 0.24f, 1}, wire{0.62f, 0.62f, 0.6f, 1}, blood{0.55f, 0.08f, 0.08f, 1};
+    if (x == 1 || x == 16) return post;
+    if ((y == 2 || y == 5 || y == 8) && x > 1 && x < 16) return (x * 7 + y) % 5 == 0 ? blood : wire;
+    return Color{0, 0, 0, 0};
+  });
   go->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));  // hovered and shot like any world object
   auto* be = go->AddComponent<BuildingEntity>(80.0f);
   be->id = "barbedwirefence";

@@ -229,6 +229,18 @@ TEST_F(MoodleManagerTest, MarkerShowsOnlyWhileTheSideRowHidesAndEveryIconHasItsP
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no picture of its own";
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->name, name);
+    // Every picture is rimmed in a dark colour, so it reads on any level tile
+    // (a yellow sun on the yellow tile of level 0 was a blank square).
+    const auto& tex = *sprite->texture;
+    int light = 0, dark = 0;
+    for (int y = 0; y < tex.height(); ++y)
+      for (int x = 0; x < tex.width(); ++x) {
+        const eng::Color c = tex.GetPixel(x, y);
+        if (c.a < 0.5f) continue;
+        (c.r + c.g + c.b < 0.6f ? dark : light)++;
+      }
+    EXPECT_GT(light, 0) << name;
+    EXPECT_GT(dark, 0) << name << " has no dark rim";
   }
 }
 

@@ -15,7 +15,12 @@
 #include "tutorial/EscapeCourse.h"
 #include "tutorial/TutorialCourse.h"
 #include "TutorialFixture.h"
+#include "creatures/BarbedFence.h"
+#include "creatures/GrabberPlant.h"
+#include "creatures/HazardTemplates.h"
+#include "creatures/IKHandle.h"
 #include "creatures/TurretScript.h"
+#include "engine/core/Templates.h"
 
 namespace tuttest {
 namespace {
@@ -308,6 +313,49 @@ TEST_F(TutorialTest, TheGuardTurretsFaceTheRoomAndSeeABodyThroughABreachedWall) 
   body().transform().SetPosition({-21.5f, 0.2f, 0});
   if (body().rb) body().rb->MovePosition({-21.5f, 0.2f});
   EXPECT_TRUE(StepUntil([&] { return left->didBeep; }, 120));
+}
+
+}  // namespace
+}  // namespace tuttest
+
+namespace tuttest {
+namespace {
+
+// The obstacle chapter's fence cuts the limbs that walk into it and knocks the
+// body down; its rattle plays at most every ten seconds.
+TEST_F(TutorialTest, TheBarbedFenceCutsTheLimbsThatEnterIt) {
+  Boot(-1);
+  tut().forcePlayerAlive = false;
+  float skin = 0;
+  for (Limb* l : body().limbs) skin += l ? l->skinHealth : 0;
+  eng::GameObject* fence = eng::Templates::Instantiate("barbedwirefence", {BodyPos().x, BodyPos().y, 0}, 0);
+  ASSERT_NE(fence, nullptr);
+  auto* f = fence->GetComponent<BarbedFence>();
+  ASSERT_NE(f, nullptr);
+  step(10);
+  float after = 0;
+  for (Limb* l : body().limbs) after += l ? l->skinHealth : 0;
+  EXPECT_LT(after, skin);
+  EXPECT_FALSE(body().standing);
+  EXPECT_GT(f->soundPlayCooldown, 9);
+}
+
+// A grabber plant whose tip comes near a conscious player seizes one of its
+// limbs, drags it for up to two seconds and lets go.
+TEST_F(TutorialTest, AGrabberPlantSeizesANearbyPlayerAndLetsGoAfterTwoSeconds) {
+  Boot(-1);
+  HazardTemplates::RegisterAll();  // as the game's start-up does
+  eng::GameObject* go = eng::Templates::Instantiate(GrabberPlant::kTemplate, {BodyPos().x, BodyPos().y - 1.5f, 0}, 0);
+  ASSERT_NE(go, nullptr);
+  auto* plant = go->GetComponent<GrabberPlant>();
+  ASSERT_NE(plant, nullptr);
+  ASSERT_NE(go->GetComponent<IKHandle>(), nullptr);
+  EXPECT_TRUE(StepUntil([&] { return plant->grabBody != nullptr; }, 30));
+  EXPECT_FALSE(body().standing);
+  EXPECT_GE(body().shock, 20);
+  EXPECT_TRUE(StepUntil([&] { return plant->grabBody == nullptr; }, 60 * 3));
+  EXPECT_LE(plant->tipPos.magnitude(), go->GetComponent<IKHandle>()->maxLength() + 1e-3f);
+  EXPECT_GE(plant->tipPos.y, 0);
 }
 
 }  // namespace
