@@ -58,6 +58,23 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       auto* v = value("--script-log");
       if (!v) return std::nullopt;
       o.scriptLog = *v;
+    } else if (a == "--host") {
+      auto* v = value("--host");
+      long long n;
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, n) || n < 1 || n > 65535) { *error = "--host needs a port from 1 to 65535"; return std::nullopt; }
+      o.hostPort = static_cast<int>(n);
+    } else if (a == "--join" || a == "--relay") {
+      auto* v = value(a.c_str());
+      if (!v) return std::nullopt;
+      std::string host;
+      int port = 0;
+      if (!ParseEndpoint(*v, host, port)) { *error = a + " needs HOST:PORT"; return std::nullopt; }
+      (a == "--join" ? o.join : o.relay) = *v;
+    } else if (a == "--room" || a == "--name") {
+      auto* v = value(a.c_str());
+      if (!v) return std::nullopt;
+      (a == "--room" ? o.room : o.playerName) = *v;
     } else if (a == "--frame-time") {
       auto* v = value("--frame-time");
       if (!v) return std::nullopt;
@@ -89,7 +106,24 @@ std::string UsageText() {
          "                      (see README.md)\n"
          "  --script-log FILE   where the script's steps and checks are written (default: stdout)\n"
          "  --frame-time S      headless: seconds of real time per frame (default 1/60)\n"
+         "  --host PORT         host a multiplayer session on a UDP port\n"
+         "  --join HOST:PORT    join a hosted session\n"
+         "  --relay HOST:PORT   the relay server's address (a setting; default none reachable)\n"
+         "  --room NAME         join (or open) an Internet room through the relay\n"
+         "  --name NAME         the player's multiplayer name\n"
          "  --help              this text\n";
+}
+
+bool ParseEndpoint(const std::string& text, std::string& host, int& port) {
+  size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0 || text.find(':') != colon) return false;
+  host = text.substr(0, colon);
+  for (char c : host)
+    if (c <= ' ' || c == '/' || c == '\\') return false;
+  long long n = 0;
+  if (!ParseInt(text.substr(colon + 1), n) || n < 1 || n > 65535) return false;
+  port = static_cast<int>(n);
+  return true;
 }
 
 }  // namespace app

@@ -17,11 +17,20 @@ struct AppOptions {
   std::string inputScript;      // timed input to play (app/InputScript.h)
   std::string scriptLog;        // the played script's log (stdout when empty)
   float frameTime = 1.0f / 60.0f;  // headless: real seconds per frame
+  // Multiplayer from the command line: host on a port, join a host, or join an
+  // Internet room through the relay (whose address is a setting).
+  int hostPort = 0;
+  std::string join;             // HOST:PORT of a host
+  std::string relay;            // HOST:PORT of the relay server
+  std::string room;             // Internet room to join through the relay
+  std::string playerName;
   bool help = false;
 };
 
 // Parses argv; on error returns nullopt and sets *error.
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string* error);
 std::string UsageText();
+// "host:port" with a port of 1..65535; false for anything else.
+bool ParseEndpoint(const std::string& text, std::string& host, int& port);
 
 }  // namespace app

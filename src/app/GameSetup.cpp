@@ -1,4 +1,6 @@
 #include "app/GameSetup.h"
+#include "app/MultiplayerStart.h"
+#include "multiplayer/sync/ZQMultiplayerExtensions.h"
 
 #include "engine/core/Prefs.h"
 
@@ -95,6 +97,7 @@ eng::RenderSystem* InstallGame(eng::Engine& engine, const AppOptions& opts, int*
     HazardTemplates::RegisterAll();
   });
   ZQMultiplayerBootstrap::RegisterInstallers();
+  ZQMultiplayerExtensions::RegisterInstallers();
   engine.Boot(first);  // scenes of the subsystems register during the boot's first phase
   if (!engine.activeScene() || engine.activeScene()->name() != first) {
     std::fprintf(stderr, "vessrin: unknown scene: %s\n", first.c_str());
@@ -129,6 +132,7 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   int status = 0;
   eng::RenderSystem* render = InstallGame(engine, opts, &status);
   if (!render) return status;
+  if (!StartMultiplayerFromOptions(opts)) return 1;
   std::unique_ptr<ScriptPlayer> script;
   GameScriptProbes probes;
   std::ofstream logFile;

@@ -216,7 +216,7 @@ void ZQMultiplayerRuntime::LoadServerScene(const std::string& scene) {
   S::Status = "멀티 월드 불러오는 중…";
   if (!eng::Engine::HasScene(scene)) {
     sceneLoadInProgress = false;
-    Fail("씬 불러오기 실패: scene '" + scene + "' is not part of this build");
+    Fail("씬 불러오기 실패: 이 게임에 '" + scene + "' 씬이 없어.");
     return;
   }
   // The engine carries the load out at the start of the next frame; the
@@ -292,8 +292,17 @@ bool ZQMultiplayerRuntime::StartHost(const std::vector<LooseArg>& args) {
 }
 
 bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, const std::string& playerName) {
+  // The relay decision and the intents of a dedicated start outlive the
+  // shutdown that every start begins with.
+  const bool relay = RelayStartRequested(address, port);
+  const bool plazaIntent = dedicatedPlazaRelayIntent, internetIntent = dedicatedInternetRelayIntent;
+  const std::string explorationUuid = explorationPlayerUuid;
   ZQMultiplayerGameMode mode = S::ConsumeRequestedStartMode();
+  if (mode == ZQMultiplayerGameMode::None && S::Enabled) mode = S::GameMode;
   Shutdown();
+  dedicatedPlazaRelayIntent = plazaIntent;
+  dedicatedInternetRelayIntent = internetIntent;
+  if (preservingExplorationStart) explorationPlayerUuid = explorationUuid;
   std::string host = eng::Trim(address);
   if (host.empty() || eng::EqualsIgnoreCase(host, "localhost") || host == "0.0.0.0") host = S::LoopbackAddress;
   // "host:port" in the address field overrides the port.
@@ -316,13 +325,31 @@ bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, con
   sceneLoadProgress = 0;
   loadingStage = "네트워크 준비 중";
   std::string err;
-  if (!CreateManager(&err, 0, true)) {
+  if (relay) {
+    host = S::PlazaServerHost();
+    port = S::RelayPort();
+    pendingInternetPunchAddress.clear();
+    pendingInternetPunchPort = 0;
+  }
+  if (!(relay ? CreateRelayManager(&err) : CreateManager(&err, 0, true))) {
     Shutdown();
     Fail("접속 시작 실패: 네트워크 소켓을 시작할 수 없어.");
     return false;
   }
   loadingProgress = 0.16f;
   loadingStage = "서버 연결 중";
+  if (relay) {
+    serverPeer = BeginRelayConnect(host, port);
+    if (!serverPeer) {
+      ResetRelayState();
+      Shutdown();
+      Fail("접속 시작 실패: 릴레이 서버에 연결할 수 없어.");
+      return false;
+    }
+    S::Status = "서버에 접속 중…";
+    S::LastError.clear();
+    return true;
+  }
   serverPeer = manager->Connect(host, static_cast<uint16_t>(port), S::ConnectionKey(), &err);
   if (!serverPeer) {
     Shutdown();
@@ -348,6 +375,7 @@ void ZQMultiplayerRuntime::Shutdown() {
     try { Hooks().onRuntimeShutdown(); } catch (...) {}
   }
   ResetRuntime();
+  ResetRelayState();
   for (auto& [id, p] : remotePlayers) p->Destroy();
   remotePlayers.clear();
   S::SelectSingleplayer();
@@ -463,10 +491,20 @@ void ZQMultiplayerRuntime::OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisco
   if (peer != serverPeer && serverPeer != 0) return;
   serverPeer = 0;
   if (shuttingDown) return;
+  if (relayFallbackActive && !clientWelcomed && !relayReconnectRoutine) {
+    TryNextRelayCandidate();
+    if (serverPeer) return;
+  }
+  if (relayReconnectRoutine) return;  // the routine tries the next candidate itself
+  if ((dedicatedPlazaServer || dedicatedInternetRelayIntent) && S::Enabled) {
+    ReconnectDedicatedRelay();
+    return;
+  }
   Fail(std::string("서버 연결 종료: ") + eng::NetDisconnectReasonName(reason));
 }
 
 void ZQMultiplayerRuntime::OnNetworkError(const eng::NetEndpoint&, const std::string& errorName) {
+  if (relayFallbackActive && !clientWelcomed) return;
   Fail("네트워크 오류: " + errorName);
 }
 
@@ -564,6 +602,7 @@ void ZQMultiplayerRuntime::HandleClientMessage(std::span<const uint8_t> frame) {
       if (clientWelcomed) return;  // the join happens once per connection
       S::LocalPlayerId = w.playerId;
       clientWelcomed = true;
+      MarkRelayConnected();
       RaiseLoading(0.52f, "월드 정보 동기화 중");
       S::SessionSeed = w.sessionSeed;
       if (w.gameMode == 2) S::SelectPlaza();
@@ -660,27 +699,42 @@ void ZQMultiplayerRuntime::SendExtensionToServer(const std::string& text) {
     if (Hooks().handleServerMessage) Hooks().handleServerMessage(1, text);
     return;
   }
-  auto frame = ZQSessionFrames::BuildExtension(text);
-  SendToServer(frame, NetDelivery::ReliableOrdered);
+  SendToServer(ZQSessionFrames::BuildExtension(text), NetDelivery::ReliableOrdered);
 }
 
+// On a dedicated session the authority's sends travel to the relay server
+// wrapped, and the server hands them on; other clients send nothing.
 void ZQMultiplayerRuntime::BroadcastExtensionFromHost(const std::string& text) {
-  if (!IsRunning() || !IsHost()) return;
-  Broadcast(ZQSessionFrames::BuildExtension(text), NetDelivery::ReliableOrdered);
+  if (!IsRunning()) return;
+  if (IsHost()) Broadcast(ZQSessionFrames::BuildExtension(text), NetDelivery::ReliableOrdered);
+  else if (IsSimulationAuthority())
+    SendToServer(ZQSessionFrames::BuildExtension("DHOSTBCAST|" + text), NetDelivery::ReliableOrdered);
 }
 
 void ZQMultiplayerRuntime::BroadcastExtensionFromHostExcept(const std::string& text, int32_t exceptPlayerId) {
-  if (!IsRunning() || !IsHost()) return;
-  Broadcast(ZQSessionFrames::BuildExtension(text), NetDelivery::ReliableOrdered, PeerOfPlayer(exceptPlayerId));
+  if (!IsRunning()) return;
+  if (IsHost()) {
+    auto frame = ZQSessionFrames::BuildExtension(text);
+    for (const auto& [peer, id] : peerIds)
+      if (id != exceptPlayerId && peerHelloAccepted[peer]) manager->Send(peer, frame, kGameChannel, NetDelivery::ReliableOrdered);
+  } else if (IsSimulationAuthority()) {
+    SendToServer(ZQSessionFrames::BuildExtension("DHOSTBCASTEX|" + std::to_string(exceptPlayerId) + "|" + text),
+                 NetDelivery::ReliableOrdered);
+  }
 }
 
 void ZQMultiplayerRuntime::SendExtensionToPlayer(int32_t playerId, const std::string& text) {
-  if (!IsRunning() || !IsHost() || playerId < 1) return;
-  if (playerId == 1) {
-    if (Hooks().handleClientMessage) Hooks().handleClientMessage(text);
-    return;
+  if (!IsRunning() || playerId < 1) return;
+  if (IsHost()) {
+    if (playerId == 1) {
+      if (Hooks().handleClientMessage) Hooks().handleClientMessage(text);
+      return;
+    }
+    SendToPlayer(playerId, ZQSessionFrames::BuildExtension(text), NetDelivery::ReliableOrdered);
+  } else if (IsSimulationAuthority()) {
+    SendToServer(ZQSessionFrames::BuildExtension("DHOSTTO|" + std::to_string(playerId) + "|" + text),
+                 NetDelivery::ReliableOrdered);
   }
-  SendToPlayer(playerId, ZQSessionFrames::BuildExtension(text), NetDelivery::ReliableOrdered);
 }
 
 eng::NetPeerId ZQMultiplayerRuntime::PeerOfPlayer(int32_t id) const {

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/net/NetManager.h"
 #include "engine/sprite/Texture.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
@@ -34,6 +35,7 @@ struct ZQSessionHooks {
   std::function<void(int32_t id, const std::string& name)> onRemotePlayerLeftLocal;
   std::function<void()> onClientWelcomed;
   std::function<void()> onHostSessionStarted;
+  std::function<void()> onHostMigrationPromoted;
   std::function<void()> onRuntimeShutdown;
   std::function<void()> notifyLocalLeaving;
   std::function<void(const std::string& scene)> onSceneLoaded;
@@ -145,8 +147,39 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   void BroadcastExtensionFromHost(const std::string& text);
   void BroadcastExtensionFromHostExcept(const std::string& text, int32_t exceptPlayerId);
   void SendExtensionToPlayer(int32_t playerId, const std::string& text);
-  // The host of a hosted session is the simulation authority.
-  bool IsSimulationAuthority() const { return IsHost(); }
+  // The host of a hosted session, or the client that the dedicated server named.
+  bool IsSimulationAuthority() const;
+  // The room shown by relay starts (exploration sessions are another issue's).
+  bool IsDedicatedPlazaServer() const;
+  bool IsDedicatedExplorationServer() const;
+  bool IsDedicatedInternetServer() const;
+  int32_t DedicatedAuthorityId() const { return dedicatedAuthorityId; }
+  // Called by the client router for the dedicated server's roster messages.
+  void SetDedicatedAuthority(int32_t id);
+  void RegisterDedicatedPlayerName(int32_t id, const std::string& name);
+  void UnregisterDedicatedPlayer(int32_t id);
+  bool ApplyRemoteCondition(const std::vector<std::string>&) { return false; }
+
+  // --- The dedicated relay server ----------------------------------------------
+  static constexpr int RelayDisconnectTimeoutMs = 4500;
+  static constexpr float RelayReconnectLimitSeconds = 120;
+  bool StartDedicatedPlazaClient(const std::string& address, int port, const std::string& playerName);
+  bool StartDedicatedInternetRoomClient(const std::string& roomName, const std::string& playerName);
+  bool StartDedicatedInternetRoomClient(const std::vector<LooseArg>& args);
+  bool StartDedicatedExplorationClient(const std::string& address, int port, const std::string& playerName,
+                                       const std::string& playerUuid);
+  // The candidate walk of a first relay connection.
+  eng::NetPeerId BeginRelayConnect(const std::string& host, int preferredPort);
+  eng::NetPeerId ConnectRelayCandidate();
+  eng::NetPeerId ConnectNextRelayCandidateImmediately();
+  void TryNextRelayCandidate();
+  void MarkRelayConnected();
+  void ReconnectDedicatedRelay();
+  bool IsRelayReconnecting() const { return relayReconnecting; }
+  // The candidate of reconnect attempt n (1-based): host, port and key.
+  struct RelayCandidate { std::string host; int port = 0; std::string key; };
+  static RelayCandidate ReconnectCandidate(int attempt);
+  static float ReconnectWaitSeconds(int attempt) { return std::min(0.75f + 0.35f * attempt, 5.0f); }
   void SendCurrentPlayerSnapshotToPlayer(int32_t id);
 
   // Scene events (subscribed while the runtime exists).
@@ -171,6 +204,10 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   void LoadServerScene(const std::string& scene);
   void ResetRuntime();
   bool CreateManager(std::string* error, uint16_t port, bool any);
+  bool CreateRelayManager(std::string* error);
+  bool RelayStartRequested(const std::string& host, int port) const;
+  eng::Routine ReconnectRoutine();
+  void ResetRelayState();
   void RaiseLoading(float atLeast, const char* stage);
   std::string NameOrDefault(int32_t id) const;
   eng::NetPeerId PeerOfPlayer(int32_t id) const;
@@ -202,6 +239,23 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   bool internetProbeAcknowledged = false;
   bool matchEnded = false, manualSpectating = false;
   int32_t spectateTargetId = -1;
+
+  // Dedicated sessions.
+  bool dedicatedPlazaServer = false;
+  bool dedicatedPlazaRelayIntent = false;
+  bool dedicatedInternetRelayIntent = false;
+  int32_t dedicatedAuthorityId = -1;
+  bool relayFallbackActive = false;
+  std::string relayFallbackHost;
+  std::vector<int> relayFallbackPorts;
+  int relayFallbackPortIndex = 0, relayFallbackKeyIndex = 0, relayFallbackAttempts = 0;
+  bool relayReconnecting = false;
+  eng::RoutineHandle relayReconnectRoutine;
+  std::string explorationPlayerUuid;
+  bool preservingExplorationStart = false;
+  std::string pendingInternetPunchAddress;
+  int pendingInternetPunchPort = 0;
+  bool usingRelayTransport = false;
 
  private:
   int sceneListener_ = 0;

@@ -33,6 +33,7 @@ struct Settings {
   std::string relayHost = kDefaultRelayHost;
   std::string relayNumericHost = kDefaultRelayNumericHost;
   std::vector<std::string> keys = kDefaultKeys;
+  std::vector<int> relayPorts = {ZQMultiplayerState::PlazaDefaultPort, ZQMultiplayerState::DefaultPort};
   std::function<std::string()> deviceName;
   std::function<void()> stopPlazaMusic;
   std::function<void()> resetInvulnerability;
@@ -71,9 +72,12 @@ std::string ZQMultiplayerState::PlazaServerHost() { return S().relayHost; }
 std::string ZQMultiplayerState::PlazaServerTailnetHost() { return S().relayNumericHost; }
 const std::string& ZQMultiplayerState::ConnectionKey() { return S().keys.front(); }
 const std::vector<std::string>& ZQMultiplayerState::RelayConnectionKeys() { return S().keys; }
-const std::vector<int>& ZQMultiplayerState::RelayCandidatePorts() {
-  static const std::vector<int> ports = {PlazaDefaultPort, DefaultPort};
-  return ports;
+const std::vector<int>& ZQMultiplayerState::RelayCandidatePorts() { return S().relayPorts; }
+void ZQMultiplayerState::SetRelayPorts(std::vector<int> ports) {
+  std::vector<int> kept;
+  for (int p : ports)
+    if (p >= 1 && p <= 65535 && std::find(kept.begin(), kept.end(), p) == kept.end()) kept.push_back(p);
+  if (!kept.empty()) S().relayPorts = std::move(kept);
 }
 std::vector<std::string> ZQMultiplayerState::RelayCandidateHosts() {
   return {S().relayHost, S().relayNumericHost};

@@ -40,6 +40,9 @@ class ZQMultiplayerState {
   static std::vector<std::string> RelayCandidateHosts();
   static void SetRelayHosts(std::string hostName, std::string numericHost);
   static void SetConnectionKeys(std::vector<std::string> keys);  // five; the first is the session key
+  // The relay's ports, tried in order (the first is the one every dedicated start uses).
+  static void SetRelayPorts(std::vector<int> ports);
+  static int RelayPort() { return RelayCandidatePorts().front(); }
 
   // Session fields (plain statics, read directly by other code).
   static bool Enabled;

@@ -22,45 +22,13 @@
 #include "support/ConnectFlood.h"
 #include "support/EngineFixture.h"
 #include "SessionRig.h"
+#include "multiplayer/session/SessionNet.h"
 
 namespace {
 
+using namespace net_rig;
 using Clock = std::chrono::steady_clock;
 using S = ZQMultiplayerState;
-
-uint16_t FreePort() {
-  struct Null : eng::NetListener {
-    bool OnConnectionRequest(const eng::NetEndpoint&, std::string_view) override { return false; }
-  } l;
-  eng::NetManager m(l);
-  m.Start(0, "127.0.0.1");
-  return m.LocalPort();
-}
-
-eng::EngineConfig Config(const test::TempDir& dir) {
-  eng::EngineConfig cfg;
-  cfg.dataDir = dir.path();
-  cfg.headless = true;
-  cfg.seed = 7;
-  cfg.seedSet = true;
-  return cfg;
-}
-
-ZQMultiplayerRuntime* MakeRuntime() {
-  eng::GameObject* go = eng::GameObject::Create(ZQMultiplayerRuntime::ObjectName);
-  return go->AddComponent<ZQMultiplayerRuntime>();
-}
-
-// Steps frames until the condition holds or the real-time limit passes.
-bool RunFrames(eng::Engine& e, const std::function<bool()>& done, int limitMs = 8000) {
-  auto until = Clock::now() + std::chrono::milliseconds(limitMs);
-  while (Clock::now() < until) {
-    e.Step(1.0f / 60.0f);
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return done();
-}
 
 bool Near(eng::Vector3 p, float x) { return std::fabs(p.x - x) < 0.05f && std::fabs(p.y) < 0.05f; }
 
@@ -143,41 +111,6 @@ Child Spawn(float x, int otherId, float otherX) {
   close(out[1]);
   fcntl(out[0], F_SETFL, O_NONBLOCK);
   return {pid, cmd[1], out[0], {}};
-}
-
-// A peer driven by hand: it speaks raw frames.
-struct RawPeer : eng::NetListener {
-  eng::NetManager net{*this};
-  eng::NetPeerId server = 0;
-  bool connected = false, disconnected = false;
-  eng::NetDisconnectReason reason{};
-  std::vector<std::vector<uint8_t>> frames;
-  explicit RawPeer(const char* bindAddress = "127.0.0.1") { net.Start(0, bindAddress); }
-  bool OnConnectionRequest(const eng::NetEndpoint&, std::string_view) override { return false; }
-  void OnPeerConnected(eng::NetPeerId) override { connected = true; }
-  void OnPeerDisconnected(eng::NetPeerId, eng::NetDisconnectReason r) override {
-    disconnected = true;
-    reason = r;
-  }
-  void OnReceive(eng::NetPeerId, std::span<const uint8_t> d, int, eng::NetDelivery) override {
-    frames.emplace_back(d.begin(), d.end());
-  }
-  void Send(const std::vector<uint8_t>& f, eng::NetDelivery d = eng::NetDelivery::ReliableOrdered) {
-    net.Send(server, f, 0, d);
-  }
-  bool Got(ZQMessageType t) const {
-    for (auto& f : frames) if (!f.empty() && f[0] == static_cast<uint8_t>(t)) return true;
-    return false;
-  }
-};
-
-ZQHelloFrame Hello(const std::string& name, uint8_t mode = 1, int protocol = 9000) {
-  ZQHelloFrame h;
-  h.protocol = protocol;
-  h.playerName = name;
-  h.gameMode = mode;
-  h.platformTag = "raw";
-  return h;
 }
 
 TEST(SessionLoopback, HostAndTwoClientsInSeparateProcesses) {
@@ -433,6 +366,8 @@ TEST_F(SessionHost, ShutdownReturnsToSingleplayer) {
 }  // namespace
 
 namespace {
+
+using namespace net_rig;
 
 TEST_F(SessionHost, ExtensionTextsRouteBySenderAndAddress) {
   std::vector<std::pair<int32_t, std::string>> atAuthority;

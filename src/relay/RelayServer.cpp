@@ -1,0 +1,338 @@
+#include "relay/RelayServer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "engine/core/TextUtil.h"
+#include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/session/ZQPlayerPose.h"
+#include "multiplayer/session/ZQSessionFrames.h"
+#include "multiplayer/sync/ZQMultiplayerExtensions.h"
+
+using X = ZQMultiplayerExtensions;
+
+struct RelayServer::Client {
+  eng::NetPeerId peer = 0;
+  int32_t id = 0;
+  std::string name;
+  std::string room;  // empty until the Hello was accepted
+  float connectedAt = 0;
+  uint64_t joinOrder = 0;
+  bool hasPose = false;
+  ZQPlayerPose pose;
+};
+
+struct RelayServer::Room {
+  std::string key;
+  uint8_t mode = 1;
+  int32_t seed = 0;
+  int32_t authority = -1;
+  std::vector<Client*> members;  // in order of joining
+};
+
+namespace {
+
+// Tags only the server may originate: never forwarded from a client's body.
+bool ServerOnly(const std::string& body) {
+  for (const char* t : {"DAUTH|", "DSREQ|", "DSJOIN|", "DSROSTER|", "DSLEFT|"})
+    if (eng::StartsWith(body, t)) return true;
+  std::string tag = body.substr(0, body.find('|'));
+  return tag == "DAUTH" || tag == "DSREQ" || tag == "DSJOIN" || tag == "DSROSTER" || tag == "DSLEFT" ||
+         tag == "DCMD" || tag == "DCHAT" || eng::StartsWith(tag, "EXP");
+}
+
+// Payloads addressed to the server itself (it records nothing of them).
+bool ServerConsumed(const std::string& payload) {
+  std::string tag = payload.substr(0, payload.find('|'));
+  static const char* kTags[] = {"CAP", "MAPCAPREADY", "APPSUSPEND", "APPRESUME", "APPQUIT", "MAPIMG_BEGIN",
+                                "MAPIMG_CHUNK", "MAPIMG_END", "DEATHREPORT"};
+  for (const char* t : kTags)
+    if (tag == t) return true;
+  return eng::StartsWith(tag, "EXP");
+}
+
+int32_t NewSeed() {
+  static std::mt19937 gen{std::random_device{}()};
+  return std::uniform_int_distribution<int32_t>(100000, 2147483646)(gen);
+}
+
+}  // namespace
+
+RelayServer::RelayServer(RelayConfig cfg) : cfg_(std::move(cfg)) {
+  if (cfg_.keys.empty()) cfg_.keys = ZQMultiplayerState::RelayConnectionKeys();
+}
+
+RelayServer::~RelayServer() { Stop(); }
+
+bool RelayServer::Start(std::string* error) {
+  eng::NetConfig nc;
+  nc.disconnectTimeoutMs = 4500;
+  nc.channels = 2;
+  nc.maxPeers = cfg_.maxClients + 8;  // room for refusals to be answered
+  nc.maxMessageBytes = ZQMaxFrameBytes;
+  nc.unconnectedMessages = false;
+  net_ = std::make_unique<eng::NetManager>(static_cast<eng::NetListener&>(*this), nc);
+  if (!net_->Start(cfg_.port, cfg_.bindAddress, error)) {
+    net_.reset();
+    return false;
+  }
+  return true;
+}
+
+void RelayServer::Stop() {
+  if (net_) net_->Stop();
+  net_.reset();
+  clients_.clear();
+  rooms_.clear();
+}
+
+bool RelayServer::IsRunning() const { return net_ && net_->IsRunning(); }
+uint16_t RelayServer::Port() const { return net_ ? net_->LocalPort() : 0; }
+
+void RelayServer::Poll(float nowSeconds) {
+  if (!net_) return;
+  now_ = nowSeconds;
+  net_->PollEvents();
+  for (auto& [peer, c] : clients_)
+    if (c->room.empty() && now_ - c->connectedAt > cfg_.helloTimeoutSeconds) net_->Disconnect(peer);
+  net_->Flush();
+}
+
+std::map<std::string, std::vector<int32_t>> RelayServer::Rooms() const {
+  std::map<std::string, std::vector<int32_t>> out;
+  for (const auto& [key, room] : rooms_)
+    for (Client* c : room->members) out[key].push_back(c->id);
+  return out;
+}
+
+int32_t RelayServer::AuthorityOf(const std::string& room) const {
+  auto it = rooms_.find(room);
+  return it == rooms_.end() ? -1 : it->second->authority;
+}
+
+// ---------------------------------------------------------------------------
+// Transport events
+
+bool RelayServer::OnConnectionRequest(const eng::NetEndpoint&, std::string_view key) {
+  if (clients_.size() >= cfg_.maxClients) return false;
+  return std::find(cfg_.keys.begin(), cfg_.keys.end(), key) != cfg_.keys.end();
+}
+
+void RelayServer::OnPeerConnected(eng::NetPeerId peer) {
+  auto c = std::make_unique<Client>();
+  c->peer = peer;
+  c->connectedAt = now_;
+  clients_[peer] = std::move(c);
+}
+
+void RelayServer::OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisconnectReason) {
+  auto it = clients_.find(peer);
+  if (it == clients_.end()) return;
+  Leave(*it->second);
+  clients_.erase(it);
+}
+
+void RelayServer::OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, int channel, eng::NetDelivery) {
+  auto it = clients_.find(peer);
+  if (it == clients_.end() || channel != 0 || data.empty()) return;
+  Client& c = *it->second;
+  uint8_t type = 0;
+  if (!ZQSessionFrames::PeekType(data, type)) {
+    ++stats_.refusedFrames;
+    return;
+  }
+  if (c.room.empty()) {
+    if (type == static_cast<uint8_t>(ZQMessageType::Hello)) HandleHello(c, data);
+    else ++stats_.refusedFrames;  // nothing counts before the Hello
+    return;
+  }
+  switch (static_cast<ZQMessageType>(type)) {
+    case ZQMessageType::PlayerState: {
+      ZQPlayerPose pose;
+      if (!ZQSessionFrames::ReadPlayerState(data, pose)) {
+        ++stats_.refusedFrames;
+        return;
+      }
+      c.pose = pose;
+      c.hasPose = true;
+      auto relay = ZQSessionFrames::BuildStateRelay(c.id, c.name, pose);
+      for (Client* m : rooms_[c.room]->members)
+        if (m != &c) SendFrame(m->peer, relay, eng::NetDelivery::Unreliable);
+      ++stats_.relayedPoses;
+      return;
+    }
+    case ZQMessageType::Extension: {
+      std::string payload;
+      if (!ZQSessionFrames::ReadExtension(data, payload)) {
+        ++stats_.refusedFrames;
+        return;
+      }
+      HandleExtension(c, payload);
+      return;
+    }
+    default:
+      ++stats_.refusedFrames;  // a second Hello, or a frame only servers send
+      return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Joining and leaving
+
+void RelayServer::Refuse(Client& c, const std::string& text) {
+  SendFrame(c.peer, ZQSessionFrames::BuildError(text));
+  net_->Disconnect(c.peer);
+}
+
+void RelayServer::HandleHello(Client& c, std::span<const uint8_t> frame) {
+  ZQHelloFrame hello;
+  if (!ZQSessionFrames::ReadHello(frame, hello)) {
+    ++stats_.refusedFrames;
+    Refuse(c, "Malformed Hello.");
+    return;
+  }
+  if (hello.protocol != ZQSessionFrames::Protocol) {
+    Refuse(c, "This relay speaks another protocol version.");
+    return;
+  }
+  std::string key;
+  uint8_t mode = hello.gameMode;
+  if (mode == 2) {
+    key = "plaza";
+  } else if (mode == 3) {
+    key = "exploration";
+  } else if (mode == 1) {
+    std::string name = eng::Trim(hello.roomName);
+    if (name.empty()) name = ZQMultiplayerState::DefaultRoomName;
+    key = "room:" + eng::TruncateUtf16(name, 40);
+  } else {
+    Refuse(c, "Unknown game mode.");
+    return;
+  }
+  auto it = rooms_.find(key);
+  if (it == rooms_.end()) {
+    size_t named = std::count_if(rooms_.begin(), rooms_.end(),
+                                 [](const auto& r) { return eng::StartsWith(r.first, "room:"); });
+    if (mode == 1 && named >= cfg_.maxRooms) {
+      Refuse(c, "The relay has no room for another room.");
+      return;
+    }
+    auto room = std::make_unique<Room>();
+    room->key = key;
+    room->mode = mode;
+    room->seed = NewSeed();
+    it = rooms_.emplace(key, std::move(room)).first;
+  }
+  Room& room = *it->second;
+  if (room.members.size() >= cfg_.maxRoomPlayers) {
+    Refuse(c, "The room is full.");
+    return;
+  }
+  static uint64_t order = 0;
+  c.id = nextId_++;
+  c.name = ZQMultiplayerState::NormalizePlayerName(hello.playerName);
+  c.room = key;
+  c.joinOrder = ++order;
+  room.members.push_back(&c);
+  // Welcome first: no extension traffic may reach a client before it.
+  const std::string& scene = mode == 2 ? cfg_.plazaScene : cfg_.adventureScene;
+  SendFrame(c.peer, ZQSessionFrames::BuildWelcome(c.id, room.seed, mode == 2 ? 2 : 1, scene));
+  for (Client* m : room.members)
+    if (m != &c && m->hasPose) SendFrame(c.peer, ZQSessionFrames::BuildStateRelay(m->id, m->name, m->pose));
+  if (room.authority < 0) {
+    NameAuthority(room, c.id);
+    return;
+  }
+  SendExtension(c.peer, "DAUTH|" + std::to_string(room.authority));
+  if (Client* auth = ClientById(room, room.authority))
+    SendExtension(auth->peer, "DSJOIN|" + std::to_string(c.id) + "|" + X::E(c.name));
+}
+
+void RelayServer::NameAuthority(Room& room, int32_t id) {
+  room.authority = id;
+  for (Client* m : room.members) SendExtension(m->peer, "DAUTH|" + std::to_string(id));
+  Client* auth = ClientById(room, id);
+  if (!auth) return;
+  for (Client* m : room.members)
+    if (m != auth) SendExtension(auth->peer, "DSROSTER|" + std::to_string(m->id) + "|" + X::E(m->name));
+}
+
+void RelayServer::Leave(Client& c) {
+  if (c.room.empty()) return;
+  auto it = rooms_.find(c.room);
+  if (it == rooms_.end()) return;
+  Room& room = *it->second;
+  room.members.erase(std::remove(room.members.begin(), room.members.end(), &c), room.members.end());
+  if (room.members.empty()) {
+    rooms_.erase(it);
+    return;
+  }
+  auto left = ZQSessionFrames::BuildPlayerLeft(c.id);
+  for (Client* m : room.members) SendFrame(m->peer, left);
+  if (room.authority == c.id) NameAuthority(room, room.members.front()->id);
+  if (Client* auth = ClientById(room, room.authority))
+    SendExtension(auth->peer, "DSLEFT|" + std::to_string(c.id) + "|" + X::E(c.name));
+}
+
+// ---------------------------------------------------------------------------
+// Extension traffic
+
+void RelayServer::HandleExtension(Client& c, const std::string& payload) {
+  Room& room = *rooms_[c.room];
+  const bool fromAuthority = c.id == room.authority;
+  auto splitId = [&](size_t from, int32_t& id, std::string& body) {
+    size_t bar = payload.find('|', from);
+    if (bar == std::string::npos || bar == from || !X::TryInt(std::string_view(payload).substr(from, bar - from), id))
+      return false;
+    body = payload.substr(bar + 1);
+    return true;
+  };
+  auto deliver = [&](const std::string& body, auto&& accept) {
+    if (ServerOnly(body)) {
+      ++stats_.droppedServerTags;
+      return;
+    }
+    for (Client* m : room.members)
+      if (accept(*m)) SendExtension(m->peer, body);
+    ++stats_.relayedExtensions;
+  };
+  if (eng::StartsWith(payload, "DHOSTBCAST|") || eng::StartsWith(payload, "DHOSTTO|") ||
+      eng::StartsWith(payload, "DHOSTBCASTEX|")) {
+    if (!fromAuthority) {
+      ++stats_.refusedFrames;
+      return;
+    }
+    int32_t id = 0;
+    std::string body;
+    if (eng::StartsWith(payload, "DHOSTBCAST|")) {
+      deliver(payload.substr(11), [&](const Client& m) { return m.id != c.id; });
+    } else if (eng::StartsWith(payload, "DHOSTTO|")) {
+      if (splitId(8, id, body)) deliver(body, [&](const Client& m) { return m.id == id; });
+      else ++stats_.refusedFrames;
+    } else {
+      if (splitId(13, id, body)) deliver(body, [&](const Client& m) { return m.id != id && m.id != c.id; });
+      else ++stats_.refusedFrames;
+    }
+    return;
+  }
+  if (ServerConsumed(payload)) return;
+  Client* auth = ClientById(room, room.authority);
+  if (!auth) return;
+  SendExtension(auth->peer, "DSREQ|" + std::to_string(c.id) + "|" + payload);
+  ++stats_.relayedExtensions;
+}
+
+RelayServer::Client* RelayServer::ClientById(Room& room, int32_t id) {
+  for (Client* m : room.members)
+    if (m->id == id) return m;
+  return nullptr;
+}
+
+void RelayServer::SendExtension(eng::NetPeerId peer, const std::string& payload) {
+  SendFrame(peer, ZQSessionFrames::BuildExtension(payload));
+}
+
+void RelayServer::SendFrame(eng::NetPeerId peer, const std::vector<uint8_t>& frame, eng::NetDelivery d) {
+  if (net_) net_->Send(peer, frame, 0, d);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The dedicated relay server: clients join a room (the shared plaza, the
+// exploration world or an Internet room by name) with the ordinary session
+// Hello, the server names one of them the simulation authority, carries every
+// client's extension requests to the authority ("DSREQ") and the authority's
+// broadcasts and targeted messages to the others, relays poses and announces
+// who joins and leaves. It runs headless on the engine's transport; nothing
+// here needs an engine instance.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/NetManager.h"
+
+struct RelayConfig {
+  std::string bindAddress = "127.0.0.1";
+  uint16_t port = 19132;
+  size_t maxClients = 256;       // connected peers in all
+  size_t maxRooms = 64;          // Internet rooms open at once
+  size_t maxRoomPlayers = 16;    // players in one room
+  std::vector<std::string> keys; // accepted connection keys (empty: the game's defaults)
+  float helloTimeoutSeconds = 5; // a peer must say Hello within this time
+  std::string adventureScene = "SampleScene";
+  std::string plazaScene = "SampleScene";
+};
+
+class RelayServer : private eng::NetListener {
+ public:
+  explicit RelayServer(RelayConfig cfg);
+  ~RelayServer() override;
+
+  bool Start(std::string* error = nullptr);
+  void Stop();
+  bool IsRunning() const;
+  uint16_t Port() const;
+  // One service pass: deliver network events, drop silent peers, send.
+  void Poll(float nowSeconds);
+
+  struct Stats {
+    uint64_t relayedExtensions = 0, relayedPoses = 0, refusedFrames = 0, droppedServerTags = 0;
+  };
+  const Stats& stats() const { return stats_; }
+  // Room name -> player ids, for diagnostics and tests.
+  std::map<std::string, std::vector<int32_t>> Rooms() const;
+  int32_t AuthorityOf(const std::string& room) const;
+
+  struct Client;
+  struct Room;
+
+ private:
+  bool OnConnectionRequest(const eng::NetEndpoint& from, std::string_view key) override;
+  void OnPeerConnected(eng::NetPeerId peer) override;
+  void OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisconnectReason reason) override;
+  void OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, int channel, eng::NetDelivery d) override;
+
+  void HandleHello(Client& c, std::span<const uint8_t> frame);
+  void HandleExtension(Client& c, const std::string& payload);
+  void Leave(Client& c);
+  void NameAuthority(Room& room, int32_t id);
+  void SendExtension(eng::NetPeerId peer, const std::string& payload);
+  void SendFrame(eng::NetPeerId peer, const std::vector<uint8_t>& frame,
+                 eng::NetDelivery d = eng::NetDelivery::ReliableOrdered);
+  Client* ClientById(Room& room, int32_t id);
+  void Refuse(Client& c, const std::string& text);
+
+  RelayConfig cfg_;
+  std::unique_ptr<eng::NetManager> net_;
+  std::map<eng::NetPeerId, std::unique_ptr<Client>> clients_;
+  std::map<std::string, std::unique_ptr<Room>> rooms_;
+  int32_t nextId_ = 2;
+  float now_ = 0;
+  Stats stats_;
+};

@@ -1,0 +1,193 @@
+// The relay server with a game runtime and raw clients on loopback: the
+// authority is named, requests reach it wrapped, its broadcasts reach the
+// others, server-only tags are never forwarded, and the authority moves on
+// when it leaves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "multiplayer/session/SessionNet.h"
+#include "multiplayer/session/ZQMultiplayerBootstrap.h"
+#include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "relay/RelayServer.h"
+
+namespace {
+
+using namespace net_rig;
+using S = ZQMultiplayerState;
+using X = ZQMultiplayerExtensions;
+
+class Relay : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    test::EngineTest::SetUp();
+    ZQMultiplayerRuntime::SetBindAddress("127.0.0.1");
+    eng::Engine::RegisterScene("SampleScene", [](eng::Scene&) {});
+    RelayConfig cfg;
+    cfg.port = FreePort();
+    cfg.maxRoomPlayers = 3;
+    server = std::make_unique<RelayServer>(cfg);
+    ASSERT_TRUE(server->Start());
+    S::SetRelayHosts("127.0.0.1", "127.0.0.1");
+    S::SetRelayPorts({server->Port()});
+    X::Install();
+  }
+  void TearDown() override {
+    server.reset();
+    test::EngineTest::TearDown();
+  }
+  // Steps the game, the relay and the raw peers until `done`.
+  bool Pump(const std::function<bool()>& done, std::vector<RawPeer*> peers = {}, int ms = 8000) {
+    return RunFrames(engine(), [&] {
+      server->Poll(eng::Time::realtimeSinceStartup());
+      for (RawPeer* p : peers) p->net.PollEvents();
+      server->Poll(eng::Time::realtimeSinceStartup());
+      return done();
+    }, ms);
+  }
+  bool Join(RawPeer& p, const std::string& name, const std::string& room = "Cave") {
+    p.server = p.net.Connect("127.0.0.1", server->Port(), S::ConnectionKey());
+    if (!Pump([&] { return p.connected; }, {&p})) return false;
+    p.Send(ZQSessionFrames::BuildHello(Hello(name, 1, 9000, room)));
+    return Pump([&] { return p.Got(ZQMessageType::Welcome); }, {&p});
+  }
+  std::unique_ptr<RelayServer> server;
+};
+
+TEST_F(Relay, TheFirstPlayerIsTheAuthorityAndServesTheOthersRequests) {
+  // The runtime as the game makes it: persistent, so the room's scene load keeps it.
+  ZQMultiplayerRuntime* rt = ZQMultiplayerBootstrap::EnsureRuntimeAndModules()->GetComponent<ZQMultiplayerRuntime>();
+  ASSERT_TRUE(rt->StartDedicatedInternetRoomClient("Cave", "Ann")) << S::LastError;
+  ASSERT_TRUE(Pump([&] { return rt->IsSimulationAuthority(); })) << S::Status;
+  EXPECT_EQ(S::LocalPlayerId, 2);
+  EXPECT_EQ(rt->DedicatedAuthorityId(), 2);
+  EXPECT_EQ(S::Status, "Plaza simulation authority assigned.");
+
+  RawPeer bob, cid;
+  ASSERT_TRUE(Join(bob, "Bob"));
+  ASSERT_TRUE(Join(cid, "Cid"));
+  EXPECT_EQ(server->Rooms().at("room:Cave"), (std::vector<int32_t>{2, 3, 4}));
+  // The joiners learn who simulates; the authority learns their names.
+  ASSERT_TRUE(Pump([&] { return bob.GotText("DAUTH|2") && rt->GetPlayerNamePublic(4) == "Cid"; }, {&bob, &cid}));
+  EXPECT_EQ(rt->GetPlayerNamePublic(3), "Bob");
+
+  // Bob's chat goes to Ann wrapped, Ann applies it and broadcasts it through the relay.
+  bob.SendText("CHAT|" + X::E("hello there"));
+  ASSERT_TRUE(Pump([&] { return cid.GotText("CHAT|3|Bob|hello%20there"); }, {&bob, &cid}));
+  EXPECT_TRUE(bob.GotText("CHAT|3|Bob|hello%20there"));
+  ASSERT_FALSE(X::ChatLines().empty());
+  EXPECT_EQ(X::ChatLines().back(), "Bob: hello there");
+
+  // A command only the authority's rights allow is answered to the sender alone.
+  bob.SendText("CMD|" + X::E("/kill #4"));
+  ASSERT_TRUE(Pump([&] { return bob.GotText("SYS|" + X::E("This command requires admin permission.")); },
+                   {&bob, &cid}));
+  EXPECT_FALSE(cid.GotText("SYS|" + X::E("This command requires admin permission.")));
+
+  // Server-only tags are dropped from an authority's broadcast; a client cannot broadcast.
+  uint64_t dropped = server->stats().droppedServerTags;
+  rt->BroadcastExtensionFromHost("DAUTH|3");
+  cid.SendText("DHOSTBCAST|SYS|forged");
+  ASSERT_TRUE(Pump([&] { return server->stats().droppedServerTags == dropped + 1; }, {&bob, &cid}));
+  for (int i = 0; i < 20; ++i) Pump([] { return true; }, {&bob, &cid});
+  EXPECT_FALSE(bob.GotText("DAUTH|3"));
+  EXPECT_FALSE(bob.GotText("SYS|forged"));
+
+  // Ann leaves: Bob simulates from now on and hears of everyone present and of Ann's leave.
+  bob.frames.clear();
+  rt->Shutdown();
+  ASSERT_TRUE(Pump([&] { return bob.GotText("DAUTH|3") && bob.GotText("DSROSTER|4|Cid"); }, {&bob, &cid}));
+  ASSERT_TRUE(Pump([&] { return bob.GotText("DSLEFT|2|Ann"); }, {&bob, &cid}));
+  EXPECT_EQ(server->AuthorityOf("room:Cave"), 3);
+  EXPECT_TRUE(cid.GotText("DAUTH|3"));
+}
+
+TEST_F(Relay, MalformedTrafficIsRefusedAndTheRoomGoesOn) {
+  RawPeer a, b;
+  ASSERT_TRUE(Join(a, "A"));
+  ASSERT_TRUE(Join(b, "B"));
+  uint64_t refused = server->stats().refusedFrames;
+  a.Send({0xFF, 0x00});
+  a.Send({});
+  a.Send(ZQSessionFrames::BuildWelcome(9, 1, 1, "X"));   // a frame only servers send
+  a.Send(ZQSessionFrames::BuildHello(Hello("Again")));     // a second Hello
+  std::vector<uint8_t> cut = ZQSessionFrames::BuildExtension("CHAT|x");
+  cut.resize(3);
+  a.Send(cut);
+  b.SendText("DHOSTTO|2|SYS|forged");                       // not the authority
+  a.SendText("DHOSTTO||SYS|x");                             // no id
+  ASSERT_TRUE(Pump([&] { return server->stats().refusedFrames >= refused + 5; }, {&a, &b}));
+  // The room is intact and still relays.
+  EXPECT_EQ(server->Rooms().at("room:Cave").size(), 2u);
+  b.SendText("WBR|1|2|3");
+  ASSERT_TRUE(Pump([&] { return a.GotText("DSREQ|3|WBR|1|2|3"); }, {&a, &b}));
+  EXPECT_FALSE(a.GotText("SYS|forged"));
+}
+
+TEST_F(Relay, RoomsAreSeparateAndFullRoomsRefuse) {
+  RawPeer a, b, c, d, other;
+  ASSERT_TRUE(Join(a, "A"));
+  ASSERT_TRUE(Join(b, "B"));
+  ASSERT_TRUE(Join(c, "C"));
+  ASSERT_TRUE(Join(other, "O", "Elsewhere"));
+  EXPECT_EQ(server->AuthorityOf("room:Elsewhere"), 5);
+  d.server = d.net.Connect("127.0.0.1", server->Port(), S::ConnectionKey());
+  ASSERT_TRUE(Pump([&] { return d.connected; }, {&d}));
+  d.Send(ZQSessionFrames::BuildHello(Hello("D", 1, 9000, "Cave")));
+  ASSERT_TRUE(Pump([&] { return d.disconnected; }, {&d}));
+  EXPECT_FALSE(d.Got(ZQMessageType::Welcome));
+  EXPECT_TRUE(d.Got(ZQMessageType::Error));
+  // A wrong key never gets in; a silent peer is dropped after its Hello time.
+  RawPeer wrong;
+  wrong.server = wrong.net.Connect("127.0.0.1", server->Port(), "nope");
+  ASSERT_TRUE(Pump([&] { return wrong.disconnected; }, {&wrong}));
+  EXPECT_FALSE(wrong.connected);
+}
+
+TEST_F(Relay, ReconnectCandidatesCycleOverHostsPortsAndKeys) {
+  S::SetRelayHosts("relay.example.invalid", "127.0.0.1");
+  S::SetRelayPorts({19132, 7790});
+  auto c1 = ZQMultiplayerRuntime::ReconnectCandidate(1);
+  auto c6 = ZQMultiplayerRuntime::ReconnectCandidate(6);
+  auto c11 = ZQMultiplayerRuntime::ReconnectCandidate(11);
+  auto c21 = ZQMultiplayerRuntime::ReconnectCandidate(21);
+  EXPECT_EQ(c1.host, "relay.example.invalid");
+  EXPECT_EQ(c1.port, 19132);
+  EXPECT_EQ(c1.key, S::RelayConnectionKeys()[0]);
+  EXPECT_EQ(c6.port, 7790);
+  EXPECT_EQ(c6.key, S::RelayConnectionKeys()[0]);
+  EXPECT_EQ(c11.host, "127.0.0.1");
+  EXPECT_EQ(c21.host, c1.host);
+  EXPECT_EQ(c21.port, c1.port);
+  EXPECT_FLOAT_EQ(ZQMultiplayerRuntime::ReconnectWaitSeconds(1), 1.1f);
+  EXPECT_FLOAT_EQ(ZQMultiplayerRuntime::ReconnectWaitSeconds(13), 5.0f);
+}
+
+TEST_F(Relay, AWalkOverRejectedKeysTriesEveryCandidateOnce) {
+  // A relay that accepts none of the game's keys: ten attempts, then the
+  // reconnect routine takes over.
+  RelayConfig cfg;
+  cfg.port = FreePort();
+  cfg.keys = {"only-this"};
+  RelayServer strict(cfg);
+  ASSERT_TRUE(strict.Start());
+  cfg.port = FreePort();
+  RelayServer strict2(cfg);
+  ASSERT_TRUE(strict2.Start());
+  S::SetRelayPorts({strict.Port(), strict2.Port()});
+  ZQMultiplayerRuntime* rt = MakeRuntime();
+  ASSERT_TRUE(rt->StartDedicatedInternetRoomClient("Cave", "Ann"));
+  EXPECT_TRUE(rt->relayFallbackActive);
+  ASSERT_TRUE(RunFrames(engine(), [&] {
+    strict.Poll(eng::Time::realtimeSinceStartup());
+    strict2.Poll(eng::Time::realtimeSinceStartup());
+    return rt->IsRelayReconnecting();
+  }, 30000)) << rt->relayFallbackAttempts;
+  EXPECT_EQ(rt->relayFallbackAttempts, 10);
+  rt->Shutdown();
+  EXPECT_FALSE(rt->IsRelayReconnecting());
+}
+
+}  // namespace
