@@ -235,6 +235,9 @@ void RelayServer::HandleHello(Client& c, std::span<const uint8_t> frame) {
   c.room = key;
   c.joinOrder = ++order;
   room.members.push_back(&c);
+  if (cfg_.log)
+    cfg_.log("player " + std::to_string(c.id) + " joined " + key + " (" + std::to_string(room.members.size()) +
+             " there)");
   // Welcome first: no extension traffic may reach a client before it.
   const std::string& scene = mode == 2 ? cfg_.plazaScene : cfg_.adventureScene;
   SendFrame(c.peer, ZQSessionFrames::BuildWelcome(c.id, room.seed, mode == 2 ? 2 : 1, scene));
@@ -251,6 +254,7 @@ void RelayServer::HandleHello(Client& c, std::span<const uint8_t> frame) {
 
 void RelayServer::NameAuthority(Room& room, int32_t id) {
   room.authority = id;
+  if (cfg_.log) cfg_.log("player " + std::to_string(id) + " simulates " + room.key);
   for (Client* m : room.members) SendExtension(m->peer, "DAUTH|" + std::to_string(id));
   Client* auth = ClientById(room, id);
   if (!auth) return;
@@ -264,6 +268,7 @@ void RelayServer::Leave(Client& c) {
   if (it == rooms_.end()) return;
   Room& room = *it->second;
   room.members.erase(std::remove(room.members.begin(), room.members.end(), &c), room.members.end());
+  if (cfg_.log) cfg_.log("player " + std::to_string(c.id) + " left " + room.key);
   if (room.members.empty()) {
     rooms_.erase(it);
     return;

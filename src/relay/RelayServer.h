@@ -7,6 +7,7 @@
 // who joins and leaves. It runs headless on the engine's transport; nothing
 // here needs an engine instance.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ struct RelayConfig {
   float helloTimeoutSeconds = 5; // a peer must say Hello within this time
   std::string adventureScene = "SampleScene";
   std::string plazaScene = "SampleScene";
+  // Where the server reports joins, leaves and authority changes (no addresses).
+  std::function<void(const std::string&)> log;
 };
 
 class RelayServer : private eng::NetListener {

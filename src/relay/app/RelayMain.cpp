@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  cfg.log = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
   RelayServer server(cfg);
   std::string err;
   if (!server.Start(&err)) {
