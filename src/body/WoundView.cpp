@@ -39,6 +39,7 @@ namespace {
 // controller. Kept in this file, which the controller links, so the linker keeps it.
 struct GameSceneRegistration {
   GameSceneRegistration() {
+    eng::Statics::RegisterReset("WoundView.view", [] { WoundView::view = nullptr; });
     MoodleManager::Install();  // the status icons share this scene hook's linkage
     eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WoundView.GameScene", [] {
       eng::Engine::current().AddSceneLoadedListener([](const std::string& name, eng::LoadSceneMode) {
@@ -280,8 +281,8 @@ std::pair<eng::SpritePtr, eng::Color> WoundView::BleedImageFromLimb(const Limb* 
   return {icons[size_t(k)], bleedGradient.Evaluate(b * 0.01f)};
 }
 
-eng::ui::Image* WoundView::GenerateIcon(float x, float y, const eng::SpritePtr& sprite) {
-  auto* go = eng::GameObject::Create("icon", gameObject());
+eng::GameObject* WoundView::PanelElementAt(const char* name, float x, float y) {
+  auto* go = eng::GameObject::Create(name, gameObject());
   auto* rt = go->AddComponent<eng::ui::RectTransform>();
   // A UI element's place is its anchored position: the point's offset from the panel's centre.
   auto* panel = Rt(this);
@@ -290,6 +291,11 @@ eng::ui::Image* WoundView::GenerateIcon(float x, float y, const eng::SpritePtr& 
   rt->SetAnchoredPosition({local.x - (r.x + r.width * 0.5f), local.y - (r.y + r.height * 0.5f)});
   go->transform().SetLocalScale({1, 1, 1});
   go->transform().SetLocalRotation(0);
+  return go;
+}
+
+eng::ui::Image* WoundView::GenerateIcon(float x, float y, const eng::SpritePtr& sprite) {
+  eng::GameObject* go = PanelElementAt("icon", x, y);
   auto* img = go->AddComponent<eng::ui::Image>();
   img->raycastTarget = false;
   img->sprite = sprite;
@@ -312,14 +318,15 @@ void WoundView::RebuildIcons() {
     Rt(P)->GetWorldCorners(c);
     const eng::Vector3 at{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, 0};
     if (armorMode) {
-      auto* go = eng::GameObject::Create("LimbArmorNum", P->gameObject()->transform().parent()->gameObject());
-      auto* rt = go->AddComponent<eng::ui::RectTransform>();
-      rt->SetSizeDelta({90, 30});
-      go->transform().SetPosition(at);
+      // Over its limb's picture, in the icons' layer.
+      eng::GameObject* go = PanelElementAt("LimbArmorNum", at.x, at.y);
+      go->GetComponent<eng::ui::RectTransform>()->SetSizeDelta({90, 30});
+      if (iconLayer) go->transform().SetParent(&iconLayer->transform(), false);
       auto* t = go->AddComponent<eng::ui::Text>();
       t->fontSize = 20;
       t->alignment = eng::TextAnchor::MiddleCenter;
       t->raycastTarget = false;
+      t->color = {0.08f, 0.1f, 0.12f, 1};  // dark on the white armour-mode picture
       t->SetText(wound_readouts::R((1 - 1 / L->GetArmorReduction()) * 100) + "%");
       iconObj.push_back(go);
       continue;

@@ -98,6 +98,8 @@ class WoundView : public eng::Component {
   void TakeANap();
   eng::ui::Image* AddImageToLimb(Limb* limb, const eng::SpritePtr& sprite, bool flip, LimbCondition removeCondition);
   void ToggleMode();
+  // A new element of the panel placed at a world point of the canvas.
+  eng::GameObject* PanelElementAt(const char* name, float x, float y);
   eng::ui::Image* GenerateIcon(float x, float y, const eng::SpritePtr& sprite);
   std::pair<eng::SpritePtr, eng::Color> BleedImageFromLimb(const Limb* limb) const;
   void LayerTimerDisplay();

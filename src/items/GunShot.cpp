@@ -75,7 +75,9 @@ void HurtBody(Body& b, const FireInfo& info, eng::Vector2 point) {
     b.brainHealth -= eng::Random::Range(10.0f, 85.0f) * m / a;
     if (eng::Random::value() < 0.5f * m) b.Disfigure();
     else b.RemoveEye();
-    // The delayed "AINTTHATAKICKTOTHEHEAD" waits for the controller's delayed achievements.
+    // Surviving it for ten minutes of game time earns the achievement.
+    if (PlayerCamera::main && PlayerCamera::main->body == &b)
+      PlayerCamera::main->DoAchievementDelayed(600, "AINTTHATAKICKTOTHEHEAD");
   }
 }
 }  // namespace

@@ -62,6 +62,14 @@ AttackInfo MeleeSwings::Record(const Row& row) {
   if (row.powered) {
     a.physicalSwing = false;
     a.doAttackAnim = false;
+    // The two cutting beams hiss and glow; the heavy drill makes no swing of its own.
+    const bool beam = std::strcmp(row.id, "heavydrill") != 0;
+    if (beam) {
+      a.attackAnim = "LaserAnim";
+      a.swingSounds = {"laser"};
+    }
+    a.volume = 0.8f;
+    a.metalMoreDamage = std::strcmp(row.id, "plasmacutter") == 0;
   } else {
     a.attackAnim = std::strcmp(row.id, "claws") == 0 ? "ClawAnim" : "SwingAnim";
     a.swingSounds = {"BSSwing1", "BSSwing2", "BSSwing3", "BSSwing4"};

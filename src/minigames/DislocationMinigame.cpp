@@ -38,9 +38,12 @@ void DislocationMinigame::Start() {
   if (!screen) return;
   bone = minigame_screens::Child<eng::ui::RectTransform>(screen, 2);
   remainingText = minigame_screens::Child<eng::ui::Text>(screen, 3);
+  // The bone lies five window units per point of dislocation from the socket,
+  // on the window's side of it: a fresh dislocation (80 to 100) on the far
+  // side would lie beyond the hand's reach (524) and could never be set.
   float a = eng::Random::Range(-1.0471976f, 1.0471976f);
   float timer = limb ? limb->dislocationTimer : 0;
-  if (bone) bone->SetAnchoredPosition(FinishSpot() + eng::Vector2{std::cos(a), std::sin(a)} * (5 * timer));
+  if (bone) bone->SetAnchoredPosition(FinishSpot() - eng::Vector2{std::cos(a), std::sin(a)} * (5 * timer));
   if (prosthetic())
     for (int i = 0; i < 3; ++i)
       if (auto* img = minigame_screens::Child<eng::ui::Image>(screen, i)) img->color = {0.72f, 0.75f, 0.8f, img->color.a};

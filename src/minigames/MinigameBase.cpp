@@ -81,7 +81,8 @@ MinigameBase* MinigameBase::CreateHost() {
   auto* frame = window->AddComponent<Image>();
   frame->sprite = minigame_pictures::WindowFrame();
   frame->type = Image::Type::Sliced;
-  frame->raycastTarget = false;
+  // The window takes the pointer: the panels under it neither hover nor select.
+  frame->raycastTarget = true;
 
   auto* guide = Label(window, "Guide", {0, 505}, {1000, 60}, 30);
   auto* name = Label(window, "ItemName", {-330, -505}, {420, 50}, 26);

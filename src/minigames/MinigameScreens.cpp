@@ -75,7 +75,8 @@ GameObject* Syringe(const eng::TemplateContext& ctx) {
   auto* body = syr->AddComponent<Image>();
   body->sprite = minigame_pictures::Syringe();
   body->raycastTarget = false;
-  Image* fill = Picture(syr, "Contents", minigame_pictures::SyringeFill(), {0, 70}, {38, 200});
+  // Inside the barrel (rows 4 to 12 of the picture's 20, above the needle).
+  Image* fill = Picture(syr, "Contents", minigame_pictures::SyringeFill(), {0, 276}, {30, 200});
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Vertical;
   if (auto* f = fill->gameObject()->GetComponent<RectTransform>()) f->SetAnchors({0.5f, 0}, {0.5f, 0});

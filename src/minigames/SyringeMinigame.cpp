@@ -1,5 +1,8 @@
 #include "minigames/SyringeMinigame.h"
 
+#include "body/WoundView.h"
+#include "body/WoundViewPictures.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +22,9 @@
 SyringeMinigame::SyringeMinigame(OnSyringeUse onUse, Limb* l, std::optional<eng::Color> colour)
     : OnUse(std::move(onUse)), limb(l) {
   if (colour) clr = *colour;
+  // The puncture shows on the health panel's limb for 300 s.
+  if (limb && !limb->prostheticInfo.hasProsthetic && WoundView::view)
+    WoundView::view->AddImageToLimb(limb, wound_pictures::InjectionWound(), false, nullptr);
 }
 
 void SyringeMinigame::Start() {

@@ -26,6 +26,7 @@
 #include "engine/sprite/Texture.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
+#include "player/EndPictures.h"
 #include "player/GlobalDark.h"
 #include "player/PauseHandler.h"
 #include "player/PlayerCamera.h"
@@ -260,10 +261,12 @@ eng::Routine DeathScreen::EndSequence(int type) {
   if (type == Death) {
     ZQPrefs::SetInt("deathcount", ZQPrefs::GetInt("deathcount") + 1);
     endPicture = body->inWater ? InWater : (body->totalBleedSpeed > 0.02f ? BledOut : Ordinary);
+    endTexture = end_pictures::Death(endPicture);
     SteamManager::TryUnlockAchievement("EXPECTEDOUTCOME", false);
     if (w && w->biomeDepth >= 5) SteamManager::TryUnlockAchievement("CONSOLATIONPRIZE", false);
   } else {
     endPicture = Cutscene;
+    endTexture = nullptr;
   }
   FillReceipt(type, *body);
   if (type >= 1 && type <= 3 && WorldGeneration::TotalRunTime() < 3 * 3600) SteamManager::TryUnlockAchievement("INANDOUT", false);
@@ -346,6 +349,7 @@ void DeathScreen::OnGUI() {
   static const eng::Color kPictures[4] = {{0.16f, 0.02f, 0.04f, 1}, {0.35f, 0.0f, 0.02f, 1}, {0.02f, 0.1f, 0.22f, 1},
                                           {0.05f, 0.05f, 0.05f, 1}};
   eng::GUI::DrawTexture(full, white, eng::ScaleMode::StretchToFill, true, 0, kPictures[std::clamp(endPicture, 0, 3)]);
+  if (endTexture) eng::GUI::DrawTexture(full, endTexture, eng::ScaleMode::ScaleAndCrop, true, 0, eng::Color::white());
   // The receipt's position is in units of a 1080-high screen, from its centre,
   // y up, at the paper's bottom edge: it peeks out at the bottom when printed
   // and is shown whole once torn off.

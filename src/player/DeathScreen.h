@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/sprite/Texture.h"
 
 class Body;
 class ECGVisualizer;
@@ -41,6 +42,7 @@ class DeathScreen : public eng::Component {
   // --- End screen and receipt -------------------------------------------------
   bool endScreenShown = false;
   int endPicture = Ordinary;
+  eng::TexturePtr endTexture;  // the death's picture; none for an ending
   std::array<std::string, kReceiptLines> receipt{};
   eng::Vector2 receiptPos = kReceiptHidden;
   bool receiptClicked = false;

@@ -1,4 +1,6 @@
 #include "player/GlobalDark.h"
+
+#include "minigames/MinigameBase.h"
 #include "player/RichTextIcons.h"
 
 #include <algorithm>
@@ -66,7 +68,7 @@ eng::TextStyle TooltipStyle() {
 float GlobalDark::uiScale() { return static_cast<float>(eng::Screen::height()) / 1080.0f; }
 
 bool GlobalDark::forceDisable() const {
-  // A running treatment minigame also disables it once the minigame host exists.
+  if (MinigameBase::main && MinigameBase::main->running()) return true;
   if (WorldGeneration::world && WorldGeneration::world->cutsceneActive) return true;
   if (PlayerCamera::main && PlayerCamera::main->body && !PlayerCamera::main->body->alive()) return true;
   return false;

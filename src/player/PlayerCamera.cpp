@@ -25,12 +25,14 @@
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
 #include "items/BodySlots.h"
+#include "player/DelayedAchievement.h"
 #include "player/GlobalDark.h"
 #include "player/PixelPerfectCamera.h"
 #include "port/touch/ZQMobileZoomController.h"
 #include "player/ScreenEffects.h"
 #include "player/VisionMask.h"
 #include "run/PreRunScript.h"
+#include "run/SaveSystem.h"
 #include "world/WorldGeneration.h"
 
 PlayerCamera* PlayerCamera::main = nullptr;
@@ -186,7 +188,12 @@ void PlayerCamera::Start() {
   if (body) showInfection.assign(body->limbs.size(), false);
   satSmooth = 1;
   if (auto* s = Settings::Get<SettingBool>("pixelate")) ApplyPixelate(s->value);
-  // The health panel's character details arrive with that panel.
+  // A new run's character: the health panel shows it, the save keeps it.
+  if (!SaveSystem::loadedRun && body) {
+    const int height = static_cast<int>(static_cast<float>(eng::Random::Range(130, 161)) * body->heightMultiplier);
+    SaveSystem::ApplyCharacterDetails({height, eng::Random::Range(10, 26), eng::Random::Range(1, 100000),
+                                       eng::Random::Range(0, 10)});
+  }
   SetTimeScale(SpeedType::Normal, false, false);
   ConsoleScript::RegisterPlayerDetails();
   BuildInventoryPanel();
@@ -311,6 +318,12 @@ void PlayerCamera::UpdateAlert() {
   const eng::Color c{1, 1, 1, alertAlpha_};
   alertBack->color = c;
   alertLabel->color = c;
+}
+
+void PlayerCamera::DoAchievementDelayed(float time, const std::string& ach) {
+  auto* d = gameObject()->AddComponent<DelayedAchievement>();
+  d->timer = time;
+  d->ach = ach;
 }
 
 void PlayerCamera::WarnSoundCannon(eng::Vector2 pos) {

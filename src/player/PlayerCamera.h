@@ -151,6 +151,8 @@ class PlayerCamera : public eng::Component {
   eng::ui::Text* alertLabel = nullptr;
   static constexpr int kAlertCanvasOrder = 460;
 
+  // Reports the achievement after `time` seconds of game time if the player is alive then.
+  void DoAchievementDelayed(float time, const std::string& ach);
   void WarnSoundCannon(eng::Vector2 pos);
   void LifePodShake();
   void SetChipIndicatorPos(std::optional<eng::Vector2> ps) { chipHeight = ps; }
@@ -300,6 +302,7 @@ class PlayerCamera : public eng::Component {
 
   // --- Status HUD (PlayerCameraHud.cpp) ---------------------------------------------
   eng::GameObject* hudCanvas = nullptr;
+  eng::GameObject* mainView = nullptr;  // the ordinary readouts of the HUD; hidden while the health panel is open
   eng::SpriteRenderer* crouchGuide = nullptr;
   eng::ui::Image* waitImage = nullptr;
   eng::ui::Image* waitBackImage = nullptr;

@@ -34,6 +34,7 @@ void PlayerCamera::ToggleWoundView(bool sound) {
   if (sound) PlayFlatSound(opening ? "healthpanelon" : "close", 1);
   if (opening && WoundView::view && WoundView::view->workoutList) WoundView::view->workoutList->SetActive(false);
   woundView->SetActive(opening);
+  if (mainView) mainView->SetActive(!opening);
   if (WoundView::view) {
     WoundView::view->UpdateView();
     WoundView::view->timeOpen = 0;

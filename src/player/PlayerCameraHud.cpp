@@ -101,15 +101,18 @@ void PlayerCamera::BuildHud() {
   // The console's "ui" toggles this canvas: the game's main interface.
   mainCanvas = hudCanvas;
   const auto white = hud_pictures::White();
+  // The ordinary readouts, hidden while the health panel is open.
+  mainView = eng::GameObject::Create("MainView", hudCanvas);
+  mainView->AddComponent<ui::RectTransform>()->Stretch();
 
   // Wait and slip bars just below the middle of the screen, under the body.
-  waitBackImage = MakeImage("WaitBack", hudCanvas, {0.5f, 0.5f}, {0, -150}, {164, 14}, white, {0, 0, 0, 0.6f});
-  waitImage = FilledBar(MakeImage("Wait", hudCanvas, {0.5f, 0.5f}, {0, -150}, {160, 10}, white));
+  waitBackImage = MakeImage("WaitBack", mainView, {0.5f, 0.5f}, {0, -150}, {164, 14}, white, {0, 0, 0, 0.6f});
+  waitImage = FilledBar(MakeImage("Wait", mainView, {0.5f, 0.5f}, {0, -150}, {160, 10}, white));
   playerLiquidRagdollBar =
-      FilledBar(MakeImage("LiquidSlip", hudCanvas, {0.5f, 0.5f}, {0, -170}, {160, 8}, white, {1, 1, 1, 0}));
+      FilledBar(MakeImage("LiquidSlip", mainView, {0.5f, 0.5f}, {0, -170}, {160, 8}, white, {1, 1, 1, 0}));
 
   // Depth meter down the right edge: the player's mark, the radiation line and the chip.
-  depthMeter = eng::GameObject::Create("DepthMeter", hudCanvas);
+  depthMeter = eng::GameObject::Create("DepthMeter", mainView);
   Place(depthMeter, {1, 0.5f}, {-40, 0}, {8, 640});
   depthMeter->AddComponent<ui::Image>()->sprite = white;
   depthMeter->GetComponent<ui::Image>()->color = {1, 1, 1, 0.25f};
@@ -134,20 +137,20 @@ void PlayerCamera::BuildHud() {
   chipIndicatorImage->SetEnabled(false);
 
   // Time speed at the top right.
-  timescaleText = MakeText("Timescale", hudCanvas, {1, 1}, {-300, -40}, {80, 40}, 28, eng::TextAnchor::MiddleRight);
+  timescaleText = MakeText("Timescale", mainView, {1, 1}, {-300, -40}, {80, 40}, 28, eng::TextAnchor::MiddleRight);
   const auto icons = hud_pictures::SpeedIcons();
   speedImages.clear();
   for (size_t i = 0; i < icons.size(); ++i)
     speedImages.push_back(
-        MakeImage("Speed", hudCanvas, {1, 1}, {-230 + 30.0f * float(i), -40}, {24, 24}, icons[i]));
+        MakeImage("Speed", mainView, {1, 1}, {-230 + 30.0f * float(i), -40}, {24, 24}, icons[i]));
 
   // Held items at the bottom left, above the health-panel button.
-  holdingImage = MakeImage("HoldingImage", hudCanvas, {0, 0}, {100, 170}, {77, 77}, nullptr);
+  holdingImage = MakeImage("HoldingImage", mainView, {0, 0}, {100, 170}, {77, 77}, nullptr);
   holdingImage->preserveAspect = true;
   holdingImage->SetEnabled(false);
-  holdingText = MakeText("HoldingText", hudCanvas, {0, 0}, {330, 185}, {300, 36}, 26, eng::TextAnchor::MiddleLeft);
+  holdingText = MakeText("HoldingText", mainView, {0, 0}, {330, 185}, {300, 36}, 26, eng::TextAnchor::MiddleLeft);
   holdingSecondaryText =
-      MakeText("HoldingSecondary", hudCanvas, {0, 0}, {330, 150}, {300, 30}, 20, eng::TextAnchor::MiddleLeft);
+      MakeText("HoldingSecondary", mainView, {0, 0}, {330, 150}, {300, 30}, 20, eng::TextAnchor::MiddleLeft);
   holdingSecondaryText->color = {0.7f, 0.7f, 0.7f, 1};
 
   woundButtonNormal = hud_pictures::WoundButtonNormal();

@@ -29,7 +29,9 @@
 #include "items/Container.h"
 #include "items/InvButton.h"
 #include "items/Item.h"
+#include "player/InventoryPictures.h"
 #include "player/PlayerCamera.h"
+#include "world/WorldGeneration.h"
 #include "substances/WaterContainerItem.h"
 
 namespace {
@@ -91,11 +93,17 @@ InvButton* Cell(const char* name, eng::GameObject* parent, eng::Vector2 pos, int
 // One inventory cell: a dark square with the item picture inside.
 InvButton* PlayerCamera::MakeInventoryCell(const char* name, eng::GameObject* parent, eng::Vector2 pos, int slot,
                                            float edge) {
-  auto* bg = Panel(name, parent, pos, {edge, edge}, eng::Color{0.1f, 0.1f, 0.12f, 0.85f});
+  auto* bg = Panel(name, parent, pos, {edge, edge}, eng::Color{1, 1, 1, 0.85f});
+  bg->sprite = inventory_pictures::Plate();
+  bg->type = eng::ui::Image::Type::Sliced;
   auto* pic = Panel("Item", bg->gameObject(), {0, 0}, {edge - 8, edge - 8}, eng::Color::white(), false);
   bg->gameObject()->AddComponent<UITooltip>();
   auto* b = bg->gameObject()->AddComponent<InvButton>();
   b->slot = slot;
+  // A slot cell shows what kind of slot it is while empty (the hands their hand).
+  b->mutedSprite = bg->sprite;
+  b->normalSprite = bg->sprite;
+  if (slot == 0 || slot == 1) b->normalSprite = inventory_pictures::HandPlate(slot == 0);
   b->itemImg = pic;
   b->maxImageSize = edge - 8;
   b->UpdateRefs();
@@ -137,6 +145,7 @@ void PlayerCamera::BuildInventoryPanel() {
 
   radialCircle = Panel("RadialCenter", menuGo, {0, 0}, {kDiscDiameter, kDiscDiameter},
                        eng::Color{0, 0, 0, 0.66f});
+  radialCircle->sprite = inventory_pictures::Disc();
   radialCircle->gameObject()->SetTag("RadialCenter");
   radialText = Label("RadialText", menuGo, {0, 0}, {260, 60}, 30);
   radialText->SetText(Locale::GetOther("inventory"));
@@ -206,7 +215,7 @@ void PlayerCamera::BuildInventoryPanel() {
   auto* hover = eng::GameObject::Create("HoverSquare");
   hoverSquare = hover->AddComponent<eng::SpriteRenderer>();
   hoverSquare->color = eng::Color{1, 1, 1, 0.35f};
-  hoverSquare->sortingOrder = 499;
+  hoverSquare->sortingOrder = WorldGeneration::kChunkSortingOrder + 1;  // over the blocks it outlines
   hoverSquare->SetEnabled(false);
   defaultHoverSquareSprite = CellOutline();
   auto* marker = eng::GameObject::Create("PlayerDragIndicator");

@@ -6,6 +6,7 @@
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "body/MindwipeScript.h"
+#include "body/Vomiter.h"
 #include "core/ConsoleScript.h"
 #include "core/ZQInput.h"
 #include "engine/core/Application.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Screen.h"
+#include "minigames/MinigameBase.h"
 #include "player/PixelPerfectCamera.h"
 #include "player/PlayerCamera.h"
 #include "player/VisionMask.h"
@@ -46,7 +48,9 @@ void PlayerCamera::HandleCameraPosition() {
   eng::Vector3 m = ZQInput::mousePosition();
   look = {std::clamp(m.x, 0.0f, sw) / sw - 0.5f, std::clamp(m.y, 0.0f, sh) / sh - 0.5f};
   look = look * (zoomTime > 0 ? 5.0f : 1.0f);
-  if (!body || body->forceNoMovement || !body->conscious() || HealthPanelOpen() || CraftingPanelOpen()) look = {};
+  if (!body || body->forceNoMovement || !body->conscious() || HealthPanelOpen() || CraftingPanelOpen() ||
+      (MinigameBase::main && MinigameBase::main->running()))
+    look = {};
   // 2. Target: the body, or the limbs' mean while it lies limp.
   eng::Vector2 target{followPos_.x, followPos_.y};
   if (customLookPos) {
@@ -91,7 +95,8 @@ void PlayerCamera::HandleCameraPosition() {
   eng::Vector3 drawn = followPos_;
   if (auto* pp = GetComponent<PixelPerfectCamera>(); pp && pp->enabled()) drawn = pp->Snap(drawn);
   transform().SetPosition(drawn);
-  transform().SetRotation(shaker.pos.y);
+  // Reversed controls turn the view upside down too (the bonus pass's "_FlipScreen").
+  transform().SetRotation(shaker.pos.y + (body && body->reversedControls ? 180.0f : 0.0f));
 }
 
 void PlayerCamera::HandleScreenShaders() {
@@ -137,8 +142,9 @@ void PlayerCamera::HandleScreenShaders() {
     m.SetFloat("_Consciousness", 1);
     m.SetFloat("_FrostAmount", coldSmooth);
     m.SetFloat("_OverheatAmount", Clamp01((b.temperature - 38.5f) * 0.25f));
-    // The self-harm and vomiting looks join once those states exist.
-    m.SetFloat("_BadFocusAmount", 0);
+    // The vomiting look (the self-harm state's joins once it exists).
+    const Vomiter* vomiter = b.GetComponent<Vomiter>();
+    m.SetFloat("_BadFocusAmount", vomiter ? vomiter->badLookAmount : 0.0f);
     m.SetFloat("_InsanityFX", Clamp01(-sadSmooth * 0.01f));
     float brightMult = 1;
     if (w && w->biomeDepth == 0) brightMult = Clamp01(w->timeSinceFinishedGeneration * 0.16f - 0.2f);

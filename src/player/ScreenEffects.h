@@ -3,7 +3,9 @@
 // Their materials carry the shader floats the controller sets each frame; this
 // renderer draws, over the world, the part of them our renderer can show:
 // the arrival fade-in, brightness, pain, low oxygen, frost, overheating,
-// blood loss and fainting.
+// blood loss, fainting and a blurred view (a milky veil), lost eyes (the
+// view closing in from the edges), brain damage, a sickened focus, and the
+// view turned upside down while the controls are reversed.
 #include <memory>
 
 #include "engine/render/Material.h"
@@ -23,6 +25,10 @@ class ScreenEffects : public eng::Renderer {
   // then the additive brightness lift).
   struct Overlay {
     eng::Color darken, pain, frost, heat, brighten;
+    eng::Color veil;   // blur: a milky film over the view
+    eng::Color brain;  // brain damage: a violet cast
+    float blind = 0;   // lost eyes: how far the edges close in, 0..1
+    bool flipped = false;
   };
   Overlay Compute() const;
 

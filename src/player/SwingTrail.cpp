@@ -28,6 +28,10 @@ void SwingTrail::RegisterTemplates() {
   eng::Templates::Register("ClawAnim", [](const eng::TemplateContext&) {
     return Build("ClawAnim", eng::Color{1, 0.92f, 0.85f, 0.5f}, 16);
   });
+  // The powered cutters' beam: long, thin and hot.
+  eng::Templates::Register("LaserAnim", [](const eng::TemplateContext&) {
+    return Build("LaserAnim", eng::Color{1, 0.35f, 0.2f, 0.85f}, 40);
+  });
 }
 
 void SwingTrail::Update() {

@@ -287,7 +287,7 @@ void ApplyWorldState(Body& body, const eng::json& root) {
   step([&] {
     std::array<int, 4> d{Member(root, "cHeight", 0), Member(root, "cAge", 0), Member(root, "cId", 0),
                          Member(root, "cVer", 0)};
-    SaveSystem::characterDetails = d;
+    SaveSystem::ApplyCharacterDetails(d);
   });
   step([&] {
     auto h = Member(root, "lastHappiness", std::vector<float>{});

@@ -10,6 +10,7 @@
 
 #include "additions/SteamManager.h"
 #include "body/Limb.h"
+#include "body/WoundView.h"
 #include "core/ZQPlatformPaths.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
@@ -87,6 +88,11 @@ void SaveSystem::Alert(const std::string& text) {
 }
 
 const std::vector<std::string>& SaveSystem::RecentAlerts() { return Alerts(); }
+
+void SaveSystem::ApplyCharacterDetails(const std::array<int, 4>& d) {
+  characterDetails = d;
+  if (WoundView::view) WoundView::view->SetCharDetails(d[0], d[1], d[2], d[3]);
+}
 
 // --- Layers of the file -----------------------------------------------------------
 

@@ -23,6 +23,9 @@ class SaveSystem {
   // The health panel's character details (height, age, specimen id, firmware
   // digit), kept with the run.
   static std::array<int, 4> characterDetails;
+  // Height (cm), age, specimen number and firmware digit of the run's character:
+  // kept for the save and shown on the health panel when it exists.
+  static void ApplyCharacterDetails(const std::array<int, 4>& details);
 
   // --- The file's layers -------------------------------------------------------
   // The gzip stream of an ASCII text.

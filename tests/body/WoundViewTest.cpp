@@ -9,6 +9,7 @@
 #include "core/UITooltip.h"
 #include "core/Units.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
 #include "items/ItemsFixture.h"
 #include "minigames/SplintLimb.h"
@@ -201,6 +202,19 @@ TEST_F(WoundViewTest, IdentityLinesAndArmourMode) {
   ASSERT_FALSE(wv->iconObj.empty());
   EXPECT_EQ(wv->iconObj.size(), 15u);  // one armour label per limb
   EXPECT_EQ(wv->iconObj[0]->GetComponent<eng::ui::Text>()->text(), "0%");
+  // Each label sits over its own limb's picture, not all at the map's centre.
+  step(120);  // the pictures have come in
+  step(7);  // a rebuild after they settled
+  ASSERT_EQ(wv->iconObj.size(), 15u);
+  for (size_t i = 0; i < 15; ++i) {
+    eng::Vector3 p[4], l[4];
+    wv->limbImages[i]->gameObject()->GetComponent<eng::ui::RectTransform>()->GetWorldCorners(p);
+    wv->iconObj[i]->GetComponent<eng::ui::RectTransform>()->GetWorldCorners(l);
+    const float px = (p[0].x + p[2].x) / 2, py = (p[0].y + p[2].y) / 2;
+    const float lx = (l[0].x + l[2].x) / 2, ly = (l[0].y + l[2].y) / 2;
+    EXPECT_NEAR(lx, px, 0.5f) << i;
+    EXPECT_NEAR(ly, py, 0.5f) << i;
+  }
   wv->ToggleMode();
   EXPECT_TRUE(wv->limbTooltips[0]->tipDesc.empty());
 }

@@ -3,6 +3,8 @@
 // shot wrecks the head, and a shot hurts a body only once.
 #include <gtest/gtest.h>
 
+#include "player/DelayedAchievement.h"
+
 #include "items/GunShot.h"
 #include "items/ItemsFixture.h"
 #include "world/BuildingEntity.h"
@@ -46,9 +48,12 @@ TEST_F(GunShotTest, AWorldObjectIsDamagedAndPassedTheGroundStopsTheShot) {
   GunShot::Fire(AtBody(-8));
   EXPECT_GE(crate->health(), 1000 - 150 * 1.15f - 0.01f);
   EXPECT_LE(crate->health(), 1000 - 150 * 0.85f + 0.01f);
-  // Skin loss of 70..100 on one limb: the body behind the crate was hurt once.
+  // Skin loss of 70..100 on one limb: the body behind the crate was hurt once
+  // (a bone the shot breaks, three times in ten, tears 33 more).
+  bool broke = false;
+  for (Limb* l : body->limbs) broke = broke || (l && l->broken);
   EXPECT_GE(skin - Skin(), 70 - 0.01f);
-  EXPECT_LE(skin - Skin(), 100 + 0.01f);
+  EXPECT_LE(skin - Skin(), 100 + (broke ? 33 : 0) + 0.01f);
   EXPECT_FALSE(body->standing);  // knocked down at m = 1
 
   // A world object on the ground layer takes the damage and ends the shot.
@@ -74,6 +79,11 @@ TEST_F(GunShotTest, AHeadShotKnocksOutAndHurtsTheBrainTheGunOwnersShotHarmsNothi
   EXPECT_LT(body->brainHealth, 100 - 10 + 0.01f);
   EXPECT_EQ(h->shrapnel, 5);
   EXPECT_GE(body->internalBleeding, 18 - 0.01f);
+  // Surviving it ten minutes earns "AINTTHATAKICKTOTHEHEAD".
+  auto* later = cam->GetComponent<DelayedAchievement>();
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->ach, "AINTTHATAKICKTOTHEHEAD");
+  EXPECT_FLOAT_EQ(later->timer, 600);
   EXPECT_GE(h->pain, 80 - 0.01f);
 }
 

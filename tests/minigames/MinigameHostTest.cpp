@@ -14,6 +14,8 @@
 #include "minigames/BandageMinigame.h"
 #include "minigames/MinigameBase.h"
 #include "minigames/MinigameFixture.h"
+#include "core/UIUtil.h"
+#include "player/GlobalDark.h"
 
 namespace {
 
@@ -157,6 +159,22 @@ TEST_F(MinigameTest, EndsWhenTheItemGoesTheBodyFaintsOrTheExitKeyIsPressed) {
   forearm()->prostheticInfo.hasProsthetic = true;
   EXPECT_FALSE(start(Spawn("bandage", {0, 0})));
   EXPECT_EQ(host->spawnedMiniGame.get(), nullptr);
+}
+
+TEST_F(MinigameTest, TheWindowTakesThePointerAndSilencesTheTooltip) {
+  GlobalDark::CheckForDark();
+  ASSERT_NE(GlobalDark::main, nullptr);
+  EXPECT_FALSE(GlobalDark::main->forceDisable());
+  host->StartMinigame(std::make_unique<BandageMinigame>([](float) {}, eng::Color::white(), forearm()),
+                      Spawn("bandage", {0, 0}));
+  step(40);  // slid in
+  EXPECT_TRUE(GlobalDark::main->forceDisable());
+  // Near the window's edge, away from the minigame's own pictures: still the window.
+  const auto& hits = UIUtil::GetEventSystemRaycastResults(host->WindowToScreen({480, -300}));
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front().gameObject->GetComponentInParent<MinigameBase>(), host);
+  host->EndMinigame();
+  EXPECT_FALSE(GlobalDark::main->forceDisable());
 }
 
 TEST_F(MinigameTest, OneEscapeLeavesTheMinigameOnlyAndTheBodyStandsStillMeanwhile) {

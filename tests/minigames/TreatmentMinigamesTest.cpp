@@ -6,10 +6,12 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/WoundView.h"
 #include "core/ZQInput.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
 #include "minigames/DislocationMinigame.h"
 #include "minigames/MinigameBase.h"
@@ -38,9 +40,22 @@ TEST_F(TreatmentTest, SyringeInjectsWithDepthAndBreaksWhenPulledSideways) {
   float injected = 0;
   Item* syringe = Spawn("morphine", {0, 0});
   ASSERT_NE(syringe, nullptr);
+  WoundView* view = WoundView::CreatePanel(cam);
+  ASSERT_NE(view, nullptr);
+  const size_t marksBefore = view->limbImages[4]->gameObject()->children().size();
   host->StartMinigame(std::make_unique<SyringeMinigame>([&](float m) { injected += m * 100; }, forearm()), syringe);
+  // The puncture is on the health panel's forearm.
+  EXPECT_EQ(view->limbImages[4]->gameObject()->children().size(), marksBefore + 1);
   auto* game = static_cast<SyringeMinigame*>(host->currentMinigame.get());
   ASSERT_NE(game->syringe, nullptr);
+  // The contents sit inside the barrel, above the needle (the syringe's origin is its tip).
+  ASSERT_NE(game->syringeFill, nullptr);
+  {
+    eng::Vector3 c[4];
+    game->syringeFill->gameObject()->GetComponent<eng::ui::RectTransform>()->GetLocalCorners(c);
+    const eng::Vector2 at = game->syringeFill->gameObject()->GetComponent<eng::ui::RectTransform>()->anchoredPosition();
+    EXPECT_GT(at.y + c[0].y, 480 * 7.0f / 20);  // above the needle's six rows
+  }
   step(40);
   eng::Vector2 grip = game->syringe->anchoredPosition() + eng::Vector2{0, 200};
   Settle(grip);
@@ -105,11 +120,17 @@ TEST_F(TreatmentTest, ShrapnelComesOutStraightUpAndTearsOnASidewaysJerk) {
 
 TEST_F(TreatmentTest, DislocationIsSetByStrikesTowardTheSocketAndRefusedInPain) {
   Limb* arm = body->limbs[3];
-  arm->dislocated = true;
-  arm->dislocationTimer = 40;
-  host->StartMinigame(std::make_unique<DislocationMinigame>(arm, true), nullptr);
+  // A fresh dislocation, set bare-handed as from the health panel.
+  arm->Dislocate();
+  ASSERT_TRUE(arm->dislocated);
+  ASSERT_GE(arm->dislocationTimer, 80);
+  host->StartMinigame(std::make_unique<DislocationMinigame>(arm, false), nullptr);
   auto* game = static_cast<DislocationMinigame*>(host->currentMinigame.get());
   ASSERT_NE(game->bone, nullptr);
+  // Where the hand reaches it (the hand stays within 524 of the window's centre).
+  const eng::Vector2 startBone = game->bone->anchoredPosition();
+  EXPECT_LT(std::fabs(startBone.x), 524 - 60);
+  EXPECT_LT(std::fabs(startBone.y), 524 - 60);
   step(40);
   // Sweep the gripping hand through the bone toward the socket, a new grab each time.
   for (int strike = 0; strike < 40 && host->running(); ++strike) {

@@ -7,6 +7,7 @@
 #include "items/AttackInfo.h"
 #include "items/InventorySlot.h"
 #include "items/ItemsFixture.h"
+#include "engine/core/Templates.h"
 #include "items/MeleeSwings.h"
 #include "mods/ZQQoLMobileRuntime.h"
 #include "engine/render/SpriteRenderer.h"
@@ -111,6 +112,30 @@ TEST_F(BodyAttackTest, CooldownRefusesAndAMissStillCosts) {
   EXPECT_FALSE(body->Attack(atk, 0));
   EXPECT_FLOAT_EQ(body->stamina, stamina - 1.75f);
   EXPECT_GT(body->attackCooldown, 0);
+}
+
+TEST_F(BodyAttackTest, ThePoweredCuttersSwingABeamAndThePlasmaCutterBitesMetal) {
+  struct Case {
+    const char* tool;
+    const char* anim;
+    const char* sound;
+    bool metal;
+  };
+  for (const Case& c : {Case{"minilaserdrill", "LaserAnim", "laser", false}, Case{"plasmacutter", "LaserAnim", "laser", true},
+                        Case{"heavydrill", "", nullptr, false}, Case{"pickaxe", "SwingAnim", "BSSwing1", false}}) {
+    SCOPED_TRACE(c.tool);
+    const AttackInfo a = MeleeSwings::Record(*MeleeSwings::Find(c.tool));
+    EXPECT_EQ(a.attackAnim, c.anim);
+    if (c.sound) {
+      ASSERT_FALSE(a.swingSounds.empty());
+      EXPECT_EQ(a.swingSounds[0], c.sound);
+      EXPECT_FLOAT_EQ(a.volume, std::string(c.anim) == "LaserAnim" ? 0.8f : 0.5f);
+    } else {
+      EXPECT_TRUE(a.swingSounds.empty());
+    }
+    EXPECT_EQ(a.metalMoreDamage, c.metal);
+    if (!a.attackAnim.empty()) EXPECT_TRUE(eng::Templates::Exists(a.attackAnim));
+  }
 }
 
 TEST_F(BodyAttackTest, ObjectsTakeStructuralDamageAndTheOffHandHitsForThreeQuarters) {

@@ -13,6 +13,7 @@
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
 #include "player/PixelPerfectCamera.h"
+#include "player/ScreenEffects.h"
 #include "player/PlayerFixture.h"
 #include "player/Shaker.h"
 #include "player/VisionMask.h"
@@ -172,6 +173,28 @@ TEST_F(CameraViewTest, BrightnessAndConditionReachTheScreenPasses) {
   world->timeSinceFinishedGeneration = 0;
   step();
   EXPECT_FLOAT_EQ(pc->mainScreenPass->GetFloat("_BrightMult"), 0);
+}
+
+TEST_F(CameraViewTest, TheViewShowsBlurLostEyesBrainDamageAndReversedControls) {
+  step(2);
+  ScreenEffects* fx = nullptr;
+  for (ScreenEffects* f : eng::Engine::FindObjectsOfType<ScreenEffects>()) fx = f;
+  ASSERT_NE(fx, nullptr);
+  const ScreenEffects::Overlay calm = fx->Compute();
+  EXPECT_LT(calm.veil.a, 0.01f);
+  EXPECT_EQ(calm.blind, 0);
+  EXPECT_FALSE(calm.flipped);
+  body->consciousness = 40;  // a blurred view
+  body->eyeGone = body->bothEyesGone = true;
+  body->brainHealth = 50;
+  body->reversedControls = true;
+  step(2);
+  const ScreenEffects::Overlay hurt = fx->Compute();
+  EXPECT_GT(hurt.veil.a, 0.1f);
+  EXPECT_GE(hurt.blind, 1.0f);  // both eyes gone: nothing is left of the view
+  EXPECT_GT(hurt.brain.a, 0.1f);
+  EXPECT_TRUE(hurt.flipped);
+  EXPECT_NEAR(std::fmod(pc->transform().rotation() + 360, 360), 180, 1);  // upside down
 }
 
 TEST_F(CameraViewTest, AlertFadesInHoldsAndFadesOut) {

@@ -66,6 +66,20 @@ TEST_F(EndScreensDrawTest, TheEndScreenShowsItsPictureBehindTheReceipt) {
   EXPECT_GT(Red(paper), 200);  // the receipt's paper
 }
 
+TEST_F(EndScreensDrawTest, ADeathUnderWaterShowsTheDrownedPicture) {
+  ZQPrefs::SetInt(DeathScreen::kFastDeathPref, 1);
+  body->inWater = true;
+  body->brainHealth = 0;
+  step(2);
+  ASSERT_EQ(DeathScreen::main->endPicture, DeathScreen::InWater);
+  eng::Image img = Capture("drowned.png");
+  ASSERT_EQ(img.width, 640);
+  uint32_t low = img.PixelRGBA(60, 330);  // under the water's surface, away from the buttons
+  EXPECT_GT(Blue(low), Red(low) + 20);
+  uint32_t top = img.PixelRGBA(60, 20);  // the cave wall above it
+  EXPECT_GT(Red(top), Blue(top));
+}
+
 TEST_F(EndScreensDrawTest, ADeathLeavesForTheMenuThroughTheEndScreensButton) {
   if (!eng::Engine::HasScene("PreGen")) eng::Engine::RegisterScene("PreGen", [](eng::Scene&) {});
   auto* gui = eng::GuiSystem::active();

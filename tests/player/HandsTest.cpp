@@ -88,6 +88,24 @@ class HandsTest : public PlayerTest {
   }
 };
 
+TEST_F(HandsTest, TheRingsCellsAndCentreHaveTheirPictures) {
+  OpenInventory();
+  ASSERT_NE(pc->radialCircle->sprite, nullptr);  // a disc, not a square
+  EXPECT_EQ(pc->radialCircle->sprite->texture->GetPixel(0, 0).a, 0);  // its corner is clear
+  for (InvButton* b : pc->radialSlotButtons) {
+    ASSERT_NE(b->image, nullptr);
+    EXPECT_NE(b->image->sprite, nullptr) << b->slot;
+  }
+  // An empty hand shows its hand mark; a held item puts the plain plate under it.
+  InvButton* hand = pc->radialSlotButtons.at(0);
+  EXPECT_NE(hand->image->sprite, pc->radialSlotButtons.at(2)->image->sprite);
+  EXPECT_NE(hand->normalSprite->name, pc->radialSlotButtons.at(1)->normalSprite->name);  // left and right
+  Item* it = Real("bandage", BodyPos());
+  body->PickUpItem(it, 0, true);
+  step(2);
+  EXPECT_EQ(hand->image->sprite, hand->mutedSprite);
+}
+
 TEST_F(HandsTest, PickUpFromTheWorldIntoAHandAndTheRefusals) {
   OpenInventory();
   InvButton* hand = pc->radialSlotButtons.at(0);

@@ -14,6 +14,8 @@
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
 #include "items/BodySlots.h"
+#include "additions/SteamManager.h"
+#include "player/DelayedAchievement.h"
 #include "player/PlayerFixture.h"
 
 namespace {
@@ -34,6 +36,34 @@ TEST_F(HudTest, TimeScaleReadoutAndSpeedIcons) {
   EXPECT_EQ(pc->speedImages[0]->color, PlayerCamera::kUnselectedSpeedIcon);
   EXPECT_GT(PlayerCamera::kUnselectedSpeedIcon.r, 0.5f);  // legible on the dark walls
   pc->SetTimeScale(PlayerCamera::SpeedType::Normal, false, true);
+}
+
+TEST_F(HudTest, TheOrdinaryReadoutsHideWhileTheHealthPanelIsOpen) {
+  pc->woundView = eng::GameObject::Create("WoundView");
+  pc->woundView->SetActive(false);
+  ASSERT_NE(pc->mainView, nullptr);
+  ASSERT_TRUE(pc->holdingText->gameObject()->activeInHierarchy());
+  pc->ToggleWoundView(false);
+  ASSERT_TRUE(pc->HealthPanelOpen());
+  EXPECT_FALSE(pc->holdingText->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(pc->depthMeter->activeInHierarchy());
+  EXPECT_TRUE(pc->woundButton->gameObject()->activeInHierarchy());  // the way back stays
+  pc->ToggleWoundView(false);
+  EXPECT_TRUE(pc->holdingText->gameObject()->activeInHierarchy());
+}
+
+TEST_F(HudTest, ADelayedAchievementComesOnlyToALivingPlayer) {
+  pc->DoAchievementDelayed(2, "TISBUTASCRATCH");
+  step(60);
+  EXPECT_FALSE(ZQAchievements::Has("TISBUTASCRATCH"));
+  step(70);
+  EXPECT_TRUE(ZQAchievements::Has("TISBUTASCRATCH"));
+  EXPECT_EQ(pc->GetComponent<DelayedAchievement>(), nullptr);  // it removed itself
+  pc->DoAchievementDelayed(1, "CENTEROFATTENTION");
+  body->brainHealth = 0;
+  step(70);
+  EXPECT_FALSE(ZQAchievements::Has("CENTEROFATTENTION"));
+  EXPECT_EQ(pc->GetComponent<DelayedAchievement>(), nullptr);
 }
 
 TEST_F(HudTest, InfectionMarksLatchUntilTheInfectionIsGone) {

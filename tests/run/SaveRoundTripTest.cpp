@@ -2,6 +2,8 @@
 // the file has the layout other builds read.
 #include <gtest/gtest.h>
 
+#include "body/WoundView.h"
+#include "engine/ui/UiText.h"
 #include "run/SaveFields.h"
 #include "run/Saveable.h"
 #include "run/SaveFixture.h"
@@ -51,6 +53,33 @@ TEST_F(SaveTest, ARichRunComesBackFieldByField) {
   EXPECT_EQ(body->gameObject()->GetComponents<Painkillers>().size(), 1u);
   EXPECT_TRUE(body->GetComponent<Painkillers>()->permanent);
   EXPECT_FLOAT_EQ(body->limbs[6]->GetComponent<ChilledLimb>()->timeLeft, 80);
+}
+
+TEST_F(SaveTest, ANewRunsCharacterIsDrawnShownOnThePanelAndKeptInTheSave) {
+  // Drawn when the controller started on a new run.
+  const auto d = SaveSystem::characterDetails;
+  EXPECT_GE(d[0], static_cast<int>(130 * body->heightMultiplier));
+  EXPECT_LE(d[0], static_cast<int>(160 * body->heightMultiplier));
+  EXPECT_GE(d[1], 10);
+  EXPECT_LE(d[1], 25);
+  EXPECT_GE(d[2], 1);
+  EXPECT_LE(d[2], 99999);
+  EXPECT_GE(d[3], 0);
+  EXPECT_LE(d[3], 9);
+  SaveSystem::SaveGame();
+  EXPECT_EQ(savedRecord()["cId"], d[2]);
+  EXPECT_EQ(savedRecord()["cHeight"], d[0]);
+  ContinueRun();
+  EXPECT_EQ(SaveSystem::characterDetails, d);  // the continued run keeps its character
+  // The health panel shows them.
+  WoundView* view = WoundView::CreatePanel(cam);
+  ASSERT_NE(view, nullptr);
+  SaveSystem::ApplyCharacterDetails(d);
+  EXPECT_EQ(view->cInfo, d);
+  EXPECT_EQ(view->specimenId, d[2]);
+  ASSERT_NE(view->bodyStatText, nullptr);
+  EXPECT_EQ(view->bodyStatText->text(), std::to_string(d[0]) + "cm | " + std::to_string(d[1]) + "y | #" +
+                                            std::to_string(d[2]));
 }
 
 TEST_F(SaveTest, RecipeKnowledgeAndTheMercRunComeBack) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -567,17 +568,26 @@ bool InsideClip(const SDL_Vertex* v, int count, const SDL_Rect& r) {
   return true;
 }
 
+// A triangle list the renderer refuses draws nothing at all: said once per
+// process, since the same list usually comes back every frame.
+void Geometry(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex* v, int count) {
+  static bool reported = false;
+  if (SDL_RenderGeometry(renderer, tex, v, count, nullptr, 0) == 0 || reported) return;
+  reported = true;
+  Log::Warning(std::string("[Render] a triangle list was refused and not drawn: ") + SDL_GetError());
+}
+
 // Draws triangles, clipping them first when a clip rectangle is set.
 void RenderClipped(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex* v, int count, bool hasClip,
                    const SDL_Rect& clip, std::vector<SDL_Vertex>& scratch) {
   if (!hasClip || InsideClip(v, count, clip)) {
-    SDL_RenderGeometry(renderer, tex, v, count, nullptr, 0);
+    Geometry(renderer, tex, v, count);
     return;
   }
   ClipTriangles(v, count, clip, scratch);
   if (scratch.empty()) return;
   SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_RenderGeometry(renderer, tex, scratch.data(), int(scratch.size()), nullptr, 0);
+  Geometry(renderer, tex, scratch.data(), int(scratch.size()));
   SDL_RenderSetClipRect(renderer, &clip);
 }
 }  // namespace

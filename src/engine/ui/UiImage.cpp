@@ -133,6 +133,11 @@ void Image::DrawGraphic(const UiDrawContext& ctx) {
       RadialFan(*this, box.width, box.height, centre, start, sweep);
       int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / 3.0f)));
       auto toVertex = [&](Vector2 p) {
+        // The fan's rim is computed in floats and lands a hair outside the box
+        // at some angles: a texture coordinate below 0 makes the renderer refuse
+        // the whole triangle list.
+        p.x = std::clamp(p.x, 0.0f, box.width);
+        p.y = std::clamp(p.y, 0.0f, box.height);
         DrawVertex v;
         v.position = {box.x + p.x, box.y + box.height - p.y};
         v.color = tint;

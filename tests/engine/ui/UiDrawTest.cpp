@@ -109,6 +109,24 @@ TEST_F(UiDrawTest, MaskClipsChildrenAndFillsCut) {
   EXPECT_EQ(At(200, 110), 0x000000FFu);  // past 30 % of the bar
 }
 
+TEST_F(UiDrawTest, RadialFillDrawsAtEveryAmount) {
+  // A dressing's ring: a full-circle fill of a textured sprite, at every amount
+  // a wrap passes through.
+  auto tex = Texture::Create(4, 4, Color::green());
+  ui::Image* ring = Img(canvasObject, {100, 50, 100, 100}, Color::white());
+  ring->sprite = Sprite::Create(tex, {0, 0, 4, 4}, {0.5f, 0.5f}, 100);
+  ring->type = ui::Image::Type::Filled;
+  ring->fillMethod = ui::Image::FillMethod::Radial360;
+  ring->fillOrigin = 0;
+  int refused = 0;
+  for (int i = 5; i <= 100; ++i) {
+    ring->SetFillAmount(float(i) / 100);
+    step();
+    if (At(147, 60) != 0x00FF00FFu) ++refused;  // just clockwise of the bottom, where it starts
+  }
+  EXPECT_EQ(refused, 0);
+}
+
 TEST_F(UiDrawTest, TiledImageRepeatsItsSprite) {
   auto tex = Texture::Create(10, 10, Color::red());
   tex->filterMode = FilterMode::Point;
