@@ -23,7 +23,9 @@ class Routers : public test::EngineTest {
     host = MakeRuntime();
     port = FreePort();
     ASSERT_TRUE(host->StartHost(port, "Hostie"));
-    for (auto [p, name] : {std::pair{&p2, "Bea"}, std::pair{&p3, "Cal"}}) {
+    for (auto joiner : {std::pair{&p2, "Bea"}, std::pair{&p3, "Cal"}}) {
+      RawPeer* p = joiner.first;
+      const char* name = joiner.second;
       p->server = p->net.Connect("127.0.0.1", port, S::ConnectionKey());
       ASSERT_TRUE(Pump([&] { return p->connected; }));
       p->Send(ZQSessionFrames::BuildHello(Hello(name)));
