@@ -522,13 +522,7 @@ void ZQMultiplayerExtensions::OnHostPlayerJoined(int32_t id, const std::string& 
 }
 
 void ZQMultiplayerExtensions::OnHostPlayerLeft(int32_t id, const std::string& name) {
-  admins.erase(id);
-  godPlayers.erase(id);
-  deadPlayers.erase(id);
-  if (leaveAnnounced.count(id)) return;
-  leaveAnnounced.insert(id);
-  std::string shown = eng::Trim(name).empty() ? "Player " + std::to_string(id) : name;
-  BroadcastSystem(shown + L(" left the game.", " 님이 게임을 떠났어."));
+  if (std::string line = ForgetLeaver(id, name); !line.empty()) BroadcastSystem(line);
 }
 
 void ZQMultiplayerExtensions::OnHostMigrationPromoted() {
@@ -572,11 +566,15 @@ void ZQMultiplayerExtensions::OnClientWelcomed() {
 }
 
 void ZQMultiplayerExtensions::OnRemotePlayerLeftLocal(int32_t id, const std::string& name) {
+  if (std::string line = ForgetLeaver(id, name); !line.empty()) AddLine(line);
+}
+
+std::string ZQMultiplayerExtensions::ForgetLeaver(int32_t id, const std::string& name) {
   admins.erase(id);
   godPlayers.erase(id);
   deadPlayers.erase(id);
-  if (leaveAnnounced.count(id)) return;
+  if (leaveAnnounced.count(id)) return {};
   leaveAnnounced.insert(id);
   std::string shown = eng::Trim(name).empty() ? "Player " + std::to_string(id) : name;
-  AddLine(shown + L(" left the game.", " 님이 게임을 떠났어."));
+  return shown + L(" left the game.", " 님이 게임을 떠났어.");
 }

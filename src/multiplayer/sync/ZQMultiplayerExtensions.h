@@ -176,4 +176,6 @@ class ZQMultiplayerExtensions {
   static void SendAdminAndDeadListsTo(int32_t id, bool deadOnly = false);
   static std::string L(const char* english, const char* korean);
   static bool OfferServer(ServerSlot slot, int32_t sender, const std::string& payload);
+  // Drops a leaving player from the shared sets; its leave line, or empty when already announced.
+  static std::string ForgetLeaver(int32_t id, const std::string& name);
 };
