@@ -30,6 +30,7 @@
 #include "player/ScreenEffects.h"
 #include "run/SaveSystem.h"
 #include "substances/Recipes.h"
+#include "world/LayerFinishPanel.h"
 #include "world/WorldGeneration.h"
 
 namespace app {
@@ -325,15 +326,18 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return Compare(w[1] + " " + w[2], *v, w[3], w[4]);
   }
   if (what == "panel") {
-    if (n != 3 || (w[2] != "open" && w[2] != "closed")) return usage("panel health|inventory|pause|end|console open|closed");
+    if (n != 3 || (w[2] != "open" && w[2] != "closed"))
+      return usage("panel health|inventory|pause|end|console|layerend open|closed");
     PlayerCamera* cam = PlayerCamera::main;
     bool open = w[1] == "health" ? cam->HealthPanelOpen()
                 : w[1] == "inventory" ? cam->radialOpen
                 : w[1] == "pause" ? cam->PauseMenuOpen()
                 : w[1] == "end" ? DeathScreen::main && DeathScreen::main->endScreenShown
                 : w[1] == "console" ? ConsoleScript::instance && ConsoleScript::instance->active
+                : w[1] == "layerend" ? LayerFinishPanel::IsShown()
                 : false;
-    if (w[1] != "health" && w[1] != "inventory" && w[1] != "pause" && w[1] != "end" && w[1] != "console")
+    if (w[1] != "health" && w[1] != "inventory" && w[1] != "pause" && w[1] != "end" && w[1] != "console" &&
+        w[1] != "layerend")
       return "there is no panel " + w[1];
     if (open == (w[2] == "open")) return std::nullopt;
     return "the " + w[1] + " panel is " + (open ? "open" : "closed");

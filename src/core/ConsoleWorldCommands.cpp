@@ -34,6 +34,8 @@
 #include "substances/WaterContainerItem.h"
 #include "world/BuildingEntity.h"
 #include "world/FluidManager.h"
+#include "world/ExplosionParams.h"
+#include "world/LayerModifier.h"
 #include "world/WorldGeneration.h"
 
 using namespace console;
@@ -150,7 +152,15 @@ void Teleport(const Args& a) {
   Log("Teleported player to " + FormatVector(pos) + ".");
 }
 
-void SkipLayer(const Args&) { NotAvailable("Changing layers"); }
+void SkipLayer(const Args& a) {
+  WorldGeneration& w = World();
+  const int index = a.size() > 1 ? ParseInt(a[1]) : w.biomeDepth + 1;
+  w.biomeDepth = index - 1;
+  w.StartRoutine(w.RegenerateWorld(false));
+  if (index < 0 || index >= static_cast<int>(w.biomeTitles.size()))
+    throw CommandError("Index was out of range. Must be non-negative and less than the size of the list.");
+  Log("Going to layer " + std::to_string(index) + " (" + w.biomeTitles[static_cast<size_t>(index)] + ").");
+}
 
 void SaveAndQuit(const Args&) {
   WorldGeneration& w = World();
@@ -196,8 +206,14 @@ void AddXp(const Args& a) {
 }
 
 void ApplyLayerModifier(const Args& a) {
-  ParseInt(a[1]);
-  NotAvailable("Layer modifiers");
+  const int index = ParseInt(a[1]);
+  try {
+    World().ApplySpecificModifier(index);
+  } catch (const std::out_of_range& e) {
+    throw CommandError(e.what());
+  }
+  Log(std::string("Applied layer modifier \"") +
+      LayerModifier::availableModifiers()[static_cast<size_t>(index)]->ClassName() + "\".");
 }
 
 void NukePlayerPrefs(const Args& a) {
@@ -296,12 +312,23 @@ std::vector<Command::ArgDescription> ExplodeArguments() {
 }
 
 void Explode(const Args& a) {
-  ParsePosition(a[1]);
+  ExplosionParams p;
+  p.position = ParsePosition(a[1]);
+  // The optional arguments, in the order of the argument table.
+  RangeF* ranges[] = {&p.muscleDamage, &p.skinDamage};
+  float* floats[] = {&p.skinDamageChance, &p.boneBreakChance, &p.dislocationChance, &p.disfigureChance,
+                     &p.bleedChance};
+  float* after[] = {&p.structuralDamage, &p.range, &p.velocity, &p.shrapnelChance};
   for (size_t i = 2; i < a.size() && i <= 14; ++i) {
-    if (i == 2 || i == 3 || i == 9) ParseRangeF(a[i]);
-    else if (i < 14) ParseFloat(a[i]);
+    if (i <= 3) *ranges[i - 2] = ParseRangeF(a[i]);
+    else if (i <= 8) *floats[i - 4] = ParseFloat(a[i]);
+    else if (i == 9) p.bleedAmount = ParseRangeF(a[i]);
+    else if (i <= 13) *after[i - 10] = ParseFloat(a[i]);
+    else p.sound = a[i];
   }
-  NotAvailable("Explosions");
+  World();
+  WorldGeneration::CreateExplosion(p);
+  Log("Created explosion at " + FormatVector(p.position) + ".");
 }
 
 void FloodFill(const Args& a) {

@@ -31,6 +31,9 @@ eng::Routine WorldGeneration::WorldPreprocess() {
   if (Body* b = body(); b && b->gameObject()) b->transform().SetPosition(eng::Vector3{0, 0, 0});
   currentTempCurve = biomeDepth;
   chipHeight.reset();
+  if (biomeOverride == OverrideSceneType::None) ResetLayerModifiers();
+  BuildRainMap();
+  UpdateBiomePostProcess();
 }
 
 std::vector<std::pair<std::string, int>> WorldGeneration::BackgroundSprites() const {

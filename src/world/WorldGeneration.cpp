@@ -279,18 +279,7 @@ void WorldGeneration::UpdateWorld() {
     for (int cy = 0; cy < static_cast<int>(chunkHeight); ++cy) RedrawChunkNow(cx, cy);
 }
 
-void WorldGeneration::Update() {
-  timeSinceFinishedGeneration += eng::Time::deltaTime();
-  // The layer clock: once the layer's time is up the radiation front starts sinking.
-  layerTimeSpent += eng::Time::deltaTime();
-  if (layerTimeSpent > maxTimePerLayer && RadiationLine::line && !RadiationLine::line->active &&
-      biomeOverride == OverrideSceneType::None && biomeDepth <= 8 && !unchippedMode)
-    RadiationLine::line->Activate();
-  RefreshChunkWindow(CameraPosition());
-}
-
 void WorldGeneration::LateUpdate() {
-  realTimeElapsed += eng::Time::unscaledDeltaTime();
   FlushChunkRedraws();
 }
 

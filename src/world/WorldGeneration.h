@@ -15,6 +15,7 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Gradient.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/sprite/Sprite.h"
 #include "world/LayerRandom.h"
 #include "world/RunSettingValue.h"
@@ -228,4 +229,5 @@ class WorldGeneration : public eng::Component {
 
 #include "world/WorldGenerationPipeline.inc"
 #include "world/WorldObjectsPlacement.inc"
+#include "world/WorldLayerFlow.inc"
 };

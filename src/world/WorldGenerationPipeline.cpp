@@ -21,6 +21,8 @@
 #include "core/Units.h"
 #include "engine/render/Material.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Light2D.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -37,6 +39,7 @@
 #include "run/SaveSystem.h"
 #include "world/BlockPalette.h"
 #include "world/FluidManager.h"
+#include "world/LayerOverlay.h"
 #include "world/WorldGeneration.h"
 #include "core/ConsoleScript.h"
 
@@ -98,7 +101,25 @@ WorldGeneration* WorldGeneration::CreateLayerObject() {
   auto* loading = eng::GameObject::Create("LoadingScreen");
   loading->SetActive(false);
   go->AddComponent<eng::AudioSource>();  // the cave ambience, taken by the layer when it wakes
+  // The ambient light of the layer (its intensity is the layer step's).
+  auto* ambient = go->AddComponent<eng::Light2D>();
+  ambient->lightType = eng::Light2DType::Global;
+  ambient->intensity = 0;
   auto* w = go->AddComponent<WorldGeneration>();
+  // The earthquake rumble and the rain, looping silently until the layer step gives them a volume.
+  auto loopSource = [go](const char* name, const char* clip) {
+    auto* child = eng::GameObject::Create(name, go);
+    auto* src = child->AddComponent<eng::AudioSource>();
+    src->playOnAwake = false;
+    src->clip = eng::AudioClip::Load(clip);
+    src->loop = true;
+    src->volume = 0;
+    if (src->clip) src->Play();
+    return src;
+  };
+  w->earthquakeSource = loopSource("EarthquakeSound", "Sounds/earthquakeloop");
+  w->rainLoopSource = loopSource("RainSound", "Sounds/rainloop");
+  eng::GameObject::Create("LayerOverlay", go)->AddComponent<LayerOverlay>()->sortingOrder = LayerOverlay::kSortingOrder;
   if (!FluidManager::main) eng::GameObject::Create("FluidManager")->AddComponent<FluidManager>();
   std::tie(w->chunkWidth, w->chunkHeight) = LayerChunkCounts();
   // The block palette gives the chunks their tiles, and so their colliders.
@@ -430,9 +451,6 @@ eng::Routine WorldGeneration::GenerateWorld() {
   co_await RunStage("WorldPlaceEntities", WorldPlaceEntities(), &failed);
   if (failed) co_return;
 
-  ZQSetLoadingProgress(0.94f, kStagePlacingEntities, false);
-  layerTimeSpent = 0;
-  if (RadiationLine::line) RadiationLine::line->Deactivate();
   TraceTutorialGeneration("FinishWorldGeneration");
   co_await RunStage("FinishWorldGeneration", FinishWorldGeneration(), &failed);
   if (failed) co_return;
@@ -447,19 +465,4 @@ eng::Routine WorldGeneration::WorldPlaceEntities() {
   co_await GenerationFrame();
   PopulateLayer();
   placementBodyY.reset();
-}
-
-eng::Routine WorldGeneration::FinishWorldGeneration() {
-  if (biomeOverride == OverrideSceneType::None && biomeDepth <= 9) DistributeMiniBarrels();
-  generatingWorld = false;
-  // Chunks drawn while the player was placed go dark; the window opens around the camera.
-  DisableAllChunks();
-  UpdateChunkVisibility();
-  timeSinceFinishedGeneration = 0;
-  ZQCompleteLoadingProgress();
-  if (loadingObject) loadingObject->SetActive(false);
-  // The life pod lands on the first layer of a run: the camera shakes a second later.
-  if (biomeDepth == 0 && biomeOverride == OverrideSceneType::None && PlayerCamera::main)
-    PlayerCamera::main->Invoke("LifePodShake", 1);
-  co_return;
 }

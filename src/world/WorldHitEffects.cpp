@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
 #include "engine/render/TextRenderer.h"
 #include "items/HitFlash.h"
 #include "world/DamageNumberScript.h"
@@ -17,6 +19,44 @@
 
 namespace {
 constexpr int kEffectsOrder = 600;  // over blocks, objects and bodies
+constexpr int kWallStainOrder = -50;  // on the backdrop, behind blocks and bodies
+constexpr int kGroundStainOrder = 1001;  // on the block face, just over the chunks
+
+// Our pixel-art splats: '#' full ink, '+' thinner ink.
+const std::vector<std::string> kSplat = {
+    "....+.....+.....", "...###...+##....", "..#####.####+...", ".+##########....", "..###########+..",
+    "...##########...", "+.############..", "..#############.", ".+############..", "...##########+..",
+    "..+#########....", "....########+...", "...+.######.....", ".....+###.+.....", "........+.......",
+    "................"};
+const std::vector<std::string> kDrip = {"##############", "#############+", "+###########+.", ".+#.####.##+..",
+                                        "..+.#+#..#+...", "....+.+..+....", "......+......."};
+const std::vector<std::string> kBlast = {
+    "....+++++++.....", "..++#######++...", ".+###########+..", ".#############+.", "+##############+",
+    "+##############+", "+##############+", "+##############+", "+##############+", "+##############+",
+    ".+#############.", ".+############+.", "..+##########+..", "...++######++...", ".....++++++.....",
+    "................"};
+
+eng::SpritePtr Splat(const std::vector<std::string>& rows, eng::Color ink, float pixelsPerUnit, eng::Vector2 pivot) {
+  auto tex = eng::Texture::FromRows(rows, [ink](char c) {
+    if (c == '#') return ink;
+    if (c == '+') return eng::Color{ink.r, ink.g, ink.b, ink.a * 0.5f};
+    return eng::Color::clear();
+  });
+  tex->filterMode = eng::FilterMode::Point;
+  return eng::Sprite::Create(tex, eng::Rect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
+                             pivot, pixelsPerUnit);
+}
+
+void RegisterDecal(std::vector<std::string>& out, const char* path, eng::SpritePtr sprite, int order) {
+  out.push_back(path);
+  eng::Templates::Register(path, [sprite, order, name = std::string(path)](const eng::TemplateContext&) {
+    auto* go = eng::GameObject::Create(name);
+    auto* sr = go->AddComponent<eng::SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->sortingOrder = order;
+    return go;
+  });
+}
 }  // namespace
 
 void DamageNumberScript::Update() {
@@ -40,7 +80,18 @@ std::vector<std::string> world_hit_effects::RegisterTemplates() {
     go->AddComponent<HitFlash>();
     return go;
   });
-  return {"DamageText", "Special/HitFlash"};
+  std::vector<std::string> out{"DamageText", "Special/HitFlash"};
+  const eng::Color animal{0.45f, 0.05f, 0.06f, 1}, human{0.58f, 0.03f, 0.04f, 1}, vomit{0.6f, 0.57f, 0.26f, 1};
+  RegisterDecal(out, "wallblood", Splat(kSplat, animal, 16, {0.5f, 0.5f}), kWallStainOrder);
+  RegisterDecal(out, "wallbloodhuman", Splat(kSplat, human, 16, {0.5f, 0.5f}), kWallStainOrder);
+  RegisterDecal(out, "wallvomit", Splat(kSplat, vomit, 16, {0.5f, 0.5f}), kWallStainOrder);
+  // A ground stain sits on the top face of its cell and runs a little down it.
+  RegisterDecal(out, "Special/blockblood", Splat(kDrip, animal, 14, {0.5f, -0.6f}), kGroundStainOrder);
+  RegisterDecal(out, "Special/blockbloodhuman", Splat(kDrip, human, 14, {0.5f, -0.6f}), kGroundStainOrder);
+  RegisterDecal(out, "Special/blockvomit", Splat(kDrip, vomit, 14, {0.5f, -0.6f}), kGroundStainOrder);
+  RegisterDecal(out, "Special/blastmark", Splat(kBlast, {0.05f, 0.04f, 0.04f, 0.75f}, 0.8f, {0.5f, 0.5f}),
+                kWallStainOrder + 1);
+  return out;
 }
 
 eng::Gradient WorldGeneration::DefaultStructureDamageGrad() {

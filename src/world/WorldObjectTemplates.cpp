@@ -1,5 +1,7 @@
 #include "world/WorldObjectTemplates.h"
 
+#include "world/BleedParticle.h"
+
 #include "world/WorldHitEffects.h"
 
 #include <algorithm>
@@ -215,6 +217,12 @@ eng::GameObject* BuildEffect(const std::string& path, const eng::json& d, const 
   ps->rateOverTime = std::max(Num(d, "rate", 0), 0.0f);
   int burst = std::clamp(static_cast<int>(Num(d, "burst", 0)), 0, kMaxBurst);
   if (burst > 0) ps->bursts.push_back(eng::ParticleBurst{0, burst, 1, 0.01f, 1});
+  // Blood and vomit leave stains where their particles end.
+  if (d.contains("stains") && d["stains"].is_string()) {
+    auto* bleed = go->AddComponent<BleedParticle>();
+    bleed->vomit = d["stains"] == "vomit";
+    bleed->isHuman = d["stains"] == "human";
+  }
   go->SetActive(true);
   // A one-shot burst removes its object once its last particle can have died.
   if (!ps->loop) eng::Engine::Destroy(go, ps->duration + ps->startLifetime.max + 0.1f);
