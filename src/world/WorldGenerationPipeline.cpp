@@ -451,6 +451,7 @@ eng::Routine WorldGeneration::GenerateWorld() {
   co_await RunStage("WorldPlaceEntities", WorldPlaceEntities(), &failed);
   if (failed) co_return;
 
+  ZQSetLoadingProgress(0.94f, kStagePlacingEntities, false);
   TraceTutorialGeneration("FinishWorldGeneration");
   co_await RunStage("FinishWorldGeneration", FinishWorldGeneration(), &failed);
   if (failed) co_return;

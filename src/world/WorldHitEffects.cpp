@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -36,23 +37,39 @@ const std::vector<std::string> kBlast = {
     ".+#############.", ".+############+.", "..+##########+..", "...++######++...", ".....++++++.....",
     "................"};
 
-eng::SpritePtr Splat(const std::vector<std::string>& rows, eng::Color ink, float pixelsPerUnit, eng::Vector2 pivot) {
-  auto tex = eng::Texture::FromRows(rows, [ink](char c) {
+struct SplatLook {
+  const std::vector<std::string>* rows;
+  eng::Color ink;
+  float pixelsPerUnit;
+  eng::Vector2 pivot;
+};
+
+eng::SpritePtr Splat(const SplatLook& look) {
+  auto tex = eng::Texture::FromRows(*look.rows, [ink = look.ink](char c) {
     if (c == '#') return ink;
     if (c == '+') return eng::Color{ink.r, ink.g, ink.b, ink.a * 0.5f};
     return eng::Color::clear();
   });
   tex->filterMode = eng::FilterMode::Point;
   return eng::Sprite::Create(tex, eng::Rect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
-                             pivot, pixelsPerUnit);
+                             look.pivot, look.pixelsPerUnit);
 }
 
-void RegisterDecal(std::vector<std::string>& out, const char* path, eng::SpritePtr sprite, int order) {
+// One picture per decal, drawn on first use. The cache is never destroyed:
+// the engine's texture bookkeeping may be gone before it at exit.
+eng::SpritePtr CachedSplat(const std::string& path, const SplatLook& look) {
+  static auto* cache = new std::map<std::string, eng::SpritePtr>();
+  auto& s = (*cache)[path];
+  if (!s) s = Splat(look);
+  return s;
+}
+
+void RegisterDecal(std::vector<std::string>& out, const char* path, SplatLook look, int order) {
   out.push_back(path);
-  eng::Templates::Register(path, [sprite, order, name = std::string(path)](const eng::TemplateContext&) {
+  eng::Templates::Register(path, [look, order, name = std::string(path)](const eng::TemplateContext&) {
     auto* go = eng::GameObject::Create(name);
     auto* sr = go->AddComponent<eng::SpriteRenderer>();
-    sr->sprite = sprite;
+    sr->sprite = CachedSplat(name, look);
     sr->sortingOrder = order;
     return go;
   });
@@ -82,14 +99,14 @@ std::vector<std::string> world_hit_effects::RegisterTemplates() {
   });
   std::vector<std::string> out{"DamageText", "Special/HitFlash"};
   const eng::Color animal{0.45f, 0.05f, 0.06f, 1}, human{0.58f, 0.03f, 0.04f, 1}, vomit{0.6f, 0.57f, 0.26f, 1};
-  RegisterDecal(out, "wallblood", Splat(kSplat, animal, 16, {0.5f, 0.5f}), kWallStainOrder);
-  RegisterDecal(out, "wallbloodhuman", Splat(kSplat, human, 16, {0.5f, 0.5f}), kWallStainOrder);
-  RegisterDecal(out, "wallvomit", Splat(kSplat, vomit, 16, {0.5f, 0.5f}), kWallStainOrder);
+  RegisterDecal(out, "wallblood", SplatLook{&kSplat, animal, 16, {0.5f, 0.5f}}, kWallStainOrder);
+  RegisterDecal(out, "wallbloodhuman", SplatLook{&kSplat, human, 16, {0.5f, 0.5f}}, kWallStainOrder);
+  RegisterDecal(out, "wallvomit", SplatLook{&kSplat, vomit, 16, {0.5f, 0.5f}}, kWallStainOrder);
   // A ground stain sits on the top face of its cell and runs a little down it.
-  RegisterDecal(out, "Special/blockblood", Splat(kDrip, animal, 14, {0.5f, -0.6f}), kGroundStainOrder);
-  RegisterDecal(out, "Special/blockbloodhuman", Splat(kDrip, human, 14, {0.5f, -0.6f}), kGroundStainOrder);
-  RegisterDecal(out, "Special/blockvomit", Splat(kDrip, vomit, 14, {0.5f, -0.6f}), kGroundStainOrder);
-  RegisterDecal(out, "Special/blastmark", Splat(kBlast, {0.05f, 0.04f, 0.04f, 0.75f}, 0.8f, {0.5f, 0.5f}),
+  RegisterDecal(out, "Special/blockblood", SplatLook{&kDrip, animal, 14, {0.5f, -0.6f}}, kGroundStainOrder);
+  RegisterDecal(out, "Special/blockbloodhuman", SplatLook{&kDrip, human, 14, {0.5f, -0.6f}}, kGroundStainOrder);
+  RegisterDecal(out, "Special/blockvomit", SplatLook{&kDrip, vomit, 14, {0.5f, -0.6f}}, kGroundStainOrder);
+  RegisterDecal(out, "Special/blastmark", SplatLook{&kBlast, {0.05f, 0.04f, 0.04f, 0.75f}, 0.8f, {0.5f, 0.5f}},
                 kWallStainOrder + 1);
   return out;
 }

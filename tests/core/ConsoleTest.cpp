@@ -497,10 +497,15 @@ TEST_F(ConsoleWorldTest, SpawnCharacterAndTheInterfaceToggle) {
   EXPECT_TRUE(cam->mainCanvas->activeSelf());
 }
 
-TEST_F(ConsoleWorldTest, NotYetBuiltPartsSayThatThey) {
-  EXPECT_EQ(Run("explode player 10-20"), Fail("explode", "Explosions is not available yet."));
+TEST_F(ConsoleWorldTest, LayerCommandsAndTheOnesNotYetBuilt) {
+  EXPECT_EQ(Run("explode 3,4 10-20 0-0 0 0 0 0 0 4-4 0 0.5"), "Created explosion at (3.00, 4.00).");
   EXPECT_EQ(Run("explode player -5-10"), Fail("explode", "\"-5-10\" is not a valid range! (#-#)"));
-  EXPECT_EQ(Run("skiplayer"), Fail("skiplayer", "Changing layers is not available yet."));
+  EXPECT_EQ(Run("applylayermodifier 19"),
+            Fail("applylayermodifier", "There are only 19 modifiers available, index 19 is invalid!"));
+  EXPECT_EQ(Run("applylayermodifier 1"), "Applied layer modifier \"WarmModifier\".");
+  EXPECT_EQ(world->temperatureOffset, 4);
+  world->ResetLayerModifiers();
+  EXPECT_EQ(world->temperatureOffset, 0);
   EXPECT_EQ(Run("music skiptime"), Fail("music", "Expected at least 2 arguments, but got 1."));
   EXPECT_EQ(Run("music skiptime 4"), Fail("music", "Can't skip time when no music track is playing!"));
   world->biomeDepth = 9;

@@ -60,8 +60,12 @@ class GenerationTest : public test::EngineTest {
     for (int i = 0; i < maxFrames; ++i) {
       step();
       if (seen.empty() || seen.back() != w.ZQLoadingProgress()) seen.push_back(w.ZQLoadingProgress());
-      if (i > 2 && !w.generatingWorld && !w.instantiatingWorld && (w.zqLoadingProgress >= 1 || !w.generationError.empty()))
+      if (i > 2 && !w.generatingWorld && !w.instantiatingWorld && (w.zqLoadingProgress >= 1 || !w.generationError.empty())) {
+        // The finish shows the layer a frame after its progress is full.
+        step();
+        step();
         break;
+      }
     }
     return seen;
   }
@@ -370,6 +374,7 @@ TEST_F(GenerationTest, GameSceneLayerShowsLoadingScreenUntilReady) {
     step();
     if (w->generatingWorld && w->loadingObject->activeSelf()) shownWhileGenerating = true;
   }
+  step();  // the finish hides the loading screen a frame after the progress is full
   EXPECT_TRUE(shownWhileGenerating);
   EXPECT_FALSE(w->loadingObject->activeSelf());
   EXPECT_EQ(w->width, 1024u);
