@@ -1,5 +1,6 @@
 // The world's settings: the backdrop colour follows "darkerbackground" at
-// once when a layer exists, and any layer built later reads the same input.
+// once when a layer exists, and any layer built later reads the same input;
+// "bloom" and "filmgrain" redo the layer's post look.
 #include <variant>
 
 #include "core/Settings.h"
@@ -19,9 +20,16 @@ void ApplyDarkerBackground(const Setting& s) {
   if (WorldGeneration* w = WorldGeneration::world) w->UpdateAllBackgroundColors();
 }
 
+// The layer's post look reads both settings when it is applied.
+void ApplyPostLook(const Setting&) {
+  if (WorldGeneration* w = WorldGeneration::world) w->UpdateBiomePostProcess();
+}
+
 struct WorldSettingsRegistration {
   WorldSettingsRegistration() {
     Settings::RegisterTarget("darkerbackground", ApplyDarkerBackground);
+    Settings::RegisterTarget("bloom", ApplyPostLook);
+    Settings::RegisterTarget("filmgrain", ApplyPostLook);
     eng::Statics::RegisterReset("WorldGeneration.backgroundColorInputs",
                                 [] { WorldGeneration::backgroundColorInputs = {}; });
   }

@@ -1,7 +1,7 @@
 // The descent played in the real executable: the bottom of the first layer,
 // its panel, Continue to the second layer; and Save and exit there, then the
 // run continued from the menu on the next layer. Screenshots and logs stay in
-// the build folder's "descent".
+// the build folder's "descent/<test>".
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +24,10 @@ std::string Read(const fs::path& p) {
 
 class DescentTest : public ::testing::Test {
  protected:
-  fs::path out = fs::path(VESSRIN_BUILD_DIR) / "descent";
+  fs::path out;
   void SetUp() override {
+    // Each test plays in its own folder: the suite runs them side by side.
+    out = fs::path(VESSRIN_BUILD_DIR) / "descent" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(out / "data");
     fs::create_directories(out / "data");
     // A player who has done the basic course: the menu lets a new run start.

@@ -312,21 +312,29 @@ TEST_F(LayerFlowTest, StainsStayOnTheirBlockAndGoWithIt) {
   EXPECT_GT(CountNamed("wallbloodhuman") + CountNamed("Special/blockbloodhuman"), 0);
 }
 
-// Memory and objects do not grow from layer to layer.
+// Memory and objects do not grow from layer to layer. The first round through
+// the layers loads what each layer needs once; a second round ends where it began.
 TEST_F(LayerFlowTest, TwelveLayerChangesKeepObjectsAndMemoryLevel) {
   BootRun();
   WorldGeneration& w = world();
-  w.StartRoutine(w.RegenerateWorld(false));
-  ASSERT_TRUE(WaitForLayer(1));
-  step(10);
+  auto twelveChanges = [&] {
+    for (int change = 1; change <= 12; ++change) {
+      const int next = w.biomeDepth < w.amountOfLayers - 1 ? w.biomeDepth + 1 : 1;
+      w.StartRoutine(w.RegenerateWorld(false));
+      if (!WaitForLayer(next)) return false;
+    }
+    step(10);
+    return true;
+  };
+  ASSERT_TRUE(twelveChanges());
+  ASSERT_EQ(w.biomeDepth, 1);  // round the last layer and back on layer 1
   const int objects = LiveObjects();
   const long rss = ResidentKiB();
-  for (int change = 2; change <= 12; ++change) {
-    const int next = w.biomeDepth < w.amountOfLayers - 1 ? w.biomeDepth + 1 : 1;
-    w.StartRoutine(w.RegenerateWorld(false));
-    ASSERT_TRUE(WaitForLayer(next)) << "change " << change;
-  }
-  ASSERT_EQ(w.biomeDepth, 1);  // round the last layer and back on layer 1
+  ASSERT_TRUE(twelveChanges());
+  ASSERT_EQ(w.biomeDepth, 2);
+  w.biomeDepth = 0;
+  w.StartRoutine(w.RegenerateWorld(false));
+  ASSERT_TRUE(WaitForLayer(1));
   step(10);
   EXPECT_LE(LiveObjects(), objects * 11 / 10) << "objects on layer 1 before: " << objects;
   EXPECT_LE(ResidentKiB(), rss * 11 / 10) << "KiB on layer 1 before: " << rss;
