@@ -115,8 +115,11 @@ void WorldGeneration::TickEarthquakes(float dt) {
 
 void WorldGeneration::BuildRainMap() {
   // Soft clouds of rain with dry gaps between them, fixed for the layer.
+  // Seeded from the layer's own seed, not drawn from the build's stream: the
+  // terrain built after it stays what the seed gives.
+  const uint32_t seed = LayerRandom::LayerSeed(runSeed.value_or(0), biomeDepth, endlessLoops) ^ 0x5EEDu;
   eng::Noise noise;
-  noise.SetSeed(static_cast<int>(eng::Random::Range(0.0f, 1e6f)));
+  noise.SetSeed(static_cast<int>(seed & 0x7FFFFFFF));
   noise.SetFrequency(0.12f);
   fungalRainMap.assign(static_cast<size_t>(kRainMapSize) * kRainMapSize, 0);
   for (int y = 0; y < kRainMapSize; ++y)
