@@ -37,6 +37,7 @@ class LayerFlowTest : public worldtest::GameSceneTest {
   void BootRun(float modifierChance = 0) {
     Boot();
     WorldGeneration::runSettings["layermodifierchance"] = modifierChance;
+    world().ResetLayerModifiers();  // whatever the first layer drew
   }
   int CountNamed(const std::string& name) {
     int n = 0;
@@ -255,13 +256,13 @@ TEST_F(LayerFlowTest, AnExplosionDigsAHoleAndHurtsWhatIsInTheOpen) {
   e.range = 5;
   e.shrapnelChance = 0;
   WorldGeneration::CreateExplosion(e);
+  EXPECT_EQ(body().consciousness, 0);  // the head took the blast
   step();
   EXPECT_EQ(w.GetBlock(centre), 0);
   float after = 0;
   for (Limb* l : body().limbs) after += l->muscleHealth;
   EXPECT_LT(after, muscle);
   EXPECT_LE(item->condition, cond);
-  EXPECT_EQ(body().consciousness, 0);  // the head took the blast
   EXPECT_GE(CountNamed("Special/blastmark"), 1);
 
   // Behind a wall of border rock, which no blast breaks, the body takes
