@@ -255,6 +255,7 @@ TEST_F(LayerFlowTest, AnExplosionDigsAHoleAndHurtsWhatIsInTheOpen) {
   e.position = centre;
   e.range = 5;
   e.shrapnelChance = 0;
+  e.disfigureChance = 0;  // a disfigurement would wake the head to 30
   WorldGeneration::CreateExplosion(e);
   EXPECT_EQ(body().consciousness, 0);  // the head took the blast
   step();
