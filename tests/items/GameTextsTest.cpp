@@ -82,9 +82,6 @@ TEST_F(GameTextsTest, NoTextTheGameShowsIsARawKeyInAnyLanguage) {
     std::string err;
     ASSERT_TRUE(ZQLanguageV106::Apply(code, err)) << err;
     ASSERT_EQ(Locale::CurrentLangName(), code);
-    // The English and Korean tables carry everything themselves; the seeded languages
-    // may leave limb and block names to the English reference table.
-    const bool complete = std::string(code) == "EN" || std::string(code) == "ko-KR";
     Item::SetupItems();
     Recipes::SetUpRecipes();
     ASSERT_EQ(Item::GlobalItems.size(), Item::CatalogueIds().size() + 5);  // and the port's rows
@@ -99,8 +96,8 @@ TEST_F(GameTextsTest, NoTextTheGameShowsIsARawKeyInAnyLanguage) {
       rows.push_back({id + "dsc", Locale::Buildings, Locale::GetBuilding(id + "dsc"), true});
     }
     for (const auto& limb : BodyTemplate::Get().limbs) {
-      rows.push_back({limb.name, Locale::Other, Locale::GetOther(limb.name), complete, true});
-      rows.push_back({limb.name + "Short", Locale::Other, Locale::GetOther(limb.name + "Short"), complete});
+      rows.push_back({limb.name, Locale::Other, Locale::GetOther(limb.name), true, true});
+      rows.push_back({limb.name + "Short", Locale::Other, Locale::GetOther(limb.name + "Short"), true});
     }
     for (const auto& [id, liquid] : Liquids::Registry()) {
       rows.push_back({liquid.localeName, Locale::Other, Locale::GetOther(liquid.localeName), true});
@@ -109,7 +106,7 @@ TEST_F(GameTextsTest, NoTextTheGameShowsIsARawKeyInAnyLanguage) {
     for (uint16_t b = 1; b < BlockInfo::kBlockCount; ++b) {  // 0 is air, never shown
       auto info = WorldGeneration::GetBlockInfo(b);
       ASSERT_TRUE(info.has_value());
-      rows.push_back({BlockInfo::NameKey(b), Locale::Other, info->name, complete});
+      rows.push_back({BlockInfo::NameKey(b), Locale::Other, info->name, true});
     }
     for (const Recipe& r : Recipes::recipes) {
       const int table = r.result.isLiquid ? Locale::Other : Locale::Main;
@@ -129,6 +126,23 @@ TEST_F(GameTextsTest, NoTextTheGameShowsIsARawKeyInAnyLanguage) {
     // Status icons: every text of the English table, in each language's own table.
     for (const auto& [key, text] : english.moodles)
       if (!text.empty()) rows.push_back({key, Locale::Moodles, Locale::GetMoodle(key), true});
+
+    // A seeded language reads in that language: English stand-ins are the exception
+    // (names that read the same, such as "ePDA" or "Magma"), not the rule.
+    size_t sameAsEnglish = 0, compared = 0;
+    if (std::string(code) != "EN") {
+      for (const Row& r : rows) {
+        if (r.table == Locale::Other) continue;
+        const auto& en = r.table == Locale::Main ? english.main : r.table == Locale::Buildings ? english.buildings
+                                                                                                : english.moodles;
+        auto it = en.find(r.key);
+        if (it == en.end() || it->second.empty()) continue;
+        ++compared;
+        if (it->second == r.shown) ++sameAsEnglish;
+      }
+      EXPECT_GT(compared, 1000u);
+      EXPECT_LT(sameAsEnglish * 20, compared) << sameAsEnglish << " of " << compared << " texts are the English ones";
+    }
 
     for (const Row& r : rows) {
       if (r.ownTable) {
