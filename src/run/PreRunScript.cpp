@@ -48,7 +48,12 @@ void PreRunScript::Awake() {
   GlobalDark::CheckForDark();
   ConsoleScript::CheckForConsole();
   runSettings = RunSettings::GetPreset("normal").presetValues;
+  runSettingObjects.clear();
   characterSelected = 0;
+}
+
+void PreRunScript::Update() {
+  if (!UsesCompactMobileMenu()) HandleRunScreen();
 }
 
 void PreRunScript::OnDestroy() {
@@ -217,14 +222,6 @@ void PreRunScript::OpenLocaleFolder() { OpenInFileBrowser(ZQPlatformPaths::Langu
 void PreRunScript::OpenInFileBrowser(const std::string& folder) {
   eng::Clipboard::SetText(folder);
   Alert("Folder access differs on this platform. The path was copied to the clipboard:\n" + folder);
-}
-
-void PreRunScript::ApplyPreset(const std::string& presetName) {
-  RunSettings::ApplyPreset(runSettings, presetName);
-  const auto& ps = RunSettings::presets();
-  currentPreset = RunSettings::kCustomPreset;
-  for (size_t i = 0; i < ps.size(); ++i)
-    if (ps[i].presetName == presetName) currentPreset = static_cast<int>(i);
 }
 
 bool PreRunScript::CharacterUnlocked(int character) {

@@ -4,13 +4,16 @@
 // menu's operations (new run, continue, tutorial, quit, story, custom music).
 // Every switch darkens the screen first and then loads the game scene.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "run/RunSettings.h"
 
 namespace eng {
 class GameObject;
 }
+class RunSettingDisplay;
 
 class PreRunScript : public eng::Component {
  public:
@@ -36,6 +39,21 @@ class PreRunScript : public eng::Component {
 
   RunSettingMap runSettings;
   int currentPreset = 0;
+
+  // The run-settings screen (its host points these at its own objects).
+  bool customSettingsActive = false;
+  float customSettingActiveAnim = 0;
+  float customSettingMenuClosedX = 225, customSettingMenuOpenX = -325;
+  float presetMenuX = -100, presetMenuXPushed = -650;
+  float customSettingsMenuX = 225;  // the custom panel's anchored x, as animated
+  float presetsMenuRight = -100;    // the preset panel's right edge offset, as animated
+  float sidebarArrowAngle = 0;      // degrees
+  std::vector<eng::Rect> presetRects;  // the preset buttons by preset number (screen units)
+  eng::Rect presetSelectRect;          // the highlight frame around the selected preset
+  eng::Color presetSelectColor{1, 0.765f, 0, 1};
+  std::vector<RunSettingDisplay*> runSettingObjects;
+  bool zqOriginalRunSettingsInitialized = false;
+  float customSettingContentHeight = 0;  // the list's height, rows overlapping by 3
   bool quitting = false;
   bool startedLoading = false;
 
@@ -61,6 +79,25 @@ class PreRunScript : public eng::Component {
   void OpenBindsFile() {}
   // The run settings become the named preset's (the normal values, then its own).
   void ApplyPreset(const std::string& presetName);
+
+  // --- The run-settings screen ---------------------------------------------------
+  // Builds the rows of the run-settings list once (needs customSettingContent).
+  void InitializeOriginalRunSettingsUi();
+  void UpdateAllSettingDisplays();
+  void ToggleCustomSettings() { customSettingsActive = !customSettingsActive; }
+  // The screen's slide and highlight, each frame while the screen is active.
+  void HandleRunScreen();
+  // The share code of the run settings through the system clipboard. Pasting
+  // something that is no share code changes no setting; both return a result
+  // line for the screen.
+  std::string CopyToClipboard();
+  bool PasteFromClipboard(std::string* error = nullptr);
+  // Text to share code (UTF-8, gzip, Base64) and back; Decompress throws
+  // std::runtime_error for text that is not a share code.
+  static std::string CompressString(const std::string& text);
+  static std::string DecompressString(const std::string& code);
+  // The share code of a run map.
+  static std::string ShareCodeOf(const RunSettingMap& map);
   void SelectCharacter(int character);
   // Character n is playable once a run with character n - 1 was won.
   static bool CharacterUnlocked(int character);
@@ -71,6 +108,7 @@ class PreRunScript : public eng::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 // Text and number helpers used across the game (one place for each rule).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ size_t Utf16Length(std::string_view utf8);
 std::string TruncateUtf16(std::string_view utf8, size_t maxUnits);
 // Whether the bytes form valid UTF-8.
 bool IsValidUtf8(std::string_view s);
+
+// Standard Base64 (RFC 4648, "+" and "/", "=" padding, no line breaks).
+std::string Base64Encode(const uint8_t* data, size_t size);
+// False for anything that is not canonical Base64 of that form.
+bool Base64Decode(std::string_view text, std::string& out);
 
 std::string ToLower(std::string_view s);
 std::string ToUpper(std::string_view s);

@@ -16,7 +16,10 @@
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "port/frontend/ZQRecoveredUiTheme.h"
 #include "run/SaveSystem.h"
+#include "core/Locale.h"
+#include "engine/core/Time.h"
 #include "run/PreRunScript.h"
+#include "run/RunSettingDisplay.h"
 #include "run/RunSettings.h"
 
 ZQ101RunSettingsOverlay* ZQ101RunSettingsOverlay::instance = nullptr;
@@ -42,21 +45,50 @@ std::string PresetLabel(const std::string& name) {
 const char* const kCharacters[3] = {"Experiment", "Zazav", "Dune"};
 }  // namespace
 
+bool ZQ101RunSettingsOverlay::IsOpen() {
+  return instance && instance->open && (!instance->screen || instance->screen->activeSelf());
+}
+
 void ZQ101RunSettingsOverlay::Open(PreRunScript* menu) {
   (void)kReset;
   if (!menu) return;
   if (!instance) eng::GameObject::Create(kHostName)->AddComponent<ZQ101RunSettingsOverlay>();
-  instance->menu = menu;
-  instance->open = true;
+  ZQ101RunSettingsOverlay& o = *instance;
+  o.menu = menu;
+  o.open = true;
+  if (!o.screen) {
+    o.screen = eng::GameObject::Create("RunSettingsScreen");
+    o.screen->SetParent(o.gameObject());
+    o.content = eng::GameObject::Create("CustomSettingContent");
+    o.content->SetParent(o.screen);
+  }
+  // The menu's screen fields point at this copy of the screen, with its layout numbers.
+  menu->runSettingsScreen = o.screen;
+  menu->customSettingContent = o.content;
+  menu->customSettingMenuClosedX = 225;
+  menu->customSettingMenuOpenX = -325;
+  menu->presetMenuX = -100;
+  menu->presetMenuXPushed = -650;
+  o.screen->SetActive(true);
+  menu->InitializeOriginalRunSettingsUi();
 }
 
 void ZQ101RunSettingsOverlay::Awake() { instance = this; }
 
 void ZQ101RunSettingsOverlay::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (menu && PreRunScript::instance == menu && menu->runSettingsScreen == screen) {
+    menu->runSettingsScreen = nullptr;
+    menu->customSettingContent = nullptr;
+    menu->runSettingObjects.clear();
+    menu->zqOriginalRunSettingsInitialized = false;
+  }
 }
 
-void ZQ101RunSettingsOverlay::Close() { open = false; }
+void ZQ101RunSettingsOverlay::Close() {
+  open = false;
+  if (screen) screen->SetActive(false);
+}
 
 void ZQ101RunSettingsOverlay::StartRun() {
   Close();
@@ -64,11 +96,62 @@ void ZQ101RunSettingsOverlay::StartRun() {
 }
 
 void ZQ101RunSettingsOverlay::Update() {
-  if (open && ZQInput::GetKeyDown(eng::KeyCode::Escape)) Close();
+  if (IsOpen() && ZQInput::GetKeyDown(eng::KeyCode::Escape)) Close();
 }
 
+namespace {
+
+// A one-pixel frame drawn as four bars.
+void Frame(const eng::Rect& r, float t, eng::Color c) {
+  auto bar = [&](eng::Rect b) {
+    eng::GUI::DrawTexture(b, eng::Texture::White(), eng::ScaleMode::StretchToFill, true, 0, c);
+  };
+  bar({r.x, r.y, r.width, t});
+  bar({r.x, r.y + r.height - t, r.width, t});
+  bar({r.x, r.y, t, r.height});
+  bar({r.x + r.width - t, r.y, t, r.height});
+}
+
+// One row of the list inside the scroll view; the player's changes go to the row's hook.
+void DrawRow(RunSettingDisplay& d, float width, float s, const eng::GUIStyle& label, const eng::GUIStyle& value,
+             const eng::GUIStyle& button) {
+  const float top = -d.anchoredY - d.height / 2;
+  const eng::Rect r{0, top * s, width, (d.height - 3) * s};
+  eng::GUI::DrawTexture(r, eng::Texture::White(), eng::ScaleMode::StretchToFill, true, 0,
+                        eng::Color(1, 1, 1, 0.04f));
+  eng::GUIStyle left = label;
+  left.alignment = eng::TextAnchor::MiddleLeft;
+  eng::GUI::Label({r.x + 12 * s, r.y, width * 0.5f - 12 * s, r.height}, eng::GUIContent(d.label, d.tooltipText), left);
+  const eng::Rect control{r.x + width * 0.5f, r.y + 6 * s, width * 0.5f - 12 * s, r.height - 12 * s};
+  if (d.isFloat()) {
+    const eng::Rect slider{control.x, control.y + control.height / 2 - 8 * s, control.width - 110 * s, 16 * s};
+    float v = eng::GUI::HorizontalSlider(slider, d.sliderValue, d.sliderMin, d.sliderMax);
+    if (v != d.sliderValue) {
+      d.sliderValue = v;
+      d.OnControlChanged();
+    }
+    eng::GUI::Label({control.x + control.width - 104 * s, control.y, 104 * s, control.height}, d.valueText, value);
+  } else if (d.isBool()) {
+    bool on = eng::GUI::Toggle({control.x, control.y, control.height, control.height}, d.toggleOn, "");
+    if (on != d.toggleOn) {
+      d.toggleOn = on;
+      d.OnControlChanged();
+    }
+  } else if (d.isDropdown() && !d.options.empty()) {
+    // A choice list: each press takes the next choice.
+    const int n = static_cast<int>(d.options.size());
+    const int cur = d.dropdownIndex >= 0 && d.dropdownIndex < n ? d.dropdownIndex : 0;
+    if (eng::GUI::Button(control, d.options[static_cast<size_t>(cur)] + "  >", button)) {
+      d.dropdownIndex = (cur + 1) % n;
+      d.OnControlChanged();
+    }
+  }
+}
+
+}  // namespace
+
 void ZQ101RunSettingsOverlay::OnGUI() {
-  if (!open || !menu) return;
+  if (!IsOpen() || !menu) return;
   eng::GUI::SetDepth(kGuiDepth);
   auto* gui = eng::GuiSystem::active();
   eng::Vector2 scr = gui ? gui->screenSize() : eng::Screen::size();
@@ -81,6 +164,7 @@ void ZQ101RunSettingsOverlay::OnGUI() {
   eng::Rect panel{(W - std::min(W - 40 * s, 1100 * s)) / 2, (H - std::min(H - 40 * s, 760 * s)) / 2,
                   std::min(W - 40 * s, 1100 * s), std::min(H - 40 * s, 760 * s)};
   eng::GUI::Box(panel, "", ZQRecoveredUiTheme::BoxStyle());
+  const float right = panel.x + panel.width;
 
   eng::GUIStyle label = eng::GUI::skin()->label;
   label.font = font;
@@ -102,30 +186,115 @@ void ZQ101RunSettingsOverlay::OnGUI() {
   eng::GUIStyle chosen = button;
   chosen.normal.textColor = chosen.hover.textColor = eng::Color(0.86f, 0.7f, 1, 1);
   chosen.fontStyle = eng::FontStyle::Bold;
+  eng::GUIStyle small = button;
+  small.fontSize = px(18);
 
+  // The preset side: its right edge moves left while the custom panel slides in.
+  const float top = panel.y + 130 * s, by = panel.y + panel.height - 100 * s;
+  const float pl = panel.x + 40 * s, pr = right + menu->presetsMenuRight * s;
+  const float pw = std::max(200 * s, pr - pl);
   const auto& presets = RunSettings::presets();
-  float bw = (panel.width - 80 * s - 5 * 12 * s) / 6, y = panel.y + 140 * s;
+  const int cols = pw > 760 * s ? 6 : 3;
+  const float gap = 12 * s, bw = (pw - (cols - 1) * gap) / cols, bh = 58 * s;
+  // Narrow columns while the custom panel is open take a smaller font.
+  eng::GUIStyle cell = cols == 6 ? button : small, cellChosen = chosen;
+  if (cols != 6) cell.fontSize = cellChosen.fontSize = px(16);
+  menu->presetRects.clear();
   for (size_t i = 0; i < presets.size() && i < 6; ++i) {
-    eng::Rect r{panel.x + 40 * s + static_cast<float>(i) * (bw + 12 * s), y, bw, 64 * s};
-    bool sel = menu->currentPreset == static_cast<int>(i);
-    if (eng::GUI::Button(r, PresetLabel(presets[i].presetName), sel ? chosen : button))
+    const int c = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
+    eng::Rect r{pl + c * (bw + gap), top + row * (bh + gap), bw, bh};
+    menu->presetRects.push_back(r);
+    if (eng::GUI::Button(r, PresetLabel(presets[i].presetName), menu->currentPreset == static_cast<int>(i) ? cellChosen : cell))
       menu->ApplyPreset(presets[i].presetName);
   }
+  // The highlight's picture is a glow whose bright edge sits inside its rectangle.
+  if (menu->presetSelectRect.width > 0) {
+    const eng::Rect& h = menu->presetSelectRect;
+    const float in = 17.5f;
+    Frame({h.x + in, h.y + in, std::max(0.f, h.width - 2 * in), std::max(0.f, h.height - 2 * in)},
+          std::max(2.f, 3 * s), menu->presetSelectColor);
+  }
+  float y = top + ((static_cast<int>(presets.size()) + cols - 1) / cols) * (bh + gap) + 10 * s;
 
-  eng::GUI::Label({panel.x, y + 96 * s, panel.width, 40 * s}, L::L("캐릭터", "Character"), sub);
-  float cw = std::min(260 * s, (panel.width - 80 * s) / 3 - 12 * s);
-  float cx = panel.x + (panel.width - 3 * cw - 24 * s) / 2;
+  eng::GUI::Label({pl, y, pw, 36 * s}, L::L("캐릭터", "Character"), sub);
+  y += 40 * s;
+  const float cw = (pw - 2 * gap) / 3;
   for (int c = 0; c < 3; ++c) {
-    eng::Rect r{cx + static_cast<float>(c) * (cw + 12 * s), y + 144 * s, cw, 90 * s};
+    eng::Rect r{pl + c * (cw + gap), y, cw, 70 * s};
     bool unlocked = PreRunScript::CharacterUnlocked(c);
     bool was = eng::GUI::enabled();
     if (!unlocked) eng::GUI::SetEnabled(false);
-    if (eng::GUI::Button(r, kCharacters[c], PreRunScript::characterSelected == c ? chosen : button))
+    if (eng::GUI::Button(r, kCharacters[c], PreRunScript::characterSelected == c ? cellChosen : cell))
       menu->SelectCharacter(c);
     eng::GUI::SetEnabled(was);
   }
+  y += 90 * s;
 
-  float by = panel.y + panel.height - 100 * s;
+  // The share code of the whole selection, through the system clipboard.
+  const float sw = (pw - gap) / 2;
+  if (eng::GUI::Button({pl, y, sw, 50 * s}, L::L("공유 코드 복사", "Copy share code"), small)) {
+    menu->CopyToClipboard();
+    status = L::L("공유 코드를 클립보드에 복사했습니다.", "Share code copied to the clipboard.");
+    statusUntil = eng::Time::unscaledTime() + 4;
+  }
+  if (eng::GUI::Button({pl + sw + gap, y, sw, 50 * s}, L::L("공유 코드 붙여넣기", "Paste share code"), small)) {
+    status = menu->PasteFromClipboard()
+                 ? L::L("공유 코드의 설정을 붙여넣었습니다.", "Settings pasted from the share code.")
+                 : L::L("클립보드에 공유 코드가 없습니다. 아무것도 바뀌지 않았습니다.",
+                        "The clipboard holds no share code. Nothing was changed.");
+    statusUntil = eng::Time::unscaledTime() + 5;
+  }
+  if (!status.empty() && eng::Time::unscaledTime() < statusUntil)
+    eng::GUI::Label({pl, y + 56 * s, pw, 32 * s}, status, sub);
+
+  // The custom panel, 550 wide, anchored at the panel's right edge; only its tab shows when closed.
+  const float cpw = 550 * s, cpx = right + menu->customSettingsMenuX * s - cpw / 2;
+  eng::GUI::BeginGroup({panel.x, top, panel.width, by - 16 * s - top});
+  {
+    const float gx = cpx - panel.x, gh = by - 16 * s - top;
+    eng::GUI::DrawTexture({gx, 0, cpw, gh}, eng::Texture::White(), eng::ScaleMode::StretchToFill, true, 0,
+                          eng::Color(0.05f, 0.05f, 0.09f, 0.92f));
+    const bool opening = menu->sidebarArrowAngle < 90;
+    if (eng::GUI::Button({gx + 4 * s, 0, 42 * s, gh}, opening ? "<" : ">", button)) menu->ToggleCustomSettings();
+    eng::GUIStyle head = sub;
+    head.fontStyle = eng::FontStyle::Bold;
+    head.normal.textColor = eng::Color::white();
+    const float lx = gx + 52 * s, lw = cpw - 60 * s;
+    eng::GUI::Label({lx, 0, lw, 40 * s}, L::L("사용자 설정", "Custom settings"), head);
+    const float listH = gh - 40 * s - 70 * s;
+    eng::GUIStyle rowLabel = label;
+    rowLabel.fontSize = px(17);
+    eng::GUIStyle value = rowLabel;
+    value.alignment = eng::TextAnchor::MiddleRight;
+    value.normal.textColor = eng::Color(1, 0.85f, 0.5f, 1);
+    eng::GUIStyle divider = head;
+    divider.fontSize = px(19);
+    divider.normal.textColor = eng::Color(0.86f, 0.7f, 1, 1);
+    const float viewW = lw - 24 * s - 16;  // room for the vertical scrollbar
+    scroll = eng::GUI::BeginScrollView({lx, 40 * s, lw, listH}, scroll,
+                                       {0, 0, viewW, menu->customSettingContentHeight * s});
+    if (content)
+      for (const auto& child : content->children()) {
+        if (auto* key = child->GetComponent<ZQRunSettingDividerKey>()) {
+          const float t = -key->anchoredY - key->height / 2;
+          eng::GUI::Label({0, t * s, viewW, (key->height - 3) * s}, Locale::GetOther("rundiv" + key->key), divider);
+        }
+      }
+    for (RunSettingDisplay* d : menu->runSettingObjects)
+      if (d) DrawRow(*d, viewW, s, rowLabel, value, small);
+    eng::GUI::EndScrollView();
+    // What the row under the pointer does.
+    eng::GUIStyle tip = sub;
+    tip.fontSize = px(16);
+    tip.wordWrap = true;
+    const std::string& hover = eng::GUI::tooltip();
+    eng::GUI::Label({lx, gh - 66 * s, lw, 62 * s},
+                    hover.empty() ? L::L("설정에 커서를 올리면 설명이 보입니다.", "Point at a setting to read what it does.")
+                                  : hover,
+                    tip);
+  }
+  eng::GUI::EndGroup();
+
   if (eng::GUI::Button({panel.x + 40 * s, by, 220 * s, 60 * s}, L::L("뒤로", "Back"), button)) Close();
   if (SaveSystem::HasSave() &&
       eng::GUI::Button({panel.x + (panel.width - 240 * s) / 2, by, 240 * s, 60 * s}, L::L("이어하기", "Continue"),
