@@ -28,6 +28,7 @@
 #include "player/DeathScreen.h"
 #include "player/PlayerCamera.h"
 #include "player/ScreenEffects.h"
+#include "run/ScrollableText.h"
 #include "run/SaveSystem.h"
 #include "substances/Recipes.h"
 #include "world/LayerFinishPanel.h"
@@ -229,6 +230,12 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (has == (w[1] == "exists")) return std::nullopt;
     return has ? "a save exists" : "there is no save";
   }
+  // The story panel shows in the menu as well as in a run.
+  if (what == "panel" && n == 3 && w[1] == "story" && (w[2] == "open" || w[2] == "closed")) {
+    const bool open = ScrollableText::textExists();
+    if (open == (w[2] == "open")) return std::nullopt;
+    return std::string("the story panel is ") + (open ? "open" : "closed");
+  }
   if (!body) return "there is no player";
   if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};
   if (what == "craftable") {
@@ -327,7 +334,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
   }
   if (what == "panel") {
     if (n != 3 || (w[2] != "open" && w[2] != "closed"))
-      return usage("panel health|inventory|pause|end|console|layerend open|closed");
+      return usage("panel health|inventory|pause|end|console|layerend|story open|closed");
     PlayerCamera* cam = PlayerCamera::main;
     bool open = w[1] == "health" ? cam->HealthPanelOpen()
                 : w[1] == "inventory" ? cam->radialOpen

@@ -7,9 +7,11 @@
 #include "body/BodyMath.h"
 #include "body/BodyServices.h"
 #include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/TextUtil.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -89,6 +91,8 @@ void Limb::ImpactDamage(float force, eng::Vector2 dir) {
   if (!body) return;
   const float js = body->jumpSpeed;
   if (!(force > js)) return;
+  ZQDirectDeathCauseTracker::Record(body, "Fall / impact", "Fall or high-speed impact", force,
+                                    "impact force " + eng::FormatNumber(force, "0.0"));
   const float r = GetArmorReduction();
   DamageWearables(force * 0.0015f);
   if (body->fallShakeCooldown < 0) {

@@ -4,6 +4,7 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "core/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -18,6 +19,7 @@ void BarbedFence::OnTriggerEnter2D(eng::Collider2D* other) {
   eng::GameObject* go = other ? other->gameObject() : nullptr;
   if (!go) return;
   if (Limb* limb = go->GetComponent<Limb>()) {
+    ZQDirectDeathCauseTracker::Record(limb->body, "Trap", "Barbed fence", 24, "barbed-fence laceration");
     if (soundPlayCooldown <= 0) {
       soundPlayCooldown = kSoundCooldown;
       const eng::Vector3 p = transform().position();

@@ -5,6 +5,7 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
 #include "creatures/Talker.h"
@@ -49,7 +50,7 @@ void Tinnitus(Body& player, float m) {
 void HurtBody(Body& b, const FireInfo& info, eng::Vector2 point) {
   const float m = info.playerDamageMultiplier;
   b.DoGoreSound();
-  // The death report's ledger ("Trap", "Automated turret", 120 × m) waits for the death-cause tracker.
+  ZQDirectDeathCauseTracker::Record(&b, "Trap", "Automated turret", 120 * m, "turret gunshot");
   const eng::Vector2 push = info.dir * (15 * m);
   if (b.rb) b.rb->SetVelocity(b.rb->velocity() + push);
   b.lastTimeStepVelocity = b.lastTimeStepVelocity + push;

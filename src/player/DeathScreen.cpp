@@ -10,6 +10,8 @@
 #include "body/Body.h"
 #include "body/ECGVisualizer.h"
 #include "body/MindwipeScript.h"
+#include "body/ZQDirectDeathCauseTracker.h"
+#include "body/ZQSevenDeathReport.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
 #include "core/Units.h"
@@ -262,11 +264,16 @@ eng::Routine DeathScreen::EndSequence(int type) {
     ZQPrefs::SetInt("deathcount", ZQPrefs::GetInt("deathcount") + 1);
     endPicture = body->inWater ? InWater : (body->totalBleedSpeed > 0.02f ? BledOut : Ordinary);
     endTexture = end_pictures::Death(endPicture);
+    deathCauseText = Locale::GetOther(kCauseKey) + " " + ZQSevenDeathReport::GetLocalizedCause(body);
+    directCauseText = Locale::GetOther(kDirectCauseKey) + " " +
+                      ZQSevenDeathReport::Localize(ZQDirectDeathCauseTracker::DirectCause(body));
     SteamManager::TryUnlockAchievement("EXPECTEDOUTCOME", false);
     if (w && w->biomeDepth >= 5) SteamManager::TryUnlockAchievement("CONSOLATIONPRIZE", false);
   } else {
     endPicture = Cutscene;
     endTexture = nullptr;
+    deathCauseText.clear();
+    directCauseText.clear();
   }
   FillReceipt(type, *body);
   if (type >= 1 && type <= 3 && WorldGeneration::TotalRunTime() < 3 * 3600) SteamManager::TryUnlockAchievement("INANDOUT", false);
@@ -350,6 +357,14 @@ void DeathScreen::OnGUI() {
                                           {0.05f, 0.05f, 0.05f, 1}};
   eng::GUI::DrawTexture(full, white, eng::ScaleMode::StretchToFill, true, 0, kPictures[std::clamp(endPicture, 0, 3)]);
   if (endTexture) eng::GUI::DrawTexture(full, endTexture, eng::ScaleMode::ScaleAndCrop, true, 0, eng::Color::white());
+  if (!deathCauseText.empty()) {
+    // The death report, top left over the end picture.
+    const float u = size.y / 1080;
+    eng::GUI::DrawTexture({24 * u, 24 * u, 760 * u, 96 * u}, white, eng::ScaleMode::StretchToFill, true, 0,
+                          eng::Color(0, 0, 0, 0.55f));
+    eng::GUI::Label({40 * u, 34 * u, 730 * u, 38 * u}, deathCauseText);
+    eng::GUI::Label({40 * u, 74 * u, 730 * u, 38 * u}, directCauseText);
+  }
   // The receipt's position is in units of a 1080-high screen, from its centre,
   // y up, at the paper's bottom edge: it peeks out at the bottom when printed
   // and is shown whole once torn off.

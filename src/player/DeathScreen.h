@@ -47,6 +47,11 @@ class DeathScreen : public eng::Component {
   eng::Vector2 receiptPos = kReceiptHidden;
   bool receiptClicked = false;
   eng::RoutineHandle finishCoroutine{};
+  // The death report of a death: the physiological and the direct cause, in
+  // the interface language; empty after an ending.
+  std::string deathCauseText, directCauseText;
+  static constexpr const char* kCauseKey = "deathreportcause";
+  static constexpr const char* kDirectCauseKey = "deathreportdirect";
 
   // Steps 6 and 7 of the controller's frame.
   void HandleDeathScreen();

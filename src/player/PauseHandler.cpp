@@ -24,6 +24,7 @@
 #include "player/DeathScreen.h"
 #include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
+#include "run/ScrollableText.h"
 #include "port/frontend/ZQModernTheme.h"
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "port/frontend/ZQSevenSettingsRouter.h"
@@ -174,7 +175,8 @@ void PauseHandler::Update() {
   const int key = KeyBinds::GetBind("pause");
   // An open settings window takes the key for itself (it closes on it).
   const bool settingsOpen = ZQSevenSettingsCompatMenu::IsOpen() || SettingsMenu::instance;
-  if (key != 0 && !settingsOpen && ZQInput::GetKeyDown(key)) {
+  // A story panel takes the key for itself (it closes on it).
+  if (key != 0 && !settingsOpen && !ScrollableText::HeldInputThisFrame() && ZQInput::GetKeyDown(key)) {
     const MinigameBase* host = MinigameBase::main;
     const bool minigameLeaves =
         host && (host->EndedByKeyThisFrame() || (host->running() && host->currentMinigame->CanExit()));

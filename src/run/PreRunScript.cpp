@@ -21,6 +21,8 @@
 #include "engine/core/Time.h"
 #include "player/GlobalDark.h"
 #include "run/SaveSystem.h"
+#include "run/ScrollableText.h"
+#include "run/StoryPictures.h"
 #include "world/WorldGeneration.h"
 
 PreRunScript* PreRunScript::instance = nullptr;
@@ -172,8 +174,8 @@ void PreRunScript::TryLore() {
   if (didIntro) return;
   if (auto* s = Settings::Get<SettingBool>("skipintro"); s && s->value) return;
   didIntro = true;
-  // The story text panel belongs to the run's story texts, which this build does not have yet.
-  eng::Log::Info("[Menu] the opening story panel is not part of this build yet");
+  const std::vector<eng::SpritePtr> introImages = story_pictures::Intro();
+  ScrollableText::CreateText(Locale::GetOther("startlorenote"), true, &introImages, nullptr);
 }
 
 void PreRunScript::OpenURL(const std::string& url) { eng::Application::OpenURL(url); }

@@ -21,6 +21,8 @@
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "run/SaveSystem.h"
 #include "run/PreRunScript.h"
+#include "run/ScrollableText.h"
+#include "run/StoryPictures.h"
 #include "tutorial/TutorialHandler.h"
 
 bool ZQModernPreGenUI::sessionIntroFinished = false;
@@ -196,7 +198,7 @@ void ZQModernPreGenUI::Update() {
     seenAlertCount = menu->alertCount;
     ShowToast(menu->lastAlert);
   }
-  HandleTouchInput();
+  if (!ScrollableText::textExists()) HandleTouchInput();
   if (!ZQ101RunSettingsOverlay::IsOpen() && !ZQSevenSettingsRouter::AllowNativeSettings && menu && menu->runSettingsScreen &&
       menu->runSettingsScreen->activeSelf())
     menu->runSettingsScreen->SetActive(false);
@@ -291,9 +293,11 @@ void ZQModernPreGenUI::Execute(UiAction action) {
       fade = 0;
       if (menu) menu->TryLore();
       break;
-    case UiAction::StoryReplay:
-      ShowToast(L("오프닝 스토리는 아직 이 빌드에 없습니다.", "The opening story is not part of this build yet."));
+    case UiAction::StoryReplay: {
+      const std::vector<eng::SpritePtr> intro = story_pictures::Intro();
+      ScrollableText::CreateText(Locale::GetOther("startlorenote"), true, &intro, nullptr);
       break;
+    }
     case UiAction::NewGame:
       if (ZQPrefs::GetInt("ZQSevenTutorialBasicDone") == 0 && ZQPrefs::GetInt("ZQSevenTutorialWarningSeen") == 0) {
         ZQPrefs::SetInt("ZQSevenTutorialWarningSeen", 1);

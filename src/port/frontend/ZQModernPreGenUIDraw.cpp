@@ -22,6 +22,7 @@
 #include "port/frontend/ZQRecoveredUiTheme.h"
 #include "port/runtime/ZQGraphicsQuality.h"
 #include "run/SaveSystem.h"
+#include "run/ScrollableText.h"
 #include "tutorial/TutorialHandler.h"
 
 using eng::Color;
@@ -398,6 +399,12 @@ void ZQModernPreGenUI::OnGUI() {
     return;
   }
   RefreshUiFont(false);
+  if (ScrollableText::textExists()) {
+    // The story panel shows alone; taps stay held back a moment after it closes.
+    touchRegions.clear();
+    suppressTapsUntil = Now() + 0.35f;
+    return;
+  }
   EnsureStyles();
   touchRegions.clear();
   DrawBackground();

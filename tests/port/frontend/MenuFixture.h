@@ -14,6 +14,7 @@
 #include "run/PreRunScript.h"
 #include "run/SaveSystem.h"
 #include "support/EngineFixture.h"
+#include "run/ScrollableText.h"
 
 namespace menutest {
 
@@ -65,6 +66,11 @@ class MenuTest : public test::EngineTest {
   void PassWarning() {
     gui->QueueClick({960, 540});
     step(70);
+    // The opening story follows the warning once per process; the player skips it.
+    if (ScrollableText::textExists()) {
+      ScrollableText::ForceClose();
+      step(30);  // taps stay held back for a moment after it closes
+    }
   }
 };
 

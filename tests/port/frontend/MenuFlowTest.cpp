@@ -279,6 +279,7 @@ class MenuTouchTest : public MenuTest {
 };
 
 TEST_F(MenuTouchTest, TapsReachRegionsOnceAndDialogsCatchTheRest) {
+  SetPref("skipintro", 1);
   Boot();
   Tap({20, 20});  // anywhere on the warning page
   EXPECT_EQ(ui()->page, Page::Menu);
