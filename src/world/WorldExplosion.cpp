@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "body/Body.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "body/Limb.h"
 #include "core/Locale.h"
 #include "core/Settings.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
+#include "engine/core/TextUtil.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -113,6 +115,9 @@ void WorldGeneration::CreateExplosion(const ExplosionParams& p) {
   for (Limb* l : limbs) {
     if (!l->gameObject()) continue;
     if (eng::Physics2D::Linecast(p.position, Pos2(l->transform()), ground)) continue;
+    ZQDirectDeathCauseTracker::Record(l->body, "Explosion", "Explosion", std::max(p.velocity, p.range * 5),
+                                      "blast at " + eng::FormatNumber(p.position.x, "0.0") + "," +
+                                          eng::FormatNumber(p.position.y, "0.0"));
     HurtLimb(*l, p);
   }
   if (!limbs.empty() && Roll(p.dismemberChance)) {
