@@ -55,7 +55,9 @@ void PreRunScript::Awake() {
 }
 
 void PreRunScript::Update() {
-  if (!UsesCompactMobileMenu()) HandleRunScreen();
+  if (UsesCompactMobileMenu()) return;
+  HandleRunScreen();
+  HandleCharacterSelect();
 }
 
 void PreRunScript::OnDestroy() {
@@ -67,6 +69,8 @@ void PreRunScript::Start() {
   if (didIntro && contentWarning) contentWarning->SetActive(false);
   eng::Time::SetTimeScale(1);
   RefreshLoadButton();
+  UpdateCharacterText();
+  UpdateEndImages();
   // The compact menu leaves the run-settings list, the character select and
   // the decorations to the port's front-end; there is no version label here.
 }
@@ -226,11 +230,3 @@ void PreRunScript::OpenInFileBrowser(const std::string& folder) {
   Alert("Folder access differs on this platform. The path was copied to the clipboard:\n" + folder);
 }
 
-bool PreRunScript::CharacterUnlocked(int character) {
-  return character <= 0 || ZQPrefs::GetInt("wonchar" + std::to_string(character - 1)) != 0;
-}
-
-void PreRunScript::SelectCharacter(int character) {
-  if (character < 0 || character > 2 || !CharacterUnlocked(character)) return;
-  characterSelected = character;
-}

@@ -3,6 +3,7 @@
 // next run, labels the Continue button from the save, and carries out the
 // menu's operations (new run, continue, tutorial, quit, story, custom music).
 // Every switch darkens the screen first and then loads the game scene.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,13 @@ class PreRunScript : public eng::Component {
   eng::Rect presetSelectRect;          // the highlight frame around the selected preset
   eng::Color presetSelectColor{1, 0.765f, 0, 1};
   std::vector<RunSettingDisplay*> runSettingObjects;
+
+  // The character select: each character's button, inner picture and podium
+  // colours (animated), its four texts and the three ending icons (biopod,
+  // escape, merc).
+  std::array<eng::Color, 3> charImages{}, charInnerImages{}, charPodiums{};
+  std::string charSelectName, charSelectNotes, charSelectQuirks, charSelectStats;
+  std::array<bool, 3> completionImages{};
   bool zqOriginalRunSettingsInitialized = false;
   float customSettingContentHeight = 0;  // the list's height, rows overlapping by 3
   bool quitting = false;
@@ -98,9 +106,15 @@ class PreRunScript : public eng::Component {
   static std::string DecompressString(const std::string& code);
   // The share code of a run map.
   static std::string ShareCodeOf(const RunSettingMap& map);
+  // Chooses the next run's character (with a click) and shows its texts.
   void SelectCharacter(int character);
   // Character n is playable once a run with character n - 1 was won.
   static bool CharacterUnlocked(int character);
+  void UpdateCharacterText();
+  // The ending icons: those reached, unless "hidemenuprogression" hides them all.
+  void UpdateEndImages();
+  // The buttons' colours move toward locked, selected or idle each frame.
+  void HandleCharacterSelect();
   // Rebuilds the Continue label from the save file.
   void RefreshLoadButton();
   // "hh:mm:ss" of a run time, whole days dropped.

@@ -2,8 +2,11 @@
 // carries a selection through the clipboard.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
+#include "core/Settings.h"
+#include "core/ZQPrefs.h"
 #include "engine/core/Clipboard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TextUtil.h"
@@ -197,6 +200,62 @@ TEST_F(RunSettingsScreenTest, TheCustomPanelSlidesInHalfASecondAndTheHighlightFi
   m->ToggleCustomSettings();
   step(30, 1.0f / 60.0f);
   EXPECT_FLOAT_EQ(m->customSettingActiveAnim, 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+class CharacterSelectTest : public test::EngineTest {};
+
+TEST_F(CharacterSelectTest, EachWinUnlocksTheNextCharacterAndTheTextsFollowTheChoice) {
+  auto* m = eng::GameObject::Create("Canvas")->AddComponent<PreRunScript>();
+  ZQ101RunSettingsOverlay::Open(m);
+  step(2);
+  EXPECT_EQ(m->charSelectName, "Experiment");
+  EXPECT_EQ(m->charSelectStats, "[STR] 9\n[RES] 8\n[INT] 7\n");
+  EXPECT_NE(m->charSelectQuirks, "char0quirks");
+  // Nothing won yet: both others are dark silhouettes and cannot be chosen.
+  step(60);
+  for (size_t n : {1u, 2u}) {
+    EXPECT_EQ(m->charInnerImages[n], eng::Color(0, 0, 0, 1));
+    EXPECT_NEAR(m->charImages[n].r, 0.3f, 0.01f);
+  }
+  EXPECT_NEAR(m->charImages[0].r, 1.f, 0.01f);
+  m->SelectCharacter(2);
+  EXPECT_EQ(PreRunScript::characterSelected, 0);
+  // A win with the first character unlocks the second only.
+  ZQPrefs::SetInt("wonchar0", 1);
+  m->SelectCharacter(2);
+  EXPECT_EQ(PreRunScript::characterSelected, 0);
+  m->SelectCharacter(1);
+  EXPECT_EQ(PreRunScript::characterSelected, 1);
+  EXPECT_EQ(m->charSelectStats, "[STR] 4\n[RES] 6\n[INT] 12\n");
+  EXPECT_EQ(m->charSelectName, "Zazav");
+  step(60);
+  EXPECT_NEAR(m->charInnerImages[1].r, 1.f, 0.01f);
+  EXPECT_NEAR(m->charImages[0].r, 0.5f, 0.01f);
+  EXPECT_NEAR(m->charInnerImages[0].r, 0.3f, 0.01f);
+  // A locked character that is the chosen one (a continued run's) is drawn locked.
+  PreRunScript::characterSelected = 2;
+  step(60);
+  EXPECT_EQ(m->charInnerImages[2], eng::Color(0, 0, 0, 1));
+}
+
+TEST_F(CharacterSelectTest, EndingIconsShowWhatWasReachedUnlessProgressionIsHidden) {
+  ZQPrefs::SetInt("didbiopod", 1);
+  ZQPrefs::SetInt("didmerc", 1);
+  auto* m = eng::GameObject::Create("Canvas")->AddComponent<PreRunScript>();
+  step(1);
+  EXPECT_EQ(m->completionImages, (std::array<bool, 3>{true, false, true}));
+  auto* hide = Settings::Get<SettingBool>("hidemenuprogression");
+  ASSERT_NE(hide, nullptr);
+  hide->value = true;
+  Settings::ApplyAll();
+  EXPECT_EQ(m->completionImages, (std::array<bool, 3>{false, false, false}));
+  hide->value = false;
+  Settings::ApplyAll();
+  EXPECT_EQ(m->completionImages, (std::array<bool, 3>{true, false, true}));
 }
 
 }  // namespace

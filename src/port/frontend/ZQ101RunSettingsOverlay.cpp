@@ -21,6 +21,7 @@
 #include "run/PreRunScript.h"
 #include "run/RunSettingDisplay.h"
 #include "run/RunSettings.h"
+#include "port/frontend/MenuPictures.h"
 
 ZQ101RunSettingsOverlay* ZQ101RunSettingsOverlay::instance = nullptr;
 
@@ -42,7 +43,6 @@ std::string PresetLabel(const std::string& name) {
   if (name == "endless") return L::L("끝없음", "Endless");
   return name;
 }
-const char* const kCharacters[3] = {"Experiment", "Zazav", "Dune"};
 }  // namespace
 
 bool ZQ101RunSettingsOverlay::IsOpen() {
@@ -217,18 +217,60 @@ void ZQ101RunSettingsOverlay::OnGUI() {
   float y = top + ((static_cast<int>(presets.size()) + cols - 1) / cols) * (bh + gap) + 10 * s;
 
   eng::GUI::Label({pl, y, pw, 36 * s}, L::L("캐릭터", "Character"), sub);
+  // The endings reached so far, at the right of the heading.
+  for (int e = 2, slot = 0; e >= 0; --e)
+    if (menu->completionImages[static_cast<size_t>(e)])
+      eng::GUI::DrawTexture({pl + pw - (++slot) * 34 * s, y + 2 * s, 30 * s, 30 * s}, menu_pictures::EndingIcon(e),
+                            eng::ScaleMode::ScaleToFit);
   y += 40 * s;
-  const float cw = (pw - 2 * gap) / 3;
+  const float cw = (pw - 2 * gap) / 3, ch = 96 * s;
+  std::string lockedTip;
   for (int c = 0; c < 3; ++c) {
-    eng::Rect r{pl + c * (cw + gap), y, cw, 70 * s};
-    bool unlocked = PreRunScript::CharacterUnlocked(c);
-    bool was = eng::GUI::enabled();
-    if (!unlocked) eng::GUI::SetEnabled(false);
-    if (eng::GUI::Button(r, kCharacters[c], PreRunScript::characterSelected == c ? cellChosen : cell))
-      menu->SelectCharacter(c);
-    eng::GUI::SetEnabled(was);
+    const size_t ci = static_cast<size_t>(c);
+    eng::Rect r{pl + c * (cw + gap), y, cw, ch};
+    const bool unlocked = PreRunScript::CharacterUnlocked(c);
+    // Podium glow, the button tinted by its state, the character's picture (a silhouette when locked).
+    eng::GUI::DrawTexture({r.x - 4 * s, r.y - 4 * s, r.width + 8 * s, r.height + 8 * s}, eng::Texture::White(),
+                          eng::ScaleMode::StretchToFill, true, 0,
+                          eng::Color(0.86f, 0.7f, 1, menu->charPodiums[ci].a * 0.6f));
+    eng::GUIContent content(Locale::GetOther("char" + std::to_string(c) + "name"),
+                            unlocked ? std::string() : Locale::GetOther("characterunlock") + ": " +
+                                                            Locale::GetOther("characterunlockdsc"));
+    eng::GUIStyle b = PreRunScript::characterSelected == c && unlocked ? cellChosen : cell;
+    b.alignment = eng::TextAnchor::LowerCenter;
+    const eng::Color tint = menu->charImages[ci];
+    b.normal.textColor = eng::Color(b.normal.textColor.r * tint.r, b.normal.textColor.g * tint.g,
+                                    b.normal.textColor.b * tint.b, 1);
+    if (eng::GUI::Button(r, content, b) && unlocked) menu->SelectCharacter(c);
+    const float ps = ch - 34 * s;
+    eng::GUI::DrawTexture({r.x + (r.width - ps) / 2, r.y + 4 * s, ps, ps}, menu_pictures::Portrait(c),
+                          eng::ScaleMode::ScaleToFit, true, 0, menu->charInnerImages[ci]);
+    if (!content.tooltip.empty() && eng::GUI::tooltip() == content.tooltip) lockedTip = content.tooltip;
   }
-  y += 90 * s;
+  y += ch + 10 * s;
+  // The chosen character: name, notes, quirks and base skills; a locked one under the pointer says how to unlock it.
+  {
+    eng::GUIStyle text = sub;
+    text.alignment = eng::TextAnchor::UpperLeft;
+    text.wordWrap = true;
+    text.fontSize = px(16);
+    eng::GUIStyle stats = text;
+    stats.normal.textColor = eng::Color(1, 0.85f, 0.5f, 1);
+    const float statW = 90 * s, infoH = 96 * s;
+    if (!lockedTip.empty()) {
+      eng::GUI::Label({pl, y, pw, infoH}, lockedTip, text);
+    } else {
+      eng::GUIStyle name = text;
+      name.fontStyle = eng::FontStyle::Bold;
+      name.fontSize = px(18);
+      name.normal.textColor = eng::Color::white();
+      eng::GUI::Label({pl, y, pw - statW, 28 * s}, menu->charSelectName, name);
+      eng::GUI::Label({pl, y + 28 * s, pw - statW - 8 * s, infoH - 28 * s},
+                      menu->charSelectNotes + "\n" + menu->charSelectQuirks, text);
+      eng::GUI::Label({pl + pw - statW, y, statW, infoH}, menu->charSelectStats, stats);
+    }
+    y += infoH + 6 * s;
+  }
 
   // The share code of the whole selection, through the system clipboard.
   const float sw = (pw - gap) / 2;
