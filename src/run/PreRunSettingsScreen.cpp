@@ -12,6 +12,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/io/Gzip.h"
+#include "port/frontend/ZQRunSettingsRelocalizer.h"
 #include "run/PreRunScript.h"
 #include "run/RunSettingDisplay.h"
 #include "run/SaveFields.h"
@@ -68,6 +69,7 @@ void PreRunScript::InitializeOriginalRunSettingsUi() {
     y += display->height - 3;
   }
   customSettingContentHeight = y;
+  ZQRunSettingsRelocalizer::Attach(customSettingContent);
 }
 
 void PreRunScript::UpdateAllSettingDisplays() {

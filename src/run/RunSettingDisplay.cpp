@@ -35,6 +35,14 @@ void RunSettingDisplay::SetAssociated(const RunSetting& setting) {
   tooltipText = Locale::GetOther("runset" + setting.name + "dsc");
 }
 
+void RunSettingDisplay::Relocalize() {
+  if (!associated) return;
+  SetAssociated(*associated);
+  if (auto* d = dynamic_cast<const RunSettingDropdown*>(associated))
+    for (size_t i = 0; i < options.size() && i < d->choices.size(); ++i)
+      options[i] = Locale::GetOther("runset" + associated->name + d->choices[i]);
+}
+
 void RunSettingDisplay::UpdateSettingDisplay(RunSettingMap& map) {
   if (!associated) return;
   if (!didInitialize) {

@@ -42,6 +42,8 @@ class RunSettingDisplay : public eng::Component {
   float height = kRowHeight;
 
   void SetAssociated(const RunSetting& setting);
+  // The label, description and choices again in the current language.
+  void Relocalize();
   // The control takes the map's value without firing its change hook.
   void UpdateSettingDisplay(RunSettingMap& map);
   // The control's value goes into the map; the selection becomes custom.

@@ -28,6 +28,8 @@
 #include "engine/render/Screen.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
+#include "core/ZQPrefs.h"
+#include "run/PreRunScript.h"
 #include "support/EngineFixture.h"
 #include "world/WorldGeneration.h"
 #include "support/OffscreenVideo.h"
@@ -133,6 +135,9 @@ TEST_F(SettingsMenuTest, EveryEntrySetByTheMenuReachesItsOwnerAndSurvivesARestar
   world->chunkWidth = 10;
   world->chunkHeight = 2;
   PlayerCamera* pc = PlayerCamera::CreateGameSceneCamera();
+  // The menu's ending icons follow "hidemenuprogression"; one ending is reached.
+  ZQPrefs::SetInt("didbiopod", 1);
+  PreRunScript* preRun = eng::GameObject::Create("PreRun")->AddComponent<PreRunScript>();
   step(2);
   ASSERT_NE(pc, nullptr);
   Open();
@@ -230,6 +235,7 @@ TEST_F(SettingsMenuTest, EveryEntrySetByTheMenuReachesItsOwnerAndSurvivesARestar
       {"inventoryuseleniency", [&] { return PlayerCamera::inventoryUseLeniency == f("inventoryuseleniency"); }},
       {"mastervolume", [&] { return eng::AudioListener::volume() == f("mastervolume"); }},
       {"autojump", [&] { return PlayerCamera::autoJump == b("autojump"); }},
+      {"hidemenuprogression", [&] { return preRun->completionImages[0] == !b("hidemenuprogression"); }},
   };
   if (render && render->windowed() && !b("fullscreen")) {
     reached["reswidth"] = [&] { return render->device().screenSize().x == i("reswidth"); };

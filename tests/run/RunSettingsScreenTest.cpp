@@ -5,13 +5,16 @@
 #include <array>
 #include <string>
 
+#include "core/Locale.h"
 #include "core/Settings.h"
+#include "core/ZQLanguageRuntime.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/Clipboard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TextUtil.h"
 #include "engine/io/Gzip.h"
 #include "port/frontend/ZQ101RunSettingsOverlay.h"
+#include "port/frontend/ZQLanguageV106.h"
 #include "run/PreRunScript.h"
 #include "run/RunSettingDisplay.h"
 #include "run/RunSettings.h"
@@ -256,6 +259,32 @@ TEST_F(CharacterSelectTest, EndingIconsShowWhatWasReachedUnlessProgressionIsHidd
   hide->value = false;
   Settings::ApplyAll();
   EXPECT_EQ(m->completionImages, (std::array<bool, 3>{true, false, true}));
+}
+
+}  // namespace
+
+namespace {
+
+class RunSettingsLanguageTest : public test::EngineTest {};
+
+TEST_F(RunSettingsLanguageTest, ALanguageChangeRelabelsEveryRow) {
+  ZQLanguageRuntime::Install();
+  std::string err;
+  ASSERT_TRUE(ZQLanguageV106::Apply("EN", err)) << err;
+  auto* m = eng::GameObject::Create("Canvas")->AddComponent<PreRunScript>();
+  ZQ101RunSettingsOverlay::Open(m);
+  step(1);
+  RunSettingDisplay* light = nullptr;
+  for (auto* d : m->runSettingObjects)
+    if (d->associated->name == "ambientlight") light = d;
+  ASSERT_NE(light, nullptr);
+  const std::string english = light->label, englishChoice = light->options.at(1);
+  ASSERT_TRUE(ZQLanguageV106::Apply("ja-JP", err)) << err;
+  step(2);
+  EXPECT_NE(light->label, english);
+  EXPECT_EQ(light->label, Locale::GetOther("runsetambientlight"));
+  EXPECT_NE(light->options.at(1), englishChoice);
+  EXPECT_EQ(light->tooltipText, Locale::GetOther("runsetambientlightdsc"));
 }
 
 }  // namespace

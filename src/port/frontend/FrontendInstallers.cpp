@@ -2,6 +2,7 @@
 
 #include "core/ZQLanguageRuntime.h"
 #include "engine/core/Engine.h"
+#include "port/frontend/ZQCompactFpsCounter.h"
 #include "port/frontend/ZQKoreanFontBootstrap.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQModernPreGenUI.h"
@@ -20,6 +21,8 @@ void RegisterFrontendInstallers() {
                        [] { ZQKoreanFontBootstrap::Bootstrap(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQSevenSettingsCompatMenu.Install",
                        [] { ZQSevenSettingsCompatMenu::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQCompactFpsCounter.Install",
+                       [] { ZQCompactFpsCounter::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQWorldLoadingRecovery.Install",
                        [] { ZQWorldLoadingRecovery::Install(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQModernPreGenUI.InstallAfterLoad",
