@@ -80,17 +80,10 @@ TEST_F(WorldGridTest, OneChangeEventPerSetBlockAndNoneForFullRedraws) {
   EXPECT_EQ(world->pendingRedrawCount(), 0);
   EXPECT_EQ(chunk->GetTile(WorldGeneration::ChunkLocalTile({65, 1})), world->tiles[2].get());
 
-  // A write the multiplayer sync swallows changes nothing here.
-  ZQWorldStateSync::InstallRuntime({[](Vector2Int, uint16_t) { return true; }, nullptr});
+  // Outside a multiplayer game the session's hooks let every write through.
   world->SetBlock(Vector2Int{70, 5}, 1);
-  EXPECT_EQ(world->Cell(70, 5), 0);
-  EXPECT_EQ(right, 4);
-  ZQWorldStateSync::ClearRuntime();
-  std::vector<Vector2Int> notified;
-  ZQWorldStateSync::InstallRuntime({nullptr, [&](Vector2Int c, uint16_t) { notified.push_back(c); }});
-  world->SetBlock(Vector2Int{-3, 5}, 1);
-  ASSERT_EQ(notified.size(), 1u);
-  EXPECT_EQ(notified[0], (Vector2Int{0, 5}));  // the clamped cell
+  EXPECT_EQ(world->Cell(70, 5), 1);
+  EXPECT_FALSE(ZQWorldStateSync::InterceptSetBlock({70, 5}, 1));
 }
 
 TEST_F(WorldGridTest, RayPassesThroughACellDugInTheSameFrame) {

@@ -20,6 +20,7 @@
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "multiplayer/sync/ZQWorldStateSync.h"
 
 using X = ZQMultiplayerExtensions;
 using S = ZQMultiplayerState;
@@ -124,6 +125,8 @@ bool ZQMultiplayerExtensions::OfferServer(ServerSlot slot, int32_t sender, const
 }
 
 void ZQMultiplayerExtensions::Install() {
+  // The sync modules take their router slots.
+  ZQWorldStateSync::RegisterWithRouters();
   ZQSessionHooks& h = ZQMultiplayerRuntime::Hooks();
   h.handleClientMessage = [](const std::string& p) { HandleClientMessage(p); };
   h.handleServerMessage = [](int32_t sender, const std::string& p) { HandleServerMessage(sender, p); };

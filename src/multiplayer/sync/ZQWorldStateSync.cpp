@@ -1,34 +1,441 @@
 #include "multiplayer/sync/ZQWorldStateSync.h"
 
-#include "engine/core/Statics.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
-bool ZQWorldStateSync::suppressNotifications = false;
+#include "body/Body.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
+#include "engine/core/Time.h"
+#include "multiplayer/session/ZQMultiplayerRuntime.h"
+#include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "world/WorldGeneration.h"
+
+using S = ZQMultiplayerState;
+using X = ZQMultiplayerExtensions;
+
+ZQWorldStateSync* ZQWorldStateSync::instance = nullptr;
+bool ZQWorldStateSync::suppressBlockNotify = false;
+int32_t ZQWorldStateSync::nextEntityId = 1;
 
 namespace {
-ZQWorldStateSync::Runtime& R() {
-  static ZQWorldStateSync::Runtime r;
+
+void RegisterReset() {
   static bool registered = false;
-  if (!registered) {
-    registered = true;
-    eng::Statics::RegisterReset("ZQWorldStateSync", [] {
-      R() = {};
-      ZQWorldStateSync::suppressNotifications = false;
-    });
-  }
-  return r;
+  if (registered) return;
+  registered = true;
+  eng::Statics::RegisterReset("ZQWorldStateSync", [] {
+    ZQWorldStateSync::suppressBlockNotify = false;
+    ZQWorldStateSync::nextEntityId = 1;
+  });
 }
+
+ZQMultiplayerRuntime* Runtime() { return ZQMultiplayerRuntime::Instance; }
+
+bool RunningRuntime() {
+  ZQMultiplayerRuntime* rt = Runtime();
+  return rt && rt->IsRunning();
+}
+
+bool Authority() {
+  ZQMultiplayerRuntime* rt = Runtime();
+  return rt && rt->IsSimulationAuthority();
+}
+
+std::string ActiveScene() {
+  eng::Engine* e = eng::Engine::currentOrNull();
+  return e && e->activeScene() ? e->activeScene()->name() : std::string();
+}
+
+float Now() { return eng::Time::unscaledTime(); }
+
+// Writes with the hooks held back, clearing the guard whatever happens.
+template <class F>
+void Replicated(F&& write) {
+  ZQWorldStateSync::suppressBlockNotify = true;
+  try {
+    write();
+  } catch (...) {
+    ZQWorldStateSync::suppressBlockNotify = false;
+    throw;
+  }
+  ZQWorldStateSync::suppressBlockNotify = false;
+}
+
+uint16_t ClampBlock(int32_t b) { return static_cast<uint16_t>(std::clamp<int32_t>(b, 0, 65535)); }
+
+constexpr uint64_t kFnvPrime = 0x100000001B3ull;
+
 }  // namespace
 
-void ZQWorldStateSync::InstallRuntime(Runtime r) { R() = std::move(r); }
-void ZQWorldStateSync::ClearRuntime() { R() = {}; }
-bool ZQWorldStateSync::hasRuntime() { return R().intercept || R().notify; }
+// ---------------------------------------------------------------------------
+// Lifecycle
+
+void ZQWorldStateSync::Awake() {
+  RegisterReset();
+  if (!eng::ClaimSingleton(instance, this, false)) return;  // a second copy removes only itself
+  claimed_ = true;
+}
+
+void ZQWorldStateSync::OnDestroy() {
+  if (claimed_) eng::ReleaseSingleton(instance, this);
+  claimed_ = false;
+}
+
+ZQWorldStateSync* ZQWorldStateSync::EnsureInstance() {
+  if (instance) return instance;
+  ZQMultiplayerRuntime* rt = Runtime();
+  if (!rt) return nullptr;
+  eng::GameObject* go = rt->gameObject();
+  ZQWorldStateSync* c = go->GetComponent<ZQWorldStateSync>();
+  if (!c) c = go->AddComponent<ZQWorldStateSync>();
+  return instance ? instance : c;
+}
+
+bool ZQWorldStateSync::IsAdventureGameplay() {
+  return S::Enabled && S::GameMode == ZQMultiplayerGameMode::Adventure && !S::IsPlaza() &&
+         eng::EqualsIgnoreCase(ActiveScene(), "SampleScene");
+}
+
+bool ZQWorldStateSync::WorldReady() {
+  WorldGeneration* w = WorldGeneration::world;
+  return IsAdventureGameplay() && w && w->worldExists() && !w->generatingWorld;
+}
+
+void ZQWorldStateSync::ClearTables() {
+  pendingClientPackets.clear();
+  nextEntityId = 1;
+}
+
+void ZQWorldStateSync::ResetSession() {
+  suppressBlockNotify = false;
+  nextEntityId = 1;
+  if (!instance) return;
+  ZQWorldStateSync& s = *instance;
+  s.pendingClientPackets.clear();
+  s.nextHostScan = s.nextHostDiscovery = s.nextClientCheck = s.nextSpawnerSweep = 0;
+  s.lastAnnouncedBiome = s.incomingTerrainBiome = INT32_MIN;
+  s.wantReadyAnnouncement = s.wasWorldReady = false;
+  s.terrainSerial = 0;
+  s.incomingTerrainSerial = -1;
+  s.incomingTerrainWidth = s.incomingTerrainHeight = 0;
+  s.incomingTerrainExpectedHash = 0;
+  s.lastScene.clear();
+}
+
+void ZQWorldStateSync::BeginLayerTransition(int32_t) {
+  ZQWorldStateSync* s = EnsureInstance();
+  if (!s) return;
+  s->ClearTables();
+  s->nextHostScan = s->nextHostDiscovery = s->nextClientCheck = s->nextSpawnerSweep = 0;
+  s->lastAnnouncedBiome = INT32_MIN;
+  s->wantReadyAnnouncement = Runtime() && !Authority();
+  s->wasWorldReady = false;
+  s->incomingTerrainSerial = -1;
+}
+
+void ZQWorldStateSync::RegisterWithRouters() {
+  X::SetClientHandler(X::ClientSlot::WorldState, [](const std::string& t) { return HandleClientExtension(t); });
+  X::SetServerHandler(X::ServerSlot::WorldState,
+                      [](int32_t sender, const std::string& t) { return HandleServerExtension(sender, t); });
+  X::services().handleWorldReady = [](int32_t p, const std::string& t) { HandleWorldReady(p, t); };
+  X::services().sessionResets.push_back([] { ResetSession(); });
+  ZQMultiplayerRuntime::Hooks().sendWorldReady = [] { SendWorldReady(); };
+}
+
+// ---------------------------------------------------------------------------
+// The tile setter's hooks
 
 bool ZQWorldStateSync::InterceptSetBlock(eng::Vector2Int cell, uint16_t id) {
-  if (suppressNotifications || !R().intercept) return false;
-  return R().intercept(cell, id);
+  if (suppressBlockNotify || !IsAdventureGameplay()) return false;
+  if (!RunningRuntime() || Authority()) return false;
+  Body* body = X::GetLocalBody();
+  WorldGeneration* w = WorldGeneration::world;
+  if (!body || !w) return true;
+  eng::Vector3 p = body->gameObject()->transform().position();
+  eng::Vector2 c = w->BlockToWorldPos(cell);
+  if (std::hypot(p.x - c.x, p.y - c.y) > MaxEditDistance) return true;
+  Runtime()->SendExtensionToServer("WBR|" + std::to_string(cell.x) + "|" + std::to_string(cell.y) + "|" +
+                                   std::to_string(id));
+  return true;
 }
 
 void ZQWorldStateSync::NotifyBlockChanged(eng::Vector2Int cell, uint16_t id) {
-  if (suppressNotifications || !R().notify) return;
-  R().notify(cell, id);
+  if (suppressBlockNotify || !IsAdventureGameplay() || !RunningRuntime()) return;
+  EnsureInstance();
+  if (!Authority()) return;
+  Runtime()->BroadcastExtensionFromHost("WB|" + std::to_string(cell.x) + "|" + std::to_string(cell.y) + "|" +
+                                        std::to_string(id));
+}
+
+// ---------------------------------------------------------------------------
+// The authority's side
+
+bool ZQWorldStateSync::HandleServerExtension(int32_t sender, const std::string& text) {
+  if (text.empty()) return false;
+  std::vector<std::string> f = X::Split(text);
+  if (!EnsureInstance()) return false;
+  if (f[0] == "WRESYNC" && f.size() >= 3) {
+    int32_t serial = 0;
+    uint64_t hash = 0;
+    if (X::TryInt(f[1], serial) && ParseHash(f[2], hash) && Authority() && IsAdventureGameplay())
+      instance->StartRoutine(instance->SendTerrainAndEntitySnapshot(sender, INT32_MIN, hash, true));
+    return true;
+  }
+  if (f[0] == "WBR" && f.size() >= 4) {
+    int32_t x = 0, y = 0, b = 0;
+    WorldGeneration* w = WorldGeneration::world;
+    if (!X::TryInt(f[1], x) || !X::TryInt(f[2], y) || !X::TryInt(f[3], b) || !IsAdventureGameplay() || !w ||
+        !w->worldExists())
+      return true;
+    ZQMultiplayerRuntime* rt = Runtime();
+    eng::Vector3 pos;
+    if (!rt || !rt->TryGetPlayerWorldPosition(sender, pos)) return true;
+    eng::Vector2 c = w->BlockToWorldPos({x, y});
+    if (std::hypot(pos.x - c.x, pos.y - c.y) > MaxEditDistance) return true;
+    uint16_t id = ClampBlock(b);
+    Replicated([&] { w->SetBlock(eng::Vector2Int{x, y}, id); });
+    rt->BroadcastExtensionFromHost("WB|" + std::to_string(x) + "|" + std::to_string(y) + "|" + std::to_string(id));
+    return true;
+  }
+  return false;
+}
+
+void ZQWorldStateSync::HandleWorldReady(int32_t player, const std::string& text) {
+  std::vector<std::string> f = X::Split(text);
+  int32_t layer = INT32_MIN;
+  if (f.size() > 1 && !X::TryInt(f[1], layer)) layer = 0;
+  uint64_t hash = 0;
+  if (f.size() > 2 && !ParseHash(f[2], hash)) hash = 0;
+  SendSnapshotToPlayerInternal(player, layer, hash);
+}
+
+void ZQWorldStateSync::SendSnapshotToPlayerInternal(int32_t player, int32_t clientLayer, uint64_t clientHash) {
+  if (!Runtime() || !Authority() || !IsAdventureGameplay()) return;
+  if (ZQWorldStateSync* s = EnsureInstance())
+    s->StartRoutine(s->SendTerrainAndEntitySnapshot(player, clientLayer, clientHash, false));
+}
+
+eng::Routine ZQWorldStateSync::SendTerrainAndEntitySnapshot(int32_t player, int32_t clientLayer,
+                                                             uint64_t clientHash, bool force) {
+  const float deadline = eng::Time::realtimeSinceStartup() + 20;
+  while ((!Runtime() || !Authority() || !WorldReady()) && eng::Time::realtimeSinceStartup() < deadline)
+    co_await eng::NextFrame();
+  WorldGeneration* w = WorldGeneration::world;
+  ZQMultiplayerRuntime* rt = Runtime();
+  if (!rt || !Authority() || !WorldReady() || !w) co_return;
+  const int32_t layer = w->biomeDepth;
+  const uint64_t hash = ComputeTerrainHash(*w);
+  const bool needed = force || clientLayer != layer || clientHash == 0 || clientHash != hash;
+  const int32_t serial = ++terrainSerial;
+  rt->SendExtensionToPlayer(player, "WRESET|" + std::to_string(layer) + "|" + std::to_string(serial));
+  if (needed) {
+    const int width = static_cast<int>(w->width), height = static_cast<int>(w->height);
+    rt->SendExtensionToPlayer(player, "WTB|" + std::to_string(serial) + "|" + std::to_string(layer) + "|" +
+                                          std::to_string(width) + "|" + std::to_string(height) + "|" + HashText(hash));
+    int sinceBreak = 0;
+    for (int y0 = 0; y0 < height; y0 += TileSize) {
+      const int th = std::min(TileSize, height - y0);
+      for (int x0 = 0; x0 < width; x0 += TileSize) {
+        const int tw = std::min(TileSize, width - x0);
+        // The layer may have gone while we waited a frame.
+        if (WorldGeneration::world != w || !Runtime()) co_return;
+        rt->SendExtensionToPlayer(player, "WTC|" + std::to_string(serial) + "|" + std::to_string(x0) + "|" +
+                                              std::to_string(y0) + "|" + std::to_string(tw) + "|" +
+                                              std::to_string(th) + "|" + EncodeTile(*w, x0, y0, tw, th));
+        if (++sinceBreak == TilesPerFrame) {
+          sinceBreak = 0;
+          co_await eng::NextFrame();
+        }
+      }
+    }
+    if (WorldGeneration::world != w || !Runtime()) co_return;
+    rt->SendExtensionToPlayer(player, "WTE|" + std::to_string(serial) + "|" + HashText(hash));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The client's side
+
+bool ZQWorldStateSync::HandleClientExtension(const std::string& text) {
+  static const char* kPrefixes[] = {"WB|", "WES|", "WED|", "WRESET", "WTB|", "WTC|", "WTE|"};
+  bool ours = false;
+  for (const char* p : kPrefixes) ours |= eng::StartsWith(text, p);
+  if (!ours) return false;
+  ZQWorldStateSync* s = EnsureInstance();
+  if (!s) return true;
+  if (WorldReady()) s->ApplyClientPacket(text);
+  else s->pendingClientPackets.push_back(text);
+  return true;
+}
+
+void ZQWorldStateSync::ApplyClientPacket(const std::string& text) {
+  std::vector<std::string> f = X::Split(text);
+  WorldGeneration* w = WorldGeneration::world;
+  const std::string& tag = f[0];
+  if (tag == "WB") {
+    int32_t x = 0, y = 0, b = 0;
+    if (f.size() < 4 || !X::TryInt(f[1], x) || !X::TryInt(f[2], y) || !X::TryInt(f[3], b) || !w ||
+        !w->worldExists())
+      return;
+    Replicated([&] { w->SetBlock(eng::Vector2Int{x, y}, ClampBlock(b)); });
+    return;
+  }
+  if (tag == "WTB") {
+    int32_t v[4];
+    uint64_t hash = 0;
+    if (f.size() < 6) return;
+    for (int i = 0; i < 4; ++i)
+      if (!X::TryInt(f[1 + i], v[i])) return;
+    if (!ParseHash(f[5], hash)) return;
+    incomingTerrainSerial = v[0];
+    incomingTerrainBiome = v[1];
+    incomingTerrainWidth = v[2];
+    incomingTerrainHeight = v[3];
+    incomingTerrainExpectedHash = hash;
+    return;
+  }
+  if (tag == "WTC") {
+    int32_t serial = 0, x0 = 0, y0 = 0, tw = 0, th = 0;
+    if (f.size() < 7 || !X::TryInt(f[1], serial) || serial != incomingTerrainSerial || !X::TryInt(f[2], x0) ||
+        !X::TryInt(f[3], y0) || !X::TryInt(f[4], tw) || !X::TryInt(f[5], th) || !w || !w->worldExists())
+      return;
+    if (w->biomeDepth != incomingTerrainBiome || static_cast<int32_t>(w->width) != incomingTerrainWidth ||
+        static_cast<int32_t>(w->height) != incomingTerrainHeight)
+      return;
+    // A tile must lie inside the grid it was announced for.
+    if (tw <= 0 || th <= 0 || tw > TileSize || th > TileSize || x0 < 0 || y0 < 0 ||
+        x0 + tw > incomingTerrainWidth || y0 + th > incomingTerrainHeight)
+      return;
+    std::string data;
+    if (!eng::Base64Decode(f[6], data) || data.size() < static_cast<size_t>(tw) * th * 2) return;
+    Replicated([&] {
+      size_t k = 0;
+      for (int j = 0; j < th; ++j)
+        for (int i = 0; i < tw; ++i, k += 2)
+          w->Cell(x0 + i, y0 + j) = static_cast<uint16_t>(static_cast<uint8_t>(data[k]) |
+                                                          (static_cast<uint8_t>(data[k + 1]) << 8));
+    });
+    return;
+  }
+  if (tag == "WTE") {
+    int32_t serial = 0;
+    uint64_t hash = 0;
+    if (f.size() < 3 || !X::TryInt(f[1], serial) || serial != incomingTerrainSerial || !ParseHash(f[2], hash) || !w ||
+        !w->worldExists())
+      return;
+    Replicated([&] { w->UpdateWorld(); });
+    const uint64_t mine = ComputeTerrainHash(*w);
+    incomingTerrainSerial = -1;
+    if (mine != hash && RunningRuntime() && !Authority())
+      Runtime()->SendExtensionToServer("WRESYNC|" + std::to_string(serial) + "|" + HashText(mine));
+    return;
+  }
+  // "WRESET" needs nothing; "WES" and "WED" are the entity replication's.
+}
+
+// ---------------------------------------------------------------------------
+// Readiness
+
+void ZQWorldStateSync::SendWorldReady() {
+  if (ZQWorldStateSync* s = EnsureInstance()) {
+    s->wantReadyAnnouncement = true;
+    s->TryAnnounceWorldReady();
+  }
+}
+
+void ZQWorldStateSync::AnnounceLayerReady() { SendWorldReady(); }
+
+void ZQWorldStateSync::TryAnnounceWorldReady() {
+  WorldGeneration* w = WorldGeneration::world;
+  if (!wantReadyAnnouncement || !WorldReady() || !RunningRuntime() || Authority() || !w) return;
+  Runtime()->SendExtensionToServer("WORLDREADY|" + std::to_string(w->biomeDepth) + "|" +
+                                   HashText(ComputeTerrainHash(*w)));
+  wantReadyAnnouncement = false;
+  lastAnnouncedBiome = w->biomeDepth;
+}
+
+void ZQWorldStateSync::Update() {
+  if (!claimed_) return;
+  std::string scene = ActiveScene();
+  if (scene != lastScene) {
+    lastScene = scene;
+    ClearTables();
+    wantReadyAnnouncement = wasWorldReady = false;
+    lastAnnouncedBiome = INT32_MIN;
+    incomingTerrainSerial = -1;
+  }
+  if (!IsAdventureGameplay() || !RunningRuntime()) return;
+  const bool ready = WorldReady();
+  WorldGeneration* w = WorldGeneration::world;
+  if (!Authority() && ready) {
+    if (!wasWorldReady || (w && w->biomeDepth != lastAnnouncedBiome)) wantReadyAnnouncement = true;
+    TryAnnounceWorldReady();
+  }
+  wasWorldReady = ready;
+  if (Authority()) return;  // entity discovery and state sends belong to the entity replication
+  if (ready && !pendingClientPackets.empty()) {
+    std::vector<std::string> pending;
+    pending.swap(pendingClientPackets);
+    for (const std::string& t : pending) ApplyClientPacket(t);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Hash and tiles
+
+uint64_t ZQWorldStateSync::ComputeTerrainHash() {
+  WorldGeneration* w = WorldGeneration::world;
+  return w ? ComputeTerrainHash(*w) : 0;
+}
+
+uint64_t ZQWorldStateSync::ComputeTerrainHash(const WorldGeneration& w) {
+  if (w.chunks.empty()) return 0;
+  uint64_t h = 0x14650FB0739D0383ull;
+  h = (h ^ static_cast<uint32_t>(w.biomeDepth)) * kFnvPrime;
+  h = (h ^ static_cast<uint32_t>(w.width)) * kFnvPrime;
+  h = (h ^ static_cast<uint32_t>(w.height)) * kFnvPrime;
+  const size_t hgt = w.height;
+  for (size_t y = 0; y < hgt; ++y)
+    for (size_t x = 0; x < w.width; ++x) {
+      const uint16_t b = w.worldBlocks[x * hgt + y];
+      h = (h ^ (b & 0xFFu)) * kFnvPrime;
+      h = (h ^ (b >> 8)) * kFnvPrime;
+    }
+  return h;
+}
+
+std::string ZQWorldStateSync::HashText(uint64_t hash) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llX", static_cast<unsigned long long>(hash));
+  return buf;
+}
+
+bool ZQWorldStateSync::ParseHash(std::string_view text, uint64_t& out) {
+  std::string t = eng::Trim(text);
+  if (t.empty() || t.size() > 16) return false;
+  uint64_t v = 0;
+  for (char c : t) {
+    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    if (d < 0) return false;
+    v = (v << 4) | static_cast<uint64_t>(d);
+  }
+  out = v;
+  return true;
+}
+
+std::string ZQWorldStateSync::EncodeTile(const WorldGeneration& w, int x0, int y0, int tw, int th) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(tw) * th * 2);
+  for (int j = 0; j < th; ++j)
+    for (int i = 0; i < tw; ++i) {
+      const uint16_t b = w.worldBlocks[static_cast<size_t>(x0 + i) * w.height + static_cast<size_t>(y0 + j)];
+      bytes.push_back(static_cast<uint8_t>(b & 0xFF));
+      bytes.push_back(static_cast<uint8_t>(b >> 8));
+    }
+  return eng::Base64Encode(bytes.data(), bytes.size());
 }

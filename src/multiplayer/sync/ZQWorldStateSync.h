@@ -1,30 +1,79 @@
 #pragma once
-// Where block writes meet the multiplayer world sync. Outside a multiplayer
-// game (no runtime installed) nothing is intercepted and nothing is sent.
+// The block grid of an adventure session belongs to the simulation authority.
+// A client's own tile changes travel to the authority as requests ("WBR"),
+// the authority writes and broadcasts them ("WB"); a client whose world
+// becomes ready announces its layer and grid hash ("WORLDREADY") and gets the
+// authority's whole grid in 16 x 16 tiles when the hashes differ. Outside an
+// adventure session nothing is intercepted and nothing is sent.
+#include <climits>
 #include <cstdint>
-#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
-// A module on the multiplayer runtime object (attached by the bootstrap); its
-// hooks are static, since the world's tile setter calls them.
+class WorldGeneration;
+
 class ZQWorldStateSync : public eng::Component {
  public:
-  // The session's side, installed while a multiplayer game runs.
-  struct Runtime {
-    // True when this peer must not write the cell itself (the edit travels to
-    // the host as a request instead).
-    std::function<bool(eng::Vector2Int, uint16_t)> intercept;
-    std::function<void(eng::Vector2Int, uint16_t)> notify;
-  };
-  static void InstallRuntime(Runtime r);
-  static void ClearRuntime();
-  static bool hasRuntime();
+  static ZQWorldStateSync* instance;
+  // Set while a replicated change is written: the hooks neither intercept nor re-send it.
+  static bool suppressBlockNotify;
+  static int32_t nextEntityId;
+  static constexpr float MaxEditDistance = 10.5f;
+  static constexpr int TileSize = 16;
+  static constexpr int TilesPerFrame = 32;
 
-  // Block notifications are suppressed (bulk writes that travel otherwise).
-  static bool suppressNotifications;
+  std::vector<std::string> pendingClientPackets;
+  float nextHostScan = 0, nextHostDiscovery = 0, nextClientCheck = 0, nextSpawnerSweep = 0;
+  std::string lastScene;
+  bool wantReadyAnnouncement = false;
+  int32_t lastAnnouncedBiome = INT32_MIN;
+  bool wasWorldReady = false;
+  int32_t terrainSerial = 0;
+  int32_t incomingTerrainSerial = -1, incomingTerrainBiome = INT32_MIN;
+  int32_t incomingTerrainWidth = 0, incomingTerrainHeight = 0;
+  uint64_t incomingTerrainExpectedHash = 0;
 
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  static bool IsAdventureGameplay();
+  static bool WorldReady();
+  static ZQWorldStateSync* EnsureInstance();
+
+  // Hooks of the world's tile setter.
   static bool InterceptSetBlock(eng::Vector2Int cell, uint16_t id);
   static void NotifyBlockChanged(eng::Vector2Int cell, uint16_t id);
+
+  // Router entries; true when the message was claimed.
+  static bool HandleServerExtension(int32_t sender, const std::string& text);
+  static bool HandleClientExtension(const std::string& text);
+  // Installs the module's router slots and session hooks (at start-up).
+  static void RegisterWithRouters();
+
+  static void ResetSession();
+  static void BeginLayerTransition(int32_t targetLayer);
+  static void SendWorldReady();
+  static void AnnounceLayerReady();
+  void TryAnnounceWorldReady();
+  static void HandleWorldReady(int32_t player, const std::string& text);
+  static void SendSnapshotToPlayerInternal(int32_t player, int32_t clientLayer, uint64_t clientHash);
+
+  static uint64_t ComputeTerrainHash();
+  static uint64_t ComputeTerrainHash(const WorldGeneration& w);
+  static std::string HashText(uint64_t hash);
+  static bool ParseHash(std::string_view text, uint64_t& out);
+  // Block ids of a tile, row by row from y0 upward, two bytes each, low byte first, in Base64.
+  static std::string EncodeTile(const WorldGeneration& w, int x0, int y0, int tw, int th);
+
+ private:
+  void ApplyClientPacket(const std::string& text);
+  eng::Routine SendTerrainAndEntitySnapshot(int32_t player, int32_t clientLayer, uint64_t clientHash, bool force);
+  void ClearTables();
+  bool claimed_ = false;
 };

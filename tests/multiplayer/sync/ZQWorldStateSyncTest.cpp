@@ -1,0 +1,253 @@
+// The block grid of an adventure session on loopback: a host's world and a
+// raw client that requests edits and whole-grid transfers, and a client world
+// fed by a raw host. Hashes are compared at each step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/TextUtil.h"
+#include "multiplayer/session/SessionNet.h"
+#include "multiplayer/session/ZQMultiplayerBootstrap.h"
+#include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "multiplayer/sync/ZQWorldStateSync.h"
+#include "world/BlockInfo.h"
+#include "world/WorldGeneration.h"
+
+namespace {
+
+using namespace net_rig;
+using S = ZQMultiplayerState;
+using X = ZQMultiplayerExtensions;
+using W = ZQWorldStateSync;
+
+// A bare layer in the game scene, built directly (no generation).
+WorldGeneration* MakeLayer(uint32_t cx, uint32_t cy, int biome) {
+  eng::GameObject* go = eng::GameObject::Create("World");
+  WorldGeneration* w = go->AddComponent<WorldGeneration>();
+  w->SetEnabled(false);
+  w->chunkWidth = cx;
+  w->chunkHeight = cy;
+  w->biomeDepth = biome;
+  w->tiles.assign(BlockInfo::kBlockCount, nullptr);
+  for (int id = 1; id < BlockInfo::kBlockCount; ++id) {
+    auto t = std::make_shared<eng::Tile>();
+    t->sprite = eng::Sprite::Solid(4, 4, eng::Color::gray());
+    w->tiles[static_cast<size_t>(id)] = t;
+  }
+  w->worldBlocks.clear();
+  w->InstantiateChunks();
+  return w;
+}
+
+// The grid a raw client rebuilds from the transfer it received.
+struct Received {
+  int width = 0, height = 0, serial = -1;
+  uint64_t announced = 0, ended = 0;
+  std::vector<uint16_t> cells;  // [x * height + y]
+  int tiles = 0;
+  bool reset = false;
+  void Take(const std::string& t) {
+    auto f = X::Split(t);
+    if (f[0] == "WRESET") reset = true;
+    if (f[0] == "WTB") {
+      serial = std::stoi(f[1]);
+      width = std::stoi(f[3]);
+      height = std::stoi(f[4]);
+      W::ParseHash(f[5], announced);
+      cells.assign(static_cast<size_t>(width) * height, 0);
+    }
+    if (f[0] == "WTC") {
+      int x0 = std::stoi(f[2]), y0 = std::stoi(f[3]), tw = std::stoi(f[4]), th = std::stoi(f[5]);
+      std::string data;
+      ASSERT_TRUE(eng::Base64Decode(f[6], data));
+      ASSERT_EQ(data.size(), static_cast<size_t>(tw * th * 2));
+      size_t k = 0;
+      for (int j = 0; j < th; ++j)
+        for (int i = 0; i < tw; ++i, k += 2)
+          cells[static_cast<size_t>(x0 + i) * height + y0 + j] =
+              static_cast<uint16_t>(static_cast<uint8_t>(data[k]) | (static_cast<uint8_t>(data[k + 1]) << 8));
+      ++tiles;
+    }
+    if (f[0] == "WTE") W::ParseHash(f[2], ended);
+  }
+};
+
+class WorldSync : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    test::EngineTest::SetUp();
+    ZQMultiplayerRuntime::SetBindAddress("127.0.0.1");
+    eng::Engine::RegisterScene("SampleScene", [](eng::Scene&) {});
+    X::Install();
+    rt = ZQMultiplayerBootstrap::EnsureRuntimeAndModules()->GetComponent<ZQMultiplayerRuntime>();
+    engine().LoadScene("SampleScene");
+    step(2);
+  }
+  bool Pump(const std::function<bool()>& done, std::vector<RawPeer*> peers) {
+    return RunFrames(engine(), [&] {
+      for (RawPeer* p : peers) p->net.PollEvents();
+      return done();
+    });
+  }
+  ZQMultiplayerRuntime* rt = nullptr;
+};
+
+TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
+  WorldGeneration* w = MakeLayer(2, 2, 3);  // 128 x 128
+  for (int x = 0; x < 128; ++x)
+    for (int y = 0; y < 60; ++y) w->Cell(x, y) = static_cast<uint16_t>(1 + (x * 7 + y) % 5);
+  uint16_t port = FreePort();
+  ASSERT_TRUE(rt->StartHost(port, "Host"));
+  ASSERT_TRUE(W::IsAdventureGameplay());
+  RawPeer c;
+  c.server = c.net.Connect("127.0.0.1", port, S::ConnectionKey());
+  ASSERT_TRUE(Pump([&] { return c.connected; }, {&c}));
+  c.Send(ZQSessionFrames::BuildHello(Hello("Digger")));
+  ASSERT_TRUE(Pump([&] { return c.Got(ZQMessageType::Welcome); }, {&c}));
+
+  // A joiner with a blank grid gets every tile, then the hash taken before the first.
+  c.SendText("WORLDREADY|3|0000000000000000");
+  Received got;
+  ASSERT_TRUE(Pump([&] {
+    for (const auto& t : c.Texts()) got.Take(t);
+    bool done = got.ended != 0;
+    if (!done) got = Received{};
+    return done;
+  }, {&c}));
+  EXPECT_TRUE(got.reset);
+  EXPECT_EQ(got.tiles, 64);
+  EXPECT_EQ(got.announced, W::ComputeTerrainHash(*w));
+  EXPECT_EQ(got.ended, got.announced);
+  EXPECT_EQ(got.cells, w->worldBlocks);
+
+  // A joiner that already agrees gets the reset only.
+  c.frames.clear();
+  c.SendText("WORLDREADY|3|" + W::HashText(W::ComputeTerrainHash(*w)));
+  ASSERT_TRUE(Pump([&] { return c.Texts().size() >= 1; }, {&c}));
+  for (int i = 0; i < 10; ++i) Pump([] { return true; }, {&c});
+  for (const auto& t : c.Texts()) EXPECT_TRUE(eng::StartsWith(t, "WRESET|3|")) << t;
+
+  // Edits: the host's own reach everyone; a player's request is checked against its pose.
+  c.frames.clear();
+  w->SetBlock(eng::Vector2Int{10, 70}, 4);
+  ASSERT_TRUE(Pump([&] { return c.GotText("WB|10|70|4"); }, {&c}));
+  eng::Vector2 at = w->BlockToWorldPos({20, 61});
+  ZQPlayerPose pose;
+  pose.RootPosition = at;
+  c.Send(ZQSessionFrames::BuildPlayerState(pose), eng::NetDelivery::ReliableOrdered);
+  eng::Vector3 known;
+  ASSERT_TRUE(Pump([&] { return rt->TryGetPlayerWorldPosition(2, known); }, {&c}));
+  c.SendText("WBR|20|55|0");     // 6 cells away: dug
+  c.SendText("WBR|20|50|0");     // 11 cells away: refused
+  c.SendText("WBR|21|61|70000");  // clamped
+  c.SendText("WBR|22|61|-5");
+  ASSERT_TRUE(Pump([&] { return c.GotText("WB|22|61|0"); }, {&c}));
+  EXPECT_TRUE(c.GotText("WB|20|55|0"));
+  EXPECT_TRUE(c.GotText("WB|21|61|65535"));
+  EXPECT_FALSE(c.GotText("WB|20|50|0"));
+  EXPECT_EQ(w->Cell(20, 55), 0);
+  EXPECT_NE(w->Cell(20, 50), 0);
+
+  // Hostile requests change nothing and the session goes on.
+  const std::vector<uint16_t> before = w->worldBlocks;
+  for (const char* bad : {"WBR|x|1|0", "WBR|1|2", "WBR|99999999999|1|0", "WRESYNC|a|ZZ", "WRESYNC|1", "WBR|||"})
+    c.SendText(bad);
+  c.SendText("CHAT|ok");
+  ASSERT_TRUE(Pump([&] { return c.GotText("CHAT|2|Digger|ok"); }, {&c}));
+  EXPECT_EQ(w->worldBlocks, before);
+  EXPECT_TRUE(rt->IsRunning());
+}
+
+// A raw peer standing in for the host of a session.
+struct RawHost : RawPeer {
+  bool OnConnectionRequest(const eng::NetEndpoint&, std::string_view key) override {
+    return key == ZQMultiplayerState::ConnectionKey();
+  }
+  void OnPeerConnected(eng::NetPeerId p) override {
+    connected = true;
+    server = p;
+  }
+};
+
+TEST_F(WorldSync, AClientTakesTheAuthoritysGridAndAsksAgainWhenItStillDiffers) {
+  WorldGeneration* w = MakeLayer(1, 1, 2);  // 64 x 64
+  RawHost host;
+  ASSERT_TRUE(rt->StartClient("127.0.0.1", host.net.LocalPort(), "Client"));
+  ASSERT_TRUE(Pump([&] { return host.connected && host.frames.size() >= 1; }, {&host}));
+  host.Send(ZQSessionFrames::BuildWelcome(2, 1234, 1, "SampleScene"));
+  ASSERT_TRUE(Pump([&] { return S::LocalPlayerId == 2; }, {&host}));
+  // Once its world is ready the client announces it.
+  ASSERT_TRUE(Pump([&] {
+    for (const auto& t : host.Texts())
+      if (eng::StartsWith(t, "WORLDREADY|2|")) return true;
+    return false;
+  }, {&host}));
+
+  // The authority's grid: a tunnel through rock.
+  std::vector<uint16_t> grid(64 * 64, 1);
+  for (int y = 10; y < 50; ++y) grid[static_cast<size_t>(30) * 64 + y] = 0;
+  auto encode = [&](int x0, int y0, int tw, int th) {
+    std::vector<uint8_t> b;
+    for (int j = 0; j < th; ++j)
+      for (int i = 0; i < tw; ++i) {
+        uint16_t v = grid[static_cast<size_t>(x0 + i) * 64 + y0 + j];
+        b.push_back(static_cast<uint8_t>(v & 0xFF));
+        b.push_back(static_cast<uint8_t>(v >> 8));
+      }
+    return eng::Base64Encode(b.data(), b.size());
+  };
+  // The authority's hash of that grid, computed the same way on a scratch layer.
+  std::vector<uint16_t> mine = w->worldBlocks;
+  w->worldBlocks = grid;
+  const uint64_t hash = W::ComputeTerrainHash(*w);
+  w->worldBlocks = mine;
+
+  host.SendText("WRESET|2|1");
+  host.SendText("WTB|1|2|64|64|" + W::HashText(hash));
+  host.SendText("WTC|9|0|0|16|16|" + encode(0, 0, 16, 16));   // another transfer's tile
+  host.SendText("WTC|1|0|0|16|16|not base64!");
+  host.SendText("WTC|1|60|60|16|16|" + encode(0, 0, 16, 16));  // outside the grid
+  for (int y0 = 0; y0 < 64; y0 += 16)
+    for (int x0 = 0; x0 < 64; x0 += 16)
+      host.SendText("WTC|1|" + std::to_string(x0) + "|" + std::to_string(y0) + "|16|16|" + encode(x0, y0, 16, 16));
+  host.frames.clear();
+  host.SendText("WTE|1|" + W::HashText(hash));
+  ASSERT_TRUE(Pump([&] { return W::ComputeTerrainHash(*w) == hash; }, {&host}));
+  EXPECT_EQ(w->Cell(30, 20), 0);
+  EXPECT_EQ(w->Cell(31, 20), 1);
+  for (int i = 0; i < 10; ++i) Pump([] { return true; }, {&host});
+  for (const auto& t : host.Texts()) EXPECT_FALSE(eng::StartsWith(t, "WRESYNC")) << t;
+
+  // A second transfer whose end hash differs from what arrived: the client asks again.
+  host.SendText("WTB|2|2|64|64|" + W::HashText(hash ^ 1));
+  host.SendText("WTE|2|" + W::HashText(hash ^ 1));
+  ASSERT_TRUE(Pump([&] { return host.GotText("WRESYNC|2|" + W::HashText(hash)); }, {&host}));
+
+  // A single block from the authority lands at any distance, without a request back.
+  host.frames.clear();
+  host.SendText("WB|5|5|0");
+  ASSERT_TRUE(Pump([&] { return w->Cell(5, 5) == 0; }, {&host}));
+  for (const auto& t : host.Texts()) EXPECT_FALSE(eng::StartsWith(t, "WBR")) << t;
+  // Without a body of its own the client cannot dig: the write is dropped, nothing is sent.
+  w->SetBlock(eng::Vector2Int{6, 6}, 0);
+  EXPECT_EQ(w->Cell(6, 6), 1);
+}
+
+TEST(WorldSyncText, HashTextTilesAndBase64) {
+  EXPECT_EQ(W::HashText(0x1Aull), "000000000000001A");
+  uint64_t h = 0;
+  EXPECT_TRUE(W::ParseHash(" 00000000000000ff ", h));
+  EXPECT_EQ(h, 255u);
+  EXPECT_FALSE(W::ParseHash("0x10", h));
+  EXPECT_FALSE(W::ParseHash("12345678901234567", h));
+  const uint8_t two[] = {0x01, 0x00, 0x02, 0x01};  // ids 1 and 258
+  EXPECT_EQ(eng::Base64Encode(two, 4), "AQACAQ==");
+  std::string out;
+  EXPECT_TRUE(eng::Base64Decode("AQACAQ==", out));
+  EXPECT_EQ(out, std::string("\x01\x00\x02\x01", 4));
+  for (const char* bad : {"AQA", "AQ=C", "A===", "@@@@", "AQACAQ==AQ=="}) EXPECT_FALSE(eng::Base64Decode(bad, out)) << bad;
+}
+
+}  // namespace
