@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/TextUtil.h"
+#include "engine/tilemap/Tilemap.h"
 #include "multiplayer/session/SessionNet.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
