@@ -77,6 +77,14 @@ constexpr uint64_t kFnvPrime = 0x100000001B3ull;
 
 void ZQWorldStateSync::Awake() {
   RegisterReset();
+  // The copy the bootstrap puts on the runtime object wins over one a scene
+  // brought along; the bootstrap prunes that one right after.
+  ZQMultiplayerRuntime* rt = Runtime();
+  if (instance && instance != this && rt && gameObject() == rt->gameObject() &&
+      instance->gameObject() != rt->gameObject()) {
+    instance->claimed_ = false;
+    instance = nullptr;
+  }
   if (!eng::ClaimSingleton(instance, this, false)) return;  // a second copy removes only itself
   claimed_ = true;
 }
@@ -353,6 +361,8 @@ void ZQWorldStateSync::AnnounceLayerReady() { SendWorldReady(); }
 void ZQWorldStateSync::TryAnnounceWorldReady() {
   WorldGeneration* w = WorldGeneration::world;
   if (!wantReadyAnnouncement || !WorldReady() || !RunningRuntime() || Authority() || !w) return;
+  // Before the welcome the text would go nowhere; the wish waits for it.
+  if (Runtime()->IsConnecting()) return;
   Runtime()->SendExtensionToServer("WORLDREADY|" + std::to_string(w->biomeDepth) + "|" +
                                    HashText(ComputeTerrainHash(*w)));
   wantReadyAnnouncement = false;
