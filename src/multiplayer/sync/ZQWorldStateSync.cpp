@@ -13,6 +13,7 @@
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "multiplayer/sync/ZQSyncModule.h"
 #include "world/WorldGeneration.h"
 
 using S = ZQMultiplayerState;
@@ -77,32 +78,12 @@ constexpr uint64_t kFnvPrime = 0x100000001B3ull;
 
 void ZQWorldStateSync::Awake() {
   RegisterReset();
-  // The copy the bootstrap puts on the runtime object wins over one a scene
-  // brought along; the bootstrap prunes that one right after.
-  ZQMultiplayerRuntime* rt = Runtime();
-  if (instance && instance != this && rt && gameObject() == rt->gameObject() &&
-      instance->gameObject() != rt->gameObject()) {
-    instance->claimed_ = false;
-    instance = nullptr;
-  }
-  if (!eng::ClaimSingleton(instance, this, false)) return;  // a second copy removes only itself
-  claimed_ = true;
+  zq_sync::ClaimModule(instance, this);
 }
 
-void ZQWorldStateSync::OnDestroy() {
-  if (claimed_) eng::ReleaseSingleton(instance, this);
-  claimed_ = false;
-}
+void ZQWorldStateSync::OnDestroy() { eng::ReleaseSingleton(instance, this); }
 
-ZQWorldStateSync* ZQWorldStateSync::EnsureInstance() {
-  if (instance) return instance;
-  ZQMultiplayerRuntime* rt = Runtime();
-  if (!rt) return nullptr;
-  eng::GameObject* go = rt->gameObject();
-  ZQWorldStateSync* c = go->GetComponent<ZQWorldStateSync>();
-  if (!c) c = go->AddComponent<ZQWorldStateSync>();
-  return instance ? instance : c;
-}
+ZQWorldStateSync* ZQWorldStateSync::EnsureInstance() { return zq_sync::EnsureModule(instance); }
 
 bool ZQWorldStateSync::IsAdventureGameplay() {
   return S::Enabled && S::GameMode == ZQMultiplayerGameMode::Adventure && !S::IsPlaza() &&
@@ -370,7 +351,7 @@ void ZQWorldStateSync::TryAnnounceWorldReady() {
 }
 
 void ZQWorldStateSync::Update() {
-  if (!claimed_) return;
+  if (instance != this) return;
   std::string scene = ActiveScene();
   if (scene != lastScene) {
     lastScene = scene;

@@ -75,5 +75,4 @@ class ZQWorldStateSync : public eng::Component {
   void ApplyClientPacket(const std::string& text);
   eng::Routine SendTerrainAndEntitySnapshot(int32_t player, int32_t clientLayer, uint64_t clientHash, bool force);
   void ClearTables();
-  bool claimed_ = false;
 };
