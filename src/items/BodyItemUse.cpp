@@ -10,7 +10,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "items/AmmoScript.h"
 #include "items/Container.h"
+#include "items/GunScript.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
 #include "substances/WaterContainerItem.h"
@@ -63,7 +65,7 @@ bool Body::CanCombine(Item* it1, Item* it2) const {
   const ItemInfo& a = it1->Stats();
   const ItemInfo& b = it2->Stats();
   if (a.combineable && b.combineable && it1->condition > 0 && it2->condition > 0 && it1->id == it2->id) return true;
-  // Guns and ammunition combine once firearms exist.
+  if ((it1->GetComponent<AmmoScript>() || it1->GetComponent<GunScript>()) && it2->GetComponent<AmmoScript>()) return true;
   return it1->GetComponent<WaterContainerItem>() && it2->GetComponent<WaterContainerItem>();
 }
 
@@ -78,6 +80,14 @@ void UnloadIfOverloaded(Item* it) {
 
 void Body::CombineItems(Item* it1, Item* it2) {
   if (!CanCombine(it1, it2)) return;
+  if (auto* gun = it1->GetComponent<GunScript>(); gun && it2->GetComponent<AmmoScript>()) {
+    gun->LoadMag(it2->GetComponent<AmmoScript>());
+    return;
+  }
+  if (auto* mag = it1->GetComponent<AmmoScript>(); mag && it2->GetComponent<AmmoScript>()) {
+    mag->LoadRound(it2->GetComponent<AmmoScript>());
+    return;
+  }
   auto* w1 = it1->GetComponent<WaterContainerItem>();
   auto* w2 = it2->GetComponent<WaterContainerItem>();
   if (!(w1 && w2)) {

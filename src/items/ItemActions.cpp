@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "items/ConsumableActions.h"
+#include "items/DeviceActions.h"
 #include "items/LimbTreatments.h"
 
 namespace {
@@ -21,6 +22,7 @@ void EnsureBuiltins() {
   done = true;
   limb_treatments::RegisterAll();
   consumable_actions::RegisterAll();
+  device_actions::RegisterAll();
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/Locale.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TextUtil.h"
+#include "items/AmmoScript.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
 #include "substances/Liquids.h"
@@ -56,8 +57,8 @@ float ValuePerLiter(const std::string& id) {
 
 int ItemInfo::GetValue(const Item* item) const {
   float base = static_cast<float>(value) * item->condition;
-  // Magazines scale with their rounds once firearms exist; no ammunition
-  // component is part of the game yet.
+  if (auto* ammo = item->GetComponent<AmmoScript>(); ammo && ammo->itemType == AmmoScript::Magazine)
+    base *= ammo->maxRounds > 0 ? static_cast<float>(ammo->rounds) / static_cast<float>(ammo->maxRounds) : 0.0f;
   float liquids = 0;
   if (auto* wat = item->GetComponent<WaterContainerItem>())
     for (auto& s : wat->stack) liquids += s.amount * 0.001f * ValuePerLiter(s.liquidId);

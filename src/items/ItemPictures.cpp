@@ -25,6 +25,7 @@ struct Shape {
 
 struct Entry {
   const Shape* shape = nullptr;
+  std::string shapeName;
   eng::Color a, b, c;
   bool solid = false;  // not a liquid container: its window is drawn in colour b
 };
@@ -73,6 +74,7 @@ const Data& D() {
         if (sh == out.shapes.end()) continue;
         Entry e;
         e.shape = &sh->second;
+        e.shapeName = sh->first;
         const eng::json& c = (*it)["colors"];
         e.a = Hex(c.is_array() && c.size() > 0 ? c[0] : eng::json(), {0.6f, 0.6f, 0.6f, 1});
         e.b = Hex(c.is_array() && c.size() > 1 ? c[1] : eng::json(), e.a);
@@ -219,6 +221,19 @@ eng::SpritePtr ItemPictures::Get(const std::string& id, int filledRows, eng::Col
   if (!slot) {
     slot = Draw(e, filledRows, liquid);
     slot->name = id;
+  }
+  return slot;
+}
+
+eng::SpritePtr ItemPictures::GetVariant(const std::string& id, const std::string& variant) {
+  Entry e = EntryOf(id);
+  auto sh = D().shapes.find(e.shapeName + "." + variant);
+  if (sh == D().shapes.end()) return Get(id);
+  e.shape = &sh->second;
+  auto& slot = Cache()[id + "." + variant];
+  if (!slot) {
+    slot = Draw(e, 0, eng::Color::clear());
+    slot->name = id + "." + variant;
   }
   return slot;
 }

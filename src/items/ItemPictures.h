@@ -18,6 +18,9 @@ class ItemPictures {
   static eng::SpritePtr Get(const std::string& id);
   // The picture with `filledRows` rows of its liquid window in `liquid`.
   static eng::SpritePtr Get(const std::string& id, int filledRows, eng::Color liquid);
+  // The id's picture drawn in its shape's variant ("<shape>.<variant>" in the
+  // shapes, e.g. a gun's slide pulled back); the plain picture when there is none.
+  static eng::SpritePtr GetVariant(const std::string& id, const std::string& variant);
   // Rows of the id's liquid window (0 when it has none).
   static int WindowRows(const std::string& id);
   // Window rows that show `fill` (0..1): none only when empty, all only when full.

@@ -14,6 +14,7 @@
 #include "additions/ZQ701NativeItemRegistry.h"
 #include "items/BatteryItem.h"
 #include "items/Container.h"
+#include "items/FirearmTemplates.h"
 #include "items/Item.h"
 #include "items/ItemPictures.h"
 #include "items/LiquidFillPicture.h"
@@ -57,6 +58,7 @@ eng::GameObject* Build(const std::string& id, const eng::TemplateContext& ctx) {
   if (t.contains("batteries") && t["batteries"].contains(id) && t["batteries"][id].is_number_integer())
     go->AddComponent<BatteryItem>(t["batteries"][id].get<int>());
   if (id == "nondescriptcan") go->AddComponent<NonDescriptCan>();
+  FirearmTemplates::Add(go, id);
   if (dynamic_cast<const LiquidItemInfo*>(info)) {
     go->AddComponent<WaterContainerItem>();
     go->AddComponent<LiquidFillPicture>();

@@ -198,6 +198,7 @@ void PlayerCamera::Start() {
   ConsoleScript::RegisterPlayerDetails();
   BuildInventoryPanel();
   BuildHud();
+  BuildGunMenu();
   BuildCraftingPanel();
 }
 
@@ -252,6 +253,7 @@ void PlayerCamera::LateUpdate() {
   HandleOnscreenCharacterTalkText();
   HandleSelectedItemOverlay();
   HandleThrowLine();
+  HandleGunMenu();
   HandleScreenShaders();
   HandleLineOfSight();
 }

@@ -41,6 +41,7 @@ class Text;
 class RectTransform;
 class InputField;
 class ScrollRect;
+class Button;
 struct RaycastResult;
 }
 }
@@ -324,6 +325,25 @@ class PlayerCamera : public eng::Component {
   eng::ui::Image* woundButton = nullptr;
   std::shared_ptr<eng::Sprite> woundButtonNormal, woundButtonFlash, woundButtonScreen;
   eng::ui::Image* selectedItemOverlay = nullptr;
+
+  // --- Gun panel (PlayerCameraGunMenu.cpp) -------------------------------------------
+  // The held gun's slide, magazine and safety buttons with its chamber, and
+  // the crosshair where the barrel points at the aimed distance.
+  eng::GameObject* gunMenu = nullptr;
+  eng::ui::Image* crosshair = nullptr;
+  eng::ui::Image* gunRackImage = nullptr;
+  eng::ui::Image* gunSafetyImage = nullptr;
+  eng::ui::Image* gunChamberImage = nullptr;
+  eng::ui::Button* gunMagButton = nullptr;
+  std::vector<eng::ui::Text*> gunBindText;  // rack key, unload key, rounds in the magazine
+  eng::SpritePtr gunNormalSprite, gunRackedSprite, gunSafeSprite, gunUnsafeSprite;
+  std::vector<eng::SpritePtr> gunBulletSprites;  // round, casing, empty
+  void BuildGunMenu();
+  void HandleGunMenu();
+  // The gun panel's buttons and the marksman's keys, on the gun in the active hand.
+  void GunRack();
+  void GunEjectMag();
+  void GunToggleSafety();
   // Builds the HUD canvas of the game scene.
   void BuildHud();
   void HandleWorldUI();

@@ -107,7 +107,11 @@ void PlayerCamera::HandleInput() {
     body->Jump();
     body->endedJump = false;
   }
-  // The marksman's gun keys and the bark act once guns and voices exist.
+  if (body->charType == 1) {
+    if (Pressed("marksmanrack")) GunRack();
+    if (Pressed("marksmanunload")) GunEjectMag();
+  }
+  // The bark waits for the body's voice.
   HandleAttacks();
 }
 

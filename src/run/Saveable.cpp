@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "items/AmmoScript.h"
 #include "items/BatteryItem.h"
+#include "items/GunScript.h"
 #include "items/NonDescriptCan.h"
 #include "minigames/SplintLimb.h"
 #include "minigames/TourniquetScript.h"
@@ -57,6 +58,15 @@ std::vector<SaveableClass> Build() {
     FieldTable<ChilledLimb> f;
     f.add("timeLeft", &ChilledLimb::timeLeft).add("maxTime", &ChilledLimb::maxTime);
     v.push_back(Make("ChilledLimb", std::move(f)));
+  }
+  {
+    FieldTable<GunScript> f;
+    f.addEnum("roundInChamber", &GunScript::roundInChamber, 3);
+    f.add("roundsInMag", &GunScript::roundsInMag).add("magCapacity", &GunScript::magCapacity);
+    f.add("hasMag", &GunScript::hasMag).add("triggerPressed", &GunScript::triggerPressed);
+    f.add("firingPinStruck", &GunScript::firingPinStruck).add("safe", &GunScript::safe);
+    f.add("racked", &GunScript::racked).add("lastRacked", &GunScript::lastRacked);
+    v.push_back(Make("GunScript", std::move(f)));
   }
   {
     FieldTable<MindwipeScript> f;
