@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/render/SpriteRenderer.h"
+#include "world/ChunkScript.h"
 #include "world/GroundBlood.h"
 #include "world/WorldGeneration.h"
 
@@ -16,11 +17,8 @@ bool Solid(WorldGeneration& w, eng::Vector2 pos) { return w.GetBlock(pos) != 0; 
 
 // Stains belong to the chunk they lie in, so they go with the layer.
 eng::GameObject* ChunkAt(WorldGeneration& w, eng::Vector2 pos) {
-  if (w.chunkObjects.empty()) return nullptr;
-  const eng::Vector2Int cell = w.WorldToBlockPos(pos);
-  const int cx = std::clamp(cell.x / WorldGeneration::CHUNKSIZE, 0, static_cast<int>(w.chunkWidth) - 1);
-  const int cy = std::clamp(cell.y / WorldGeneration::CHUNKSIZE, 0, static_cast<int>(w.chunkHeight) - 1);
-  return w.chunkObjects[w.ChunkIndex(cx, cy)];
+  ChunkScript* chunk = w.GetClosestChunkScript(pos);
+  return chunk ? chunk->gameObject() : nullptr;
 }
 }  // namespace
 

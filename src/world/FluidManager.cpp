@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "player/PlayerCamera.h"
 #include "substances/Liquids.h"
+#include "world/LiquidLook.h"
 #include "world/WaterPusher.h"
 #include "world/WorldGeneration.h"
 #include "world/WorldServices.h"
@@ -64,6 +65,7 @@ const std::map<int, std::string>& FluidManager::WorldFluidToLiquidID() {
 }
 
 FluidManager::FluidManager() {
+  for (int k = 0; k < liquid::kKinds; ++k) liquidColors[k] = liquid_look::Colour(k);
   static bool registered = false;
   if (!registered) {
     registered = true;

@@ -1,5 +1,6 @@
 #include "world/LayerOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -17,7 +18,55 @@ float Hash01(uint32_t i, uint32_t salt) {
   h ^= h >> 12;
   return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
+
+// Value noise on a lattice of `period` cells over the picture, wrapping at its
+// edges so the tiles meet without a seam.
+float PeriodicNoise(int x, int y, int period, uint32_t salt) {
+  const int n = LayerOverlay::kFogPixels, cell = n / period;
+  const int cx = x / cell, cy = y / cell;
+  const float fx = static_cast<float>(x % cell) / static_cast<float>(cell);
+  const float fy = static_cast<float>(y % cell) / static_cast<float>(cell);
+  auto at = [&](int i, int j) {
+    return Hash01(static_cast<uint32_t>((i % period) * 131 + (j % period)), salt);
+  };
+  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  const float top = at(cx, cy) + (at(cx + 1, cy) - at(cx, cy)) * sx;
+  const float bottom = at(cx, cy + 1) + (at(cx + 1, cy + 1) - at(cx, cy + 1)) * sx;
+  return top + (bottom - top) * sy;
+}
+
+void FogLayer(eng::Vector2 size, float tile, float offsetX, float offsetY, eng::Color tint) {
+  const eng::TexturePtr& tex = LayerOverlay::FogPicture();
+  for (float y = -offsetY; y < size.y; y += tile)
+    for (float x = -offsetX; x < size.x; x += tile) eng::Draw::TexturedQuad(*tex, {x, y, tile, tile}, {0, 0, 1, 1}, tint);
+}
 }  // namespace
+
+const eng::TexturePtr& LayerOverlay::FogPicture() {
+  static const eng::TexturePtr tex = [] {
+    auto t = eng::Texture::Create(kFogPixels, kFogPixels);
+    t->name = "fog";
+    t->filterMode = eng::FilterMode::Bilinear;
+    for (int y = 0; y < kFogPixels; ++y)
+      for (int x = 0; x < kFogPixels; ++x) {
+        const float n = 0.55f * PeriodicNoise(x, y, 4, 11) + 0.3f * PeriodicNoise(x, y, 8, 23) +
+                        0.15f * PeriodicNoise(x, y, 16, 37);
+        const float c = std::clamp((n - 0.25f) * 2, 0.0f, 1.0f);
+        t->SetPixel(x, y, eng::Color{1, 1, 1, kFogThin + (kFogThick - kFogThin) * c * c * (3 - 2 * c)});
+      }
+    return t;
+  }();
+  return tex;
+}
+
+void LayerOverlay::DrawFog(eng::Vector2 size, eng::Color tint, float time) {
+  // A near layer of banks drifting right and a wider, fainter one drifting left.
+  const float tile = std::max(size.x, size.y) * 0.9f;
+  FogLayer(size, tile, std::fmod(time * tile * 0.012f, tile), 0, tint);
+  const float wide = tile * 1.7f;
+  FogLayer(size, wide, wide - std::fmod(time * wide * 0.007f, wide), wide * 0.3f,
+           eng::Color{tint.r, tint.g, tint.b, tint.a * 0.45f});
+}
 
 void LayerOverlay::Draw(const eng::RenderView&) {
   const WorldGeneration* w = WorldGeneration::world;
@@ -25,8 +74,8 @@ void LayerOverlay::Draw(const eng::RenderView&) {
   const eng::Vector2Int size = eng::Draw::TargetSize();
   const float sw = static_cast<float>(size.x), sh = static_cast<float>(size.y);
   eng::Draw::SetMatrix(eng::Affine2D{});
-  if (w->fogTint.a > 0.002f) eng::Draw::FillRect({0, 0, sw, sh}, w->fogTint);
   const float t = eng::Time::time();
+  if (w->fogTint.a > 0.002f) DrawFog({sw, sh}, w->fogTint, t);
   if (w->rainAlpha > 0.01f) {
     const eng::Color streak{1, 1, 1, 0.35f * w->rainAlpha};
     const float len = sh * 0.05f;

@@ -1,6 +1,7 @@
 #pragma once
 // A short-lived current sent out where liquid flows: bodies inside its trigger
-// are pulled toward `desiredSpeed` along `direction`.
+// are pulled toward `desiredSpeed` along `direction`, and the player's footing
+// wears down until the flow knocks them over.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -13,6 +13,7 @@
 #include "world/BlockInfo.h"
 #include "world/BlockPalette.h"
 #include "world/FluidManager.h"
+#include "world/LiquidLook.h"
 #include "world/WorldGeneration.h"
 
 namespace world_debug {
@@ -61,22 +62,7 @@ void Build(eng::Scene&) {
   auto* fluidGo = eng::GameObject::Create("FluidManager");
   auto* fm = fluidGo->AddComponent<FluidManager>();
   FluidManager::playerPositionSource = [] { return eng::Vector2{0, 0}; };
-  const eng::Color colors[liquid::kKinds] = {
-      eng::Color::clear(),          {0.25f, 0.5f, 0.95f, 0.8f}, {0.3f, 0.95f, 0.6f, 0.85f},
-      {0.12f, 0.1f, 0.08f, 0.9f},   {0.8f, 0.55f, 0.2f, 0.85f}, {0.45f, 0.45f, 0.3f, 0.85f},
-      {1.0f, 0.4f, 0.1f, 1},        {0.6f, 0.1f, 0.1f, 0.9f}};
-  for (int k = 0; k < liquid::kKinds; ++k) fm->liquidColors[k] = colors[k];
-  for (int k = 1; k < liquid::kKinds; ++k) {
-    auto* go = eng::GameObject::Create("LiquidParticles" + std::to_string(k), fluidGo);
-    auto* ps = go->AddComponent<eng::ParticleSystem>();
-    ps->emissionEnabled = false;
-    ps->playOnAwake = false;
-    ps->simulationSpace = eng::ParticleSimulationSpace::World;
-    ps->maxParticles = 20000;
-    ps->particleSprite = eng::Sprite::Solid(4, 4, colors[k], 4);
-    ps->sortingOrder = 1001;
-    fm->liquidSystems.push_back(ps);
-  }
+  for (int k = 1; k < liquid::kKinds; ++k) fm->liquidSystems.push_back(liquid_look::MakeSystem(fluidGo, k));
   fm->ResetGrid();
   fm->StartFill({40, 39}, liquid::kWater, 600);
   fm->StartFill({80, 33}, liquid::kLumalgae, 600);

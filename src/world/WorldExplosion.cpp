@@ -20,6 +20,7 @@
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
+#include "world/ChunkScript.h"
 #include "world/ExplosionParams.h"
 #include "world/WorldGeneration.h"
 
@@ -74,11 +75,8 @@ void HurtLimb(Limb& l, const ExplosionParams& p) {
 void WorldGeneration::CreateExplosion(const ExplosionParams& p) {
   Sound::Play(p.sound, {0, 0}, true, true, nullptr, 1, 1);
   eng::Templates::Instantiate("Special/ExplosionParticle", {p.position.x, p.position.y, 0});
-  if (world && !world->chunks.empty()) {
-    const eng::Vector2Int cell = world->WorldToBlockPos(p.position);
-    const int cx = std::clamp(cell.x / CHUNKSIZE, 0, static_cast<int>(world->chunkWidth) - 1);
-    const int cy = std::clamp(cell.y / CHUNKSIZE, 0, static_cast<int>(world->chunkHeight) - 1);
-    eng::GameObject* chunk = world->chunkObjects.empty() ? nullptr : world->chunkObjects[world->ChunkIndex(cx, cy)];
+  if (ChunkScript* chunkScript = world ? world->GetClosestChunkScript(p.position) : nullptr) {
+    eng::GameObject* chunk = chunkScript->gameObject();
     if (eng::GameObject* mark = eng::Templates::Instantiate("Special/blastmark", {p.position.x, p.position.y, 0},
                                                             eng::Random::Range(0.0f, 360.0f), chunk))
       mark->transform().SetPosition({p.position.x, p.position.y, 0});

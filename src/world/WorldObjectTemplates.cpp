@@ -23,7 +23,11 @@
 #include "world/WorldHitEffects.h"
 #include "engine/core/Templates.h"
 #include "world/BuildingEntity.h"
+#include "world/FluidManager.h"
 #include "world/GroundLayer.h"
+#include "world/LiquidFiller.h"
+#include "world/LiquidLook.h"
+#include "world/OilPipeScript.h"
 #include "engine/physics/Physics2D.h"
 #include "world/WorldObjectPictures.h"
 
@@ -127,11 +131,21 @@ void AddBuilding(eng::GameObject* go, const eng::json& b) {
   be->indestructible = Flag(b, "indestructible");
 }
 
+// An unseen filler: its scale is the rectangle it floods.
+eng::GameObject* BuildFiller(eng::GameObject* go, eng::Vector2 size, const eng::json& f) {
+  go->transform().SetLocalScale({size.x, size.y, 1});
+  go->AddComponent<LiquidFiller>()->liquidId =
+      static_cast<uint8_t>(std::clamp(Num(f, "liquidId", liquid::kWater), 0.0f, liquid::kKinds - 1.0f));
+  go->SetActive(true);
+  return go;
+}
+
 eng::GameObject* BuildObject(const std::string& path, const eng::json& d, const eng::TemplateContext& ctx) {
   auto* go = eng::GameObject::Create(Str(d, "name", path), ctx.parent);
   go->SetActive(false);  // every component wakes with the others present
   eng::Vector2 size = Vec2(d, "size", {1, 1});
   size = {std::clamp(std::abs(size.x), 0.05f, 64.0f), std::clamp(std::abs(size.y), 0.05f, 64.0f)};
+  if (d.contains("liquidFiller") && d["liquidFiller"].is_object()) return BuildFiller(go, size, d["liquidFiller"]);
   eng::Vector2 pivot = Vec2(d, "pivot", {0.5f, 0.5f});
   auto* sr = go->AddComponent<eng::SpriteRenderer>();
   sr->sprite = WorldObjectPictures::Get(path, size, pivot);
@@ -172,6 +186,7 @@ eng::GameObject* BuildObject(const std::string& path, const eng::json& d, const 
     if (go->layer() == 0) go->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));
   }
   if (Flag(d, "trader")) go->AddComponent<TraderScript>();
+  if (Flag(d, "oilPipe")) go->AddComponent<OilPipeScript>();
   if (d.contains("audio") && d["audio"].is_object()) {
     auto* src = go->AddComponent<eng::AudioSource>();
     src->loop = Flag(d["audio"], "loop");
@@ -255,6 +270,7 @@ void WorldObjectTemplates::RegisterAll() {
     });
     Registered().push_back(p);
   }
+  for (std::string& p : liquid_look::RegisterTemplates()) Registered().push_back(std::move(p));
   if (!eng::Templates::Exists("DamageText"))
     for (std::string& p : world_hit_effects::RegisterTemplates()) Registered().push_back(std::move(p));
 }

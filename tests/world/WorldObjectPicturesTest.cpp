@@ -65,6 +65,10 @@ TEST_F(WorldObjectPicturesTest, EveryObjectHasAPictureOfItsOwnAtItsSize) {
     eng::GameObject* go = eng::Templates::Instantiate(path, {0, 0}, 0);
     ASSERT_NE(go, nullptr);
     auto* sr = go->GetComponent<eng::SpriteRenderer>();
+    if (d.contains("liquidFiller")) {  // unseen: it floods its rectangle and goes
+      EXPECT_EQ(sr, nullptr);
+      continue;
+    }
     ASSERT_TRUE(sr && sr->sprite && sr->sprite->texture);
     const eng::Sprite& s = *sr->sprite;
     EXPECT_EQ(s.name, path);
