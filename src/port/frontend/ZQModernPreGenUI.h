@@ -58,7 +58,20 @@ class ZQModernPreGenUI : public eng::Component {
   int lastLanguageGeneration = -1;
   std::vector<TouchRegion> touchRegions;
   eng::TexturePtr pixel;
-  eng::TexturePtr backdropSource;  // the background drawn small for the live blur
+  // The animated background: the pointer's fast and slow followers, the character shown
+  // and the one fading out, the blink; the picture composed each frame at low resolution.
+  eng::Vector2 parallaxFirst{}, parallaxLast{};
+  int64_t parallaxFrame = -1;
+  int shownCharacter = -1, previousCharacter = -1, seenSelected = -1;
+  float characterFade = 1, blinkTime = 5;
+  eng::TexturePtr backgroundPicture;
+
+  // The smallest rectangle of this aspect that covers the screen, centred.
+  static eng::Rect CoverRect(float aspect, eng::Vector2 screen);
+  void UpdateParallaxMotion();
+  eng::Vector2 ParallaxOffset() const;
+  // The open, half-closed or closed face of character c (0, 1, 2) as the blink has it.
+  int ExperimentFrame(int c) const;
   eng::FontPtr uiFont;
   std::string uiFontLocale;
   bool hasUiFont = false;
@@ -100,9 +113,9 @@ class ZQModernPreGenUI : public eng::Component {
   // Drawing (ZQModernPreGenUIDraw.cpp).
   void EnsureStyles();
   eng::GUIStyle NewStyle(float size, eng::FontStyle style, eng::TextAnchor anchor, eng::Color color) const;
-  void DrawBackground();
-  // The animated background as filled rectangles, in GUI coordinates of the screen.
-  std::vector<std::pair<eng::Rect, eng::Color>> BackgroundBands() const;
+  void DrawAnimatedBackground();
+  // Composes the layers, veil and left shade into backgroundPicture (once a frame).
+  void ComposeBackground();
   // Refreshes the live blur behind dialogs and overlays from the background (repaints only).
   void RefreshBackdrop();
   void DrawSolid(const eng::Rect& r, eng::Color c);

@@ -5,7 +5,12 @@
 #include <regex>
 
 #include "core/Locale.h"
+#include "core/ZQInput.h"
 #include "core/ZQPrefs.h"
+#include "engine/core/Random.h"
+#include "engine/noise/Noise.h"
+#include "port/frontend/ZQMenuBackgroundArt.h"
+#include "run/PreRunScript.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/gui/Gui.h"
@@ -165,50 +170,173 @@ void ZQModernPreGenUI::DrawActionButton(const Rect& r, const std::string& primar
   if (clicked && enabled && eng::Input::touchCount() == 0) Execute(a);
 }
 
-std::vector<std::pair<Rect, Color>> ZQModernPreGenUI::BackgroundBands() const {
-  // A dark shaft with a few drifting strata; the layered picture background is separate work.
-  const float W = screen_.x, H = screen_.y, t = Now();
-  std::vector<std::pair<Rect, Color>> bands;
-  bands.push_back({{0, 0, W, H}, Color(0.03f, 0.02f, 0.06f, 1)});
-  for (int i = 0; i < 7; ++i) {
-    float y = H * (0.35f + 0.09f * static_cast<float>(i)) + 6 * s_ * std::sin(t * 0.3f + static_cast<float>(i));
-    float shade = 0.05f + 0.018f * static_cast<float>(i);
-    bands.push_back({{0, y, W, H - y}, Color(shade, shade * 0.7f, shade * 1.6f, 0.35f)});
-  }
-  return bands;
+eng::Rect ZQModernPreGenUI::CoverRect(float aspect, eng::Vector2 screen) {
+  const float W = screen.x, H = screen.y;
+  if (aspect < W / std::max(H, 1.f)) return {0, (H - W / aspect) / 2, W, W / aspect};
+  return {(W - H * aspect) / 2, 0, H * aspect, H};
 }
 
-void ZQModernPreGenUI::DrawBackground() {
-  for (const auto& [r, c] : BackgroundBands()) DrawSolid(r, c);
+void ZQModernPreGenUI::UpdateParallaxMotion() {
+  const int64_t frame = eng::Time::frameCount();
+  if (parallaxFrame == frame) return;
+  parallaxFrame = frame;
+  // The pointer and the centre in the same screen pixels.
+  const eng::Vector3 p = ZQInput::mousePosition();
+  const eng::Vector2 scr = eng::Screen::size();
+  eng::Vector2 d{(p.x - scr.x / 2) * 0.25f, (p.y - scr.y / 2) * 0.25f};
+  const float len2 = d.x * d.x + d.y * d.y;
+  if (len2 > 50625) {
+    const float k = 225 / std::sqrt(len2);
+    d = {d.x * k, d.y * k};
+  }
+  const float dt = std::min(eng::Time::unscaledDeltaTime(), 0.1f);
+  const float a = std::clamp(3 * dt, 0.f, 1.f), b = std::clamp(2.9f * dt, 0.f, 1.f);
+  parallaxFirst = {parallaxFirst.x + (-d.x - parallaxFirst.x) * a, parallaxFirst.y + (-d.y - parallaxFirst.y) * a};
+  parallaxLast = {parallaxLast.x + (parallaxFirst.x - parallaxLast.x) * b,
+                  parallaxLast.y + (parallaxFirst.y - parallaxLast.y) * b};
+  const int sel = PreRunScript::characterSelected;
+  if (shownCharacter < 0) {
+    shownCharacter = std::clamp(ZQPrefs::GetInt("lastchar", 0), 0, 2);
+    seenSelected = sel;
+  } else if (sel != seenSelected) {
+    seenSelected = sel;
+    const int c = std::clamp(sel, 0, 2);
+    if (c != shownCharacter) {
+      previousCharacter = shownCharacter;
+      shownCharacter = c;
+      characterFade = 0;
+    }
+  }
+  characterFade = std::min(1.f, characterFade + 4 * dt);
+  blinkTime -= dt;
+  if (blinkTime < -0.15f) blinkTime = shownCharacter == 2 ? eng::Random::Range(0.5f, 6.f) : eng::Random::Range(2.f, 8.f);
+}
+
+eng::Vector2 ZQModernPreGenUI::ParallaxOffset() const {
+  const float t = eng::Time::unscaledTime();
+  return {parallaxLast.x + (eng::PerlinNoise(0.25f * t, 0) - 0.5f) * 100,
+          parallaxLast.y + (eng::PerlinNoise(0, 0.25f * t) - 0.5f) * 100};
+}
+
+int ZQModernPreGenUI::ExperimentFrame(int c) const {
+  c = std::clamp(c, 0, 2);
+  if (c != shownCharacter || blinkTime >= 0) return 0;
+  if (c == 2) return blinkTime < -0.075f ? 2 : 1;
+  if (blinkTime < -0.1f) return 1;
+  if (blinkTime < -0.05f) return 2;
+  return 1;
+}
+
+void ZQModernPreGenUI::ComposeBackground() {
+  const float W = screen_.x, H = screen_.y;
+  const int cw = 480, ch = std::clamp(static_cast<int>(std::lround(480 * H / std::max(W, 1.f))), 120, 480);
+  if (!backgroundPicture || backgroundPicture->width() != cw || backgroundPicture->height() != ch) {
+    backgroundPicture = eng::Texture::Create(cw, ch);
+    backgroundPicture->filterMode = eng::FilterMode::Point;
+    backgroundPicture->name = "ZQ Menu Background";
+  }
+  UpdateParallaxMotion();
+  const Rect c = CoverRect(1.7777778f, screen_);
+  const Rect frame{c.x + c.width / 2 - 0.54f * c.width, c.y + c.height / 2 - 0.54f * c.height, 1.08f * c.width,
+                   1.08f * c.height};
+  const float k = frame.height / 1080;
+  const eng::Vector2 o = ParallaxOffset();
+  // Where each composed pixel falls in a layer (before its offset), for the frame and the cover.
+  std::vector<float> colF(static_cast<size_t>(cw)), rowF(static_cast<size_t>(ch)), colC(static_cast<size_t>(cw)),
+      rowC(static_cast<size_t>(ch));
+  for (int x = 0; x < cw; ++x) {
+    const float sx = (static_cast<float>(x) + 0.5f) * W / cw;
+    colF[static_cast<size_t>(x)] = (sx - frame.x) / frame.width * menu_art::kWidth;
+    colC[static_cast<size_t>(x)] = (sx - c.x) / c.width * menu_art::kWidth;
+  }
+  for (int y = 0; y < ch; ++y) {
+    const float sy = (static_cast<float>(y) + 0.5f) * H / ch;
+    rowF[static_cast<size_t>(y)] = (sy - frame.y) / frame.height * menu_art::kHeight;
+    rowC[static_cast<size_t>(y)] = (sy - c.y) / c.height * menu_art::kHeight;
+  }
+  auto& px = backgroundPicture->mutablePixels();
+  std::fill(px.begin(), px.end(), uint8_t(0));
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  auto draw = [&](const menu_art::Layer& l, float factor, float alpha, bool onCover) {
+    if (l.Empty() || alpha <= 0) return;
+    const float ox = onCover ? 0 : o.x * factor * k * menu_art::kWidth / frame.width;
+    const float oy = onCover ? 0 : -o.y * factor * k * menu_art::kHeight / frame.height;
+    const auto& cols = onCover ? colC : colF;
+    const auto& rows = onCover ? rowC : rowF;
+    const int a8 = static_cast<int>(alpha * 256);
+    for (int y = 0; y < ch; ++y) {
+      const int ly = static_cast<int>(std::floor(rows[static_cast<size_t>(y)] - oy));
+      if (ly < l.y0 || ly >= l.y1) continue;
+      uint8_t* d = &px[static_cast<size_t>(y) * cw * 4];
+      const uint8_t* srcRow = &l.rgba[static_cast<size_t>(ly) * menu_art::kWidth * 4];
+      for (int x = 0; x < cw; ++x, d += 4) {
+        const int lx = static_cast<int>(std::floor(cols[static_cast<size_t>(x)] - ox));
+        if (lx < l.x0 || lx >= l.x1) continue;
+        const uint8_t* s = srcRow + lx * 4;
+        const int a = (s[3] * a8) >> 8;
+        if (a == 0) continue;
+        for (int q = 0; q < 3; ++q) d[q] = static_cast<uint8_t>((s[q] * a + d[q] * (255 - a)) / 255);
+      }
+    }
+  };
+  const menu_art::Set& art = menu_art::Get();
+  for (size_t i = 0; i < art.scenery.size(); ++i) draw(art.scenery[i], menu_art::kSceneryFactor[i], 1, false);
+  auto character = [&](bool shine) {
+    const float factor = shine ? menu_art::kShineFactor : menu_art::kCharacterFactor;
+    auto layer = [&](int ch2) -> const menu_art::Layer& {
+      const size_t ci = static_cast<size_t>(std::clamp(ch2, 0, 2));
+      return shine ? art.shine[ci] : art.character[ci][static_cast<size_t>(ExperimentFrame(ch2))];
+    };
+    const int cur = std::clamp(shownCharacter, 0, 2);
+    if (characterFade < 1 && previousCharacter >= 0) draw(layer(previousCharacter), factor, 1 - characterFade, false);
+    draw(layer(cur), factor, characterFade, false);
+  };
+  character(false);
+  draw(art.glow, menu_art::kGlowFactor, 1, false);
+  character(true);
+  draw(art.overlay, 0, 1, true);
+  // The veil and the shade on the left keep the menu readable.
+  const float veil = page == Page::Menu ? 0.18f : 0.52f;
+  const float b = std::min(0.55f * W, 980 * s_);
+  const int vr = static_cast<int>(0.01f * 255), vg = static_cast<int>(0.005f * 255), vb = static_cast<int>(0.035f * 255);
+  const int sr = static_cast<int>(0.015f * 255), sg = static_cast<int>(0.008f * 255), sb = static_cast<int>(0.045f * 255);
+  std::vector<int> shade(static_cast<size_t>(cw), 0);
+  for (int x = 0; x < cw; ++x) {
+    const float sx = (static_cast<float>(x) + 0.5f) * W / cw;
+    const int strip = b > 0 ? static_cast<int>(sx * 12 / b) : 12;
+    if (strip <= 11) shade[static_cast<size_t>(x)] = static_cast<int>(0.78f * (1 - std::min(strip / 11.f, 1.f)) * 255);
+  }
+  const int va = static_cast<int>(veil * 255);
+  for (int y = 0; y < ch; ++y) {
+    uint8_t* d = &px[static_cast<size_t>(y) * cw * 4];
+    for (int x = 0; x < cw; ++x, d += 4) {
+      d[0] = static_cast<uint8_t>((vr * va + d[0] * (255 - va)) / 255);
+      d[1] = static_cast<uint8_t>((vg * va + d[1] * (255 - va)) / 255);
+      d[2] = static_cast<uint8_t>((vb * va + d[2] * (255 - va)) / 255);
+      const int a = shade[static_cast<size_t>(x)];
+      if (a) {
+        d[0] = static_cast<uint8_t>((sr * a + d[0] * (255 - a)) / 255);
+        d[1] = static_cast<uint8_t>((sg * a + d[1] * (255 - a)) / 255);
+        d[2] = static_cast<uint8_t>((sb * a + d[2] * (255 - a)) / 255);
+      }
+    }
+  }
+}
+
+void ZQModernPreGenUI::DrawAnimatedBackground() {
+  const eng::Event* ev = eng::Event::current();
+  // Composed on repaints, at most once a frame; every GUI event draws the same picture.
+  if (!backgroundPicture || (ev && ev->type == eng::EventType::Repaint && parallaxFrame != eng::Time::frameCount()))
+    ComposeBackground();
+  GUI::DrawTexture({0, 0, screen_.x, screen_.y}, backgroundPicture, eng::ScaleMode::StretchToFill, false);
 }
 
 void ZQModernPreGenUI::RefreshBackdrop() {
   const eng::Event* ev = eng::Event::current();
-  if (!pixel || !ev || ev->type != eng::EventType::Repaint || ZQGraphicsQuality::LowSpec()) return;
+  if (!ev || ev->type != eng::EventType::Repaint || ZQGraphicsQuality::LowSpec()) return;
   if (ZQModernModalBackdrop::lastRenderFrame == eng::Time::frameCount()) return;
-  // The background is flat rectangles: filled straight into a capture-sized
-  // picture, which costs far less than drawing and reading back the screen.
-  const auto size = ZQModernModalBackdrop::SceneSize(static_cast<int>(screen_.x), static_cast<int>(screen_.y));
-  if (!backdropSource || backdropSource->width() != size.w || backdropSource->height() != size.h)
-    backdropSource = eng::Texture::Create(size.w, size.h);
-  const float sx = size.w / std::max(screen_.x, 1.0f), sy = size.h / std::max(screen_.y, 1.0f);
-  auto& px = backdropSource->mutablePixels();
-  for (const auto& [r, c] : BackgroundBands()) {
-    // GUI y runs down, like the texture's rows.
-    const int x0 = std::clamp(static_cast<int>(std::floor(r.x * sx)), 0, size.w);
-    const int x1 = std::clamp(static_cast<int>(std::ceil(r.xMax() * sx)), 0, size.w);
-    const int y0 = std::clamp(static_cast<int>(std::floor(r.y * sy)), 0, size.h);
-    const int y1 = std::clamp(static_cast<int>(std::ceil(r.yMax() * sy)), 0, size.h);
-    const float a = std::clamp(c.a, 0.0f, 1.0f);
-    const float rgb[3] = {c.r * 255, c.g * 255, c.b * 255};
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        uint8_t* p = &px[(static_cast<size_t>(y) * size.w + x) * 4];
-        for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::clamp(rgb[k] * a + p[k] * (1 - a), 0.0f, 255.0f));
-        p[3] = 255;
-      }
-  }
-  ZQModernModalBackdrop::RenderLive(backdropSource.get());
+  // The blur is taken from the composed picture itself: no screen read-back.
+  if (backgroundPicture) ZQModernModalBackdrop::RenderLive(backgroundPicture.get());
 }
 
 void ZQModernPreGenUI::DrawLanguageToggle(float s, float y) {
@@ -394,7 +522,7 @@ void ZQModernPreGenUI::OnGUI() {
   GUI::SetDepth(kGuiDepth);
   if (ZQ101RunSettingsOverlay::IsOpen()) {
     touchRegions.clear();
-    DrawBackground();  // the overlay's backdrop: the menu's background without the menu
+    DrawAnimatedBackground();  // the overlay's backdrop: the menu's background without the menu
     RefreshBackdrop();
     return;
   }
@@ -407,7 +535,7 @@ void ZQModernPreGenUI::OnGUI() {
   }
   EnsureStyles();
   touchRegions.clear();
-  DrawBackground();
+  DrawAnimatedBackground();
   // The settings window (drawn in front) leaves the menu behind it inert.
   bool inert = OtherOverlayOpen() || ZQSevenSettingsRouter::IsSettingsOpen();
   switch (page) {

@@ -302,9 +302,24 @@ TEST_F(SettingsWindowTest, TheMenuFeedsTheLiveBlurBehindItsDialogs) {
   EXPECT_GE(ZQModernModalBackdrop::lastRenderFrame, eng::Time::frameCount() - 1);  // rendered this frame or the last
   const eng::TexturePtr live = ZQModernModalBackdrop::Live();
   ASSERT_NE(live, nullptr);
-  // The lower strata are lighter than the shaft above them.
-  const eng::Color top = live->GetPixel(live->width() / 2, 2), low = live->GetPixel(live->width() / 2, live->height() - 3);
-  EXPECT_GT(low.b, top.b + 0.02f);
+  // The blur is the menu's own picture: the same mean colour, the violet sky above the dark floor.
+  ASSERT_NE(ui()->backgroundPicture, nullptr);
+  auto mean = [](const eng::Texture& t) {
+    eng::Color m{0, 0, 0, 0};
+    for (int y = 0; y < t.height(); ++y)
+      for (int x = 0; x < t.width(); ++x) {
+        const eng::Color c = t.GetPixel(x, y);
+        m = {m.r + c.r, m.g + c.g, m.b + c.b, 0};
+      }
+    const float n = static_cast<float>(t.width() * t.height());
+    return eng::Color{m.r / n, m.g / n, m.b / n, 1};
+  };
+  const eng::Color a = mean(*live), b = mean(*ui()->backgroundPicture);
+  EXPECT_NEAR(a.r, b.r, 0.03f);
+  EXPECT_NEAR(a.g, b.g, 0.03f);
+  EXPECT_NEAR(a.b, b.b, 0.03f);
+  const eng::Color top = live->GetPixel(live->width() * 3 / 4, 2), low = live->GetPixel(live->width() * 3 / 4, live->height() - 3);
+  EXPECT_GT(top.b, low.b + 0.02f);
   ASSERT_TRUE(Click("X"));
   step(3);
   const int64_t last = ZQModernModalBackdrop::lastRenderFrame;
