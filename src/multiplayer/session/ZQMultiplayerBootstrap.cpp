@@ -8,6 +8,9 @@
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
+#include "multiplayer/sync/ZQEnvironmentSync.h"
+#include "multiplayer/sync/ZQLiquidStateSync.h"
+#include "multiplayer/sync/ZQWorldLayerSync.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
 
 bool ZQMultiplayerBootstrap::warnedLanDiscoveryMissing = false;
@@ -30,6 +33,9 @@ void ZQMultiplayerBootstrap::RegisterModuleType(const std::string& name, ModuleT
 
 void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQWorldStateSync", ComponentModule<ZQWorldStateSync>());
+  Types().emplace("ZQWorldLayerSync", ComponentModule<ZQWorldLayerSync>());
+  Types().emplace("ZQEnvironmentSync", ComponentModule<ZQEnvironmentSync>());
+  Types().emplace("ZQLiquidStateSync", ComponentModule<ZQLiquidStateSync>());
   Types().emplace("ZQMultiplayerItemActionSync", ComponentModule<ZQMultiplayerItemActionSync>());
 }
 

@@ -20,6 +20,9 @@
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "multiplayer/sync/ZQEnvironmentSync.h"
+#include "multiplayer/sync/ZQLiquidStateSync.h"
+#include "multiplayer/sync/ZQWorldLayerSync.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
 
 using X = ZQMultiplayerExtensions;
@@ -127,6 +130,9 @@ bool ZQMultiplayerExtensions::OfferServer(ServerSlot slot, int32_t sender, const
 void ZQMultiplayerExtensions::Install() {
   // The sync modules take their router slots.
   ZQWorldStateSync::RegisterWithRouters();
+  ZQWorldLayerSync::RegisterWithRouters();
+  ZQEnvironmentSync::RegisterWithRouters();
+  ZQLiquidStateSync::RegisterWithRouters();
   ZQSessionHooks& h = ZQMultiplayerRuntime::Hooks();
   h.handleClientMessage = [](const std::string& p) { HandleClientMessage(p); };
   h.handleServerMessage = [](int32_t sender, const std::string& p) { HandleServerMessage(sender, p); };

@@ -6,6 +6,14 @@
 
 namespace zq_sync {
 
+inline ZQMultiplayerRuntime* Runtime() { return ZQMultiplayerRuntime::Instance; }
+
+// Whether this peer simulates the session's world (false without a runtime).
+inline bool IsAuthority() {
+  ZQMultiplayerRuntime* rt = Runtime();
+  return rt && rt->IsSimulationAuthority();
+}
+
 // Claims the module's slot for `self`; false when another copy holds it (self
 // is then removed). The copy on the runtime object wins over one a scene
 // brought along, which the bootstrap prunes right after.

@@ -8,10 +8,9 @@
 
 #include "engine/core/TextUtil.h"
 #include "engine/tilemap/Tilemap.h"
-#include "multiplayer/session/SessionNet.h"
-#include "multiplayer/session/ZQMultiplayerBootstrap.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "multiplayer/sync/SyncRig.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
 #include "world/BlockInfo.h"
 #include "world/WorldGeneration.h"
@@ -23,24 +22,8 @@ using S = ZQMultiplayerState;
 using X = ZQMultiplayerExtensions;
 using W = ZQWorldStateSync;
 
-// A bare layer in the game scene, built directly (no generation).
-WorldGeneration* MakeLayer(uint32_t cx, uint32_t cy, int biome) {
-  eng::GameObject* go = eng::GameObject::Create("World");
-  WorldGeneration* w = go->AddComponent<WorldGeneration>();
-  w->SetEnabled(false);
-  w->chunkWidth = cx;
-  w->chunkHeight = cy;
-  w->biomeDepth = biome;
-  w->tiles.assign(BlockInfo::kBlockCount, nullptr);
-  for (int id = 1; id < BlockInfo::kBlockCount; ++id) {
-    auto t = std::make_shared<eng::Tile>();
-    t->sprite = eng::Sprite::Solid(4, 4, eng::Color::gray());
-    w->tiles[static_cast<size_t>(id)] = t;
-  }
-  w->worldBlocks.clear();
-  w->InstantiateChunks();
-  return w;
-}
+using sync_rig::MakeLayer;
+using sync_rig::RawHost;
 
 // The grid a raw client rebuilds from the transfer it received.
 struct Received {
@@ -75,38 +58,15 @@ struct Received {
   }
 };
 
-class WorldSync : public test::EngineTest {
- protected:
-  void SetUp() override {
-    test::EngineTest::SetUp();
-    ZQMultiplayerRuntime::SetBindAddress("127.0.0.1");
-    eng::Engine::RegisterScene("SampleScene", [](eng::Scene&) {});
-    X::Install();
-    rt = ZQMultiplayerBootstrap::EnsureRuntimeAndModules()->GetComponent<ZQMultiplayerRuntime>();
-    engine().LoadScene("SampleScene");
-    step(2);
-  }
-  bool Pump(const std::function<bool()>& done, std::vector<RawPeer*> peers) {
-    return RunFrames(engine(), [&] {
-      for (RawPeer* p : peers) p->net.PollEvents();
-      return done();
-    });
-  }
-  ZQMultiplayerRuntime* rt = nullptr;
-};
+class WorldSync : public sync_rig::SessionTest {};
 
 TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
   WorldGeneration* w = MakeLayer(2, 2, 3);  // 128 x 128
   for (int x = 0; x < 128; ++x)
     for (int y = 0; y < 60; ++y) w->Cell(x, y) = static_cast<uint16_t>(1 + (x * 7 + y) % 5);
-  uint16_t port = FreePort();
-  ASSERT_TRUE(rt->StartHost(port, "Host"));
-  ASSERT_TRUE(W::IsAdventureGameplay());
   RawPeer c;
-  c.server = c.net.Connect("127.0.0.1", port, S::ConnectionKey());
-  ASSERT_TRUE(Pump([&] { return c.connected; }, {&c}));
-  c.Send(ZQSessionFrames::BuildHello(Hello("Digger")));
-  ASSERT_TRUE(Pump([&] { return c.Got(ZQMessageType::Welcome); }, {&c}));
+  HostWithRawClient(c);
+  ASSERT_TRUE(W::IsAdventureGameplay());
 
   // A joiner with a blank grid gets every tile, then the hash taken before the first.
   c.SendText("WORLDREADY|3|0000000000000000");
@@ -127,7 +87,7 @@ TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
   c.frames.clear();
   c.SendText("WORLDREADY|3|" + W::HashText(W::ComputeTerrainHash(*w)));
   ASSERT_TRUE(Pump([&] { return c.Texts().size() >= 1; }, {&c}));
-  for (int i = 0; i < 10; ++i) Pump([] { return true; }, {&c});
+  Settle({&c});
   for (const auto& t : c.Texts()) EXPECT_TRUE(eng::StartsWith(t, "WRESET|3|")) << t;
 
   // Edits: the host's own reach everyone; a player's request is checked against its pose.
@@ -161,24 +121,10 @@ TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
   EXPECT_TRUE(rt->IsRunning());
 }
 
-// A raw peer standing in for the host of a session.
-struct RawHost : RawPeer {
-  bool OnConnectionRequest(const eng::NetEndpoint&, std::string_view key) override {
-    return key == ZQMultiplayerState::ConnectionKey();
-  }
-  void OnPeerConnected(eng::NetPeerId p) override {
-    connected = true;
-    server = p;
-  }
-};
-
 TEST_F(WorldSync, AClientTakesTheAuthoritysGridAndAsksAgainWhenItStillDiffers) {
   WorldGeneration* w = MakeLayer(1, 1, 2);  // 64 x 64
   RawHost host;
-  ASSERT_TRUE(rt->StartClient("127.0.0.1", host.net.LocalPort(), "Client"));
-  ASSERT_TRUE(Pump([&] { return host.connected && host.frames.size() >= 1; }, {&host}));
-  host.Send(ZQSessionFrames::BuildWelcome(2, 1234, 1, "SampleScene"));
-  ASSERT_TRUE(Pump([&] { return S::LocalPlayerId == 2; }, {&host}));
+  JoinRawHost(host);
   // Once its world is ready the client announces it.
   ASSERT_TRUE(Pump([&] {
     for (const auto& t : host.Texts())
@@ -218,7 +164,7 @@ TEST_F(WorldSync, AClientTakesTheAuthoritysGridAndAsksAgainWhenItStillDiffers) {
   ASSERT_TRUE(Pump([&] { return W::ComputeTerrainHash(*w) == hash; }, {&host}));
   EXPECT_EQ(w->Cell(30, 20), 0);
   EXPECT_EQ(w->Cell(31, 20), 1);
-  for (int i = 0; i < 10; ++i) Pump([] { return true; }, {&host});
+  Settle({&host});
   for (const auto& t : host.Texts()) EXPECT_FALSE(eng::StartsWith(t, "WRESYNC")) << t;
 
   // A second transfer whose end hash differs from what arrived: the client asks again.
