@@ -7,6 +7,7 @@
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
+#include "port/frontend/ZQStorySkipButton.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "run/PreGenScene.h"
 
@@ -25,6 +26,8 @@ void RegisterFrontendInstallers() {
                        [] { ZQCompactFpsCounter::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQWorldLoadingRecovery.Install",
                        [] { ZQWorldLoadingRecovery::Install(); });
+  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQStorySkipButton.Install",
+                       [] { ZQStorySkipButton::Install(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQModernPreGenUI.InstallAfterLoad",
                        [] { ZQModernPreGenUI::InstallAfterLoad(); });
 }
