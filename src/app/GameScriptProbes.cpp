@@ -17,6 +17,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
+#include "items/GunScript.h"
 #include "items/InvButton.h"
 #include "items/InventorySlot.h"
 #include "items/Item.h"
@@ -313,6 +314,24 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     for (Item* it : ItemsWithId(w[1])) {
       if (!Carried(it)) continue;
       last = Compare(w[1] + " condition", it->condition, w[2], w[3]);
+      if (!last) return std::nullopt;
+    }
+    return last;
+  }
+  if (what == "gun") {
+    if (n != 5) return usage("gun ITEM roundsInMag|roundInChamber|hasMag|racked|safe OP NUMBER");
+    std::optional<std::string> last = "no " + w[1] + " carried";
+    for (Item* it : ItemsWithId(w[1])) {
+      const GunScript* g = it->GetComponent<GunScript>();
+      if (!g || !Carried(it)) continue;
+      std::optional<float> v;
+      if (w[2] == "roundsInMag") v = static_cast<float>(g->roundsInMag);
+      else if (w[2] == "roundInChamber") v = static_cast<float>(g->roundInChamber);
+      else if (w[2] == "hasMag") v = g->hasMag ? 1.0f : 0.0f;
+      else if (w[2] == "racked") v = g->racked ? 1.0f : 0.0f;
+      else if (w[2] == "safe") v = g->safe ? 1.0f : 0.0f;
+      if (!v) return "a gun has no field " + w[2];
+      last = Compare(w[1] + " " + w[2], *v, w[3], w[4]);
       if (!last) return std::nullopt;
     }
     return last;

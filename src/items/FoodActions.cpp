@@ -52,8 +52,9 @@ void Vomit(Body* b) {
   if (b->vomiter) b->vomiter->Vomit();
 }
 
-// Turns an item into another in the slot it occupies.
-void Replace(Body* b, Item* item, const char* newId) {
+}  // namespace
+
+void ReplaceItem(Body* b, Item* item, const char* newId) {
   const bool held = b->HoldingItem(item);
   const int slot = held ? b->SlotOf(item) : -1;
   if (held) b->DropItem(item);
@@ -62,6 +63,8 @@ void Replace(Body* b, Item* item, const char* newId) {
   Item* fresh = go ? go->GetComponent<Item>() : nullptr;
   if (fresh && slot >= 0) b->PickUpItem(fresh, slot, false);
 }
+
+namespace {
 
 void Bitten(Item* item, const char* picture) {
   if (auto* sr = item->sprite(); sr && ItemPictures::HasEntry(picture)) sr->sprite = ItemPictures::Get(picture);
@@ -212,7 +215,7 @@ void CrackStoneFruit(Body* b, Item* item) {
   Sound::Play("drop", PosOf(b));
   b->eatTime = 0.5f;
   item->condition = 0;
-  Replace(b, item, "stonefruitopen");
+  ReplaceItem(b, item, "stonefruitopen");
 }
 
 void MushTail(Body* b, Item* item) {
@@ -354,7 +357,7 @@ void RegisterFood() {
       const char* empty = id == "popcorn" ? "nopopcorn" : "bucketofnochicken";
       ItemActions::RegisterUse(f.id, [&f, empty](Body* b, Item* it) {
         EatFood(f, b, it);
-        if (it->condition <= 0) Replace(b, it, empty);
+        if (it->condition <= 0) ReplaceItem(b, it, empty);
       });
     } else {
       ItemActions::RegisterUse(f.id, [&f](Body* b, Item* it) { EatFood(f, b, it); });

@@ -15,6 +15,7 @@
 #include "items/BatteryItem.h"
 #include "items/Container.h"
 #include "items/FirearmTemplates.h"
+#include "items/GearTemplates.h"
 #include "items/Item.h"
 #include "items/ItemPictures.h"
 #include "items/LiquidFillPicture.h"
@@ -59,6 +60,7 @@ eng::GameObject* Build(const std::string& id, const eng::TemplateContext& ctx) {
     go->AddComponent<BatteryItem>(t["batteries"][id].get<int>());
   if (id == "nondescriptcan") go->AddComponent<NonDescriptCan>();
   FirearmTemplates::Add(go, id);
+  GearTemplates::Add(go, id);
   if (dynamic_cast<const LiquidItemInfo*>(info)) {
     go->AddComponent<WaterContainerItem>();
     go->AddComponent<LiquidFillPicture>();
@@ -75,6 +77,7 @@ void ItemTemplates::Register(const std::string& id) {
 void ItemTemplates::RegisterAll() {
   // Every id a catalogue build can hold, so that templates exist before the
   // first world builds the catalogue; then rows added some other way.
+  GearTemplates::RegisterTemplates();
   auto add = [](const std::string& id) {
     if (!eng::Templates::Exists(id)) Register(id);
   };

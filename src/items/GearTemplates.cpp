@@ -1,0 +1,124 @@
+#include "items/GearTemplates.h"
+
+#include "creatures/Talker.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "items/CustomItemBehaviour.h"
+#include "items/GrapplingHook.h"
+#include "items/HookPoint.h"
+#include "items/ItemPictures.h"
+#include "items/LightItem.h"
+#include "items/ScarfPhysics.h"
+
+namespace {
+constexpr float kPixelsPerUnit = 8;
+
+eng::LineRenderer* Line(eng::GameObject* go, float width, eng::Color c, int order) {
+  auto* lr = go->AddComponent<eng::LineRenderer>();
+  lr->startWidth = width;
+  lr->endWidth = width * 0.7f;
+  lr->startColor = lr->endColor = c;
+  lr->sortingOrder = order;
+  return lr;
+}
+
+eng::Light2D* ChildLight(eng::GameObject* go, eng::Color c, float radius, float cone) {
+  auto* child = eng::GameObject::Create("Light", go);
+  // A spot shines along its up axis; the item's pictures point along their right axis.
+  child->transform().SetLocalRotation(cone < 360 ? -90.0f : 0.0f);
+  auto* l = child->AddComponent<eng::Light2D>();
+  l->color = c;
+  l->pointLightOuterRadius = radius;
+  l->pointLightInnerRadius = radius * 0.2f;
+  l->pointLightOuterAngle = cone;
+  l->pointLightInnerAngle = cone < 360 ? cone * 0.6f : 360;
+  l->intensity = 0;  // off until the behaviour says otherwise
+  go->AddComponent<LightItem>()->light = l;
+  return l;
+}
+
+void AddHook(eng::GameObject* go) {
+  auto* g = go->AddComponent<GrapplingHook>();
+  auto* barrel = eng::GameObject::Create("Barrel", go);
+  barrel->transform().SetLocalPosition({0.25f, 0.4f, 0});
+  g->barrel = &barrel->transform();
+  g->normSprite = ItemPictures::Get("grapplinghook");
+  g->firedSprite = ItemPictures::GetVariant("grapplinghook", "fired");
+  g->lineRenderer = Line(go, 0.06f, {0.62f, 0.55f, 0.42f, 1}, 45);
+  g->lineRenderer->SetEnabled(false);
+}
+
+void AddScarf(eng::GameObject* go, eng::Color c) {
+  auto* s = go->AddComponent<ScarfPhysics>();
+  s->pointRenderer = Line(go, 0.16f, c, 44);
+}
+
+void AddDynamite(eng::GameObject* go) {
+  go->AddComponent<CustomItemBehaviour>();
+  // The lit fuse: a spark at the fuse's tip, shown once it burns, and its hiss.
+  auto* spark = eng::GameObject::Create("Fuse", go);
+  spark->transform().SetLocalPosition({0.375f, 0.4f, 0});
+  auto* sr = spark->AddComponent<eng::SpriteRenderer>();
+  sr->sprite = ItemPictures::DrawRows({".e.", "efe", ".e."}, {{1, 0.5f, 0.1f, 1}, {1, 0.5f, 0.1f, 1}, {1, 0.5f, 0.1f, 1},
+                                                              {1, 0.55f, 0.1f, 1}, {1, 0.95f, 0.6f, 1}},
+                                      kPixelsPerUnit);
+  sr->sortingOrder = 46;
+  spark->AddComponent<eng::Light2D>()->pointLightOuterRadius = 2;
+  spark->SetActive(false);
+  auto* src = go->AddComponent<eng::AudioSource>();
+  src->clip = eng::AudioClip::Load("Sounds/fuse");
+  src->playOnAwake = false;
+  src->spatialBlend = 1;
+}
+
+eng::GameObject* BuildHookPoint(const eng::TemplateContext& ctx) {
+  auto* go = eng::GameObject::Create("GrapplingHookPoint", ctx.parent);
+  go->SetActive(false);
+  // The hook strikes the blocks only, never the body that fired it.
+  const int layer = eng::LayerMask::NameToLayer("Decoration");
+  const uint32_t ground = eng::LayerMask::GetMask({"Ground"});
+  if (layer >= 0) {
+    go->SetLayer(layer);
+    if (eng::Physics2D::GetLayerCollisionMask(layer) != ground) eng::Physics2D::SetLayerCollisionMask(layer, ground);
+  }
+  auto* sr = go->AddComponent<eng::SpriteRenderer>();
+  sr->sprite = ItemPictures::DrawRows({"..o.", "oaao", "..oa", "oaao", "..o."}, {{0.68f, 0.71f, 0.74f, 1}}, kPixelsPerUnit);
+  sr->sortingOrder = 46;
+  auto* rb = go->AddComponent<eng::Rigidbody2D>();
+  rb->SetMass(0.2f);
+  rb->SetCollisionDetectionMode(eng::CollisionDetectionMode2D::Continuous);
+  go->AddComponent<eng::BoxCollider2D>()->SetSize({0.4f, 0.4f});
+  go->AddComponent<HookPoint>();
+  return go;
+}
+}  // namespace
+
+void GearTemplates::Add(eng::GameObject* go, const std::string& id) {
+  if (!go) return;
+  if (id == "grapplinghook") AddHook(go);
+  else if (id == "scarf") AddScarf(go, {0.78f, 0.19f, 0.17f, 1});
+  else if (id == "mercscarf") AddScarf(go, {0.23f, 0.23f, 0.23f, 1});
+  else if (id == "flashlight") {
+    go->AddComponent<CustomItemBehaviour>();
+    ChildLight(go, {1, 0.96f, 0.8f, 1}, 11, 55);
+  } else if (id == "emergencylight") {
+    go->AddComponent<CustomItemBehaviour>();
+    ChildLight(go, {1, 0.55f, 0.3f, 1}, 7, 360);
+  } else if (id == "liquidcentrifuge") go->AddComponent<CustomItemBehaviour>();
+  else if (id == "dynamite") AddDynamite(go);
+  else if (id == "watch" || id == "rangefinder") go->AddComponent<Talker>();
+}
+
+void GearTemplates::RegisterTemplates() {
+  if (!eng::Templates::Exists(GrapplingHook::kHookTemplate)) eng::Templates::Register(GrapplingHook::kHookTemplate, BuildHookPoint);
+}
