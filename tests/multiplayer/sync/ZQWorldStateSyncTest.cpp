@@ -119,6 +119,36 @@ TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
   ASSERT_TRUE(Pump([&] { return c.GotText("CHAT|2|Digger|ok"); }, {&c}));
   EXPECT_EQ(w->worldBlocks, before);
   EXPECT_TRUE(rt->IsRunning());
+
+  // A thousand digs and fills later, the requester's copy, kept from the "WB" it
+  // received, is the host's grid, and its announcement gets the reset only.
+  auto takeBlocks = [&] {
+    int n = 0;
+    for (const auto& t : c.Texts()) {
+      auto f = X::Split(t);
+      if (f[0] != "WB") continue;
+      ++n;
+      got.cells[static_cast<size_t>(std::stoi(f[1])) * got.height + std::stoi(f[2])] =
+          static_cast<uint16_t>(std::stoi(f[3]));
+    }
+    c.frames.clear();
+    return n;
+  };
+  takeBlocks();
+  for (int i = 0; i < 1000; ++i)
+    c.SendText("WBR|" + std::to_string(14 + i % 13) + "|" + std::to_string(55 + (i / 13) % 13) + "|" +
+               std::to_string(i % 3));
+  int blocks = 0;
+  ASSERT_TRUE(Pump([&] { return (blocks += takeBlocks()) >= 1000; }, {&c}));
+  EXPECT_EQ(got.cells, w->worldBlocks);
+  const std::vector<uint16_t> hostCells = w->worldBlocks;
+  w->worldBlocks = got.cells;
+  const std::string mine = W::HashText(W::ComputeTerrainHash(*w));
+  w->worldBlocks = hostCells;
+  c.SendText("WORLDREADY|3|" + mine);
+  ASSERT_TRUE(Pump([&] { return !c.Texts().empty(); }, {&c}));
+  Settle({&c});
+  for (const auto& t : c.Texts()) EXPECT_TRUE(eng::StartsWith(t, "WRESET|3|")) << t;
 }
 
 TEST_F(WorldSync, AClientTakesTheAuthoritysGridAndAsksAgainWhenItStillDiffers) {
