@@ -3,6 +3,9 @@
 #include "creatures/CeilingTurret.h"
 #include "creatures/GrabberPlant.h"
 #include "creatures/GunmineScript.h"
+#include "creatures/LaserDroneScript.h"
+#include "creatures/MineScript.h"
+#include "creatures/SoundCannon.h"
 #include "creatures/TurretScript.h"
 #include "items/GunShot.h"
 
@@ -11,10 +14,15 @@ void HazardTemplates::RegisterAll() {
   CeilingTurret::RegisterTemplates();
   GunmineScript::RegisterTemplates();
   GrabberPlant::RegisterTemplates();
+  LaserDroneScript::RegisterTemplates();
+  MineScript::RegisterTemplates();
+  SoundCannon::RegisterTemplates();
 }
 
 const std::vector<std::string>& HazardTemplates::Names() {
   static const std::vector<std::string> names{CeilingTurret::kTemplate, CeilingTurret::kWatchfulTemplate,
-                                              GunmineScript::kTemplate, GrabberPlant::kTemplate};
+                                              GunmineScript::kTemplate,   LaserDroneScript::kTemplate,
+                                              LaserDroneScript::kHiddenTemplate, MineScript::kTemplate,
+                                              SoundCannon::kTemplate,   GrabberPlant::kTemplate};
   return names;
 }

@@ -33,6 +33,7 @@
 #include "engine/sprite/Texture.h"
 #include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
+#include "world/ExplosionParams.h"
 #include "world/GroundLayer.h"
 #include "world/WorldGeneration.h"
 
@@ -128,8 +129,17 @@ void TurretScript::Update() {
     if (explodeCount > 2) {
       explodeCount = 0;
       if (auto* c = gameObject()->GetComponent<eng::Collider2D>()) c->SetEnabled(false);
-      // The blast itself (range 9, velocity 15) waits for the world's explosions.
       build->SetHealth(0);
+      ExplosionParams p;
+      p.position = Pos2(transform());
+      p.range = 9;
+      p.velocity = 15;
+      p.structuralDamage = 200;
+      p.muscleDamage = {0, 35};
+      p.boneBreakChance = 0;
+      p.dislocationChance = 0.05f;
+      p.disfigureChance = 0.2f;
+      WorldGeneration::CreateExplosion(p);
     }
   }
 }
