@@ -1,17 +1,23 @@
 #include "creatures/BarbedFence.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "body/ZQDirectDeathCauseTracker.h"
 #include "core/Sound.h"
+#include "creatures/HazardKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "world/BuildingEntity.h"
 
 void BarbedFence::Update() { soundPlayCooldown -= eng::Time::deltaTime(); }
 
@@ -22,8 +28,7 @@ void BarbedFence::OnTriggerEnter2D(eng::Collider2D* other) {
     ZQDirectDeathCauseTracker::Record(limb->body, "Trap", "Barbed fence", 24, "barbed-fence laceration");
     if (soundPlayCooldown <= 0) {
       soundPlayCooldown = kSoundCooldown;
-      const eng::Vector3 p = transform().position();
-      Sound::Play("fence", eng::Vector2{p.x, p.y});
+      Sound::Play("fence", hazard::Pos2(transform()));
     }
     // Every entry cuts, cooldown or not; armour divides the harm.
     const float a = std::max(limb->GetArmorReduction(), 0.1f);
@@ -33,8 +38,35 @@ void BarbedFence::OnTriggerEnter2D(eng::Collider2D* other) {
     limb->DamageWearables(0.2f);
     if (limb->body) limb->body->Scream();
     if (hitSprite)
-      if (auto* sr = gameObject()->GetComponent<eng::SpriteRenderer>()) sr->sprite = hitSprite;
+      if (auto* sr = GetComponent<eng::SpriteRenderer>()) sr->sprite = hitSprite;
     return;
   }
   if (Body* body = go->GetComponent<Body>(); body && soundPlayCooldown <= 0) body->Ragdoll();
 }
+
+eng::GameObject* BarbedFence::Build(const eng::TemplateContext& ctx) {
+  const std::vector<std::string> rows{
+      "n......n.......n",
+      "nl.l.l.nl.l.l.ln",
+      "n.l.l.ln.l.l.l.n",
+      "nl.l.l.nl.l.l.ln",
+      "n......n.......n",
+      "nl.l.l.nl.l.l.ln",
+      "n.l.l.ln.l.l.l.n",
+      "nl.l.l.nl.l.l.ln",
+      "n......n.......n",
+      "n......n.......n",
+  };
+  hazard::Shell s = hazard::MakeShell(ctx, "BarbedFence", kTemplate, 80, hazard::Picture(rows, {0.5f, 0}), true);
+  s.build->metallic = true;
+  s.build->hitSound = "steel";
+  // Kinematic, so whatever carries or settles it moves a body and not a static collider.
+  s.go->AddComponent<eng::Rigidbody2D>()->SetBodyType(eng::RigidbodyType2D::Kinematic);
+  auto* f = s.go->AddComponent<BarbedFence>();
+  std::vector<std::string> bloody = rows;
+  bloody[2][3] = bloody[3][10] = bloody[6][5] = bloody[7][12] = 'B';
+  f->hitSprite = hazard::Picture(bloody, {0.5f, 0});
+  return s.go;
+}
+
+void BarbedFence::RegisterTemplates() { eng::Templates::Register(kTemplate, Build); }

@@ -1,5 +1,20 @@
 #include "creatures/HazardTemplates.h"
 
+#include "creatures/BananaPlantSlip.h"
+#include "creatures/BarbedFence.h"
+#include "creatures/BearTrap.h"
+#include "creatures/BounceShroom.h"
+#include "creatures/CactusScript.h"
+#include "creatures/CoilScript.h"
+#include "creatures/CorpseScript.h"
+#include "creatures/FanTrap.h"
+#include "creatures/GeyserScript.h"
+#include "creatures/GroundGlass.h"
+#include "creatures/PistonScript.h"
+#include "creatures/RadioactiveObject.h"
+#include "creatures/SawbladeScript.h"
+#include "creatures/SpikeStabberScript.h"
+#include "creatures/StalactiteDropper.h"
 #include "creatures/CeilingTurret.h"
 #include "creatures/GrabberPlant.h"
 #include "creatures/GunmineScript.h"
@@ -7,7 +22,12 @@
 #include "creatures/MineScript.h"
 #include "creatures/SoundCannon.h"
 #include "creatures/TurretScript.h"
+#include "engine/core/Templates.h"
 #include "items/GunShot.h"
+
+namespace {
+constexpr const char* kWallTurret = "turret";
+}  // namespace
 
 void HazardTemplates::RegisterAll() {
   GunShot::RegisterTemplates();
@@ -17,12 +37,42 @@ void HazardTemplates::RegisterAll() {
   LaserDroneScript::RegisterTemplates();
   MineScript::RegisterTemplates();
   SoundCannon::RegisterTemplates();
+  BananaPlantSlip::RegisterTemplates();
+  BarbedFence::RegisterTemplates();
+  BearTrap::RegisterTemplates();
+  BounceShroom::RegisterTemplates();
+  CactusScript::RegisterTemplates();
+  CoilScript::RegisterTemplates();
+  CorpseScript::RegisterTemplates();
+  FanTrap::RegisterTemplates();
+  GeyserScript::RegisterTemplates();
+  GroundGlass::RegisterTemplates();
+  PistonScript::RegisterTemplates();
+  RadioactiveObject::RegisterTemplates();
+  SawbladeScript::RegisterTemplates();
+  SpikeStabberScript::RegisterTemplates();
+  StalactiteDropper::RegisterTemplates();
+  // The layers' wall turret is the facility's turret.
+  TurretScript::RegisterTemplates();
+  eng::Templates::Register(kWallTurret, [](const eng::TemplateContext& ctx) {
+    return eng::Templates::Instantiate(TurretScript::kTemplate, {}, 0, ctx.parent);
+  });
 }
 
 const std::vector<std::string>& HazardTemplates::Names() {
   static const std::vector<std::string> names{CeilingTurret::kTemplate, CeilingTurret::kWatchfulTemplate,
                                               GunmineScript::kTemplate,   LaserDroneScript::kTemplate,
                                               LaserDroneScript::kHiddenTemplate, MineScript::kTemplate,
-                                              SoundCannon::kTemplate,   GrabberPlant::kTemplate};
+                                              SoundCannon::kTemplate, kWallTurret, BearTrap::kTemplate,
+                                              BarbedFence::kTemplate, SawbladeScript::kTemplate,
+                                              SpikeStabberScript::kTemplate, CactusScript::kTemplate,
+                                              CoilScript::kTemplate, GroundGlass::kTemplate,
+                                              BananaPlantSlip::kTemplate, StalactiteDropper::kTemplate,
+                                              StalactiteDropper::kIceTemplate, PistonScript::kTemplate,
+                                              PistonScript::kLeftTemplate, PistonScript::kRightTemplate,
+                                              BounceShroom::kTemplate, GeyserScript::kTemplate,
+                                              GeyserScript::kLavaTemplate, FanTrap::kTemplate,
+                                              RadioactiveObject::kTemplate, CorpseScript::kTemplate,
+                                              CorpseScript::kAnimalTemplate, GrabberPlant::kTemplate};
   return names;
 }

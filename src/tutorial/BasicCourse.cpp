@@ -14,6 +14,7 @@
 #include "engine/ui/UiRectTransform.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
+#include "tutorial/TutorialFacility.h"
 #include "tutorial/TutorialHandler.h"
 
 namespace {
@@ -310,7 +311,7 @@ eng::Routine BasicCourse::FirstChapters() {
   co_await WaitQueue();
   LogStep(40);
   Say("basic24");
-  t->objectToCreate = "barbedwirefence";
+  t->objectToCreate = tutorial_facility::kTutorialFenceTemplate;
   co_await WaitGrabbed();
   LogStep(41);
   t->handPos = {-15, 2.9f};

@@ -50,7 +50,6 @@ using eng::Vector2;
 namespace ui = eng::ui;
 
 constexpr Vector2 kClawRoot{0, 23.5f};
-constexpr const char* kFenceId = "barbedwirefence";
 constexpr int kClawSegments = 8;
 constexpr float kClawSegmentLength = 4.6f;
 
@@ -319,10 +318,13 @@ class SettleOnGround : public eng::Component {
     }
     const float dt = eng::Time::fixedDeltaTime();
     const eng::Vector3 p = transform().position();
-    const float half = 0.45f;
-    eng::RaycastHit2D hit = eng::Physics2D::Raycast({p.x, p.y}, {0, -1}, 64, eng::LayerMask::GetMask({"Ground"}));
+    // The object's pivot is its foot; the ray starts a little above it so a
+    // foot resting on the floor still finds that floor.
+    const float lift = 0.25f;
+    eng::RaycastHit2D hit =
+        eng::Physics2D::Raycast({p.x, p.y + lift}, {0, -1}, 64 + lift, eng::LayerMask::GetMask({"Ground"}));
     if (!hit) return;
-    const float floor = hit.point.y + half;
+    const float floor = hit.point.y;
     if (p.y <= floor + 0.001f) {
       fallSpeed = 0;
       return;
@@ -332,43 +334,18 @@ class SettleOnGround : public eng::Component {
   }
 };
 
-// The barbed-wire fence the obstacle chapter drops: a world object whose box
-// is a trigger that cuts the limbs entering it; it settles on the ground below it.
+// The barbed-wire fence the obstacle chapter drops: the layers' fence, which
+// settles on the ground below it once the claw lets go.
 GameObject* BuildFence(const eng::TemplateContext& ctx) {
-  GameObject* go = GameObject::Create("barbedwirefence", ctx.parent);
-  auto* sr = go->AddComponent<eng::SpriteRenderer>();
-  sr->sprite = Pixels(18, 9, 10, [](int x, int y) {
-    const Color post{0.42f, 0.33f, 0.24f, 1}, wire{0.62f, 0.62f, 0.6f, 1}, clear{0, 0, 0, 0};
-    if (x == 1 || x == 16) return post;
-    if ((y == 2 || y == 5 || y == 8) && x > 1 && x < 16) return (x + y) % 3 == 0 ? Color{0.8f, 0.8f, 0.78f, 1} : wire;
-    return clear;
-  });
-  sr->sortingOrder = 2;
-  auto* rb = go->AddComponent<eng::Rigidbody2D>();
-  rb->SetBodyType(eng::RigidbodyType2D::Kinematic);
-  auto* box = go->AddComponent<eng::BoxCollider2D>();
-  box->SetSize({1.8f, 0.9f});
-  box->SetTrigger(true);
+  GameObject* go = BarbedFence::Build(ctx);
   go->AddComponent<SettleOnGround>();
-  auto* fence = go->AddComponent<BarbedFence>();
-  fence->hitSprite = Pixels(18, 9, 10, [](int x, int y) {
-    const Color post{0.42f, 0.33f, 0.24f, 1}, wire{0.62f, 0.62f, 0.6f, 1}, blood{0.55f, 0.08f, 0.08f, 1};
-    if (x == 1 || x == 16) return post;
-    if ((y == 2 || y == 5 || y == 8) && x > 1 && x < 16) return (x * 7 + y) % 5 == 0 ? blood : wire;
-    return Color{0, 0, 0, 0};
-  });
-  go->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));  // hovered and shot like any world object
-  auto* be = go->AddComponent<BuildingEntity>(80.0f);
-  be->id = "barbedwirefence";
-  be->metallic = true;
-  be->hitSound = "steel";
   return go;
 }
 }  // namespace
 
 namespace tutorial_facility {
 void RegisterAll() {
-  if (!eng::Templates::Exists(kFenceId)) eng::Templates::Register(kFenceId, BuildFence);
+  eng::Templates::Register(kTutorialFenceTemplate, BuildFence);
   TurretScript::RegisterTemplates();
   eng::Templates::Register(kTutorialStructureTemplate, BuildFacility);
   TutorialHandler::RegisterCourseType(BasicCourse::kTypeName,

@@ -4,6 +4,8 @@
 // highlights, guard turrets, door, ladders and spawn point, built in code over
 // the terrain that the world copies from the template's data.
 namespace tutorial_facility {
+// The obstacle chapter's fence, dispensed by the claw.
+inline constexpr const char* kTutorialFenceTemplate = "Special/TutorialFence";
 // Registers the facility template, the turret templates and the course types.
 void RegisterAll();
 }  // namespace tutorial_facility

@@ -14,6 +14,7 @@
 #include "tutorial/BasicCourse.h"
 #include "tutorial/EscapeCourse.h"
 #include "tutorial/TutorialCourse.h"
+#include "tutorial/TutorialFacility.h"
 #include "TutorialFixture.h"
 #include "creatures/BarbedFence.h"
 #include "creatures/GrabberPlant.h"
@@ -328,7 +329,7 @@ TEST_F(TutorialTest, TheBarbedFenceCutsTheLimbsThatEnterIt) {
   tut().forcePlayerAlive = false;
   float skin = 0;
   for (Limb* l : body().limbs) skin += l ? l->skinHealth : 0;
-  eng::GameObject* fence = eng::Templates::Instantiate("barbedwirefence", {BodyPos().x, BodyPos().y, 0}, 0);
+  eng::GameObject* fence = eng::Templates::Instantiate(tutorial_facility::kTutorialFenceTemplate, {BodyPos().x, BodyPos().y, 0}, 0);
   ASSERT_NE(fence, nullptr);
   auto* f = fence->GetComponent<BarbedFence>();
   ASSERT_NE(f, nullptr);

@@ -1,0 +1,50 @@
+#include "creatures/RadioactiveObject.h"
+
+#include <algorithm>
+
+#include "body/Body.h"
+#include "creatures/HazardKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Light2D.h"
+#include "player/PlayerCamera.h"
+#include "world/BuildingEntity.h"
+
+float RadioactiveObject::RateAt(float distance) const {
+  const float d = distance * kMetresPerUnit;
+  return radAtZero / std::max(d * d, 1.0f);
+}
+
+void RadioactiveObject::Update() {
+  Body* body = hazard::PlayerBody();
+  if (!body || !PlayerCamera::main) return;
+  const float r = RateAt(hazard::DistanceToPlayer(transform()));
+  if (!(r > kThreshold)) return;
+  body->radiationSickness += r * eng::Time::deltaTime();
+  PlayerCamera::main->SetIrradiateIntensity(r * 0.5f);
+}
+
+void RadioactiveObject::RegisterTemplates() {
+  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+    hazard::Shell s = hazard::MakeShell(ctx, "SpentFuel", "spentfuel", 200,
+                                        hazard::Picture({
+                                            ".dddddd.",
+                                            "dyyyyyyd",
+                                            "dykkkkyd",
+                                            "dyykkyyd",
+                                            "dyyyyyyd",
+                                            "dykkkkyd",
+                                            "dyyyyyyd",
+                                            ".dddddd.",
+                                        }, {0.5f, 0}));
+    s.build->metallic = true;
+    s.go->AddComponent<RadioactiveObject>()->radAtZero = 2;
+    auto* glow = s.go->AddComponent<eng::Light2D>();
+    glow->color = {0.55f, 1, 0.35f, 1};
+    glow->intensity = 0.6f;
+    glow->pointLightOuterRadius = 4;
+    return s.go;
+  });
+}
