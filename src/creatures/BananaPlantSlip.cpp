@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "world/PopulationTable.h"
 
 void BananaPlantSlip::OnTriggerEnter2D(eng::Collider2D* other) {
   if (!other || !other->gameObject()) return;
@@ -31,7 +32,7 @@ void BananaPlantSlip::OnTriggerEnter2D(eng::Collider2D* other) {
 }
 
 void BananaPlantSlip::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) {
     hazard::Shell s = hazard::MakeShell(ctx, "BananaPlant", "bananaplant", 20,
                                         hazard::Picture({
                                             "....G....G....",

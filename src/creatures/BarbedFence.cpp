@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "world/BuildingEntity.h"
+#include "world/PopulationTable.h"
 
 void BarbedFence::Update() { soundPlayCooldown -= eng::Time::deltaTime(); }
 
@@ -69,4 +70,4 @@ eng::GameObject* BarbedFence::Build(const eng::TemplateContext& ctx) {
   return s.go;
 }
 
-void BarbedFence::RegisterTemplates() { eng::Templates::Register(kTemplate, Build); }
+void BarbedFence::RegisterTemplates() { PopulationTable::RegisterTemplate(kTemplate, Build); }

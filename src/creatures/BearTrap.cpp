@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
+#include "world/PopulationTable.h"
 
 void BearTrap::Start() {
   if (auto* sr = GetComponent<eng::SpriteRenderer>()) origSprite = sr->sprite;
@@ -78,7 +79,7 @@ void BearTrap::Release() {
 void BearTrap::OnDestroy() { Release(); }
 
 void BearTrap::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) {
     hazard::Shell s = hazard::MakeShell(ctx, "BearTrap", "beartrap", 60,
                                         hazard::Picture({
                                             "l.l.l.l..l.l.l.l",

@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "world/PopulationTable.h"
 
 void BounceShroom::OnTriggerEnter2D(eng::Collider2D* other) {
   const float now = eng::Time::time();
@@ -42,7 +43,7 @@ void BounceShroom::Update() {
 }
 
 void BounceShroom::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) {
     hazard::Shell s = hazard::MakeShell(ctx, "BounceCap", "bouncecap", 30,
                                         hazard::Picture({
                                             "....uuuuuuuu....",

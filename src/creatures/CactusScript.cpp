@@ -11,6 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "world/BuildingEntity.h"
+#include "world/PopulationTable.h"
 
 void CactusScript::OnCollisionEnter2D(const eng::Collision2D& c) {
   if (!c.collider || !c.collider->gameObject()) return;
@@ -33,7 +34,7 @@ void CactusScript::OnCollisionEnter2D(const eng::Collision2D& c) {
 }
 
 void CactusScript::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) {
     hazard::Shell s = hazard::MakeShell(ctx, "Cactus", "cactus", 90,
                                         hazard::Picture({
                                             "...wGGw...",

@@ -19,6 +19,7 @@
 #include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
+#include "world/PopulationTable.h"
 
 namespace {
 constexpr int kEndLabLayer = 11;
@@ -175,6 +176,6 @@ eng::GameObject* BuildTurret(const eng::TemplateContext& ctx, bool watchful) {
 }  // namespace
 
 void CeilingTurret::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) { return BuildTurret(ctx, false); });
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) { return BuildTurret(ctx, false); });
   eng::Templates::Register(kWatchfulTemplate, [](const eng::TemplateContext& ctx) { return BuildTurret(ctx, true); });
 }

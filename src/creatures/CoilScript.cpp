@@ -19,6 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
+#include "world/PopulationTable.h"
 
 void CoilScript::Update() {
   if (!hazard::InDrawnWindow(hazard::Pos2(transform()))) return;
@@ -67,7 +68,7 @@ void CoilScript::Shock(Limb* limb) {
 }
 
 void CoilScript::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) {
     hazard::Shell s = hazard::MakeShell(ctx, "Coil", "coil", 120,
                                         hazard::Picture({
                                             "..kddk..",

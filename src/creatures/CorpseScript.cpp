@@ -14,6 +14,7 @@
 #include "items/Item.h"
 #include "items/ItemLootPool.h"
 #include "world/BuildingEntity.h"
+#include "world/PopulationTable.h"
 
 namespace {
 void Say(Body& b, const std::string& key, bool force) {
@@ -95,7 +96,8 @@ std::vector<std::string> Tint(std::vector<std::string> rows, char from, char to)
 }
 
 eng::GameObject* Build(const eng::TemplateContext& ctx, bool animal) {
-  // A body lying on its side; the second picture in torn work clothes.
+  // A body lying on its side, walked over rather than stood on (a trigger); the
+  // second picture in torn work clothes.
   const std::vector<std::string> human{
       "......................",
       ".pp...................",
@@ -112,7 +114,7 @@ eng::GameObject* Build(const eng::TemplateContext& ctx, bool animal) {
       ".kk.kk...kk.kk",
   };
   hazard::Shell s = hazard::MakeShell(ctx, animal ? "AnimalCorpse" : "Corpse", animal ? "animalcorpse" : "corpse",
-                                      animal ? 40 : 60, hazard::Picture(animal ? beast : human, {0.5f, 0}), false, 1);
+                                      animal ? 40 : 60, hazard::Picture(animal ? beast : human, {0.5f, 0}), true, 1);
   s.build->cantHit = !animal;
   auto* c = s.go->AddComponent<CorpseScript>();
   c->animalCorpse = animal;
@@ -127,6 +129,6 @@ eng::GameObject* Build(const eng::TemplateContext& ctx, bool animal) {
 }  // namespace
 
 void CorpseScript::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, false); });
-  eng::Templates::Register(kAnimalTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, true); });
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, false); });
+  PopulationTable::RegisterTemplate(kAnimalTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, true); });
 }

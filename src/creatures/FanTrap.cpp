@@ -24,6 +24,7 @@
 #include "items/Item.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
+#include "world/PopulationTable.h"
 
 namespace {
 constexpr float kTwoPi = 6.2831853f;
@@ -180,7 +181,7 @@ void FanTrap::BreakBlade(eng::SpriteRenderer& r) {
 }
 
 void FanTrap::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) {
     hazard::Shell s = hazard::MakeShell(ctx, "Fan", "fan", 200,
                                         hazard::Picture({
                                             "...dddd...",

@@ -13,6 +13,7 @@
 #include "world/BuildingEntity.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
+#include "world/PopulationTable.h"
 
 namespace {
 constexpr int kGroundwater = 1, kLumalgae = 2, kLava = 6;
@@ -89,6 +90,6 @@ eng::GameObject* Build(const eng::TemplateContext& ctx, bool lava) {
 }  // namespace
 
 void GeyserScript::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, false); });
-  eng::Templates::Register(kLavaTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, true); });
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, false); });
+  PopulationTable::RegisterTemplate(kLavaTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, true); });
 }

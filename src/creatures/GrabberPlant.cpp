@@ -21,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
+#include "world/PopulationTable.h"
 
 namespace {
 Body* PlayerBody() { return PlayerCamera::main ? PlayerCamera::main->body : nullptr; }
@@ -115,7 +116,7 @@ void GrabberPlant::Update() {
 
 void GrabberPlant::RegisterTemplates() {
   if (eng::Templates::Exists(kTemplate)) return;
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) {
     auto* go = eng::GameObject::Create(kTemplate, ctx.parent);
     go->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));
     // A fleshy tentacle, thick at the root; the chain is drawn in the plant's own space.

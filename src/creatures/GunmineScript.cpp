@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "items/GunShot.h"
 #include "world/BuildingEntity.h"
+#include "world/PopulationTable.h"
 
 void GunmineScript::Update() {
   const float dt = eng::Time::deltaTime();
@@ -43,7 +44,7 @@ void GunmineScript::Update() {
 }
 
 void GunmineScript::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) {
     hazard::Shell s = hazard::MakeShell(ctx, "GunMine", "gunmine", 150,
                                         hazard::Picture({
                                             "...kk...",

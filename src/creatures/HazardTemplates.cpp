@@ -24,6 +24,7 @@
 #include "creatures/TurretScript.h"
 #include "engine/core/Templates.h"
 #include "items/GunShot.h"
+#include "world/PopulationTable.h"
 
 namespace {
 constexpr const char* kWallTurret = "turret";
@@ -54,7 +55,7 @@ void HazardTemplates::RegisterAll() {
   StalactiteDropper::RegisterTemplates();
   // The layers' wall turret is the facility's turret.
   TurretScript::RegisterTemplates();
-  eng::Templates::Register(kWallTurret, [](const eng::TemplateContext& ctx) {
+  PopulationTable::RegisterTemplate(kWallTurret, [](const eng::TemplateContext& ctx) {
     return eng::Templates::Instantiate(TurretScript::kTemplate, {}, 0, ctx.parent);
   });
 }
@@ -65,7 +66,8 @@ const std::vector<std::string>& HazardTemplates::Names() {
                                               LaserDroneScript::kHiddenTemplate, MineScript::kTemplate,
                                               SoundCannon::kTemplate, kWallTurret, BearTrap::kTemplate,
                                               BarbedFence::kTemplate, SawbladeScript::kTemplate,
-                                              SpikeStabberScript::kTemplate, CactusScript::kTemplate,
+                                              SpikeStabberScript::kTemplate, SpikeStabberScript::kSideTemplate,
+                                              SpikeStabberScript::kSideFlipTemplate, CactusScript::kTemplate,
                                               CoilScript::kTemplate, GroundGlass::kTemplate,
                                               BananaPlantSlip::kTemplate, StalactiteDropper::kTemplate,
                                               StalactiteDropper::kIceTemplate, PistonScript::kTemplate,

@@ -24,6 +24,7 @@
 #include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
+#include "world/PopulationTable.h"
 
 namespace {
 constexpr int kThreatTheme = 19, kTutorialThreatTheme = 17;
@@ -349,7 +350,7 @@ eng::GameObject* BuildDrone(const eng::TemplateContext& ctx, bool hidden) {
 }  // namespace
 
 void LaserDroneScript::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) { return BuildDrone(ctx, false); });
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) { return BuildDrone(ctx, false); });
   eng::Templates::Register(kHiddenTemplate, [](const eng::TemplateContext& ctx) { return BuildDrone(ctx, true); });
   eng::Templates::Register(kBeamTemplate, [](const eng::TemplateContext& ctx) {
     auto* go = eng::GameObject::Create("DroneCryoLine", ctx.parent);

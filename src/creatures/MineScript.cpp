@@ -14,6 +14,7 @@
 #include "world/BuildingEntity.h"
 #include "world/ExplosionParams.h"
 #include "world/WorldGeneration.h"
+#include "world/PopulationTable.h"
 
 void MineScript::Awake() { build = GetComponent<BuildingEntity>(); }
 
@@ -55,7 +56,7 @@ void MineScript::Explode() {
 }
 
 void MineScript::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) {
     hazard::Shell s = hazard::MakeShell(ctx, "LandMine", "landmine", 30,
                                         hazard::Picture({
                                             "...rr...",

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "world/BuildingEntity.h"
+#include "world/PopulationTable.h"
 
 void PistonScript::Start() {
   if (mountAngle != 0) transform().SetRotation(transform().rotation() + mountAngle);
@@ -104,7 +105,7 @@ eng::GameObject* Build(const eng::TemplateContext& ctx, float angle) {
 }  // namespace
 
 void PistonScript::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, 0); });
-  eng::Templates::Register(kLeftTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, 90); });
-  eng::Templates::Register(kRightTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, -90); });
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, 0); });
+  PopulationTable::RegisterTemplate(kLeftTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, 90); });
+  PopulationTable::RegisterTemplate(kRightTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, -90); });
 }

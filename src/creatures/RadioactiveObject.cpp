@@ -11,6 +11,7 @@
 #include "engine/render/Light2D.h"
 #include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
+#include "world/PopulationTable.h"
 
 float RadioactiveObject::RateAt(float distance) const {
   const float d = distance * kMetresPerUnit;
@@ -27,7 +28,7 @@ void RadioactiveObject::Update() {
 }
 
 void RadioactiveObject::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) {
     hazard::Shell s = hazard::MakeShell(ctx, "SpentFuel", "spentfuel", 200,
                                         hazard::Picture({
                                             ".dddddd.",

@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "items/Item.h"
 #include "world/BuildingEntity.h"
+#include "world/PopulationTable.h"
 
 namespace {
 eng::Vector2 AwayFrom(const eng::Transform& from, const eng::Transform& to) {
@@ -79,7 +80,7 @@ void SawbladeScript::OnCollisionEnter2D(const eng::Collision2D& c) {
 }
 
 void SawbladeScript::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) {
     const std::vector<std::string> rows{
         "....l..l....",
         "..llgllgll..",

@@ -18,6 +18,7 @@
 #include "world/BuildingEntity.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
+#include "world/PopulationTable.h"
 
 namespace {
 void PlayFlat(const char* name, eng::Vector2 at) { Sound::Play(name, at, true, true, nullptr, 1, 1, false, true); }
@@ -108,7 +109,7 @@ void SoundCannon::Blast(eng::Vector2 p) {
 }
 
 void SoundCannon::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) {
     hazard::Shell s = hazard::MakeShell(ctx, "SoundCannon", "soundcannon", 250,
                                         hazard::Picture({
                                             "..dggggd..",

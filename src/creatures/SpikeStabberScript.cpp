@@ -22,8 +22,14 @@
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
+#include "world/PopulationTable.h"
 
 void SpikeStabberScript::Awake() { randOffset = eng::Random::Range(-100.0f, 100.0f); }
+
+// Placement sets the rotation after the template is built, so the wall turn is added here.
+void SpikeStabberScript::Start() {
+  if (mountAngle != 0) transform().SetRotation(transform().rotation() + mountAngle);
+}
 
 void SpikeStabberScript::OnTriggerEnter2D(eng::Collider2D* other) {
   if (activated || !other || !other->gameObject()) return;
@@ -116,37 +122,44 @@ void SpikeStabberScript::Update() {
   }
 }
 
+namespace {
+eng::GameObject* Build(const eng::TemplateContext& ctx, float mountAngle) {
+  hazard::Shell s = hazard::MakeShell(ctx, "SpikeStabber", "spikestabber", 150,
+                                      hazard::Picture({
+                                          ".dggggggggd.",
+                                          "dgkkkkkkkkgd",
+                                          "kkkkkkkkkkkk",
+                                      }, {0.5f, 0}), true);
+  s.build->metallic = true;
+  auto* st = s.go->AddComponent<SpikeStabberScript>();
+  st->mountAngle = mountAngle;
+  auto* spike = eng::GameObject::Create("Spike", s.go);
+  spike->transform().SetLocalPosition({0, -0.9f, 0.01f});
+  auto* ssr = spike->AddComponent<eng::SpriteRenderer>();
+  const std::vector<std::string> rows{"..l..", "..l..", ".lgl.", ".lgl.", ".lgl.", "lggdl", "lggdl", "lggdl",
+                                      "lggdl", "lggdl", "lggdl", "dgggd", "dgggd", "dgggd", "ddddd"};
+  ssr->sprite = hazard::Picture(rows, {0.5f, 0});
+  ssr->sortingOrder = 1;
+  st->spikeRenderer = ssr;
+  std::vector<std::string> bloody = rows;
+  bloody[0][2] = bloody[1][2] = bloody[2][2] = bloody[3][1] = 'B';
+  st->hitSpikeSprite = hazard::Picture(bloody, {0.5f, 0});
+  auto* lamp = eng::GameObject::Create("Lamp", s.go);
+  lamp->transform().SetLocalPosition({0, 0.3f, -0.01f});
+  auto* lsr = lamp->AddComponent<eng::SpriteRenderer>();
+  lsr->sprite = hazard::Picture({"rr"});
+  lsr->sortingOrder = 5;
+  st->lamp = lsr;
+  auto* light = lamp->AddComponent<eng::Light2D>();
+  light->color = {1, 0.2f, 0.15f, 1};
+  light->pointLightOuterRadius = 2.5f;
+  st->light = light;
+  return s.go;
+}
+}  // namespace
+
 void SpikeStabberScript::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) {
-    hazard::Shell s = hazard::MakeShell(ctx, "SpikeStabber", "spikestabber", 150,
-                                        hazard::Picture({
-                                            ".dggggggggd.",
-                                            "dgkkkkkkkkgd",
-                                            "kkkkkkkkkkkk",
-                                        }, {0.5f, 0}), true);
-    s.build->metallic = true;
-    auto* st = s.go->AddComponent<SpikeStabberScript>();
-    auto* spike = eng::GameObject::Create("Spike", s.go);
-    spike->transform().SetLocalPosition({0, -0.9f, 0.01f});
-    auto* ssr = spike->AddComponent<eng::SpriteRenderer>();
-    const std::vector<std::string> rows{"..l..", "..l..", ".lgl.", ".lgl.", ".lgl.", "lggdl", "lggdl", "lggdl",
-                                        "lggdl", "lggdl", "lggdl", "dgggd", "dgggd", "dgggd", "ddddd"};
-    ssr->sprite = hazard::Picture(rows, {0.5f, 0});
-    ssr->sortingOrder = 1;
-    st->spikeRenderer = ssr;
-    std::vector<std::string> bloody = rows;
-    bloody[0][2] = bloody[1][2] = bloody[2][2] = bloody[3][1] = 'B';
-    st->hitSpikeSprite = hazard::Picture(bloody, {0.5f, 0});
-    auto* lamp = eng::GameObject::Create("Lamp", s.go);
-    lamp->transform().SetLocalPosition({0, 0.3f, -0.01f});
-    auto* lsr = lamp->AddComponent<eng::SpriteRenderer>();
-    lsr->sprite = hazard::Picture({"rr"});
-    lsr->sortingOrder = 5;
-    st->lamp = lsr;
-    auto* light = lamp->AddComponent<eng::Light2D>();
-    light->color = {1, 0.2f, 0.15f, 1};
-    light->pointLightOuterRadius = 2.5f;
-    st->light = light;
-    return s.go;
-  });
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, 0); });
+  PopulationTable::RegisterTemplate(kSideTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, -90); });
+  PopulationTable::RegisterTemplate(kSideFlipTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, 90); });
 }

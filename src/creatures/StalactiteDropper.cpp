@@ -16,6 +16,7 @@
 #include "items/Item.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
+#include "world/PopulationTable.h"
 
 void StalactiteDropper::Awake() {
   // The layer population sends it when the chunk of the ceiling block changes.
@@ -112,6 +113,6 @@ eng::GameObject* Build(const eng::TemplateContext& ctx, bool ice) {
 }  // namespace
 
 void StalactiteDropper::RegisterTemplates() {
-  eng::Templates::Register(kTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, false); });
-  eng::Templates::Register(kIceTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, true); });
+  PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, false); });
+  PopulationTable::RegisterTemplate(kIceTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, true); });
 }

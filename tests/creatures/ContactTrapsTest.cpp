@@ -151,6 +151,15 @@ TEST_F(ContactTrapsTest, SpikeStabberFiresOnceAtAMovingObject) {
   EXPECT_EQ(be->description, Locale::GetBuilding("spikestabberdscused"));
   step(10);  // the spike is out: the body is frightened
   EXPECT_GE(body->eyeScareTime, 3);
+
+  // The wall stabbers stab out of their wall, whatever rotation placement gave them.
+  auto* side = Place<SpikeStabberScript>(SpikeStabberScript::kSideTemplate, BodyPos() + eng::Vector2{-30, 0});
+  auto* flip = Place<SpikeStabberScript>(SpikeStabberScript::kSideFlipTemplate, BodyPos() + eng::Vector2{30, 0});
+  ASSERT_NE(side, nullptr);
+  ASSERT_NE(flip, nullptr);
+  step(1);
+  EXPECT_NEAR(side->transform().up().x, 1, 1e-4f);
+  EXPECT_NEAR(flip->transform().up().x, -1, 1e-4f);
 }
 
 }  // namespace

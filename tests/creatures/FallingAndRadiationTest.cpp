@@ -13,7 +13,14 @@
 #include "items/ItemsFixture.h"
 #include "world/BuildingEntity.h"
 #include "world/FluidManager.h"
+#include "world/WorldObjectTemplates.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "core/Locale.h"
+#include "creatures/Talker.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +28,7 @@ class FallingAndRadiationTest : public itemstest::ItemsTest {
  protected:
   void SetUp() override {
     ItemsTest::SetUp();
+    WorldObjectTemplates::RegisterAll();  // as the game's object-template installer does
     HazardTemplates::RegisterAll();
   }
   eng::Vector2 BodyPos() const {
@@ -159,6 +167,67 @@ TEST_F(FallingAndRadiationTest, CorpsesShakeThePlayerLessEachTimeAndTheNinthIsSh
   auto* far = Place<CorpseScript>(CorpseScript::kTemplate, BodyPos() + eng::Vector2{30, 0});
   step(2);
   EXPECT_FALSE(far->didComment);
+}
+
+// The remark on a new corpse: the ordinary one up to the eighth, the shrug from
+// the ninth, the suicidal one (forced over a talker that just spoke) below -55.
+TEST_F(FallingAndRadiationTest, ACorpsesRemarkFollowsTheCountAndTheMood) {
+  ASSERT_NE(body->talker, nullptr);
+  struct Case {
+    int seenBefore;
+    float happiness;
+    bool talkerBusy;
+    const char* key;
+  };
+  for (const Case& k : {Case{0, 0, false, "seecorpse"}, Case{7, 0, false, "seecorpse"},
+                        Case{8, 0, false, "seecorpsedesensitized"}, Case{2, -100, true, "seecorpsesuicidal"}}) {
+    body->corpsesSeen = k.seenBefore;
+    body->happiness = k.happiness;
+    body->talker->currentString.clear();
+    if (k.talkerBusy) body->talker->Talk("Hm.", nullptr, true, true);
+    else body->talker->Skip();
+    auto* c = Place<CorpseScript>(CorpseScript::kTemplate, BodyPos() + eng::Vector2{2, 0});
+    step(2);
+    const auto lines = Locale::GetCharacter(k.key);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front(), k.key) << k.key << " has no line";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), body->talker->currentString), lines.end())
+        << k.key << " / said: " << body->talker->currentString;
+    EXPECT_EQ(body->corpsesSeen, k.seenBefore + 1);
+    eng::Engine::Destroy(c->gameObject());
+    step(1);
+  }
+}
+
+// A corpse broken apart makes gore, and a remark only from a player near it who
+// just struck; one taken away with its health left (the layer cleared) does nothing.
+TEST_F(FallingAndRadiationTest, OnlyABrokenCorpseMakesGoreAndOnlyANearStrikerRemarks) {
+  struct Case {
+    float dx;
+    float attackCooldown;
+    bool broken;
+    bool gore;
+    bool remark;
+  };
+  for (const Case& k : {Case{3, 0.5f, true, true, true}, Case{12, 0.5f, true, true, false},
+                        Case{3, 0, true, true, false}, Case{3, 0.5f, false, false, false}}) {
+    auto* c = Place<CorpseScript>(CorpseScript::kAnimalTemplate, BodyPos() + eng::Vector2{k.dx, 0});
+    ASSERT_NE(c, nullptr);
+    c->animalCorpse = false;  // a human corpse without the loot and the first shock
+    c->didComment = true;
+    step(1);
+    for (eng::GameObject* g : eng::GameObject::FindAll("BloodExplosion")) eng::Engine::Destroy(g);
+    step(1);
+    body->happiness = 0;
+    body->eyeScareTime = 0;
+    body->attackCooldown = k.attackCooldown;
+    if (k.broken) c->GetComponent<BuildingEntity>()->SetHealth(0);
+    else eng::Engine::Destroy(c->gameObject());
+    step(1);
+    EXPECT_EQ(!eng::GameObject::FindAll("BloodExplosion").empty(), k.gore) << k.dx << " " << k.broken;
+    EXPECT_EQ(body->happiness < -4, k.remark) << k.dx << " " << k.attackCooldown;
+    EXPECT_EQ(body->eyeScareTime >= 4.9f, k.remark);
+  }
 }
 
 }  // namespace
