@@ -4,6 +4,7 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "core/Sound.h"
 #include "creatures/HazardKit.h"
 #include "engine/core/GameObject.h"
@@ -33,7 +34,7 @@ void BearTrap::OnTriggerEnter2D(eng::Collider2D* other) {
 void BearTrap::Catch(Limb& limb) {
   Body& b = *limb.body;
   activated = true;
-  // The death report's entry ("Trap", "Bear trap", 95) waits for the death-cause tracker.
+  ZQDirectDeathCauseTracker::Record(&b, "Trap", "Bear trap", 95, "limb caught by bear trap");
   const float a = std::max(0.1f, limb.GetArmorReduction());
   b.shock = 100;
   limb.pain += 100;

@@ -2,6 +2,7 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "creatures/HazardKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -17,7 +18,7 @@ void CactusScript::OnCollisionEnter2D(const eng::Collision2D& c) {
   if (!c.collider || !c.collider->gameObject()) return;
   Body* b = c.collider->gameObject()->GetComponent<Body>();
   if (!b) return;
-  // The death report's entry ("Hazard", "Cactus", 12) waits for the death-cause tracker.
+  ZQDirectDeathCauseTracker::Record(b, "Hazard", "Cactus", 12, "cactus puncture");
   b->shock = 30;
   eng::Vector2 u = hazard::Pos2(b->transform()) - hazard::Pos2(transform());
   u = u.magnitude() > 0 ? u.normalized() : eng::Vector2{0, 1};

@@ -5,6 +5,7 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "core/Sound.h"
 #include "creatures/HazardKit.h"
 #include "engine/core/GameObject.h"
@@ -42,7 +43,7 @@ void CoilScript::OnCollisionEnter2D(const eng::Collision2D& c) {
 void CoilScript::Shock(Limb* limb) {
   if (cooldown > 0 || !limb || !limb->body) return;
   Body& b = *limb->body;
-  // The death report's entry ("Trap", "Electrical coil", 90) waits for the death-cause tracker.
+  ZQDirectDeathCauseTracker::Record(&b, "Trap", "Electrical coil", 90, "high-voltage electrical shock");
   b.Ragdoll();
   const eng::Vector2 here = hazard::Pos2(transform());
   for (Limb* l : b.limbs) {

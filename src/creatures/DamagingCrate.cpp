@@ -1,9 +1,11 @@
 #include "creatures/DamagingCrate.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "core/Sound.h"
 #include "creatures/HazardKit.h"
 #include "engine/core/Engine.h"
@@ -52,7 +54,11 @@ void DamagingCrate::OnCollisionEnter2D(const eng::Collision2D& c) {
   const float rel = c.relativeVelocity.magnitude();
   if (!limb || !limb->body || !(rel > kMinSpeed)) return;
   Body& b = *limb->body;
-  // The death report's entry ("Falling object", by the impact speed) waits for the death-cause tracker.
+  {
+    char detail[48];
+    std::snprintf(detail, sizeof detail, "impact speed %.1f", rel);
+    ZQDirectDeathCauseTracker::Record(&b, "Falling object", type == 1 ? "Falling crate" : "Falling stalactite", rel, detail);
+  }
   const float a = std::max(0.1f, limb->GetArmorReduction());
   if (type == 1) {
     if (limb->isHead) b.consciousness -= 80 / a;

@@ -2,6 +2,7 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "body/WoundView.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
@@ -43,7 +44,7 @@ void GroundGlass::OnCollisionEnter2D(const eng::Collision2D& c) {
   } else if (b->limbs.size() > size_t(kFootB)) {
     Limb* foot = b->limbs[size_t(eng::Random::value() < 0.5f ? kFootF : kFootB)];
     if (foot) {
-      // The death report's entry ("Hazard", "Ground glass", 45) waits for the death-cause tracker.
+      ZQDirectDeathCauseTracker::Record(b, "Hazard", "Ground glass", 45, "glass puncture");
       foot->skinHealth -= eng::Random::Range(35.0f, 60.0f);
       foot->muscleHealth -= 20;
       foot->bleedAmount += eng::Random::Range(8.0f, 30.0f);

@@ -223,7 +223,6 @@ void LaserDroneScript::FireShot() {
     if (Body* p = hazard::PlayerBody()) p->CreateCloudSmall(hit.point, eng::Vector2{});
     Body* b = BodyOf(col);
     if (!b) continue;
-    // The death report's entry waits for the death-cause tracker.
     b->DoGoreSound();
     if (Limb* limb = b->GetClosestLimb(hit.point)) {
       const float a = std::max(0.1f, limb->GetArmorReduction());

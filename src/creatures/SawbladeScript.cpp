@@ -4,6 +4,7 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "core/Sound.h"
 #include "creatures/HazardKit.h"
 #include "engine/core/GameObject.h"
@@ -49,7 +50,7 @@ void SawbladeScript::OnCollisionEnter2D(const eng::Collision2D& c) {
   Limb* limb = Body::LimbFromObject(other, at);
   if (limb && limb->body && limbCooldown <= 0) {
     Body& b = *limb->body;
-    // The death report's entry ("Trap", "Saw blade", 100) waits for the death-cause tracker.
+    ZQDirectDeathCauseTracker::Record(&b, "Trap", "Saw blade", 100, "saw-blade strike");
     b.SetVelocity(AwayFrom(transform(), b.transform()) * 30);
     b.Ragdoll();
     b.shock += 6;

@@ -4,6 +4,7 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "core/Sound.h"
 #include "creatures/HazardKit.h"
 #include "creatures/Talker.h"
@@ -76,7 +77,8 @@ void SoundCannon::Blast(eng::Vector2 p) {
     return;
   }
   const bool under = body->bodyAffect && body->bodyAffect->wasWater;
-  // The death report's entry ("Trap", "Sound cannon", 85 or 150) waits for the death-cause tracker.
+  ZQDirectDeathCauseTracker::Record(body, "Trap", "Sound cannon", under ? 150.0f : 85.0f,
+                                    under ? "underwater sound-cannon blast" : "sound-cannon blast");
   PlayFlat(under ? "sonarmegaouchfixed" : "sonarouch", here);
   if (under) {
     body->hearingLoss = 100;

@@ -5,6 +5,7 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
 #include "creatures/HazardKit.h"
@@ -59,7 +60,7 @@ void SpikeStabberScript::CheckStab() {
     Body& b = *l->body;
     hitAny = true;
     if (l->rb) l->rb->AddForce(up * (300 * m), eng::ForceMode2D::Impulse);
-    // The death report's entry ("Trap", "Spike stabber", 100 × m) waits for the death-cause tracker.
+    ZQDirectDeathCauseTracker::Record(&b, "Trap", "Spike stabber", m * 100, "spike-stabber impalement");
     const float a = std::max(0.1f, l->GetArmorReduction());
     l->skinHealth -= eng::Random::Range(50.0f, 80.0f) / a * m;
     l->muscleHealth -= eng::Random::Range(30.0f, 50.0f) / a * m;

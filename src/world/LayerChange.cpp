@@ -56,7 +56,9 @@ void WorldGeneration::RaiseDeepestLayer(int layer) {
 eng::Routine WorldGeneration::FadeToBlack() {
   if (!GlobalDark::main) co_return;
   GlobalDark::main->Darken();
-  while (GlobalDark::main && GlobalDark::main->IsDarkening()) co_await eng::NextFrame();
+  // Inside a build these frames set the layer's stream aside too: what the fading
+  // frames draw (sounds of falling items, bodies) must not shift the layer's draws.
+  while (GlobalDark::main && GlobalDark::main->IsDarkening()) co_await GenerationFrame();
 }
 
 void WorldGeneration::ShowSavePanel(bool shown) {

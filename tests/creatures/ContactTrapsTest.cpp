@@ -2,6 +2,7 @@
 // each off, what it deals and when it stops.
 #include <gtest/gtest.h>
 
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "creatures/BananaPlantSlip.h"
 #include "creatures/BarbedFence.h"
 #include "creatures/BearTrap.h"
@@ -48,8 +49,10 @@ TEST_F(ContactTrapsTest, BearTrapCatchesTheFirstLimbHoldsItAndLetsGoWhenBroken) 
   const eng::Vector3 f = Foot()->transform().position();
   auto* t = Place<BearTrap>(BearTrap::kTemplate, {f.x, f.y - 0.3f});
   ASSERT_NE(t, nullptr);
+  ZQDirectDeathCauseTracker::Clear(body);
   step(10);
   ASSERT_TRUE(t->activated);
+  EXPECT_EQ(ZQDirectDeathCauseTracker::DirectCause(body), "Bear trap");  // for the death report
   ASSERT_NE(t->caughtLimb, nullptr);
   Limb* held = t->caughtLimb;
   EXPECT_LE(held->skinHealth, 100 - 70 + 0.01f);
@@ -86,7 +89,9 @@ TEST_F(ContactTrapsTest, CoilShocksEveryLimbOnceThenRechargesThirtySeconds) {
   auto* coil = Place<CoilScript>(CoilScript::kTemplate, BodyPos() + eng::Vector2{3, 0});
   ASSERT_NE(coil, nullptr);
   step(1);
+  ZQDirectDeathCauseTracker::Clear(body);
   coil->OnCollisionEnter2D(Touch(*coil, *body->limbs[5]));
+  EXPECT_EQ(ZQDirectDeathCauseTracker::DirectCause(body), "Electrical coil");
   for (Limb* l : body->limbs) EXPECT_FLOAT_EQ(l->pain, 100);
   EXPECT_EQ(body->consciousness, 0);
   EXPECT_FLOAT_EQ(coil->cooldown, CoilScript::kRecharge);
