@@ -101,6 +101,11 @@ std::optional<StructureTemplate> StructureTemplate::Parse(const std::string& nam
     out.item = kind == "item";
     out.building = kind == "building";
     out.name = o.value("name", out.path);
+    if (o.contains("chanceToLive")) {
+      const auto& c = o["chanceToLive"];
+      if (!c.is_number() || !(c.get<float>() >= 0 && c.get<float>() <= 1)) return false;
+      out.chanceToLive = c.get<float>();
+    }
     return true;
   };
   if (j.contains("objects")) {
@@ -111,7 +116,7 @@ std::optional<StructureTemplate> StructureTemplate::Parse(const std::string& nam
     for (auto& o : j["objects"]) {
       StructureTemplate::Object obj;
       if (!readObject(o, obj)) {
-        *error = "an object needs a \"template\" and may give \"at\" [x, y], \"rotation\", \"kind\", \"name\"";
+        *error = "an object needs a \"template\" and may give \"at\" [x, y], \"rotation\", \"kind\", \"name\", \"chanceToLive\" 0..1";
         return std::nullopt;
       }
       t.objects.push_back(std::move(obj));

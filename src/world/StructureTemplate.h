@@ -21,6 +21,7 @@ struct StructureTemplate {
     float rotation = 0;
     bool item = false, building = false;  // what the object carries
     std::string name;                     // "DOSPAWN" marks an extra to copy
+    float chanceToLive = 1;               // below 1: a copy may remove itself at once
   };
   std::string name;
   // Cell bounds (start and size per axis; a size may be negative).

@@ -7,6 +7,7 @@
 #include "engine/core/Templates.h"
 #include "engine/tilemap/Tilemap.h"
 #include "world/BlockInfo.h"
+#include "world/DestroyWithChance.h"
 #include "world/WorldGeneration.h"
 
 std::optional<uint16_t> WorldGeneration::PaletteIndex(const std::string& tileName) const {
@@ -81,6 +82,7 @@ std::vector<eng::GameObject*> WorldGeneration::GenerateEntityAtPos(eng::Vector2 
     eng::GameObject* copy = eng::Templates::Instantiate(o.path, at, o.rotation);
     if (!copy) continue;
     if (copy->GetComponent<eng::Tilemap>() && worldGrid) copy->SetParent(worldGrid, true);
+    if (o.chanceToLive < 1) copy->AddComponent<DestroyWithChance>()->chanceToLive = o.chanceToLive;
     made.push_back(copy);
   }
   return made;

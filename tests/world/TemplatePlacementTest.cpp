@@ -1,6 +1,9 @@
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "world/StructureTemplate.h"
@@ -193,6 +196,46 @@ TEST_F(TemplatePlacementTest, LifePodRoomFitsChestAndTrader) {
       for (int y = -7; y <= -1; ++y) EXPECT_TRUE(air(x, y)) << path << " room at " << x << "," << y;
     }
     EXPECT_TRUE(solid(-7, -4) && solid(7, -4)) << path;
+  }
+}
+
+// An extra with a chance to live stays that often; a chance outside 0..1 is refused.
+TEST_F(TemplatePlacementTest, AnExtraWithAChanceToLiveStaysThatOften) {
+  std::string err;
+  auto t = StructureTemplate::Parse(
+      "Test/Extras",
+      R"({"rows": ["_"], "legend": {"_": ""}, "objects": [
+            {"template": "test/always", "name": "DOSPAWN", "chanceToLive": 1},
+            {"template": "test/never", "name": "DOSPAWN", "chanceToLive": 0},
+            {"template": "test/half", "name": "DOSPAWN", "chanceToLive": 0.5}]})",
+      &err);
+  ASSERT_TRUE(t) << err;
+  const std::vector<std::string> paths = {"test/always", "test/never", "test/half"};
+  for (const std::string& p : paths)
+    eng::Templates::Register(p, [p](const eng::TemplateContext& ctx) { return eng::GameObject::Create(p, ctx.parent); });
+  std::map<std::string, int> stayed;
+  for (int i = 0; i < 200; ++i) {
+    std::vector<eng::GameObject*> made = world->GenerateEntityAtPos({5, 5}, *t);
+    ASSERT_EQ(made.size(), 3u);
+    step();
+    for (eng::GameObject* go : made)
+      if (!go->pendingDestroy()) {
+        ++stayed[go->name()];
+        eng::Engine::DestroyImmediate(go);
+      }
+    step();
+  }
+  for (const std::string& p : paths) eng::Templates::Unregister(p);
+  EXPECT_EQ(stayed["test/always"], 200);
+  EXPECT_EQ(stayed["test/never"], 0);
+  EXPECT_GT(stayed["test/half"], 70);
+  EXPECT_LT(stayed["test/half"], 130);
+
+  for (const char* bad : {R"("half")", "1.5", "-0.1"}) {
+    const std::string text =
+        std::string(R"({"rows": ["_"], "legend": {"_": ""}, "objects": [{"template": "x", "chanceToLive": )") + bad + "}]}";
+    EXPECT_FALSE(StructureTemplate::Parse("Test/Bad", text, &err)) << bad;
+    EXPECT_NE(err.find("chanceToLive"), std::string::npos) << err;
   }
 }
 
