@@ -26,6 +26,7 @@
 #include "player/GlobalDark.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
+#include "creatures/TraderScript.h"
 #include "player/DeathScreen.h"
 #include "player/PlayerCamera.h"
 #include "player/ScreenEffects.h"
@@ -353,20 +354,48 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
   }
   if (what == "panel") {
     if (n != 3 || (w[2] != "open" && w[2] != "closed"))
-      return usage("panel health|inventory|pause|end|console|layerend|story open|closed");
+      return usage("panel health|inventory|pause|end|console|layerend|story|trade|customizer open|closed");
     PlayerCamera* cam = PlayerCamera::main;
     bool open = w[1] == "health" ? cam->HealthPanelOpen()
                 : w[1] == "inventory" ? cam->radialOpen
+                : w[1] == "trade" ? cam->TradeMenuOpen()
+                : w[1] == "customizer" ? cam->ItemCustomizerOpen()
                 : w[1] == "pause" ? cam->PauseMenuOpen()
                 : w[1] == "end" ? DeathScreen::main && DeathScreen::main->endScreenShown
                 : w[1] == "console" ? ConsoleScript::instance && ConsoleScript::instance->active
                 : w[1] == "layerend" ? LayerFinishPanel::IsShown()
                 : false;
     if (w[1] != "health" && w[1] != "inventory" && w[1] != "pause" && w[1] != "end" && w[1] != "console" &&
-        w[1] != "layerend")
+        w[1] != "layerend" && w[1] != "trade" && w[1] != "customizer")
       return "there is no panel " + w[1];
     if (open == (w[2] == "open")) return std::nullopt;
     return "the " + w[1] + " panel is " + (open ? "open" : "closed");
+  }
+  if (what == "trader") {
+    if (n != 4) return usage("trader reputation|credit|given|stock|haggles OP NUMBER");
+    PlayerCamera* cam = PlayerCamera::main;
+    TraderScript* t = cam && cam->lastTrader ? cam->lastTrader.get() : nullptr;
+    if (!t) return "no trader has been met";
+    const std::optional<float> field = w[1] == "reputation" ? std::optional<float>(t->reputation)
+                                       : w[1] == "credit"   ? std::optional<float>(float(t->valueGiven))
+                                       : w[1] == "given"    ? std::optional<float>(float(t->totalValueGiven))
+                                       : w[1] == "stock"    ? std::optional<float>(float(t->items.size()))
+                                       : w[1] == "haggles"  ? std::optional<float>(t->haggleAmount)
+                                                            : std::nullopt;
+    if (!field) return "a trader has no field " + w[1];
+    return Compare("trader " + w[1], *field, w[2], w[3]);
+  }
+  if (what == "label") {
+    if (n < 3) return usage("label ITEM WORDS");
+    std::string words = w[2];
+    for (size_t i = 3; i < n; ++i) words += " " + w[i];
+    std::string seen = "no " + w[1] + " carried";
+    for (Item* it : ItemsWithId(w[1])) {
+      if (!Carried(it)) continue;
+      if (it->label == words) return std::nullopt;
+      seen = "the " + w[1] + " is labelled \"" + it->label + "\"";
+    }
+    return seen;
   }
   if (what == "alert") {
     if (n < 2) return usage("alert WORDS");

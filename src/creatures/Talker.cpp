@@ -10,6 +10,7 @@
 #include "body/Limb.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
+#include "creatures/TraderScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -252,8 +253,8 @@ void Talker::VomitBlood() {
 
 void Talker::PromptTraderResponse(const std::string& textType) {
   if (!body || body->totalHappiness() < -75 || body->traumaAmount > 80 || body->mindWipe) return;
-  // Traders answer once they exist; until then no trader has been met, so nothing answers.
-  (void)textType;
+  if (!PlayerCamera::main || !PlayerCamera::main->lastTrader) return;
+  PlayerCamera::main->lastTrader->PromptResponse(textType);
 }
 
 bool Talker::FinishedTalking() const {
@@ -296,9 +297,12 @@ void Talker::Update() {
             Sound::Play(impairedSpeech() ? kImpaired[body->charType] : kVoices[body->charType], {p.x, p.y});
           }
           body->eatTime = eng::Random::Range(0.05f, 0.1f) * (IsUpper(c) ? 2.5f : 1.0f);
-        } else if (talkSoundCustom) {
-          eng::Vector3 p = transform().position();
-          Sound::Play(talkSoundCustom, {p.x, p.y}, isSoundGlobal, !isSoundGlobal);
+        } else {
+          if (trader) trader->talkTime = eng::Random::Range(0.05f, 0.1f);
+          if (talkSoundCustom) {
+            eng::Vector3 p = transform().position();
+            Sound::Play(talkSoundCustom, {p.x, p.y}, isSoundGlobal, !isSoundGlobal);
+          }
         }
       }
       lastStringProgress = n;

@@ -27,11 +27,13 @@
 #include "engine/ui/UiScrollRect.h"
 #include "engine/ui/UiText.h"
 #include "player/CraftingPanelPictures.h"
+#include "player/PanelKit.h"
 #include "player/PlayerCamera.h"
 #include "player/RecipeBoxScript.h"
 #include "substances/Recipes.h"
 
 namespace {
+using namespace panel_kit;
 using eng::GameObject;
 using eng::Vector2;
 namespace ui = eng::ui;
@@ -40,50 +42,6 @@ constexpr int kCanvasOrder = 290;  // under the health panel, over the inventory
 const eng::Color kPanelColour{0.05f, 0.06f, 0.08f, 0.97f};
 const eng::Color kFieldColour{0.13f, 0.15f, 0.19f, 1};
 const eng::Color kButtonColour{0.2f, 0.42f, 0.3f, 1};
-
-GameObject* Make(const std::string& name, GameObject* parent) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->SetLayer(eng::LayerMask::NameToLayer("UI"));
-  return go;
-}
-
-ui::RectTransform* Place(GameObject* go, Vector2 pos, Vector2 size, Vector2 anchor = {0.5f, 0.5f},
-                         Vector2 pivot = {0.5f, 0.5f}) {
-  return UIUtil::PlaceRect(go, anchor, anchor, pivot, pos, size);
-}
-
-ui::Image* Box(GameObject* go, eng::Color c, eng::SpritePtr sprite = nullptr, bool raycast = false) {
-  auto* img = go->AddComponent<ui::Image>();
-  img->sprite = sprite ? sprite : crafting_pictures::White();
-  img->color = c;
-  img->raycastTarget = raycast;
-  if (img->sprite->border.any()) img->type = ui::Image::Type::Sliced;
-  return img;
-}
-
-ui::Text* Label(GameObject* go, float size, eng::TextAnchor align, bool wrap = false) {
-  auto* t = go->AddComponent<ui::Text>();
-  t->fontSize = size;
-  t->alignment = align;
-  t->enableWordWrapping = wrap;
-  t->raycastTarget = false;
-  t->sprites = crafting_pictures::RichTextSprites();
-  return t;
-}
-
-ui::Button* MakeButton(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, eng::Color c,
-                       eng::SpritePtr sprite = nullptr) {
-  GameObject* go = Make(name, parent);
-  Place(go, pos, size);
-  Box(go, c, sprite, true);
-  return go->AddComponent<ui::Button>();
-}
-
-void ButtonText(ui::Button* b, const std::string& text, float size) {
-  GameObject* go = Make("Text", b->gameObject());
-  go->AddComponent<ui::RectTransform>()->Stretch();
-  Label(go, size, eng::TextAnchor::MiddleCenter)->SetText(text);
-}
 
 // A row: background button; children 0 name, 1 INT, 2 result picture. It
 // starts small and pops in from the moment it is made.
@@ -125,15 +83,7 @@ void PlayerCamera::RegisterCraftingTemplates() {
 void PlayerCamera::BuildCraftingPanel() {
   if (craftingPanel) return;
   RegisterCraftingTemplates();
-  if (!ui::EventSystem::current()) Make("EventSystem", nullptr)->AddComponent<ui::EventSystem>();
-  GameObject* root = Make("Crafting Canvas", nullptr);
-  auto* canvas = root->AddComponent<ui::Canvas>();
-  canvas->SetSortingOrder(kCanvasOrder);
-  auto* scaler = root->AddComponent<ui::CanvasScaler>();
-  scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1920, 1080};
-  scaler->matchWidthOrHeight = 1;
-  root->AddComponent<ui::GraphicRaycaster>();
+  GameObject* root = MakeCanvas("Crafting Canvas", kCanvasOrder);
 
   // The pinned recipe on the HUD, at the top centre, clear of the corners' controls.
   GameObject* pinned = Make("PinnedRecipe", root);

@@ -200,6 +200,8 @@ void PlayerCamera::Start() {
   BuildHud();
   BuildGunMenu();
   BuildCraftingPanel();
+  BuildTradePanel();
+  BuildItemCustomizer();
 }
 
 void PlayerCamera::ApplyPixelate(bool on) {
@@ -231,7 +233,11 @@ void PlayerCamera::Update() {
     HandleMouseOver(hits, usable);
     HandleDragging(hits, usable);
   }
+  HandleTradeMenu();
   HandleRadialMenu();
+  // The first frame in which no trader registered itself closes the panel.
+  if (!currentTrader && TradeMenuOpen()) ToggleTradeMenu();
+  HandleTraderOnscreenText();
   HandleCameraPosition();
   HandleWoundView();
 }
@@ -256,6 +262,8 @@ void PlayerCamera::LateUpdate() {
   HandleGunMenu();
   HandleScreenShaders();
   HandleLineOfSight();
+  // A trader in reach registers again before it is drawn.
+  currentTrader = nullptr;
 }
 
 // --- Time scale ---------------------------------------------------------------------

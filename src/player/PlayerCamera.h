@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Gradient.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/sprite/Sprite.h"
@@ -27,6 +29,7 @@ class UsableObject;
 class Recipe;
 enum class RecipeCategory;
 class BuildingEntity;
+class TraderScript;
 namespace eng {
 class Sprite;
 class Collider2D;
@@ -422,6 +425,57 @@ class PlayerCamera : public eng::Component {
   // x of the ingredient previews, in order, for the tops of their lines (the
   // next one steps left when it lies close under the last that did not).
   static std::vector<float> IngredientPreviewXs(const std::vector<float>& ys);
+
+  // --- Trade panel (PlayerCameraTrade.cpp, TradePanelLayout.cpp) -------------------------
+  // A trader in reach sets both each frame just before it is drawn; currentTrader
+  // is cleared after each frame's updates.
+  eng::Handle<TraderScript> currentTrader;
+  eng::Handle<TraderScript> lastTrader;
+  eng::ui::RectTransform* traderInventory = nullptr;  // parent of the stock rows
+  eng::ui::Text* traderTalkText = nullptr;
+  eng::ui::Text* traderRepText = nullptr;
+  eng::ui::Text* traderValueText = nullptr;
+  eng::ui::Image* traderRepBar = nullptr;
+  eng::Gradient traderRepGradient;
+  eng::ui::Image* traderHagglebutton = nullptr;
+  eng::GameObject* traderMoveButon = nullptr;
+  eng::ui::Text* traderNameText = nullptr;
+  float traderPlayerInventoryScootAmount = 0;
+  eng::ui::Button* tradeHaggleButton = nullptr;
+  eng::ui::Button* tradeThreatenButton = nullptr;
+  eng::ui::Button* tradeSleepButton = nullptr;
+  eng::ui::Button* tradeHugButton = nullptr;
+  eng::GameObject* tradeGiveArea = nullptr;  // tagged kTradeThingTag: dropped items become credit
+  static constexpr const char* kTradeThingTag = "TradeThing";
+  static constexpr const char* kTraderInvSplitTemplate = "Special/TraderInvSplit";
+  static constexpr const char* kTraderItemPanelTemplate = "Special/TraderItemPanel";
+  static void RegisterTradeTemplates();
+  void BuildTradePanel();
+  void ToggleTradeMenu();
+  void HandleTradeMenu();
+  void HandleTraderOnscreenText();
+  void RefreshTraderInventories();
+  void ClearTraderInventories();
+  // `pref` is a TraderScript::TraderItemPreference.
+  void TraderToggleCategory(int pref);
+  void UpdateTradeTexts();
+  std::string TraderIndexToLocaleName() const;
+  void TraderTryHaggle();
+  void TraderTryHug();
+  void TraderTryThreaten();
+  void TraderTryRest();
+  void TraderTryMove();
+
+  // --- Item customizer (PlayerCameraCustomizer.cpp) ---------------------------------------
+  eng::Handle<Item> customizedItem;  // none once the item is gone
+  eng::SpritePtr favedItem, unfavedItem;
+  eng::ui::InputField* customItemLabel = nullptr;
+  std::vector<eng::ui::Button*> colorSwatches;
+  eng::ui::Button* favouriteButton = nullptr;
+  void BuildItemCustomizer();
+  void OpenItemCustomizer(Item* item);
+  void UpdateItemCustomizer();
+  void CloseItemCustomizer();
 
   PlayerCamera();
   void FixedUpdate() override;

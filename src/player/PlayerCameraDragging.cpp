@@ -36,6 +36,7 @@
 #include "items/UsableObject.h"
 #include "items/Wearable.h"
 #include "minigames/MinigameBase.h"
+#include "creatures/TraderScript.h"
 #include "player/PlayerCamera.h"
 #include "substances/WaterContainerItem.h"
 #include "world/FluidManager.h"
@@ -178,6 +179,7 @@ void PlayerCamera::HandleWhileDragging(const UiHits& hits) {
         own->favourited = !own->favourited;
         PlayUISound(UISoundType::MiniClick, 1);
       }
+      if (own && BindDown("customizeitem") && !consoleOpen) OpenItemCustomizer(own);
       break;
     }
     if (auto* label = h.gameObject->GetComponent<ItemLabel>()) {
@@ -223,7 +225,7 @@ void PlayerCamera::HandleReleaseDragging(const UiHits& hits) {
     if (Alive(item) && item->container() && eng::Vector2::Distance(Pointer(), clickPos) < 10) {
       radialOpen = true;
       OpenContainer(item);
-      // The trade and health panels close here once they exist.
+      if (TradeMenuOpen()) ToggleTradeMenu();
       if (HealthPanelOpen()) ToggleWoundView(true);
     }
     if (currentContainer) RepopulateContainer();
@@ -345,7 +347,10 @@ bool PlayerCamera::TryPerformRadialAction(const eng::ui::RaycastResult& hit) {
 
 bool PlayerCamera::TryPerformSpecialUIAction(const eng::ui::RaycastResult& hit) {
   if (ApplyWoundItemOnLimb(hit.gameObject)) return true;
-  // "TradeThing" waits for the trader; the customizer target for its panel.
+  if (hit.gameObject->CompareTag(kTradeThingTag) && currentTrader) {
+    currentTrader->GiveItem(dragItem);
+    return true;
+  }
   if (craftButton && hit.gameObject == craftButton && dragItem) {
     if (!CraftingPanelOpen()) OpenCraftScreen();
     recipeItemFilter = dragItem;
@@ -358,6 +363,10 @@ bool PlayerCamera::TryPerformSpecialUIAction(const eng::ui::RaycastResult& hit) 
     c->UnloadItem(dragItem);
     c->LoadItem(dragItem);
     PlayBackpackSound();
+    return true;
+  }
+  if (customizeOpenObject && hit.gameObject == customizeOpenObject && dragItem) {
+    OpenItemCustomizer(dragItem);
     return true;
   }
   return false;

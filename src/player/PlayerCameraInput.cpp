@@ -55,8 +55,8 @@ void PlayerCamera::HandleInput() {
       if (host->running()) host->EndMinigameByKey();
     } else if (HealthPanelOpen()) ToggleWoundView(true);
     else if (CraftingPanelOpen()) OpenCraftScreen();
-    else if (ItemCustomizerOpen()) itemCustomizer->SetActive(false);
-    else if (TradeMenuOpen()) tradeMenu->SetActive(false);
+    else if (ItemCustomizerOpen()) CloseItemCustomizer();
+    else if (TradeMenuOpen()) ToggleTradeMenu();
     else if (radialOpen) radialOpen = false;
   }
   body->moveDir = {0, 0};

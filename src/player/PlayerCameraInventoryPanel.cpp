@@ -241,6 +241,8 @@ void PlayerCamera::HandleRadialMenu() {
   radialMenuCentre = centre;
   radialMenu->SetAnchoredPosition((centre - eng::Vector2{eng::Screen::width() * 0.5f, eng::Screen::height() * 0.5f}) /
                                   uiScale);
+  // While trading the ring stands beside the trade panel.
+  if (TradeMenuOpen()) radialMenu->SetAnchoredPosition({571 - traderPlayerInventoryScootAmount, 0});
   if (containerMenu) {
     auto* crt = containerMenu->GetComponent<eng::ui::RectTransform>();
     crt->SetAnchoredPosition(radialMenu->anchoredPosition() + eng::Vector2{560, 0});

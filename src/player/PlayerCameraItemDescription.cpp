@@ -1,6 +1,7 @@
 // The long item description of hover tooltips, inventory buttons and item
 // labels: built from the catalogue row and the item's present state, one
 // coloured line per fact, the details only while descriptions are expanded.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "core/KeyBinds.h"
 #include "core/Locale.h"
 #include "core/ZQInput.h"
+#include "creatures/BoughtItem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TextUtil.h"
 #include "engine/text/RichText.h"
@@ -170,9 +172,16 @@ std::pair<std::string, std::string> PlayerCamera::ItemHoverDescription(const Ite
     if (!s->qualities.empty())
       d += "<color=#ffc814><sprite index=26 tint=1>" + Locale::GetOther("itemqualities") + Qualities(s->qualities) +
            "\n";
-    // Items bought from a trader show their trading block here once traders exist.
-    if (const int value = SafeValue(*s, item); value > 0)
-      d += "<color=#f6ff73><sprite index=9 tint=1>" + Locale::GetOther("itemvalue") + std::to_string(value) + "\n";
+    if (const int value = SafeValue(*s, item); value > 0) {
+      if (const auto* bought = item->GetComponent<BoughtItem>()) {
+        const int secs = std::max(0, static_cast<int>(bought->time));
+        char left[24];
+        std::snprintf(left, sizeof left, " (%d:%02d)\n", secs / 60, secs % 60);
+        d += "<color=#ff2b2b><sprite index=19 tint=1>" + Locale::GetOther("tradingblocked") + left;
+      } else {
+        d += "<color=#f6ff73><sprite index=9 tint=1>" + Locale::GetOther("itemvalue") + std::to_string(value) + "\n";
+      }
+    }
   } else {
     if (cont)
       d += "<color=#cf99bf><sprite index=4 tint=1>" + TwoDecimals(cont->GetHoldingWeight()) + "/" +

@@ -31,6 +31,7 @@ const Art* ArtFor(int index) {
   static const Art blocked = {".####...", "##..##..", "#..###..", "#.##.#..", "###..#..", "##..##..", ".####...", "........"};
   static const Art click = {"#.......", "##......", "###.....", "####....", "#####...", "##......", "#.#.....", "........"};
   static const Art drop = {"..#.....", "..#.....", ".###....", ".###....", "#####...", "#####...", ".###....", "........"};
+  static const Art heart = {".##.##..", "#######.", "#######.", "#######.", ".#####..", "..###...", "...#....", "........"};
   static const Art star = {"...#....", "...#....", "#######.", ".#####..", "..###...", ".##.##..", ".#...#..", "........"};
   switch (index) {
     case 0: return &weight;
@@ -48,6 +49,7 @@ const Art* ArtFor(int index) {
     case 14: return &flame;
     case 15: return &battery;
     case 16: return &noBattery;
+    case 18: return &heart;
     case 19: return &blocked;
     case 20: return &click;
     case 21: return &drop;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "creatures/TraderScript.h"
+#include "creatures/TraderRig.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/core/Engine.h"
@@ -185,7 +185,7 @@ eng::GameObject* BuildObject(const std::string& path, const eng::json& d, const 
     // pointer's use and pickup, shots and the lamp's trader search look.
     if (go->layer() == 0) go->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));
   }
-  if (Flag(d, "trader")) go->AddComponent<TraderScript>();
+  if (d.contains("trader")) TraderRig::Install(go, d["trader"]);
   if (Flag(d, "oilPipe")) go->AddComponent<OilPipeScript>();
   if (d.contains("audio") && d["audio"].is_object()) {
     auto* src = go->AddComponent<eng::AudioSource>();
