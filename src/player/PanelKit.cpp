@@ -60,6 +60,11 @@ ui::Text* ButtonText(ui::Button* b, const std::string& text, float size) {
   return t;
 }
 
+eng::GameObject* Child(eng::GameObject* go, size_t i) {
+  if (!go || i >= go->children().size()) return nullptr;
+  return go->children()[i].get();
+}
+
 eng::GameObject* MakeCanvas(const std::string& name, int order) {
   if (!ui::EventSystem::current()) Make("EventSystem", nullptr)->AddComponent<ui::EventSystem>();
   eng::GameObject* root = Make(name, nullptr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/GameObject.h"
 #include "engine/gui/GuiStyle.h"
 #include "engine/sprite/Sprite.h"
 
@@ -33,6 +34,13 @@ eng::ui::Text* Label(eng::GameObject* go, float size, eng::TextAnchor align, boo
 eng::ui::Button* MakeButton(eng::GameObject* parent, const std::string& name, eng::Vector2 pos, eng::Vector2 size,
                             eng::Color c, eng::SpritePtr sprite = nullptr);
 eng::ui::Text* ButtonText(eng::ui::Button* b, const std::string& text, float size);
+// Child `i` of `go` (by position), or null.
+eng::GameObject* Child(eng::GameObject* go, size_t i);
+template <class T>
+T* ChildComponent(eng::GameObject* go, size_t i) {
+  eng::GameObject* c = Child(go, i);
+  return c ? c->template GetComponent<T>() : nullptr;
+}
 // A screen-space canvas on the 1920 x 1080 reference, scaled by height, drawn at `order`.
 eng::GameObject* MakeCanvas(const std::string& name, int order);
 }  // namespace panel_kit

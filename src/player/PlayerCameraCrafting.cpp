@@ -22,6 +22,7 @@
 #include "engine/ui/UiText.h"
 #include "items/Item.h"
 #include "items/ItemPictures.h"
+#include "player/PanelKit.h"
 #include "player/PlayerCamera.h"
 #include "substances/Recipes.h"
 #include "world/WorldGeneration.h"
@@ -33,15 +34,8 @@ constexpr float kRowHeight = 64;
 constexpr float kPinnedRefresh = 0.5f;
 constexpr float kScrollSeconds = 0.3f;
 
-eng::GameObject* Child(eng::GameObject* go, size_t i) {
-  if (!go || i >= go->children().size()) return nullptr;
-  return go->children()[i].get();
-}
-template <class T>
-T* ChildComponent(eng::GameObject* go, size_t i) {
-  eng::GameObject* c = Child(go, i);
-  return c ? c->GetComponent<T>() : nullptr;
-}
+using panel_kit::Child;
+using panel_kit::ChildComponent;
 
 void Replace(std::string& s, const std::string& from, const std::string& to) {
   for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);

@@ -24,6 +24,7 @@
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
 #include "items/ItemPictures.h"
+#include "player/PanelKit.h"
 #include "player/PlayerCamera.h"
 #include "substances/LiquidStack.h"
 #include "substances/Liquids.h"
@@ -32,15 +33,8 @@ namespace {
 using Pref = TraderScript::TraderItemPreference;
 namespace ui = eng::ui;
 
-eng::GameObject* Child(eng::GameObject* go, size_t i) {
-  if (!go || i >= go->children().size()) return nullptr;
-  return go->children()[i].get();
-}
-template <class T>
-T* ChildComponent(eng::GameObject* go, size_t i) {
-  eng::GameObject* c = Child(go, i);
-  return c ? c->GetComponent<T>() : nullptr;
-}
+using panel_kit::Child;
+using panel_kit::ChildComponent;
 
 const char* PrefKey(Pref p) {
   switch (p) {
