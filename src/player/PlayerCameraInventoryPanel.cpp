@@ -241,8 +241,12 @@ void PlayerCamera::HandleRadialMenu() {
   radialMenuCentre = centre;
   radialMenu->SetAnchoredPosition((centre - eng::Vector2{eng::Screen::width() * 0.5f, eng::Screen::height() * 0.5f}) /
                                   uiScale);
-  // While trading the ring stands beside the trade panel.
-  if (TradeMenuOpen()) radialMenu->SetAnchoredPosition({571 - traderPlayerInventoryScootAmount, 0});
+  // While trading the ring stands beside the trade panel (its cells find the pointer around its centre).
+  if (TradeMenuOpen()) {
+    const eng::Vector2 beside{571 - traderPlayerInventoryScootAmount, 0};
+    radialMenu->SetAnchoredPosition(beside);
+    radialMenuCentre = eng::Vector2{eng::Screen::width() * 0.5f, eng::Screen::height() * 0.5f} + beside * uiScale;
+  }
   if (containerMenu) {
     auto* crt = containerMenu->GetComponent<eng::ui::RectTransform>();
     crt->SetAnchoredPosition(radialMenu->anchoredPosition() + eng::Vector2{560, 0});

@@ -20,6 +20,7 @@
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
 #include "items/Container.h"
+#include "items/InvButton.h"
 #include "items/UsableObject.h"
 #include "player/PlayerFixture.h"
 #include "world/BuildingEntity.h"
@@ -445,6 +446,43 @@ TEST_F(TraderTest, ADeadTraderDropsItsStockOnceAndWeighsOnThePlayer) {
   EXPECT_EQ(t->items.size(), 1u);
   step(5);
   EXPECT_FALSE(pc->currentTrader);
+}
+
+TEST_F(TraderTest, AnItemDraggedFromTheRingOntoTheGiveAreaBecomesCredit) {
+  TraderScript* t = Meet(1);
+  ASSERT_NE(t, nullptr);
+  const std::string valuable = Valuable();
+  Item* gift = Spawn(valuable);
+  ASSERT_NE(gift, nullptr);
+  body->AutoPickUpItem(gift);
+  ASSERT_TRUE(body->HoldingItem(gift));
+  t->gameObject()->SendMessage("OnUse");
+  step(60);  // the ring grows beside the panel
+  eng::ui::Canvas::ForceUpdateCanvases();
+  ASSERT_TRUE(pc->TradeMenuOpen());
+  auto centre = [](eng::GameObject* go) {
+    const eng::Rect r = go->GetComponent<eng::ui::RectTransform>()->worldRect();
+    return eng::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+  };
+  eng::GameObject* cell = nullptr;
+  for (InvButton* b : pc->radialSlotButtons)
+    if (b->GetItem() == gift) cell = b->gameObject();
+  ASSERT_NE(cell, nullptr);
+  const eng::Vector2 from = centre(cell), to = centre(pc->tradeGiveArea);
+  in().SetMousePosition(from);
+  step();
+  in().PressMouseButton(1);
+  step();
+  ASSERT_EQ(pc->dragItem, gift);
+  for (int i = 1; i <= 3; ++i) {
+    in().SetMousePosition(from + (to - from) * (static_cast<float>(i) / 3));
+    step();
+  }
+  in().ReleaseMouseButton(1);
+  step(2);
+  EXPECT_GT(t->valueGiven, 0);
+  EXPECT_EQ(t->valueGiven, t->totalValueGiven);
+  EXPECT_EQ(Count(valuable), 0);
 }
 
 }  // namespace
