@@ -23,6 +23,7 @@
 #include "world/WorldDebugScene.h"
 #include "world/WorldObjectTemplates.h"
 #include "creatures/HazardTemplates.h"
+#include "creatures/StoryTemplates.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/gui/GuiSystem.h"
@@ -95,6 +96,7 @@ eng::RenderSystem* InstallGame(eng::Engine& engine, const AppOptions& opts, int*
     ItemTemplates::RegisterAll();
     SwingTrail::RegisterTemplates();
     HazardTemplates::RegisterAll();
+    StoryTemplates::RegisterAll();
   });
   ZQMultiplayerBootstrap::RegisterInstallers();
   ZQMultiplayerExtensions::RegisterInstallers();

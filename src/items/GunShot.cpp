@@ -8,6 +8,8 @@
 #include "body/ZQDirectDeathCauseTracker.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
+#include "creatures/EndLabScript.h"
+#include "creatures/GuardScript.h"
 #include "creatures/Talker.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -115,7 +117,8 @@ void GunShot::Fire(const FireInfo& info) {
       if (animal) {
         go->SendMessage("AnimalHit", dmg);
         Sound::Play("gore" + std::to_string(eng::Random::Range(1, 6)), hit.point);
-        // A guard's hurtByPlayer waits for the guards.
+        if (info.ignoreBody)
+          if (auto* guard = go->GetComponent<GuardScript>()) guard->hurtByPlayer = true;
       }
       WorldGeneration::CreateDamageNumber(hit.point, static_cast<int>(dmg));
       if (go && go->layer() == kGroundLayer) {
@@ -129,7 +132,7 @@ void GunShot::Fire(const FireInfo& info) {
       end = hit.point;
       break;
     }
-    // The end lab's scientist ("Scientist") starts its escape once the end lab exists.
+    if (go->CompareTag(EndLabScript::kScientistTag) && EndLabScript::instance) EndLabScript::instance->BeginEscapeSequence();
     if (info.ignoreBody) continue;
     Body* b = BodyOf(col);
     if (!b || std::find(hurt.begin(), hurt.end(), b) != hurt.end()) continue;

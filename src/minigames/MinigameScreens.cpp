@@ -12,6 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "minigames/BandageMinigame.h"
+#include "minigames/CargoMinigame.h"
 #include "minigames/DislocationMinigame.h"
 #include "minigames/ShrapnelMinigame.h"
 #include "minigames/SyringeMinigame.h"
@@ -130,6 +131,7 @@ void Register() {
   reg(SyringeMinigame::kScreen, Syringe);
   reg(ShrapnelMinigame::kScreen, Shrapnel);
   reg(DislocationMinigame::kScreen, Dislocation);
+  reg(CargoMinigame::kScreen, CargoMinigame::BuildScreen);
 }
 
 void ShowBleeding(Image* image, const Limb* limb) {

@@ -6,6 +6,7 @@
 #include "body/BodyServices.h"
 #include "body/Limb.h"
 #include "core/Sound.h"
+#include "creatures/GuardScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -156,6 +157,7 @@ bool Body::Attack(AttackInfo& atk, int /*slot*/) {
       be->SetHealth(be->health() - e * atk.damage * metalFactor(be));
       hitEffects(be, hit, e * atk.damage);
       go->SendMessage("AnimalHit", e * atk.damage);
+      if (auto* guard = go->GetComponent<GuardScript>()) guard->hurtByPlayer = true;
       Sound::Play("animalhitsweet", hit.point, true, false, nullptr, 1, 1, true, true);
       creatureCooldown();
       hitAny = true;
@@ -192,6 +194,7 @@ bool Body::Attack(AttackInfo& atk, int /*slot*/) {
       hitEffects(be, hit, dealt);
       if (be->animal) {
         go->SendMessage("AnimalHit", e * atk.damage, eng::SendMessageOptions::RequireReceiver);
+        if (auto* guard = go->GetComponent<GuardScript>()) guard->hurtByPlayer = true;
         creatureCooldown();
       } else {
         go->SendMessage("BuildingHit", atk);

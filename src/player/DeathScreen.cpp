@@ -32,6 +32,7 @@
 #include "player/GlobalDark.h"
 #include "player/PauseHandler.h"
 #include "player/PlayerCamera.h"
+#include "run/CutsceneScreen.h"
 #include "run/SaveSystem.h"
 #include "world/WorldGeneration.h"
 
@@ -107,6 +108,13 @@ void DeathScreen::Update() {
   HandleUnconsciousScreen();
 }
 
+void DeathScreen::StartEnding(int type) {
+  endingStarted = true;
+  if (PlayerCamera::main) PlayerCamera::main->didDeathScreen = true;
+  if (finishCoroutine) StopRoutine(finishCoroutine);
+  finishCoroutine = StartRoutine(EndSequence(type));
+}
+
 void DeathScreen::StopEndScreen() {
   if (finishCoroutine) StopRoutine(finishCoroutine);
   finishCoroutine = {};
@@ -118,7 +126,7 @@ void DeathScreen::StopEndScreen() {
 void DeathScreen::HandleDeathScreen() {
   PlayerCamera* cam = PlayerCamera::main;
   Body* body = cam ? cam->body : nullptr;
-  if (!body) return;
+  if (!body || endingStarted) return;
   if (Spectating()) {
     if (cam->didDeathScreen) StopEndScreen();
     return;
@@ -271,7 +279,9 @@ eng::Routine DeathScreen::EndSequence(int type) {
     if (w && w->biomeDepth >= 5) SteamManager::TryUnlockAchievement("CONSOLATIONPRIZE", false);
   } else {
     endPicture = Cutscene;
-    endTexture = nullptr;
+    // The ending's last picture, left in the cutscene screen's picture slot.
+    endTexture = CutsceneScreen::main ? CutsceneScreen::main->underPicture : nullptr;
+    if (CutsceneScreen::main) CutsceneScreen::main->HideBoth();
     deathCauseText.clear();
     directCauseText.clear();
   }

@@ -61,6 +61,9 @@ class DeathScreen : public eng::Component {
   // Full darkness: 1 in an unchipped run, else 0.965 (a faint image remains).
   static float GetUnconsciousBlack();
   eng::Routine EndSequence(int type);
+  // An ending's end screen (type Biopod, Escape or Merc) over a living body.
+  void StartEnding(int type);
+  bool endingStarted = false;
   // The receipt's lines joined by line breaks, as put on the clipboard.
   std::string EndPaperText() const;
   void CopyEndPaperToClipboard();

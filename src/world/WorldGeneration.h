@@ -230,4 +230,5 @@ class WorldGeneration : public eng::Component {
 #include "world/WorldGenerationPipeline.inc"
 #include "world/WorldObjectsPlacement.inc"
 #include "world/WorldLayerFlow.inc"
+#include "world/WorldEndings.inc"
 };

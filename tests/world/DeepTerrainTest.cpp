@@ -214,8 +214,8 @@ TEST_F(DeepTerrainTest, EndLabIsTheAuthoredHall) {
   EXPECT_GT(hist[block::kConcreteTile], 50);
   // The floor under the spawn point, air above it.
   const int cx = static_cast<int>(w.halfWidth()), cy = static_cast<int>(w.halfHeight());
-  EXPECT_EQ(w.Cell(cx - 20, cy - 1), block::kConcreteTile);
-  EXPECT_EQ(w.Cell(cx - 20, cy + 1), block::kAir);
+  EXPECT_EQ(w.Cell(cx + 80, cy - 1), block::kConcreteTile);
+  EXPECT_EQ(w.Cell(cx + 80, cy + 1), block::kAir);
   // No ores, nothing outside the hall but the borders.
   EXPECT_EQ(hist[block::kCopper], 0);
   EXPECT_EQ(w.Cell(cx, 20), block::kAir);

@@ -1,0 +1,66 @@
+#include "creatures/CosmeticDoor.h"
+
+#include <algorithm>
+
+#include "core/Sound.h"
+#include "core/Utils.h"
+#include "creatures/HazardKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/SpriteRenderer.h"
+
+void CosmeticDoor::Start() {
+  if (!inner && transform().childCount() > 0) inner = transform().GetChild(0);
+}
+
+void CosmeticDoor::OnCollisionEnter2D(const eng::Collision2D& c) {
+  eng::Collider2D* mine = GetComponent<eng::Collider2D>();
+  Touch(c.collider && c.collider != mine ? c.collider : c.otherCollider);
+}
+
+void CosmeticDoor::Touch(eng::Collider2D* other) {
+  if (forceDisable || open || !other) return;
+  Body* body = nullptr;
+  if (!Utils::GetBody(other->gameObject(), body) || !body) return;
+  open = true;
+  if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
+  side = hazard::Pos2(other->transform()).x < hazard::Pos2(transform()).x ? 1.0f : -1.0f;
+  Sound::Play("endlabDoor", hazard::Pos2(transform()));
+}
+
+void CosmeticDoor::LateUpdate() {
+  if (!open || !inner) return;
+  progress += (side - progress) * std::clamp(eng::Time::deltaTime() * 4, 0.0f, 1.0f);
+  inner->SetLocalPosition({progress * 1.75f, -0.25f, 0});
+  inner->SetLocalScale({progress, 1, 1});
+}
+
+namespace {
+eng::GameObject* BuildDoor(const eng::TemplateContext& ctx) {
+  auto* go = eng::GameObject::Create("CosmeticDoor", ctx.parent);
+  go->SetLayer(hazard::kGroundLayer);
+  auto* col = go->AddComponent<eng::BoxCollider2D>();
+  col->SetSize({1, 4});
+  col->SetOffset({0, 0});
+  auto* leaf = eng::GameObject::Create("Leaf", go);
+  auto* sr = leaf->AddComponent<eng::SpriteRenderer>();
+  // A white lab door with a narrow window and a red stripe.
+  sr->sprite = hazard::Picture({"ssssssss", "swwwwwws", "swccccws", "swccccws", "swwwwwws", "swwwwwws", "srrrrrrs",
+                                "swwwwwws", "swwwwwws", "swwwwwws", "swwwgwws", "swwwwwws", "swwwwwws", "swwwwwws",
+                                "swwwwwws", "swwwwwws", "swwwwwws", "swwwwwws", "swwwwwws", "swwwwwws", "swwwwwws",
+                                "swwwwwws", "swwwwwws", "swwwwwws", "swwwwwws", "swwwwwws", "swwwwwws", "swwwwwws",
+                                "swwwwwws", "swwwwwws", "swwwwwws", "ssssssss"});
+  sr->sortingOrder = 2;
+  auto* door = go->AddComponent<CosmeticDoor>();
+  door->inner = &leaf->transform();
+  return go;
+}
+}  // namespace
+
+void CosmeticDoor::RegisterTemplates() {
+  if (!eng::Templates::Exists(kTemplate)) eng::Templates::Register(kTemplate, BuildDoor);
+}
