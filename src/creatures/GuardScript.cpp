@@ -23,6 +23,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/FireInfo.h"
+#include "items/GunScript.h"
 #include "items/GunShot.h"
 #include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
@@ -332,7 +333,12 @@ void GuardScript::Die() {
   if (visual) visual->SetLocalRotation(90.0f * static_cast<float>(-scale));  // fallen over
   Sound::Play("bodyFall2", hazard::Pos2(transform()));
   const eng::Vector3 at = transform().position();
-  if (eng::GameObject* pistol = eng::Templates::Instantiate("pistol", {at.x, at.y + 1, 0}, 0)) (void)pistol;
+  if (eng::GameObject* pistol = eng::Templates::Instantiate("pistol", {at.x, at.y + 1, 0}, 0))
+    if (auto* gun = pistol->GetComponent<GunScript>()) {
+      gun->hasMag = ammo >= 0;
+      gun->roundsInMag = std::max(ammo - 1, 0);
+      gun->roundInChamber = ammo >= 1 ? GunScript::Round : GunScript::None;
+    }
   if (ammo < 1) eng::Templates::Instantiate("smallmagazine", {at.x, at.y + 0.5f, 0}, eng::Random::Range(0.0f, 360.0f));
   if (eng::Random::value() < 0.25f)
     eng::Templates::Instantiate(kDrops[static_cast<size_t>(eng::Random::Range(0, int(kDrops.size())))],

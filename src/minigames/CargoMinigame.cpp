@@ -65,9 +65,9 @@ eng::GameObject* CargoMinigame::BuildScreen(const eng::TemplateContext& ctx) {
   auto* wound = s->AddComponent<Image>();
   wound->sprite = WoundPicture();
   wound->raycastTarget = false;
-  Part(s, "Cargo", CargoPicture(), {0, -60}, {300, 230}, true);    // 0
-  Part(s, "Clamp", ClampPicture(), {-470, 20}, {110, 110}, true);  // 1
-  Part(s, "Clamp", ClampPicture(), {470, 20}, {110, 110}, true);   // 2
+  Part(s, "Cargo", CargoPicture(), {0, -60}, {1000, 260}, true);  // 0: long enough to be pushed out in two strokes
+  Part(s, "Clamp", ClampPicture(), {-470, 130}, {110, 110}, true);  // 1
+  Part(s, "Clamp", ClampPicture(), {470, 130}, {110, 110}, true);   // 2
   Part(s, "Clamp", ClampPicture(), {-470, -170}, {110, 110}, true);  // 3
   Part(s, "Clamp", ClampPicture(), {470, -170}, {110, 110}, true);   // 4
   // 5: the clamps' marks at the wound's edge and the hoses' sockets.

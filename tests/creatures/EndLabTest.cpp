@@ -1,0 +1,139 @@
+// The end lab's controller from its template and the endings it starts: the
+// shot at the scientist, the countdown and its guards, the lights, and what
+// each ending records.
+#include <gtest/gtest.h>
+
+#include "additions/SteamManager.h"
+#include "core/KeyBinds.h"
+#include "core/ZQInput.h"
+#include "core/ZQPrefs.h"
+#include "creatures/EndLabScript.h"
+#include "creatures/GuardScript.h"
+#include "creatures/GuardSpawner.h"
+#include "creatures/HazardTemplates.h"
+#include "creatures/StoryTemplates.h"
+#include "engine/render/Light2D.h"
+#include "items/GunShot.h"
+#include "items/ItemsFixture.h"
+#include "run/ScrollableText.h"
+
+namespace {
+
+class EndLabTest : public itemstest::ItemsTest {
+ protected:
+  EndLabScript* lab = nullptr;
+  void SetUp() override {
+    ItemsTest::SetUp();
+    HazardTemplates::RegisterAll();
+    StoryTemplates::RegisterAll();
+    eng::GameObject* go = eng::Templates::Instantiate(EndLabScript::kTemplate, {-40, -10, 0});
+    lab = go ? go->GetComponent<EndLabScript>() : nullptr;
+    step(1);
+  }
+  void ShootScientist() {
+    FireInfo f;
+    f.pos = lab->At({14, 2});
+    f.dir = {0, 1};
+    f.ignoreBody = true;
+    GunShot::Fire(f);
+  }
+  // Lets a story routine run, closing each story panel as it opens.
+  void PlayThrough(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (ScrollableText::textExists()) ScrollableText::ForceClose();
+      step(1);
+    }
+  }
+};
+
+TEST_F(EndLabTest, TheLabHoldsTheBodyAndBlocksItemsInAChippedRun) {
+  ASSERT_NE(lab, nullptr);
+  EXPECT_EQ(EndLabScript::instance, lab);
+  EXPECT_TRUE(cam->blockItemUsage);
+  EXPECT_TRUE(body->forceWalk);
+  EXPECT_EQ(lab->lights.size(), 10u);
+  ASSERT_NE(lab->injector, nullptr);
+  EXPECT_GT(lab->injector->AmountOf("localanesthetic"), 0);
+  body->hunger = 0, body->thirst = 10, body->brainHealth = 5;
+  step(1);
+  EXPECT_GE(body->hunger, 60);
+  EXPECT_GE(body->thirst, 60);
+  EXPECT_GE(body->brainHealth, 20);
+}
+
+TEST_F(EndLabTest, AShotAtTheScientistStartsTheEscapeOnce) {
+  ShootScientist();
+  ASSERT_TRUE(lab->doingEscape);
+  EXPECT_FALSE(body->forceWalk);
+  EXPECT_TRUE(lab->scientistShot);
+  const eng::RoutineHandle first = lab->escapeCoroutine;
+  ShootScientist();  // his collider is off now, and a second start does nothing
+  lab->BeginEscapeSequence();
+  EXPECT_EQ(lab->escapeCoroutine, first);
+}
+
+TEST_F(EndLabTest, TheCountdownStopsAtZeroAndOpensTheGuardDoorForFive) {
+  lab->doTimer = true;
+  lab->timeLeft = 0.5f;
+  step(40);
+  EXPECT_FALSE(lab->doTimer);
+  EXPECT_FLOAT_EQ(lab->timeLeft, 0);
+  ASSERT_NE(lab->endGuardSpawner, nullptr);
+  EXPECT_EQ(lab->endGuardSpawner->guardsToSpawn, 5);
+}
+
+TEST_F(EndLabTest, TheLampsGoBlackThenPulseRedFourAtATime) {
+  for (auto* l : lab->lights) l->color = {1, 1, 1, 1};
+  lab->SetLightsColor({0, 0, 0, 1});
+  int black = 0;
+  for (auto* l : lab->lights) black += l->color.r == 0 ? 1 : 0;
+  EXPECT_EQ(black, 4);
+  EXPECT_EQ(lab->lightIndex, 4);
+  lab->SetLightsColor({0, 0, 0, 1});
+  lab->SetLightsColor({0, 0, 0, 1});  // 8 .. 11: past the end, back to the start
+  EXPECT_EQ(lab->lightIndex, 0);
+  ShootScientist();
+  step(60 * 7);
+  for (auto* l : lab->lights) {
+    EXPECT_GT(l->color.r, 0.15f);
+    EXPECT_FLOAT_EQ(l->color.g, 0);
+  }
+}
+
+TEST_F(EndLabTest, ABrainThatStartsToDieEndsInABiopodVariantOnceAndHealsTheBody) {
+  body->bloodPressure = 5;
+  body->consciousness = 0;
+  ASSERT_TRUE(body->brainDying());
+  step(1);
+  ASSERT_TRUE(world->cutsceneActive);
+  EXPECT_FLOAT_EQ(body->brainHealth, 100);  // the variant heals before its story
+  PlayThrough(10);
+  EXPECT_EQ(ZQPrefs::GetInt("didbiopod"), 1);
+  EXPECT_EQ(ZQPrefs::GetInt("wonchar0"), 1);
+  EXPECT_TRUE(ZQAchievements::Has("BIOPOD"));
+}
+
+struct EscapeCase {
+  const char* name;
+  bool killedByPlayer;
+  bool pacifist;
+};
+
+TEST_F(EndLabTest, TheEscapeEndingIsPeacefulOnlyWhenNoGuardDiedByThePlayersHand) {
+  for (const EscapeCase c : {EscapeCase{"killed", true, false}, EscapeCase{"spared", false, true}}) {
+    ZQPrefs::SetInt(std::string(ZQAchievements::kPrefix) + "PACIFIST", 0);
+    world->cutsceneActive = false;
+    GuardScript::anyGuardKilled = c.killedByPlayer;
+    world->StartRoutine(world->EscapeEnding());
+    PlayThrough(240);  // the escape picture waits 3 s, then for the attack key
+    ZQInput::SetVirtualKey(KeyBinds::GetBind("attack"), true);
+    step(2);
+    ZQInput::SetVirtualKey(KeyBinds::GetBind("attack"), false);
+    PlayThrough(400);
+    EXPECT_EQ(ZQPrefs::GetInt("didescape"), 1) << c.name;
+    EXPECT_TRUE(ZQAchievements::Has("COMPANYSWORST")) << c.name;
+    EXPECT_EQ(ZQAchievements::Has("PACIFIST"), c.pacifist) << c.name;
+  }
+}
+
+}  // namespace
