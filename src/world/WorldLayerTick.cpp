@@ -244,7 +244,9 @@ void WorldGeneration::UpdateAmbientLight() {
   ambientLightIntensity = intensity;
   if (auto* light = GetComponent<eng::Light2D>()) {
     light->intensity = intensity;
-    // No ambient at all would leave only the lamps: the layer is then drawn unlit.
     light->SetEnabled(intensity > 0);
   }
+  // No ambient at all would leave only the lamps and the eyes in a black frame:
+  // the layer is then drawn unlit, lamps included.
+  eng::Light2D::sceneLightingEnabled = intensity > 0;
 }

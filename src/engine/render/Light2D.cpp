@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 
 namespace eng {
 
@@ -19,6 +20,15 @@ Light2D::~Light2D() {
   auto& l = Lights();
   l.erase(std::remove(l.begin(), l.end(), this), l.end());
 }
+
+bool Light2D::sceneLightingEnabled = true;
+
+namespace {
+const bool kLightingReset = [] {
+  Statics::RegisterReset("Light2D.sceneLightingEnabled", [] { Light2D::sceneLightingEnabled = true; });
+  return true;
+}();
+}  // namespace
 
 std::vector<Light2D*> Light2D::Active() {
   std::vector<Light2D*> out;

@@ -35,6 +35,11 @@ class Light2D : public Component {
   // approximate light layer lights every layer).
   std::vector<int> targetSortingLayers{0};
 
+  // While false, frames are drawn without their light layer: every light is
+  // ignored and the scene shows unlit (the game's choice for a layer without
+  // any ambient light).
+  static bool sceneLightingEnabled;
+
   // Lights that are active and enabled.
   static std::vector<Light2D*> Active();
   // Light contribution at a world point (ambient + point lights), unclamped.

@@ -216,6 +216,7 @@ void RenderSystem::DrawCamera(Camera& cam, bool manual) {
 }
 
 void RenderSystem::DrawLights(Camera& cam) {
+  if (!Light2D::sceneLightingEnabled) return;
   auto lights = Light2D::Active();
   if (lights.empty()) return;
   RenderTexture* camTarget = cam.targetTexture.get();
