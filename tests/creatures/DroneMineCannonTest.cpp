@@ -114,8 +114,7 @@ TEST_F(DroneMineCannonTest, MineIsPressedByAMovingObjectOnlyWithThePlayerNearAnd
   EXPECT_FALSE(far->pressed);
   EXPECT_FALSE(still->pressed);
   const float hearing = body->hearingLoss;
-  step(45);  // past the 0.8 s fuse: one blast, 20 units from the player (deafened)
-  EXPECT_TRUE(near->exploded);
+  step(45);  // past the 0.8 s fuse: one blast, 20 units from the player (deafened); the mine is gone
   EXPECT_GT(body->hearingLoss, hearing + 26);
   const float once = body->hearingLoss;
   step(5);

@@ -130,7 +130,7 @@ TEST_F(GuardTest, HitsStaggerAndStunAndOnlyThePlayersKillCounts) {
   GuardScript::anyGuardKilled = false;
   g->GetComponent<BuildingEntity>()->SetHealth(0);
   step(1);
-  EXPECT_TRUE(g->didDie);
+  EXPECT_TRUE(eng::Engine::FindObjectsOfType<GuardScript>(true).empty());  // it died and is gone
   EXPECT_FALSE(GuardScript::anyGuardKilled);  // died of other harm
   GuardScript* h = Guard({10, -0.9f});
   h->hurtByPlayer = true;

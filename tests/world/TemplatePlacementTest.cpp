@@ -1,4 +1,5 @@
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,15 @@
 #include "world/WorldFixture.h"
 
 using eng::Vector2Int;
+
+namespace {
+// Keeps the objects that still exist, so a test never reads a destroyed one.
+struct LiveMark : eng::Component {
+  static inline std::set<eng::GameObject*> alive;
+  void Awake() override { alive.insert(gameObject()); }
+  void OnDestroy() override { alive.erase(gameObject()); }
+};
+}  // namespace
 
 namespace {
 
@@ -212,16 +222,23 @@ TEST_F(TemplatePlacementTest, AnExtraWithAChanceToLiveStaysThatOften) {
   ASSERT_TRUE(t) << err;
   const std::vector<std::string> paths = {"test/always", "test/never", "test/half"};
   for (const std::string& p : paths)
-    eng::Templates::Register(p, [p](const eng::TemplateContext& ctx) { return eng::GameObject::Create(p, ctx.parent); });
+    eng::Templates::Register(p, [p](const eng::TemplateContext& ctx) {
+      eng::GameObject* go = eng::GameObject::Create(p, ctx.parent);
+      go->AddComponent<LiveMark>();
+      return go;
+    });
   std::map<std::string, int> stayed;
   for (int i = 0; i < 200; ++i) {
     std::vector<eng::GameObject*> made = world->GenerateEntityAtPos({5, 5}, *t);
     ASSERT_EQ(made.size(), 3u);
+    std::vector<std::string> names;
+    for (eng::GameObject* go : made) names.push_back(go->name());
     step();
-    for (eng::GameObject* go : made)
-      if (!go->pendingDestroy()) {
-        ++stayed[go->name()];
-        eng::Engine::DestroyImmediate(go);
+    // Only objects still marked alive are touched: a removed one is gone.
+    for (size_t k = 0; k < made.size(); ++k)
+      if (LiveMark::alive.count(made[k]) && !made[k]->pendingDestroy()) {
+        ++stayed[names[k]];
+        eng::Engine::DestroyImmediate(made[k]);
       }
     step();
   }
