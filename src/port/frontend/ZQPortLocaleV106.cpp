@@ -272,8 +272,6 @@ const std::vector<Row>& OwnRows() {
        "このビルドにはまだマルチプレイヤーのルームがありません。"},
       {"Importing music is not part of this build yet.", "此版本尚未支持导入音乐。",
        "このビルドではまだ音楽を読み込めません。"},
-      {"The opening story is not part of this build yet.", "此版本尚未包含开场剧情。",
-       "このビルドにはまだオープニングストーリーがありません。"},
   };
   return rows;
 }
