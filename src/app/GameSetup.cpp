@@ -22,6 +22,7 @@
 #include "core/LocaleInstallers.h"
 #include "world/WorldDebugScene.h"
 #include "world/WorldObjectTemplates.h"
+#include "world/WorldPropTemplates.h"
 #include "creatures/HazardTemplates.h"
 #include "creatures/StoryTemplates.h"
 #include "engine/core/Application.h"
@@ -97,6 +98,7 @@ eng::RenderSystem* InstallGame(eng::Engine& engine, const AppOptions& opts, int*
     SwingTrail::RegisterTemplates();
     HazardTemplates::RegisterAll();
     StoryTemplates::RegisterAll();
+    WorldPropTemplates::RegisterAll();  // after the hazards: a name they give keeps theirs
   });
   ZQMultiplayerBootstrap::RegisterInstallers();
   ZQMultiplayerExtensions::RegisterInstallers();

@@ -29,17 +29,18 @@ struct Data {
   std::unordered_map<std::string, Entry> objects;
 };
 
-void Warn(const std::string& what) { eng::Log::Warning(std::string("[World] ") + WorldObjectPictures::kFile + ": " + what); }
+void Warn(const char* file, const std::string& what) { eng::Log::Warning(std::string("[World] ") + file + ": " + what); }
 
-Data Load() {
-  Data out;
-  auto path = eng::Files::SafeJoin(eng::Files::AssetsDir(), WorldObjectPictures::kFile);
+// Adds one picture file's objects (each names a shape of its own file).
+void LoadFile(const char* file, Data& out) {
+  auto Warn = [file](const std::string& what) { ::Warn(file, what); };
+  auto path = eng::Files::SafeJoin(eng::Files::AssetsDir(), file);
   auto text = path ? eng::Files::ReadText(*path, kMaxFileBytes) : std::nullopt;
   std::string err;
   eng::json j = text ? eng::ParseJson(*text, &err) : eng::json();
   if (!j.is_object()) {
-    Warn("could not be read " + err + "; world objects are drawn as plain boxes");
-    return out;
+    Warn("could not be read " + err + "; its objects are drawn as plain boxes");
+    return;
   }
   if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number()) {
     float p = j["pixelsPerUnit"].get<float>();
@@ -76,6 +77,12 @@ Data Load() {
         }
       out.objects[it.key()] = std::move(e);
     }
+}
+
+Data Load() {
+  Data out;
+  LoadFile(WorldObjectPictures::kFile, out);
+  LoadFile(WorldObjectPictures::kPropsFile, out);
   return out;
 }
 
@@ -126,7 +133,7 @@ eng::SpritePtr WorldObjectPictures::Get(const std::string& path, eng::Vector2 si
   const eng::Vector2 s = drawn->size();
   const float pixel = 1.0f / D().ppu + 1e-4f;
   if (std::abs(s.x - size.x) > pixel || std::abs(s.y - size.y) > pixel) {
-    Warn("the picture of \"" + path + "\" is " + std::to_string(s.x) + " x " + std::to_string(s.y) +
+    Warn(kFile, "the picture of \"" + path + "\" is " + std::to_string(s.x) + " x " + std::to_string(s.y) +
          " units, its object " + std::to_string(size.x) + " x " + std::to_string(size.y) + "; it keeps its box");
     Refused().insert(path);
     return nullptr;

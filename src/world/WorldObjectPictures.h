@@ -1,6 +1,6 @@
 #pragma once
 // The world objects' pictures: small pixel-art shapes from
-// data/world/object-pictures.json in the item pictures' letters and colours,
+// data/world/object-pictures.json (and prop-pictures.json) in the item pictures' letters and colours,
 // drawn at the tiles' scale.
 #include <string>
 
@@ -10,6 +10,7 @@
 class WorldObjectPictures {
  public:
   static constexpr const char* kFile = "world/object-pictures.json";
+  static constexpr const char* kPropsFile = "world/prop-pictures.json";  // the layers' props
 
   // The picture of the object template `path` with `pivot`, or null when it
   // has none, or when its picture is more than a pixel off the object's

@@ -8,7 +8,10 @@
 #include <cmath>
 
 #include "creatures/TraderRig.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Light2D.h"
+#include "items/UsableObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
@@ -140,7 +143,10 @@ eng::GameObject* BuildFiller(eng::GameObject* go, eng::Vector2 size, const eng::
   return go;
 }
 
-eng::GameObject* BuildObject(const std::string& path, const eng::json& d, const eng::TemplateContext& ctx) {
+}  // namespace
+
+eng::GameObject* WorldObjectTemplates::BuildObject(const std::string& path, const eng::json& d,
+                                                  const eng::TemplateContext& ctx) {
   auto* go = eng::GameObject::Create(Str(d, "name", path), ctx.parent);
   go->SetActive(false);  // every component wakes with the others present
   eng::Vector2 size = Vec2(d, "size", {1, 1});
@@ -156,6 +162,10 @@ eng::GameObject* BuildObject(const std::string& path, const eng::json& d, const 
     sr->sprite->pivot = pivot;
   }
   sr->sortingOrder = static_cast<int>(Num(d, "sortingOrder", 0));
+  if (Str(d, "drawMode") == "tiled") {  // stretched by whoever places it
+    sr->drawMode = eng::SpriteDrawMode::Tiled;
+    sr->size = size;
+  }
   std::string body = Str(d, "body", "dynamic");
   if (body != "none") {
     auto* rb = go->AddComponent<eng::Rigidbody2D>();
@@ -178,6 +188,7 @@ eng::GameObject* BuildObject(const std::string& path, const eng::json& d, const 
     box->SetSize(size);
     // The box covers the sprite whatever its pivot.
     box->SetOffset({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});
+    box->SetTrigger(Flag(d, "trigger"));  // plants and props that bodies walk through
   }
   if (d.contains("building") && d["building"].is_object()) {
     AddBuilding(go, d["building"]);
@@ -187,10 +198,20 @@ eng::GameObject* BuildObject(const std::string& path, const eng::json& d, const 
   }
   if (d.contains("trader")) TraderRig::Install(go, d["trader"]);
   if (Flag(d, "oilPipe")) go->AddComponent<OilPipeScript>();
+  if (d.contains("light") && d["light"].is_object()) {
+    auto* light = go->AddComponent<eng::Light2D>();
+    light->color = Col(d["light"], "color", {1, 1, 1, 1});
+    light->pointLightOuterRadius = std::clamp(Num(d["light"], "radius", 3), 0.1f, 64.0f);
+    light->intensity = std::clamp(Num(d["light"], "intensity", 1), 0.0f, 8.0f);
+  }
+  if (!Str(d, "usable").empty()) go->AddComponent<UsableObject>()->langToggleString = Str(d, "usable");
   if (d.contains("audio") && d["audio"].is_object()) {
     auto* src = go->AddComponent<eng::AudioSource>();
     src->loop = Flag(d["audio"], "loop");
-    src->playOnAwake = false;  // no clip of our own yet
+    const std::string clip = Str(d["audio"], "clip");
+    if (!clip.empty()) src->clip = eng::AudioClip::Load(clip);
+    src->playOnAwake = src->clip != nullptr;
+    src->volume = std::clamp(Num(d["audio"], "volume", 1), 0.0f, 1.0f);
     src->spatialBlend = 1;
     src->maxDistance = std::max(Num(d["audio"], "maxDistance", 40), 1.0f);
   }
@@ -198,7 +219,8 @@ eng::GameObject* BuildObject(const std::string& path, const eng::json& d, const 
   return go;
 }
 
-eng::GameObject* BuildEffect(const std::string& path, const eng::json& d, const eng::TemplateContext& ctx) {
+eng::GameObject* WorldObjectTemplates::BuildEffect(const std::string& path, const eng::json& d,
+                                                  const eng::TemplateContext& ctx) {
   auto* go = eng::GameObject::Create(path, ctx.parent);
   go->SetActive(false);
   if (Flag(d, "line")) {
@@ -243,7 +265,6 @@ eng::GameObject* BuildEffect(const std::string& path, const eng::json& d, const 
   if (!ps->loop) eng::Engine::Destroy(go, ps->duration + ps->startLifetime.max + 0.1f);
   return go;
 }
-}  // namespace
 
 std::vector<std::string> WorldObjectTemplates::Paths() {
   std::vector<std::string> out;

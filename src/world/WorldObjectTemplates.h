@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
+
+namespace eng {
+class GameObject;
+struct TemplateContext;
+}  // namespace eng
+
 class WorldObjectTemplates {
  public:
   static constexpr const char* kFile = "world/objects.json";
@@ -19,4 +26,8 @@ class WorldObjectTemplates {
   static void UnregisterAll();
   // The paths the table describes, objects first, then effects.
   static std::vector<std::string> Paths();
+  // One object or effect of a table in this format (other tables of world
+  // objects, such as the layers' props, are built the same way).
+  static eng::GameObject* BuildObject(const std::string& path, const eng::json& def, const eng::TemplateContext& ctx);
+  static eng::GameObject* BuildEffect(const std::string& path, const eng::json& def, const eng::TemplateContext& ctx);
 };

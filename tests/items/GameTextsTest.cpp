@@ -24,14 +24,17 @@
 #include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
 #include "world/WorldObjectTemplates.h"
+#include "world/WorldPropTemplates.h"
 
 namespace {
 
 // The building ids of every world object template, as the templates make them.
 std::set<std::string> BuildingIds() {
   WorldObjectTemplates::RegisterAll();
+  WorldPropTemplates::RegisterAll();
   TurretScript::RegisterTemplates();
   std::vector<std::string> paths = WorldObjectTemplates::Paths();
+  for (std::string& p : WorldPropTemplates::Paths()) paths.push_back(std::move(p));
   paths.push_back(TurretScript::kTemplate);
   std::set<std::string> ids;
   for (const std::string& p : paths) {
@@ -40,6 +43,7 @@ std::set<std::string> BuildingIds() {
     for (BuildingEntity* be : go->GetComponentsInChildren<BuildingEntity>(true)) ids.insert(be->id);
     eng::Engine::DestroyImmediate(go);
   }
+  WorldPropTemplates::UnregisterAll();
   WorldObjectTemplates::UnregisterAll();
   return ids;
 }
