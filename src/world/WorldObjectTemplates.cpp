@@ -44,25 +44,11 @@ std::vector<std::string>& Registered() {
 }
 
 const eng::json& Table() {
-  static const eng::json t = [] {
-    auto path = eng::Files::SafeJoin(eng::Files::AssetsDir(), WorldObjectTemplates::kFile);
-    auto text = path ? eng::Files::ReadText(*path, kMaxFileBytes) : std::nullopt;
-    std::string err;
-    eng::json j = text ? eng::ParseJson(*text, &err) : eng::json();
-    if (!j.is_object()) {
-      eng::Log::Warning(std::string("[World] ") + WorldObjectTemplates::kFile + " could not be read " + err);
-      return eng::json::object();
-    }
-    return j;
-  }();
+  static const eng::json t = WorldObjectTemplates::ReadTable(WorldObjectTemplates::kFile);
   return t;
 }
 
-const eng::json& Section(const char* name) {
-  static const eng::json empty = eng::json::object();
-  const eng::json& t = Table();
-  return t.contains(name) && t[name].is_object() ? t[name] : empty;
-}
+const eng::json& Section(const char* name) { return WorldObjectTemplates::SectionOf(Table(), name); }
 
 // Finite numbers only; anything else keeps the default.
 float Num(const eng::json& j, const char* key, float def) {
@@ -264,6 +250,23 @@ eng::GameObject* WorldObjectTemplates::BuildEffect(const std::string& path, cons
   // A one-shot burst removes its object once its last particle can have died.
   if (!ps->loop) eng::Engine::Destroy(go, ps->duration + ps->startLifetime.max + 0.1f);
   return go;
+}
+
+eng::json WorldObjectTemplates::ReadTable(const char* file) {
+  auto path = eng::Files::SafeJoin(eng::Files::AssetsDir(), file);
+  auto text = path ? eng::Files::ReadText(*path, kMaxFileBytes) : std::nullopt;
+  std::string err;
+  eng::json j = text ? eng::ParseJson(*text, &err) : eng::json();
+  if (!j.is_object()) {
+    eng::Log::Warning(std::string("[World] ") + file + " could not be read " + err);
+    return eng::json::object();
+  }
+  return j;
+}
+
+const eng::json& WorldObjectTemplates::SectionOf(const eng::json& table, const char* name) {
+  static const eng::json empty = eng::json::object();
+  return table.contains(name) && table[name].is_object() ? table[name] : empty;
 }
 
 std::vector<std::string> WorldObjectTemplates::Paths() {

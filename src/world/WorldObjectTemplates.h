@@ -28,6 +28,10 @@ class WorldObjectTemplates {
   static std::vector<std::string> Paths();
   // One object or effect of a table in this format (other tables of world
   // objects, such as the layers' props, are built the same way).
+  // A table file of the assets folder (an empty object, warned about, when unreadable)
+  // and one of its sections ("objects", "effects"; empty when missing).
+  static eng::json ReadTable(const char* file);
+  static const eng::json& SectionOf(const eng::json& table, const char* name);
   static eng::GameObject* BuildObject(const std::string& path, const eng::json& def, const eng::TemplateContext& ctx);
   static eng::GameObject* BuildEffect(const std::string& path, const eng::json& def, const eng::TemplateContext& ctx);
 };

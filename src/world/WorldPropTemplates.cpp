@@ -6,7 +6,6 @@
 #include <map>
 
 #include "creatures/Talker.h"
-#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Layers.h"
@@ -31,7 +30,6 @@
 #include "world/WorldObjectTemplates.h"
 
 namespace {
-constexpr uint64_t kMaxFileBytes = 1u << 20;
 constexpr float kRopeLength = 25;  // the climbing rope's part at scale 1; the placer scales it
 
 std::vector<std::string>& Registered() {
@@ -40,25 +38,10 @@ std::vector<std::string>& Registered() {
 }
 
 const eng::json& Table() {
-  static const eng::json t = [] {
-    auto path = eng::Files::SafeJoin(eng::Files::AssetsDir(), WorldPropTemplates::kFile);
-    auto text = path ? eng::Files::ReadText(*path, kMaxFileBytes) : std::nullopt;
-    std::string err;
-    eng::json j = text ? eng::ParseJson(*text, &err) : eng::json();
-    if (!j.is_object()) {
-      eng::Log::Warning(std::string("[World] ") + WorldPropTemplates::kFile + " could not be read " + err);
-      return eng::json::object();
-    }
-    return j;
-  }();
+  static const eng::json t = WorldObjectTemplates::ReadTable(WorldPropTemplates::kFile);
   return t;
 }
-
-const eng::json& Section(const char* name) {
-  static const eng::json empty = eng::json::object();
-  const eng::json& t = Table();
-  return t.contains(name) && t[name].is_object() ? t[name] : empty;
-}
+const eng::json& Section(const char* name) { return WorldObjectTemplates::SectionOf(Table(), name); }
 
 // A second picture of a prop (opened, burst), the size of its first.
 eng::SpritePtr StatePicture(eng::GameObject* go, const char* picture) {

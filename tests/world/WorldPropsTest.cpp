@@ -72,8 +72,9 @@ TEST_F(WorldPropsTest, EveryPlacedPropHasItsTemplatePictureAndHealthRecord) {
     ASSERT_NE(go, nullptr);
     auto* sr = go->GetComponentInChildren<eng::SpriteRenderer>();
     ASSERT_TRUE(sr && sr->sprite);
-    if (path != WorldPropTemplates::kClimbingRope)
+    if (path != WorldPropTemplates::kClimbingRope) {
       EXPECT_EQ(sr->sprite->name, path) << "drawn as a plain box";  // its own pixel art
+    }
     if (path == "Special/wallholes") continue;  // part of the backdrop
     auto* be = go->GetComponentInChildren<BuildingEntity>();
     ASSERT_NE(be, nullptr);
