@@ -28,6 +28,7 @@
 #include "minigames/SplintLimb.h"
 #include "minigames/TourniquetScript.h"
 #include "player/PlayerCamera.h"
+#include "player/FilledImagePP.h"
 #include "port/touch/ZQTouchModeConfig.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
@@ -57,9 +58,7 @@ eng::ui::RectTransform* Rt(eng::Component* c) {
 void Show(eng::Component* c, bool on) {
   if (c) c->gameObject()->SetActive(on);
 }
-void Fill(eng::ui::Image* i, float v) {
-  if (i) i->SetFillAmount(v);
-}
+void Fill(eng::ui::Image* i, float v) { FilledImagePP::SetFill(i, v); }
 bool Chipped() { return !WorldGeneration::unchipped(); }
 int LimbIndex(const Body* b, const Limb* l) {
   if (!b) return -1;

@@ -20,6 +20,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
+#include "player/FilledImagePP.h"
 #include "player/PlayerCamera.h"
 
 namespace {
@@ -28,6 +29,7 @@ using eng::Vector2;
 namespace ui = eng::ui;
 
 constexpr float kRowH = 36;
+constexpr int kBarPixels = 48;  // the bars' picture, one pixel tall
 constexpr float kFont = 24;
 const eng::Color kLabelColour{0.55f, 0.75f, 0.6f, 1};
 
@@ -61,8 +63,11 @@ ui::Image* Box(GameObject* parent, const std::string& name, Vector2 pos, Vector2
 ui::Image* Bar(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, eng::Color c) {
   Box(parent, name + "Back", pos, size, {0.1f, 0.16f, 0.12f, 1});
   ui::Image* fill = Box(parent, name, pos, size, c);
+  // A pixel-art bar of kBarPixels: its fill moves a whole pixel at a time.
+  fill->sprite = eng::Sprite::Solid(kBarPixels, 1, {1, 1, 1, 1}, kBarPixels);
   fill->type = ui::Image::Type::Filled;
   fill->fillMethod = ui::Image::FillMethod::Horizontal;
+  fill->gameObject()->AddComponent<FilledImagePP>();
   return fill;
 }
 

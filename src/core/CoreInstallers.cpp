@@ -3,6 +3,7 @@
 #include "core/ConsoleScript.h"
 #include "core/ZQConsoleLogSink.h"
 #include "core/ZQInput.h"
+#include "core/ZQLLMDisabledRuntimeCleanup.h"
 #include "core/ZQPlatformPaths.h"
 #include "core/ZQPortDiagnostics.h"
 #include "core/ZQRotatingConsoleLog.h"
@@ -22,4 +23,6 @@ void RegisterCoreInstallers() {
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQConsoleLogSink.Install",
                        [] { ZQConsoleLogSink::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQInput.Bootstrap", [] { ZQInput::Bootstrap(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQLLMDisabledRuntimeCleanup.Cleanup",
+                       [] { ZQLLMDisabledRuntimeCleanup::Cleanup(); });
 }

@@ -1,5 +1,6 @@
 #include "core/ZQGameplayOptions.h"
 
+#include "body/Body.h"
 #include "core/ZQPrefs.h"
 
 bool ZQGameplayOptions::GiveTrollItems() { return ZQPrefs::GetInt(GiveTrollItemsKey, 0) != 0; }
@@ -18,6 +19,10 @@ void ZQGameplayOptions::SetFastDeath(bool on) {
 
 bool ZQGameplayOptions::ShouldShowDeathScreen(float brainHealth, bool cardiacArrest, bool fastDeath) {
   return brainHealth <= 0 || (cardiacArrest && fastDeath);
+}
+
+bool ZQGameplayOptions::ShouldShowDeathScreen(const Body* body) {
+  return body && ShouldShowDeathScreen(body->brainHealth, body->inCardiacArrest(), FastDeath());
 }
 
 bool ZQGameplayOptions::ShouldUseDyingSpeed(float brainHealth, bool cardiacArrest, float oxygen) {

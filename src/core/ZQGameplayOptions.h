@@ -12,6 +12,10 @@ class ZQGameplayOptions {
   static void SetGiveTrollItems(bool on);
   static bool FastDeath();
   static void SetFastDeath(bool on);
+  // Kept for the settings that name it: the loading steps are never shown.
+  static bool ShowLoadingProcess() { return false; }
+  static void SetShowLoadingProcess(bool) {}
   static bool ShouldShowDeathScreen(float brainHealth, bool cardiacArrest, bool fastDeath);
+  static bool ShouldShowDeathScreen(const Body* body);
   static bool ShouldUseDyingSpeed(float brainHealth, bool cardiacArrest, float oxygen);
 };

@@ -16,6 +16,7 @@
 #include "core/Sound.h"
 #include "core/Units.h"
 #include "core/Utils.h"
+#include "core/ZQGameplayOptions.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/Clipboard.h"
 #include "engine/core/Engine.h"
@@ -131,8 +132,8 @@ void DeathScreen::HandleDeathScreen() {
     if (cam->didDeathScreen) StopEndScreen();
     return;
   }
-  const bool fastDeath = ZQPrefs::GetInt(kFastDeathPref) != 0;
-  if (!body->alive() || (fastDeath && body->inCardiacArrest())) {
+  const bool fastDeath = ZQGameplayOptions::FastDeath();
+  if (ZQGameplayOptions::ShouldShowDeathScreen(body)) {
     // The self-destruct preview (the port's limp body) is not built yet: it never holds the screen.
     if (!cam->didDeathScreen && (fastDeath || blackAmount >= 1)) {
       cam->didDeathScreen = true;

@@ -27,6 +27,7 @@
 #include "items/BodySlots.h"
 #include "player/DelayedAchievement.h"
 #include "player/GlobalDark.h"
+#include "player/HearDamageSound.h"
 #include "player/PixelPerfectCamera.h"
 #include "port/touch/ZQMobileZoomController.h"
 #include "player/ScreenEffects.h"
@@ -186,6 +187,7 @@ eng::GameObject* PlayerCamera::SpawnCharacter(int chr) {
 
 void PlayerCamera::Start() {
   if (body) showInfection.assign(body->limbs.size(), false);
+  HearDamageSound::Create(gameObject());
   satSmooth = 1;
   if (auto* s = Settings::Get<SettingBool>("pixelate")) ApplyPixelate(s->value);
   // A new run's character: the health panel shows it, the save keeps it.

@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "items/DrillPod.h"
 #include "player/Climbable.h"
 #include "world/BuildingEntity.h"
 #include "world/BushCol.h"
@@ -99,6 +100,7 @@ const std::map<std::string, Decorator>& Decorators() {
          go->AddComponent<MedStationScript>();
        }},
       {"scrapeater", [](eng::GameObject* go) { go->AddComponent<ScrapEaterScript>(); }},
+      {"drillpod", [](eng::GameObject* go) { go->AddComponent<DrillPod>(); }},
       {"Special/sandvinerope", [](eng::GameObject* go) { go->AddComponent<Climbable>(); }},
       {"Special/mushroomrope", [](eng::GameObject* go) { go->AddComponent<Climbable>(); }},
       {"Special/veinloop", [](eng::GameObject* go) { go->AddComponent<Climbable>(); }},

@@ -9,12 +9,15 @@
 #include "core/Locale.h"
 #include "creatures/TraderScript.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "items/DrillPod.h"
 #include "items/ItemsFixture.h"
+#include "items/UsableObject.h"
 #include "player/Climbable.h"
 #include "substances/Painkillers.h"
 #include "world/BuildingEntity.h"
@@ -311,6 +314,33 @@ TEST_F(WorldPropsTest, OnlyABrokenLampUpsetsTheTraderBelowIt) {
   lamp->GetComponent<BuildingEntity>()->SetHealth(0);
   step(2);
   EXPECT_EQ(upset, 1);
+}
+
+TEST_F(WorldPropsTest, DrillPodTakesARepairKitThenCountsACrouchBesideIt) {
+  eng::GameObject* pod = Place("drillpod", BodyPos() + eng::Vector2{0.5f, 0});
+  step(1);
+  auto* drill = pod->GetComponent<DrillPod>();
+  pod->SendMessage("OnUse");  // no kit: nothing
+  EXPECT_FALSE(drill->working);
+  Item* kit = Spawn(DrillPod::kRepairKit, BodyPos());
+  ASSERT_NE(kit, nullptr);
+  body->PickUpItem(kit, 0, true);
+  pod->SendMessage("OnUse");
+  step(1);
+  EXPECT_TRUE(drill->working);
+  EXPECT_EQ(pod->GetComponent<UsableObject>(), nullptr);  // no further use
+  EXPECT_FALSE(body->FindByIdThorough(DrillPod::kRepairKit, kit));
+  EXPECT_EQ(pod->GetComponent<BuildingEntity>()->description, Locale::GetBuilding("drillpoddscfixed"));
+  auto& in = eng::InputSystem::current();
+  in.PressKey(eng::KeyCode::S);  // crouched beside it
+  step(120);
+  EXPECT_TRUE(body->crouching);
+  EXPECT_NEAR(cam->bonusActionBarTime, 0.4f, 0.02f);  // two of the five seconds
+  EXPECT_FALSE(drill->didTeleport);
+  in.ReleaseKey(eng::KeyCode::S);  // standing up starts the count again
+  step(2);
+  EXPECT_FLOAT_EQ(drill->timeHeld, 0);
+  EXPECT_FLOAT_EQ(cam->bonusActionBarTime, 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "port/touch/ZQMobileTouchMouse.h"
 #include "port/touch/ZQTouchButton.h"
 #include "port/touch/ZQTouchModeConfig.h"
+#include "core/ZQVuzEnvironment.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -20,8 +21,8 @@ bool IsMovementKey(int k) {
   return k == eng::ToInt(KeyCode::W) || k == eng::ToInt(KeyCode::A) || k == eng::ToInt(KeyCode::S) ||
          k == eng::ToInt(KeyCode::D);
 }
-// The emulator key overlay's wish: only on that emulator, which this build does not detect.
-bool OverlayWish() { return false; }
+// The emulator key overlay's wish: on that emulator, once gameplay is under way.
+bool OverlayWish() { return ZQVuzEnvironment::ShowKeyboardOverlay(); }
 }  // namespace
 
 void ZQUnifiedTouchModeManager::ReleaseEverything() {
