@@ -23,8 +23,9 @@ void LampScript::OnDestroy() {
   const eng::Vector2 below = hazard::Pos2(transform()) - eng::Vector2{0, kSearchDrop};
   for (eng::Collider2D* c : eng::Physics2D::OverlapBoxAll(below, {kSearchWidth, kSearchHeight}, 0,
                                                           eng::LayerMask::GetMask({"Descriptor"}))) {
-    if (!c->GetComponent<TraderScript>()) continue;
-    c->gameObject()->SendMessage(kLightBrokenMessage, {}, eng::SendMessageOptions::DontRequireReceiver);
-    return;
+    if (auto* trader = c->GetComponentInParent<TraderScript>()) {
+      trader->LightBroken();
+      return;
+    }
   }
 }

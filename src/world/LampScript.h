@@ -8,7 +8,6 @@ class LampScript : public eng::Component {
  public:
   // Where the trader below a lamp is looked for: a box this size, this far down.
   static constexpr float kSearchWidth = 6, kSearchHeight = 20, kSearchDrop = 10;
-  static constexpr const char* kLightBrokenMessage = "LightBroken";
 
   void SetColor(eng::Color c);
   void OnDestroy() override;

@@ -296,24 +296,22 @@ TEST_F(WorldPropsTest, BushRustlesOnceWithinHalfASecond) {
 }
 
 TEST_F(WorldPropsTest, OnlyABrokenLampUpsetsTheTraderBelowIt) {
-  auto* trader = eng::GameObject::Create("Trader");
-  trader->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));
-  trader->transform().SetPosition({60, 52});
-  trader->AddComponent<eng::BoxCollider2D>()->SetSize({1, 2});
-  auto* ts = trader->AddComponent<TraderScript>();
-  int upset = 0;
-  ts->HandleMessage(LampScript::kLightBrokenMessage, [&upset](const std::any&) { ++upset; });
+  eng::GameObject* t = Place("trader1", {60, 50});
+  ASSERT_NE(t, nullptr);
+  auto* trader = t->GetComponentInChildren<TraderScript>();
+  ASSERT_NE(trader, nullptr);
   eng::GameObject* unloaded = Place("LifePodLight", {60, 60});
-  step(1);
+  step(2);
+  const float rep = trader->reputation;
   eng::Engine::DestroyImmediate(unloaded);  // health intact: the layer went, not the lamp
-  EXPECT_EQ(upset, 0);
+  EXPECT_FLOAT_EQ(trader->reputation, rep);
   eng::GameObject* lamp = Place("LifePodLight", {60, 60});
   step(1);
   lamp->GetComponent<LampScript>()->SetColor({1, 0, 0, 1});
   EXPECT_EQ(lamp->GetComponent<eng::Light2D>()->color.g, 0);
   lamp->GetComponent<BuildingEntity>()->SetHealth(0);
   step(2);
-  EXPECT_EQ(upset, 1);
+  EXPECT_FLOAT_EQ(trader->reputation, rep - 40);
 }
 
 TEST_F(WorldPropsTest, DrillPodTakesARepairKitThenCountsACrouchBesideIt) {
