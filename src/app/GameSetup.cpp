@@ -23,6 +23,7 @@
 #include "world/WorldDebugScene.h"
 #include "world/WorldObjectTemplates.h"
 #include "world/WorldPropTemplates.h"
+#include "creatures/CreatureTemplates.h"
 #include "creatures/HazardTemplates.h"
 #include "creatures/StoryTemplates.h"
 #include "engine/core/Application.h"
@@ -99,6 +100,7 @@ eng::RenderSystem* InstallGame(eng::Engine& engine, const AppOptions& opts, int*
     HazardTemplates::RegisterAll();
     StoryTemplates::RegisterAll();
     WorldPropTemplates::RegisterAll();  // after the hazards: a name they give keeps theirs
+    CreatureTemplates::RegisterAll();
   });
   ZQMultiplayerBootstrap::RegisterInstallers();
   ZQMultiplayerExtensions::RegisterInstallers();

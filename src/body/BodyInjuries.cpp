@@ -9,6 +9,7 @@
 #include "body/FacialExpression.h"
 #include "body/Limb.h"
 #include "body/SleepingPills.h"
+#include "creatures/Observer.h"
 #include "creatures/Talker.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -143,6 +144,7 @@ void Body::TryLastStand() {
   if (PlayerCamera* pc = PlayerCamera::main; pc && pc->body == this) pc->StartRoutine(pc->LastStandSequence());
   succesfullyRolledLastStand = true;
   body_services::Achievement("ITREFUSED");
+  if (Observer::main) Observer::main->RolledLastStand();
   if (WorldGeneration::runSettings.count("infinitelaststand") &&
       WorldGeneration::GetRunSettingBool("infinitelaststand"))
     triedRollingLastStand = false;

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Gradient.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/physics/Physics2D.h"
@@ -59,6 +60,13 @@ ItemInfo& Item::GetItem(const std::string& id) {
 const ItemInfo* Item::TryGetItem(const std::string& id) {
   auto it = GlobalItems.find(id);
   return it == GlobalItems.end() ? nullptr : it->second.get();
+}
+
+std::string Item::GetRandomItem() {
+  std::vector<const std::string*> ids;
+  for (const auto& [id, info] : GlobalItems)
+    if (info && !info->secret && !info->untradeable) ids.push_back(&id);
+  return ids.empty() ? std::string() : *ids[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(ids.size())))];
 }
 
 ItemInfo& Item::AddRow(const std::string& id, std::unique_ptr<ItemInfo> info) {

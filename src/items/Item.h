@@ -54,6 +54,8 @@ class Item : public eng::Component {
   // The catalogue row of an id; throws std::out_of_range for an unknown id.
   static ItemInfo& GetItem(const std::string& id);
   static const ItemInfo* TryGetItem(const std::string& id);
+  // A uniformly random catalogue id that is neither secret nor untradeable ("" when none is).
+  static std::string GetRandomItem();
   // Adds (or replaces) a row, splitting its tags as the build does.
   static ItemInfo& AddRow(const std::string& id, std::unique_ptr<ItemInfo> info);
   // Builds the catalogue anew: the game's rows in build order, the port
