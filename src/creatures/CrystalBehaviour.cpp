@@ -179,7 +179,8 @@ bool CrystalBehaviour::HasEffect(const std::string& key) const {
 }
 
 void CrystalBehaviour::Examine() {
-  if (hasBeenExamined || !build) return;
+  // A crystal that was never set up (placed outside a layer's build) has nothing to list.
+  if (hasBeenExamined || !build || effects.empty()) return;
   hasBeenExamined = true;
   if (auto* use = GetComponent<UsableObject>()) eng::Engine::Destroy(use);
   std::string list;

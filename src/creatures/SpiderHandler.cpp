@@ -28,6 +28,7 @@
 #include "items/Item.h"
 #include "items/ItemInfo.h"
 #include "player/PlayerCamera.h"
+#include "world/BleedParticle.h"
 #include "world/BuildingEntity.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
@@ -85,6 +86,7 @@ void SpiderHandler::Start() {
   e.gravity = 2;
   e.radius = 0.25f;
   emmis = creaturekit::MakeEmitter("BleedParticle", gameObject(), e);
+  emmis->gameObject()->AddComponent<BleedParticle>();  // its drops stain the rock
 }
 
 void SpiderHandler::PlayThreatMusic() {
