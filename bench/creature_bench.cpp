@@ -3,8 +3,7 @@
 // the baseline of the same run, so the added cost per crawler can be read off.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
+#include "BenchWorld.h"
 
 #include "body/Body.h"
 #include "body/BodyTemplate.h"
@@ -16,36 +15,17 @@
 #include "engine/core/Templates.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
-#include "engine/tilemap/Tilemap.h"
 #include "player/PlayerCamera.h"
 #include "run/RunSettings.h"
-#include "world/BlockInfo.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
 #include "world/WorldObjectTemplates.h"
 
 namespace {
 
-eng::EngineConfig Config() {
-  eng::EngineConfig cfg;
-  cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-bench-creatures";
-  return cfg;
-}
-
 // A 4 x 4 chunk layer: rock all round a cave 120 cells wide and 40 high, every chunk shown.
 void MakeCave() {
-  eng::GameObject* go = eng::GameObject::Create("World");
-  WorldGeneration* w = go->AddComponent<WorldGeneration>();
-  w->SetEnabled(false);
-  w->chunkWidth = w->chunkHeight = 4;
-  w->tiles.assign(BlockInfo::kBlockCount, nullptr);
-  for (int id = 1; id < BlockInfo::kBlockCount; ++id) {
-    auto t = std::make_shared<eng::Tile>();
-    t->sprite = eng::Sprite::Solid(4, 4, eng::Color::gray());
-    w->tiles[static_cast<size_t>(id)] = t;
-  }
-  w->worldBlocks.clear();
-  w->InstantiateChunks();
+  WorldGeneration* w = bench::MakeBareLayer(4);
   for (int x = 0; x < 256; ++x)
     for (int y = 0; y < 256; ++y) w->Cell(x, y) = (x > 68 && x < 188 && y > 108 && y < 148) ? 0 : 1;
   w->UpdateWorld();
@@ -58,7 +38,7 @@ void MakeCave() {
 }
 
 struct Cave {
-  eng::Engine engine{Config()};
+  eng::Engine engine{bench::Config("creatures")};
   Cave(int crawlers) {
     WorldGeneration::runSettings = RunSettings::ToLookup(RunSettings::Apply("normal"));
     MakeCave();

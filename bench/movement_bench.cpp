@@ -4,6 +4,8 @@
 // with the body running back and forth.
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -26,26 +28,9 @@
 
 namespace {
 
-eng::EngineConfig Config() {
-  eng::EngineConfig cfg;
-  cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-bench-movement";
-  return cfg;
-}
-
 // A 2 x 2 chunk layer with a rock floor whose top is at y = -30 and a grey tile per block.
 void MakeFloor() {
-  eng::GameObject* go = eng::GameObject::Create("World");
-  WorldGeneration* w = go->AddComponent<WorldGeneration>();
-  w->SetEnabled(false);
-  w->chunkWidth = w->chunkHeight = 2;
-  w->tiles.assign(BlockInfo::kBlockCount, nullptr);
-  for (int id = 1; id < BlockInfo::kBlockCount; ++id) {
-    auto t = std::make_shared<eng::Tile>();
-    t->sprite = eng::Sprite::Solid(4, 4, eng::Color::gray());
-    w->tiles[static_cast<size_t>(id)] = t;
-  }
-  w->worldBlocks.clear();
-  w->InstantiateChunks();
+  WorldGeneration* w = bench::MakeBareLayer(2);
   for (int x = 1; x < 127; ++x)
     for (int y = 1; y < 34; ++y) w->Cell(x, y) = 1;
   w->UpdateWorld();
@@ -57,7 +42,7 @@ void MakeFloor() {
 }
 
 struct Scene {
-  eng::Engine engine{Config()};
+  eng::Engine engine{bench::Config("movement")};
   Body* body = nullptr;
   int frame = 0;
   Scene() {

@@ -7,7 +7,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/sprite/Texture.h"
 
 namespace creaturekit {
@@ -84,6 +87,16 @@ eng::ParticleSystem* MakeEmitter(const std::string& name, eng::GameObject* paren
   ps->rateOverTime = e.rate;
   ps->sortingOrder = e.sortingOrder;
   return ps;
+}
+
+void Tint(eng::SpriteRenderer* sprite, eng::Light2D* light, eng::Color clr, float minIntensity) {
+  const float r = eng::Random::Range(0.9f, 1.0f), g = eng::Random::Range(0.9f, 1.0f), b = eng::Random::Range(0.9f, 1.0f);
+  const eng::Color c{clr.r * r, clr.g * g, clr.b * b, clr.a};
+  if (sprite) sprite->color = c;
+  if (light) {
+    light->color = c;
+    light->intensity = eng::Random::Range(minIntensity, 1.0f);
+  }
 }
 
 eng::AudioSource* AddLoop(eng::GameObject* go, const std::string& clip, float maxDistance, float volume) {

@@ -10,7 +10,9 @@
 namespace eng {
 class AudioSource;
 class GameObject;
+class Light2D;
 class ParticleSystem;
+class SpriteRenderer;
 }  // namespace eng
 
 namespace creaturekit {
@@ -36,6 +38,9 @@ struct Emitter {
 };
 // A looping particle emitter on its own object (a child of `parent` when given).
 eng::ParticleSystem* MakeEmitter(const std::string& name, eng::GameObject* parent, const Emitter& e);
+// Tints a picture and its glow alike: red, green and blue each by its own random
+// 0.9..1 (alpha kept), and draws the glow's intensity from minIntensity..1.
+void Tint(eng::SpriteRenderer* sprite, eng::Light2D* light, eng::Color clr, float minIntensity);
 // A looping positional sound that starts when its object wakes.
 eng::AudioSource* AddLoop(eng::GameObject* go, const std::string& clip, float maxDistance, float volume);
 

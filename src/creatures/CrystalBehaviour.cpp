@@ -6,6 +6,7 @@
 
 #include "core/Locale.h"
 #include "core/Utils.h"
+#include "creatures/CreatureKit.h"
 #include "creatures/CrystalEffects.h"
 #include "creatures/HazardKit.h"
 #include "engine/audio/AudioClip.h"
@@ -133,13 +134,7 @@ void CrystalBehaviour::SetUpEffects() {
 }
 
 void CrystalBehaviour::SetColor(eng::Color clr) {
-  const float r = eng::Random::Range(0.9f, 1.0f), g = eng::Random::Range(0.9f, 1.0f), b = eng::Random::Range(0.9f, 1.0f);
-  const eng::Color c{clr.r * r, clr.g * g, clr.b * b, clr.a};
-  if (sprite) sprite->color = c;
-  if (light) {
-    light->color = c;
-    light->intensity = eng::Random::Range(0.25f, 1.0f);
-  }
+  creaturekit::Tint(sprite, light, clr, 0.25f);
 }
 
 void CrystalBehaviour::AddEffectAudio(const std::string& clip, float distance) {

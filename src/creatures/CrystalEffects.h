@@ -36,10 +36,17 @@ class CrystalBurning : public CrystalEffect {
   void Burn(Body& body);
 };
 
+// A point source of radiation: the player's dose rate falls off with the square
+// of the distance in metres (flat within the first metre).
 class CrystalIrradiated : public CrystalEffect {
  public:
+  static constexpr float kMetresPerUnit = 0.3f;
+  static constexpr float kThreshold = 0.1f;
   const char* Key() const override { return "crystalirradiated"; }
+  float radAtZero = 1;  // dose rate per second at a metre and closer
+  float RateAt(float distance) const;
   void Start() override;
+  void Update() override;
 };
 
 class CrystalFragile : public CrystalEffect {

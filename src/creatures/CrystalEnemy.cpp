@@ -7,8 +7,10 @@
 #include "additions/SteamManager.h"
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "core/Sound.h"
 #include "core/Utils.h"
+#include "creatures/CreatureKit.h"
 #include "creatures/CrystalBehaviour.h"
 #include "creatures/CrystalDeathAnimation.h"
 #include "creatures/HazardKit.h"
@@ -69,13 +71,7 @@ void CrystalEnemy::OnDestroy() {
 }
 
 void CrystalEnemy::SetColor(eng::Color clr) {
-  const float r = eng::Random::Range(0.9f, 1.0f), g = eng::Random::Range(0.9f, 1.0f), b = eng::Random::Range(0.9f, 1.0f);
-  const eng::Color c{clr.r * r, clr.g * g, clr.b * b, clr.a};
-  if (sprite) sprite->color = c;
-  if (light) {
-    light->color = c;
-    light->intensity = eng::Random::Range(0.5f, 1.0f);
-  }
+  creaturekit::Tint(sprite, light, clr, 0.5f);
 }
 
 void CrystalEnemy::Update() {
@@ -183,7 +179,7 @@ Body* CrystalEnemy::Lunge() {
         if (l && !l->dismembered) whole.push_back(l);
       if (!whole.empty()) {
         wounded = b;
-        // The death report's ledger waits for the death-cause tracker.
+        ZQDirectDeathCauseTracker::Record(b, "Enemy", "Crystal enemy", 90, "crystal enemy lunge");
         Limb* l = Utils::PickRandom(whole);
         const float a = std::max(0.1f, l->GetArmorReduction());
         l->DamageWearables(0.4f);

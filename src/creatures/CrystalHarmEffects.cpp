@@ -12,7 +12,6 @@
 #include "creatures/CrystalEffectKit.h"
 #include "creatures/CrystalEffects.h"
 #include "creatures/CrystalEnemy.h"
-#include "creatures/RadioactiveObject.h"
 #include "creatures/Talker.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -26,6 +25,7 @@
 #include "items/Heater.h"
 #include "items/Item.h"
 #include "items/ItemInfo.h"
+#include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
 #include "world/ExplosionParams.h"
 #include "world/WorldGeneration.h"
@@ -128,8 +128,22 @@ void CrystalBurning::Burn(Body& body) {
 // --- Irradiated ------------------------------------------------------------
 
 void CrystalIrradiated::Start() {
-  crystal->gameObject()->AddComponent<RadioactiveObject>()->radAtZero = crystal->crystalSize * 4;
+  radAtZero = crystal->crystalSize * 4;
   crystal->SetColor({0, 1, 0, 1});
+}
+
+float CrystalIrradiated::RateAt(float distance) const {
+  const float metres = distance * kMetresPerUnit;
+  return radAtZero / std::max(metres * metres, 1.0f);
+}
+
+void CrystalIrradiated::Update() {
+  Body* b = Player();
+  if (!b || !PlayerCamera::main) return;
+  const float rate = RateAt(eng::Vector2::Distance(Pos(*crystal), eng::Vector2(b->transform().position())));
+  if (!(rate > kThreshold)) return;
+  b->radiationSickness += rate * eng::Time::deltaTime();
+  PlayerCamera::main->SetIrradiateIntensity(rate * 0.5f);
 }
 
 // --- Fragile ---------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
 #include "core/Utils.h"
@@ -42,6 +43,15 @@ const bool kRegistered = [] {
 }();
 
 eng::Vector2 Unit(eng::Vector2 v) { return v.magnitude() < 0.00001f ? eng::Vector2{} : v.normalized(); }
+
+// The crawler's name in the death report: its object's name without the copy mark.
+std::string CreatureName(const eng::GameObject* go) {
+  std::string n = go ? go->name() : std::string();
+  const size_t at = n.find("(Clone)");
+  if (at != std::string::npos) n.erase(at, 7);
+  const size_t a = n.find_first_not_of(' '), z = n.find_last_not_of(' ');
+  return a == std::string::npos ? std::string() : n.substr(a, z - a + 1);
+}
 
 float RunFloat(const char* name, float fallback) {
   return WorldGeneration::runSettings.count(name) ? WorldGeneration::GetRunSettingFloat(name) : fallback;
@@ -199,7 +209,8 @@ void SpiderHandler::DamageLimb(Limb* limb) {
   const float m = strengthMult;
   const float a = std::max(0.1f, limb->GetArmorReduction());
   Body* b = limb->body;
-  // The death report's entry (category "Enemy", this crawler's name) waits for the death-cause tracker.
+  ZQDirectDeathCauseTracker::Record(b, "Enemy", CreatureName(gameObject()),
+                                    std::max(20.0f, biteSkinDamage + biteMuscleDamage), "creature bite");
   if (eng::Random::value() < infectionChance * RunFloat("infectionchance", 1)) limb->infected = true;
   limb->DamageWearables(biteMuscleDamage / 100);
   limb->infectionAmount += 1;

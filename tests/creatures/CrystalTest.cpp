@@ -230,6 +230,16 @@ TEST_F(CrystalTest, GravityPullsDynamicBodiesOnlyAndTeleportKeepsABodyWithNoFree
   EXPECT_EQ(body->transform().position(), before);
 }
 
+TEST_F(CrystalTest, AnIrradiatedCrystalDosesOnlyAPlayerNearIt) {
+  auto* hot = WithEffect<CrystalIrradiated>({3, 0});
+  step(60, 1 / 60.0f);
+  const float dose = body->radiationSickness;
+  EXPECT_GT(dose, 0.5f);
+  hot->crystal->transform().SetPosition({60, 60, 0});
+  step(60, 1 / 60.0f);
+  EXPECT_LE(body->radiationSickness, dose);  // no more dose; the body clears some itself
+}
+
 TEST_F(CrystalTest, TheHealingCrystalMendsALivingBodyOnce) {
   for (Limb* l : body->limbs) l->skinHealth = 40, l->pain = 70, l->bleedAmount = 5;
   body->bloodVolume = 50;
