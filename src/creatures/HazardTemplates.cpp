@@ -71,7 +71,7 @@ const std::vector<std::string>& HazardTemplates::Names() {
                                               CoilScript::kTemplate, GroundGlass::kTemplate,
                                               BananaPlantSlip::kTemplate, StalactiteDropper::kTemplate,
                                               StalactiteDropper::kIceTemplate, PistonScript::kTemplate,
-                                              PistonScript::kLeftTemplate, PistonScript::kRightTemplate,
+                                              PistonScript::kLeftTemplate, PistonScript::kRightTemplate, PistonScript::kCeilingTemplate,
                                               BounceShroom::kTemplate, GeyserScript::kTemplate,
                                               GeyserScript::kLavaTemplate, FanTrap::kTemplate,
                                               RadioactiveObject::kTemplate, CorpseScript::kTemplate,

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "body/Body.h"
+#include "body/Limb.h"
+#include "body/ZQDirectDeathCauseTracker.h"
 #include "core/Sound.h"
 #include "creatures/HazardKit.h"
 #include "engine/core/GameObject.h"
@@ -48,6 +50,7 @@ void PistonScript::Update() {
       for (eng::Collider2D* c : eng::Physics2D::OverlapCollider(overlap, eng::LayerMask::GetMask({"Body"}))) {
         Body* b = c && c->gameObject() ? c->gameObject()->GetComponent<Body>() : nullptr;
         if (b && b == body) {
+          if (crushesHead) CrushHead(*b);
           b->Ragdoll();
           b->Scream();
         }
@@ -72,9 +75,27 @@ void PistonScript::Update() {
   }
 }
 
+// A blunt blow from above: the head takes it unless a helmet spreads it.
+void PistonScript::CrushHead(Body& b) {
+  Limb* head = nullptr;
+  for (Limb* l : b.limbs)
+    if (l && l->isHead && !l->dismembered) head = l;
+  if (!head) return;
+  ZQDirectDeathCauseTracker::Record(&b, "Trap", "Skull crusher", 100, "skull-crusher blow");
+  const float a = std::max(0.1f, head->GetArmorReduction());
+  head->muscleHealth -= eng::Random::Range(20.0f, 40.0f) / a;
+  head->skinHealth -= eng::Random::Range(10.0f, 25.0f) / a;
+  head->pain += eng::Random::Range(60.0f, 90.0f) / a;
+  head->DamageWearables(1);
+  if (eng::Random::value() < 0.25f / a) head->BreakBone();
+  b.shock = std::max(b.shock, 50.0f);
+  b.consciousness = std::min(b.consciousness, 20.0f);
+}
+
 namespace {
-eng::GameObject* Build(const eng::TemplateContext& ctx, float angle) {
-  hazard::Shell s = hazard::MakeShell(ctx, "Piston", "piston", 300,
+eng::GameObject* Build(const eng::TemplateContext& ctx, float angle, bool crushesHead = false) {
+  using PS = PistonScript;
+  hazard::Shell s = hazard::MakeShell(ctx, "Piston", crushesHead ? PS::kCeilingTemplate : PS::kTemplate, 300,
                                       hazard::Picture({
                                           "dgggggggggggggggd",
                                           "dgkkkkkkkkkkkkkgd",
@@ -82,7 +103,9 @@ eng::GameObject* Build(const eng::TemplateContext& ctx, float angle) {
                                           "ddddddddddddddddd",
                                       }, {0.5f, 1}));
   s.build->metallic = true;
-  s.go->AddComponent<PistonScript>()->mountAngle = angle;
+  auto* ps = s.go->AddComponent<PistonScript>();
+  ps->mountAngle = angle;
+  ps->crushesHead = crushesHead;
   auto* head = eng::GameObject::Create("Head", s.go);
   head->SetLayer(eng::LayerMask::NameToLayer("Ground"));
   auto* hsr = head->AddComponent<eng::SpriteRenderer>();
@@ -108,4 +131,6 @@ void PistonScript::RegisterTemplates() {
   PopulationTable::RegisterTemplate(kTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, 0); });
   PopulationTable::RegisterTemplate(kLeftTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, 90); });
   PopulationTable::RegisterTemplate(kRightTemplate, [](const eng::TemplateContext& ctx) { return Build(ctx, -90); });
+  PopulationTable::RegisterTemplate(kCeilingTemplate,
+                                    [](const eng::TemplateContext& ctx) { return Build(ctx, 180, true); });
 }

@@ -4,6 +4,7 @@
 
 #include "creatures/BounceShroom.h"
 #include "creatures/CorpseScript.h"
+#include "body/Limb.h"
 #include "creatures/DamagingCrate.h"
 #include "creatures/GeyserScript.h"
 #include "creatures/HazardTemplates.h"
@@ -107,6 +108,26 @@ TEST_F(FallingAndRadiationTest, PistonSwitchesWhileThePlayerIsConsciousOnly) {
     step(1);
   }
   EXPECT_EQ(p->up, now);
+}
+
+// The ceiling piston drops on the player standing under it: the blow floors the
+// body and lands on the head; a floor piston beside the player leaves the head alone.
+TEST_F(FallingAndRadiationTest, TheSkullCrusherFloorsThePlayerUnderItAndHurtsTheHead) {
+  Limb* head = nullptr;
+  for (Limb* l : body->limbs)
+    if (l && l->isHead) head = l;
+  ASSERT_NE(head, nullptr);
+  const float pain = head->pain, muscle = head->muscleHealth;
+  auto* p = Place<PistonScript>(PistonScript::kCeilingTemplate, BodyPos() + eng::Vector2{0, 3});
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->crushesHead);
+  step(1);  // its first frame: hung head down, it drops at once
+  EXPECT_LT(p->transform().up().y, -0.9f);
+  EXPECT_TRUE(p->up);
+  EXPECT_FALSE(body->standing);
+  EXPECT_GT(head->pain, pain);
+  EXPECT_LT(head->muscleHealth, muscle);
+  EXPECT_LT(body->consciousness, 25.0f);
 }
 
 TEST_F(FallingAndRadiationTest, AStruckGeyserRumblesThenEruptsAndRestsTenSeconds) {

@@ -24,7 +24,7 @@ TEST_F(HazardTemplatesTest, NoHazardThePopulationPlacesWaitsAndEachCanBeBroken) 
   const auto waiting = PopulationTable::Waiting();
   for (const char* n : {"spikestabber", "sidestabber", "sidestabberflip", "beartrap", "fan", "landmine", "spentfuel",
                         "soundcannon", "coil", "turret", "stalactite", "icestalactite", "sawblade", "piston",
-                        "pistonright", "pistonleft", "laserdrone", "geyser", "lavageyser", "bouncecap", "cactus",
+                        "pistonright", "pistonleft", "skullcrusher", "laserdrone", "geyser", "lavageyser", "bouncecap", "cactus",
                         "corpse", "animalcorpse", "barbedwirefence", "ceilingturret", "gunmine", "bananaplant"}) {
     EXPECT_EQ(std::find(waiting.begin(), waiting.end(), n), waiting.end()) << n << " waits";
     const auto& names = PopulationTable::TemplateNames();
