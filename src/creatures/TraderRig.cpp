@@ -13,10 +13,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "items/ItemPictures.h"
 #include "items/UsableObject.h"
+#include "world/LookTarget.h"
 
 namespace {
 using Rows = std::vector<std::string>;
 constexpr float kPixelsPerUnit = 8;
+// The player looks at a trader this close (and, once it turns on them, in fear).
+constexpr float kLookDistance = 10;
 
 // Letters as the item pictures': a clothes, b skin, c accent, e hair; o outline,
 // h light, d shade, w white, k black.
@@ -103,6 +106,8 @@ void TraderRig::Install(eng::GameObject* go, const eng::json& d) {
                          Draw(Over(kHead, kMouthOpen), colors, {0.5f, 0.5f})};
   trader->head = Part(go, "Head", trader->headSprites[0], base + 4);
   trader->headRender = trader->head->gameObject()->GetComponent<eng::SpriteRenderer>();
+  trader->lookTarget = trader->head->gameObject()->AddComponent<LookTarget>();
+  trader->lookTarget->distance = kLookDistance;
   trader->eyeSprites = {Draw(kEyesDead, colors, {0.5f, 0.5f}), Draw(kEyesOpen, colors, {0.5f, 0.5f}),
                         Draw(kEyesHostile, colors, {0.5f, 0.5f})};
   eng::Transform* eyes = Part(trader->head->gameObject(), "Eyes", Draw(kEyesClosed, colors, {0.5f, 0.5f}), base + 5);

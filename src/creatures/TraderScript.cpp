@@ -25,6 +25,7 @@
 #include "items/ItemLootPool.h"
 #include "items/UsableObject.h"
 #include "player/PlayerCamera.h"
+#include "world/LookTarget.h"
 #include "world/BuildingEntity.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
@@ -339,6 +340,7 @@ void TraderScript::HandleHostility(float dt, Body* player) {
   if (hostility >= 100 && hostileLineTime <= 2) {
     hostileLineTime = 3;
     Say("tradercombat");
+    if (lookTarget) lookTarget->scaredFace = true;
     player->happiness -= 2;
     if (eyes && eyeSprites.size() > 2) eyes->sprite = eyeSprites[2];
   }

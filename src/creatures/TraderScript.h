@@ -22,6 +22,7 @@ class Body;
 class Talker;
 class Item;
 class ItemInfo;
+class LookTarget;
 namespace eng {
 class Material;
 class SpriteRenderer;
@@ -62,6 +63,7 @@ class TraderScript : public eng::Component {
   eng::Transform *head = nullptr, *torso = nullptr, *lArm = nullptr, *rArm = nullptr;
   eng::Transform *lThigh = nullptr, *rThigh = nullptr, *lFoot = nullptr, *rFoot = nullptr;
   eng::SpriteRenderer *eyes = nullptr, *headRender = nullptr;
+  LookTarget* lookTarget = nullptr;  // on the head: draws the player's eyes
   std::vector<eng::SpritePtr> eyeSprites;   // 0 dead, 1 met, 2 hostile
   std::vector<eng::SpritePtr> headSprites;  // 0 mouth shut, 1 mouth open
   float standAmount = 0, standVelocity = 0, standTarget = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "creatures/SurvivorNote.h"
 #include "creatures/TraderRig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -183,6 +184,7 @@ eng::GameObject* WorldObjectTemplates::BuildObject(const std::string& path, cons
     if (go->layer() == 0) go->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));
   }
   if (d.contains("trader")) TraderRig::Install(go, d["trader"]);
+  if (d.contains("note")) SurvivorNote::Install(go, d["note"]);
   if (Flag(d, "oilPipe")) go->AddComponent<OilPipeScript>();
   if (d.contains("light") && d["light"].is_object()) {
     auto* light = go->AddComponent<eng::Light2D>();

@@ -413,9 +413,16 @@ TEST_F(TraderTest, LowReputationBuildsHostilityThenSwings) {
   EXPECT_GT(t->hostility, 45);
   EXPECT_LT(t->hostility, 55);
   EXPECT_EQ(t->hostileLineTime, 1);
+  // Near a trader the player looks at its head, not yet in fear.
+  const eng::Vector3 head = t->head->position();
+  EXPECT_GT(body->overrideLookTime, 0);
+  EXPECT_NEAR(body->overrideLookPos.x, head.x, 1e-3f);
+  EXPECT_NEAR(body->overrideLookPos.y, head.y, 1e-3f);
+  EXPECT_LE(body->eyeScareTime, 0);
   step(60 * 11);
   EXPECT_TRUE(t->hostile());
   EXPECT_EQ(t->hostileLineTime, 3);
+  EXPECT_GT(body->eyeScareTime, 0);  // a trader turned hostile scares the face
   EXPECT_FALSE(t->build->cantHit);
   step(60 * 3);
   float m = 0;
