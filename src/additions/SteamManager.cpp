@@ -1,30 +1,37 @@
 #include "additions/SteamManager.h"
 
-#include "core/ZQPrefs.h"
-#include "engine/core/Log.h"
+#include "additions/ZQAchievements.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
-#include "player/PlayerCamera.h"
 
+SteamManager* SteamManager::instance = nullptr;
 bool SteamManager::disableAchievements = false;
 
 namespace {
 const bool kRegistered = [] {
-  eng::Statics::RegisterReset("SteamManager", [] { SteamManager::disableAchievements = false; });
+  eng::Statics::RegisterReset("SteamManager", [] {
+    SteamManager::disableAchievements = false;
+    SteamManager::instance = nullptr;
+  });
   return true;
 }();
 }  // namespace
 
 void SteamManager::TryUnlockAchievement(const std::string& id, bool force) { ZQAchievements::Unlock(id, force); }
 
-bool ZQAchievements::Has(const std::string& id) { return ZQPrefs::GetInt(kPrefix + id, 0) == 1; }
+bool SteamManager::HasAchievement(const std::string& name) { return ZQAchievements::Has(name); }
 
-bool ZQAchievements::Unlock(const std::string& id, bool force) {
-  if (id.empty()) return false;
-  if (SteamManager::disableAchievements && !force) return false;
-  if (Has(id)) return false;
-  ZQPrefs::SetInt(kPrefix + id, 1);
-  ZQPrefs::Save();
-  eng::Log::Info("[ZQ Achievements] Achievement Unlocked: " + id);
-  if (PlayerCamera::main) PlayerCamera::main->DoAlert("Achievement Unlocked: " + id, false);
-  return true;
+void SteamManager::CheckInstance() {
+  if (instance) return;
+  eng::GameObject::Create(kObjectName)->AddComponent<SteamManager>();
+}
+
+void SteamManager::Awake() {
+  instance = this;
+  if (eng::Engine* e = eng::Engine::currentOrNull()) e->DontDestroyOnLoad(gameObject());
+}
+
+void SteamManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
 }

@@ -1,21 +1,23 @@
 #pragma once
 // The one call through which gameplay reports an achievement, and the switch
-// that a cheat (or a cheated save) throws for the rest of the process. It
-// forwards to the local achievement store.
+// that a cheat (or a cheated save) throws for the rest of the process. There is
+// no store platform: every report goes to the local store (ZQAchievements).
 #include <string>
 
-class SteamManager {
- public:
-  static bool disableAchievements;
-  static void TryUnlockAchievement(const std::string& id, bool force);
-};
+#include "additions/ZQAchievements.h"
+#include "engine/core/Component.h"
 
-// Local achievements: one preference "zq.ach." + id per achievement held.
-class ZQAchievements {
+class SteamManager : public eng::Component {
  public:
-  static constexpr const char* kPrefix = "zq.ach.";
-  static bool Has(const std::string& id);
-  // Records the achievement and shows the notification; false when it was
-  // refused (empty id, disabled without force) or already held.
-  static bool Unlock(const std::string& id, bool force);
+  static constexpr const char* kObjectName = "SteamManager";
+  static SteamManager* instance;
+  static bool disableAchievements;
+
+  static void TryUnlockAchievement(const std::string& id, bool force);
+  static bool HasAchievement(const std::string& name);
+  // Makes the persistent holder object once; the screen fade calls it whenever it is created.
+  static void CheckInstance();
+
+  void Awake() override;
+  void OnDestroy() override;
 };

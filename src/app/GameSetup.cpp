@@ -17,6 +17,7 @@
 #include <iostream>
 #include <memory>
 
+#include "additions/AdditionsInstallers.h"
 #include "app/TestScene.h"
 #include "core/CoreInstallers.h"
 #include "core/LocaleInstallers.h"
@@ -92,6 +93,7 @@ eng::RenderSystem* InstallGame(eng::Engine& engine, const AppOptions& opts, int*
   RegisterPlayerScreens();
   RegisterTouchInstallers();
   RegisterTutorialInstallers();
+  RegisterAdditionsInstallers();
   // Object templates of world objects and items (content the game builds in code).
   eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
     WorldObjectTemplates::RegisterAll();

@@ -175,7 +175,7 @@ void SaveAndQuit(const Args&) {
     w.biomeDepth = depth;
     throw CommandError(std::string("The game could not be saved: ") + e.what());
   }
-  DeathScreen::ToMainMenu();
+  DeathScreen::LeaveRun();
   Log("Saved the game and quit to menu.");
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cwctype>
 
+#include "additions/ZQSelfDestructSpeechGuard.h"
 #include "body/Body.h"
 #include "body/BodyServices.h"
 #include "body/Limb.h"
@@ -211,6 +212,7 @@ void Talker::Talk(const std::vector<std::string>& lines, Limb* limb, bool force,
 }
 
 void Talker::Talk(const std::string& line, Limb* limb, bool force, bool resetTalkTimer) {
+  if (ZQSelfDestructSpeechGuard::ShouldSuppressTalk(line)) return;
   Talk(std::vector<std::string>{line}, limb, force, resetTalkTimer);
 }
 

@@ -7,6 +7,8 @@
 #include <ctime>
 
 #include "additions/SteamManager.h"
+#include "additions/ZQExitBehavior.h"
+#include "additions/ZQSelfDestructController.h"
 #include "body/Body.h"
 #include "body/ECGVisualizer.h"
 #include "body/MindwipeScript.h"
@@ -134,8 +136,8 @@ void DeathScreen::HandleDeathScreen() {
   }
   const bool fastDeath = ZQGameplayOptions::FastDeath();
   if (ZQGameplayOptions::ShouldShowDeathScreen(body)) {
-    // The self-destruct preview (the port's limp body) is not built yet: it never holds the screen.
-    if (!cam->didDeathScreen && (fastDeath || blackAmount >= 1)) {
+    // The self-destruct's limp body stays in view for its preview.
+    if (!cam->didDeathScreen && (fastDeath || blackAmount >= 1) && !ZQSelfDestructController::RagdollPreviewActive()) {
       cam->didDeathScreen = true;
       finishCoroutine = StartRoutine(EndSequence(Death));
     }
@@ -161,6 +163,7 @@ void DeathScreen::HandleUnconsciousScreen() {
   PlayerCamera* cam = PlayerCamera::main;
   Body* body = cam ? cam->body : nullptr;
   if (!body) return;
+  if (!body->alive() && ZQSelfDestructController::RagdollPreviewActive()) return;  // no black-out over the preview
   const float B = GetUnconsciousBlack();
   const float udt = eng::Time::unscaledDeltaTime();
   if (Spectating()) {
@@ -319,8 +322,17 @@ std::string DeathScreen::EndPaperText() const {
 void DeathScreen::CopyEndPaperToClipboard() { eng::Clipboard::SetText(EndPaperText()); }
 
 void DeathScreen::ToMainMenu() {
-  // The port's exit behaviour (sessions, the give-up flow of a living player)
-  // is not built yet: the exit is always taken here.
+  // Sessions end, a dead player leaves, a living one's request counts as a give-up press.
+  if (ZQExitBehavior::HandleToMainMenu()) return;
+  LoadMenu();
+}
+
+void DeathScreen::LeaveRun() {
+  if (ZQExitBehavior::LeaveSettledRun()) return;
+  LoadMenu();
+}
+
+void DeathScreen::LoadMenu() {
   if (GlobalDark::main) GlobalDark::main->speedMult = 1;
   if (eng::Engine* e = eng::Engine::currentOrNull()) e->LoadScene(kMenuScene);
 }
@@ -393,7 +405,7 @@ void DeathScreen::OnGUI() {
   const eng::Rect copy = CopyButtonRect(size), menu = MenuButtonRect(size);
   if (eng::GUI::Button(copy, Locale::GetOther(kCopyKey))) CopyEndPaperToClipboard();
   // The way out of a finished run: back to the menu, the save already settled.
-  if (eng::GUI::Button(menu, Locale::GetOther(kMenuKey))) ToMainMenu();
+  if (eng::GUI::Button(menu, Locale::GetOther(kMenuKey))) LeaveRun();
 }
 
 eng::Rect DeathScreen::CopyButtonRect(eng::Vector2 screen) {

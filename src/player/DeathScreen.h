@@ -67,8 +67,11 @@ class DeathScreen : public eng::Component {
   // The receipt's lines joined by line breaks, as put on the clipboard.
   std::string EndPaperText() const;
   void CopyEndPaperToClipboard();
-  // Leaves the run for the menu scene "PreGen".
+  // A request to leave the run for the menu scene "PreGen"; a living single
+  // player's request counts as a give-up press instead.
   static void ToMainMenu();
+  // Leaves a run that is settled (saved, or over): never a give-up press.
+  static void LeaveRun();
   // The end screen's two buttons at the bottom right, in GUI units of a screen of that size.
   static constexpr const char* kCopyKey = "endscreencopy";
   static constexpr const char* kMenuKey = "endscreenmainmenu";
@@ -83,6 +86,7 @@ class DeathScreen : public eng::Component {
   void OnGUI() override;
 
  private:
+  static void LoadMenu();
   void StopEndScreen();
   void FillReceipt(int type, Body& body);
 };

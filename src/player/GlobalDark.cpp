@@ -1,5 +1,6 @@
 #include "player/GlobalDark.h"
 
+#include "additions/SteamManager.h"
 #include "minigames/MinigameBase.h"
 #include "player/RichTextIcons.h"
 
@@ -96,6 +97,7 @@ void GlobalDark::CheckForDark() {
 void GlobalDark::Awake() {
   if (!eng::ClaimSingleton(main, this)) return;
   eng::Engine::current().DontDestroyOnLoad(gameObject());
+  SteamManager::CheckInstance();
 }
 
 void GlobalDark::OnDestroy() { eng::ReleaseSingleton(main, this); }

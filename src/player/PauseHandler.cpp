@@ -1,12 +1,14 @@
 #include "player/PauseHandler.h"
 
+#include "additions/ZQExitBehavior.h"
+#include "additions/ZQSelfDestructController.h"
+
 #include "minigames/MinigameBase.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "body/Body.h"
-#include "body/BodyServices.h"
 #include "core/KeyBinds.h"
 #include "core/SettingsMenu.h"
 #include "core/Locale.h"
@@ -22,7 +24,6 @@
 #include "engine/sprite/Texture.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "player/DeathScreen.h"
-#include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
 #include "run/ScrollableText.h"
 #include "port/frontend/ZQModernTheme.h"
@@ -40,16 +41,14 @@ bool InTutorial() {
 
 void UISound(const char* clip, float pitch) { Sound::Play(clip, {0, 0}, true, false, nullptr, 1, pitch, true, true); }
 
-// One row of the give-up presses: sound pitch, haptic progress, colour, tooltip title.
+// The button after each of the first three give-up presses: colour, tooltip title.
 struct QuitRow {
-  float pitch;
-  float haptic;
   eng::Color color;
   const char* title;
 };
-constexpr QuitRow kQuitRows[3] = {{1.0f, 0, {1, 0.8f, 0.8f, 1}, "pausegiveup2"},
-                                  {0.75f, 1.0f / 3, {1, 0.5f, 0.5f, 1}, "pausegiveup3"},
-                                  {0.6f, 2.0f / 3, {1, 0, 0, 1}, "pausegiveup4"}};
+constexpr QuitRow kQuitRows[3] = {{{1, 0.8f, 0.8f, 1}, "pausegiveup2"},
+                                  {{1, 0.5f, 0.5f, 1}, "pausegiveup3"},
+                                  {{1, 0, 0, 1}, "pausegiveup4"}};
 
 }  // namespace
 
@@ -58,6 +57,7 @@ bool PauseHandler::paused() { return main && main->isPaused; }
 bool PauseHandler::disallowPause() const {
   PlayerCamera* cam = PlayerCamera::main;
   if (cam && (cam->didDeathScreen || cam->selfDestructActive)) return true;
+  if (ZQSelfDestructController::IsActive()) return true;
   WorldGeneration* w = WorldGeneration::world;
   return w && (w->generatingWorld || w->cutsceneActive);
 }
@@ -96,45 +96,31 @@ void PauseHandler::ResetQuitPressed() {
 }
 
 void PauseHandler::TryQuit() {
-  if (InTutorial() || ZQMultiplayerState::Enabled) {
-    DeathScreen::ToMainMenu();
+  if (ZQExitBehavior::ShouldUse701GiveUp()) {
+    if (timesQuitPressed >= ZQSelfDestructController::kPressesToStart) return;
+    ++timesQuitPressed;
+    ApplyQuitPress();
     return;
   }
-  ++timesQuitPressed;
-  ApplyQuitPress();
+  // Not a give-up: a session ends, the tutorial's exit and a dead player leave.
+  if (ZQExitBehavior::HandleToMainMenu()) return;
+  eng::Time::SetTimeScale(1);
+  DeathScreen::ToMainMenu();
 }
 
 void PauseHandler::ApplyQuitPress() {
   const int press = timesQuitPressed;
-  if (press > 4) return;
-  const float pitch = press <= 3 ? kQuitRows[press - 1].pitch : 0.35f;
-  const float haptic = press <= 3 ? kQuitRows[press - 1].haptic : 1.0f;
-  UISound("selfharmtap", pitch);
-  try {
-    body_services::Haptic("SelfHarmTap:" + std::to_string(haptic));
-  } catch (...) {
-    // A failing haptics layer never stops the press.
-  }
+  ZQSelfDestructController::PlayTryQuitSound(press);
   if (press <= 3) {
     quitButtonColor = kQuitRows[press - 1].color;
     quitTooltipTitle = Locale::GetOther(kQuitRows[press - 1].title);
     return;
   }
-  if (WorldGeneration::unchipped()) {
-    if (GlobalDark::main) {
-      GlobalDark::main->SetDarkAmount(1);
-      GlobalDark::main->SetStayDark(false);
-      GlobalDark::main->SetSpeedMultiplier(1);
-    }
-    DeathScreen::ToMainMenu();
-    return;
-  }
   quitButtonColor = {0.3f, 0, 0, 1};
   quitTooltipTitle = Locale::GetOther("pausegiveup5");
   quitTooltipText = Locale::GetOther("pausegiveup5dsc");
-  PlayerCamera* cam = PlayerCamera::main;
-  if (!(cam && cam->selfDestructActive)) TogglePause();
-  if (cam) cam->StartSelfDestruct();
+  // The sequence closes the overlay, then ends the run through the death screen.
+  ZQSelfDestructController::BeginFrom701Pause();
 }
 
 void PauseHandler::Awake() {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "additions/ZQExitBehavior.h"
+#include "additions/ZQSelfDestructController.h"
 #include "body/Body.h"
 #include "body/BodyServices.h"
 #include "body/Limb.h"
@@ -79,7 +81,7 @@ eng::Routine PlayerCamera::FlashBrain() { return BrainFlashRoutine(this, {0.5f, 
 eng::Routine PlayerCamera::FlashBrief() { return BrainFlashRoutine(this, {0.9f, nullptr, 0.2f, 0.5f, 0.25f}); }
 
 void PlayerCamera::StartSelfDestruct() {
-  // The port's exit rule for a dead player waits for its exit behaviour; the sequence always runs.
+  if (ZQExitBehavior::ExitImmediatelyIfDead()) return;
   if (!selfDestructActive) StartRoutine(SelfDestructSequence());
 }
 
@@ -100,7 +102,7 @@ eng::Routine PlayerCamera::SelfDestructSequence() {
     if (!lines.empty()) body->talker->Talk(lines, nullptr, false, true);
   }
   PlayFlat("selfdestruct1");
-  // The port's haptic countdown arrives with its self-destruct controller.
+  StartRoutine(ZQSelfDestructController::TimerHaptics([this] { return selfDestructActive; }));
   co_await eng::WaitSeconds(3);
   if (!body) co_return;
   body->eyeCloseTime = 10;

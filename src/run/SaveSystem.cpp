@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "additions/SteamManager.h"
+#include "additions/ZQSelfDestructController.h"
 #include "body/Limb.h"
 #include "body/WoundView.h"
 #include "core/ZQPlatformPaths.h"
@@ -255,7 +256,7 @@ bool SaveSystem::CanSaveMidLayer() {
     if (!w->worldExists() || w->generatingWorld || w->doingRegen) return false;
     if (w->biomeOverride != WorldGeneration::OverrideSceneType::None) return false;
     if (static_cast<unsigned>(w->biomeDepth) > 8u) return false;
-    if (cam->selfDestructActive) return false;
+    if (cam->selfDestructActive || ZQSelfDestructController::IsActive()) return false;
     return true;
   } catch (...) {
     return false;

@@ -272,7 +272,7 @@ void TutorialHandler::HandleCourseSelect() {
   if (!courseSelectScreen || !courseSelectScreen->activeSelf()) return;
   const int pause = KeyBinds::GetBind("pause");
   if (pause != 0 && ZQInput::GetKeyDown(pause)) {
-    DeathScreen::ToMainMenu();
+    DeathScreen::LeaveRun();
     return;
   }
   const int n = static_cast<int>(availableCourses().size());

@@ -202,7 +202,7 @@ void WorldGeneration::SaveAndExit() {
     return;
   }
   ShowSavePanel(false);
-  DeathScreen::ToMainMenu();
+  DeathScreen::LeaveRun();  // the run is saved: leaving is no give-up
 }
 
 eng::Routine WorldGeneration::RegenerateWorld(bool twice) {

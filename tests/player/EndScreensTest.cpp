@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "additions/SteamManager.h"
+#include "additions/ZQSelfDestructController.h"
 #include "core/Locale.h"
 #include "core/ZQPlatformPaths.h"
 #include "core/ZQPrefs.h"
@@ -13,32 +14,16 @@
 #include "engine/core/Files.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "items/ItemsFixture.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "player/DeathScreen.h"
+#include "player/EndScreensFixture.h"
 #include "player/GlobalDark.h"
 #include "player/PauseHandler.h"
 #include "run/SaveSystem.h"
 
 namespace {
 
-class EndScreensTest : public itemstest::ItemsTest {
- protected:
-  DeathScreen* screen = nullptr;
-  PauseHandler* pause = nullptr;
-
-  void SetUp() override {
-    itemstest::ItemsTest::SetUp();
-    body->SetEnabled(false);  // the vitals stay as each test sets them
-    if (!eng::Engine::HasScene("PreGen")) eng::Engine::RegisterScene("PreGen", [](eng::Scene&) {});
-    GlobalDark::CheckForDark();
-    screen = eng::GameObject::Create("DeathScreen")->AddComponent<DeathScreen>();
-    pause = eng::GameObject::Create("PauseCanvas")->AddComponent<PauseHandler>();
-    step(1);
-  }
-  std::string sceneName() { return engine().activeScene() ? engine().activeScene()->name() : ""; }
-  void stepReal(float seconds) { step(static_cast<int>(seconds * 60 + 0.5f), 1.0f / 60); }
-};
+using EndScreensTest = playertest::EndScreensFixture;
 
 TEST_F(EndScreensTest, UnconsciousScreenDarkensSpeedsTimeAndReddensForADyingBrain) {
   body->consciousness = 19;
@@ -193,17 +178,9 @@ TEST_F(EndScreensTest, GiveUpEscalatesOverFourPresses) {
   EXPECT_EQ(pause->quitButtonColor, (eng::Color{0.3f, 0, 0, 1}));
   EXPECT_EQ(pause->quitTooltipText, Locale::GetOther("pausegiveup5dsc"));
   EXPECT_FALSE(pause->isPaused);  // the overlay closes for the self-destruct
+  EXPECT_TRUE(ZQSelfDestructController::IsActive());  // the fourth press starts the self-destruct
   pause->TryQuit();
   EXPECT_EQ(pause->quitButtonColor, (eng::Color{0.3f, 0, 0, 1}));
-
-  // Unchipped: the fourth press darkens at once and leaves; the colour stays the third's.
-  pause->ResetQuitPressed();
-  world->unchippedMode = true;
-  for (int i = 0; i < 4; ++i) pause->TryQuit();
-  EXPECT_EQ(pause->quitButtonColor, colors[2]);
-  EXPECT_FLOAT_EQ(GlobalDark::main->darkProgress, 1);
-  step(1);
-  EXPECT_EQ(sceneName(), "PreGen");
 }
 
 TEST_F(EndScreensTest, QuoteCategoryFollowsTheFirstRuleThatHolds) {
