@@ -144,6 +144,7 @@ void RelayServer::OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, 
   }
   if (c.room.empty()) {
     if (type == static_cast<uint8_t>(ZQMessageType::Hello)) HandleHello(c, data);
+    else if (type == static_cast<uint8_t>(ZQMessageType::RoomListRequest)) AnswerRoomList(c, data);
     else ++stats_.refusedFrames;  // nothing counts before the Hello
     return;
   }
@@ -175,6 +176,28 @@ void RelayServer::OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, 
       ++stats_.refusedFrames;  // a second Hello, or a frame only servers send
       return;
   }
+}
+
+// ---------------------------------------------------------------------------
+// The room list (asked for on a connection of its own, before any Hello)
+
+void RelayServer::AnswerRoomList(Client& c, std::span<const uint8_t> frame) {
+  int32_t protocol = 0;
+  if (!ZQSessionFrames::ReadRoomListRequest(frame, protocol) || protocol != ZQSessionFrames::Protocol) {
+    ++stats_.refusedFrames;
+    return;
+  }
+  ZQRoomListFrame list;
+  list.protocol = ZQSessionFrames::Protocol;
+  list.hasPlazaPlayers = list.hasExplorationPlayers = true;
+  for (const auto& [key, room] : rooms_) {
+    const auto players = static_cast<int32_t>(room->members.size());
+    if (key == "plaza") list.plazaPlayers = players;
+    else if (key == "exploration") list.explorationPlayers = players;
+    else if (eng::StartsWith(key, "room:") && static_cast<int>(list.rooms.size()) < ZQMaxRoomEntries)
+      list.rooms.push_back({key.substr(5), players, cfg_.adventureScene});
+  }
+  SendFrame(c.peer, ZQSessionFrames::BuildRoomListResponse(list));
 }
 
 // ---------------------------------------------------------------------------

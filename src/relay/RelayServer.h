@@ -4,7 +4,7 @@
 // Hello, the server names one of them the simulation authority, carries every
 // client's extension requests to the authority ("DSREQ") and the authority's
 // broadcasts and targeted messages to the others, relays poses and announces
-// who joins and leaves. It runs headless on the engine's transport; nothing
+// who joins and leaves; it also answers room-list requests. It runs headless on the engine's transport; nothing
 // here needs an engine instance.
 #include <cstdint>
 #include <functional>
@@ -59,6 +59,7 @@ class RelayServer : private eng::NetListener {
   void OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, int channel, eng::NetDelivery d) override;
 
   void HandleHello(Client& c, std::span<const uint8_t> frame);
+  void AnswerRoomList(Client& c, std::span<const uint8_t> frame);
   void HandleExtension(Client& c, const std::string& payload);
   void Leave(Client& c);
   void NameAuthority(Room& room, int32_t id);

@@ -360,8 +360,10 @@ bool NetManager::Start(uint16_t port, const std::string& bindAddress, std::strin
   h->maximumWaitingData = std::max<size_t>(impl_->cfg.maxMessageBytes * 8, 256 * 1024);
   h->intercept = &Impl::Intercept;
   impl_->host = h;
-  Impl::Running().insert(impl_.get());
-  if (Engine* e = Engine::currentOrNull(); e && !e->GetSystem<NetFlushSystem>()) e->AddOwnedSystem<NetFlushSystem>();
+  if (impl_->cfg.frameFlush) {
+    Impl::Running().insert(impl_.get());
+    if (Engine* e = Engine::currentOrNull(); e && !e->GetSystem<NetFlushSystem>()) e->AddOwnedSystem<NetFlushSystem>();
+  }
   return true;
 }
 
@@ -398,7 +400,7 @@ void NetManager::Stop() {
   m.peers.clear();
   m.halfOpenSince.clear();
   m.unconnected.clear();
-  Impl::Running().erase(&m);
+  if (m.cfg.frameFlush) Impl::Running().erase(&m);
 }
 
 NetPeerId NetManager::Connect(const std::string& address, uint16_t port, std::string_view key, std::string* error) {

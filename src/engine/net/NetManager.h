@@ -56,6 +56,9 @@ struct NetConfig {
   bool unconnectedMessages = true;
   bool broadcast = false;       // allow sending unconnected datagrams to broadcast addresses
   int handshakeTimeoutMs = 5000;
+  // Flushed by the engine at the end of every frame. A manager owned by
+  // another thread (NetWorker) flushes itself and stays out of that list.
+  bool frameFlush = true;
 };
 
 class NetManager {

@@ -7,6 +7,8 @@
 #include "engine/core/Statics.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/session/relay/ZQInternetP2P.h"
+#include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "multiplayer/sync/ZQEnvironmentSync.h"
 #include "multiplayer/sync/ZQLiquidStateSync.h"
@@ -37,6 +39,8 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQEnvironmentSync", ComponentModule<ZQEnvironmentSync>());
   Types().emplace("ZQLiquidStateSync", ComponentModule<ZQLiquidStateSync>());
   Types().emplace("ZQMultiplayerItemActionSync", ComponentModule<ZQMultiplayerItemActionSync>());
+  Types().emplace("ZQInternetP2P", ComponentModule<ZQInternetP2P>());
+  Types().emplace("ZQInternetRoomBrowser", ComponentModule<ZQInternetRoomBrowser>());
 }
 
 bool ZQMultiplayerBootstrap::IsRegistered(const std::string& name) { return Types().count(name) != 0; }

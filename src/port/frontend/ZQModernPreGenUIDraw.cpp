@@ -9,6 +9,7 @@
 #include "core/ZQPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/noise/Noise.h"
+#include "multiplayer/online/ZQOriginalMultiplayerPage.h"
 #include "port/frontend/ZQMenuBackgroundArt.h"
 #include "run/PreRunScript.h"
 #include "engine/core/TextUtil.h"
@@ -23,6 +24,7 @@
 #include "port/frontend/ZQSevenSettingsRouter.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQModernPreGenUI.h"
+#include "multiplayer/online/ZQOriginalMultiplayerPage.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "port/frontend/ZQRecoveredUiTheme.h"
 #include "port/runtime/ZQGraphicsQuality.h"
@@ -420,23 +422,7 @@ void ZQModernPreGenUI::DrawMainMenu() {
 }
 
 void ZQModernPreGenUI::DrawMultiplayer() {
-  // The rooms page belongs to the online front-ends; until they exist the page says so.
-  const float s = s_, W = screen_.x;
-  Rect panel = CenteredRect(std::min(W - 40 * s, 820 * s), 420 * s);
-  DrawGlassPanel(panel, 0.985f);
-  eng::GUIStyle title = *titleStyle_;
-  title.alignment = eng::TextAnchor::MiddleCenter;
-  title.fontSize = FontSize(38 * s);
-  GUI::Label({panel.x + 30 * s, panel.y + 24 * s, panel.width - 60 * s, 64 * s}, L("멀티플레이어", "MULTIPLAYER"), title);
-  GUI::Label({panel.x + 60 * s, panel.y + 120 * s, panel.width - 120 * s, 150 * s},
-             L("멀티플레이어 방은 아직 이 빌드에 없습니다.", "Multiplayer rooms are not part of this build yet."),
-             *bodyStyle_);
-  Rect back{panel.x + (panel.width - 230 * s) / 2, panel.y + panel.height - 90 * s, 230 * s, 54 * s};
-  eng::GUIStyle st = *buttonStyle_;
-  st.alignment = eng::TextAnchor::MiddleCenter;
-  st.fontSize = FontSize(19 * s);
-  st.padding = {8, 8, 0, 0};
-  if (GUI::Button(back, L("뒤로", "Back"), st)) BeginTransition(Page::Menu);
+  ZQOriginalMultiplayerPage::DrawModern(hasUiFont ? uiFont : nullptr, [this] { BeginTransition(Page::Menu); });
 }
 
 void ZQModernPreGenUI::DrawTutorialConfirm() {

@@ -268,8 +268,6 @@ const std::vector<Row>& OwnRows() {
       {"No saved exploration was found", "未找到已保存的探索", "保存された探索が見つかりません"},
       {"Endless", "无尽", "エンドレス"},
       {"Character", "角色", "キャラクター"},
-      {"Multiplayer rooms are not part of this build yet.", "此版本尚未包含多人游戏房间。",
-       "このビルドにはまだマルチプレイヤーのルームがありません。"},
       {"Importing music is not part of this build yet.", "此版本尚未支持导入音乐。",
        "このビルドではまだ音楽を読み込めません。"},
   };

@@ -177,12 +177,16 @@ TEST_F(MenuTest, RepeatFilterAndTransitionGate) {
   ui()->Execute(ZQModernPreGenUI::UiAction::TutorialPrev);  // another action runs at once
   EXPECT_EQ(ui()->selectedTutorialCourse, 0);
   ui()->Execute(ZQModernPreGenUI::UiAction::TutorialBack);
-  // Multiplayer: the rooms page says plainly that it is not there yet, and its back fades.
+  // Multiplayer: the rooms page; without the session runtime it says it is getting ready,
+  // and its back arrow fades to the menu.
   ASSERT_TRUE(Click("Multiplayer"));
   EXPECT_EQ(ui()->page, Page::Multiplayer);
-  EXPECT_TRUE(HasLabel("Multiplayer rooms are not part of this build yet."));
-  ASSERT_NE(Button("Back"), nullptr);
-  gui->QueueClick(Button("Back")->screenRect.center());
+  EXPECT_TRUE(HasLabel("MULTIPLAYER"));
+  EXPECT_TRUE(HasLabel("Preparing multiplayer…"));
+  EXPECT_TRUE(HasLabel("Preparing room list…"));
+  const eng::GuiControlRecord* arrow = gui->FindControl("label", "←");
+  ASSERT_NE(arrow, nullptr);
+  gui->QueueClick(arrow->screenRect.center());
   step(2);
   EXPECT_TRUE(ui()->transitionRunning);
   ui()->Execute(ZQModernPreGenUI::UiAction::Tutorial);  // refused during the fade

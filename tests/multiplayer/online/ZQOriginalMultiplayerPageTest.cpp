@@ -1,0 +1,156 @@
+// The rooms page of the menu, booted with the game's installers against the
+// relay on loopback: the running rooms listed, joined once per press, an
+// Internet room and a LAN room created, names cut and defaulted, notices.
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "multiplayer/online/ZQOriginalMultiplayerPage.h"
+#include "multiplayer/session/SessionNet.h"
+#include "multiplayer/session/ZQMultiplayerBootstrap.h"
+#include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
+#include "port/frontend/MenuFixture.h"
+#include "relay/RelayServer.h"
+
+namespace {
+
+using namespace net_rig;
+using S = ZQMultiplayerState;
+using Page = ZQOriginalMultiplayerPage;
+
+class RoomsPage : public menutest::MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    ZQMultiplayerRuntime::SetBindAddress("127.0.0.1");
+    S::SetDeviceNameProvider([] { return std::string("Pocket"); });
+    RelayConfig cfg;
+    cfg.port = FreePort();
+    cfg.log = [this](const std::string& line) { log.push_back(line); };
+    relay = std::make_unique<RelayServer>(cfg);
+    ASSERT_TRUE(relay->Start());
+    S::SetRelayHosts("127.0.0.1", "127.0.0.1");
+    S::SetRelayPorts({relay->Port()});
+    ZQMultiplayerBootstrap::RegisterInstallers();
+    Boot();
+    PassWarning();
+    ASSERT_TRUE(Click("Multiplayer"));
+  }
+  void TearDown() override {
+    relay.reset();
+    MenuTest::TearDown();
+  }
+  bool Pump(const std::function<bool()>& done, int ms = 8000) {
+    return RunFrames(engine(), [&] {
+      if (relay) relay->Poll(eng::Time::realtimeSinceStartup());
+      for (RawPeer* p : peers) p->net.PollEvents();
+      return done();
+    }, ms);
+  }
+  void Enter(RawPeer& p, const std::string& name, const std::string& room) {
+    peers.push_back(&p);
+    p.server = p.net.Connect("127.0.0.1", relay->Port(), S::ConnectionKey());
+    ASSERT_TRUE(Pump([&] { return p.connected; }));
+    p.Send(ZQSessionFrames::BuildHello(Hello(name, 1, 9000, room)));
+    ASSERT_TRUE(Pump([&] { return p.Got(ZQMessageType::Welcome); }));
+  }
+  // The page's button under a label: its label is drawn over an invisible button.
+  bool Press(const std::string& label, size_t index = 0) {
+    std::vector<const eng::GuiControlRecord*> found;
+    for (auto* r : gui->FindControls("label"))
+      if (r->text == label) found.push_back(r);
+    if (found.size() <= index) return false;
+    gui->QueueClick(found[index]->screenRect.center());
+    step(2);
+    return true;
+  }
+  size_t Joins(const std::string& room) {
+    size_t n = 0;
+    for (const std::string& l : log)
+      if (l.find("joined room:" + room + " ") != std::string::npos) ++n;
+    return n;
+  }
+  std::unique_ptr<RelayServer> relay;
+  std::vector<std::string> log;
+  std::vector<RawPeer*> peers;
+};
+
+TEST_F(RoomsPage, ListsTheRelaysRoomsAndJoinsOneOncePerPress) {
+  ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+  ASSERT_NE(rt, nullptr);
+  EXPECT_NE(ZQInternetRoomBrowser::Instance, nullptr);
+  EXPECT_TRUE(HasLabel("INT · Internet   LAN · Local network"));
+  EXPECT_TRUE(HasLabel("Pocket") || gui->FindControl("textfield", "Pocket"));  // the device name stands in
+  RawPeer a, b, c;
+  Enter(a, "Ann", "Cave");
+  Enter(b, "Bob", "Cave");
+  Enter(c, "Cid", "Den");
+  // The page refreshes every 5 s while it shows: the rooms arrive without a press.
+  ASSERT_TRUE(Pump([&] { return HasLabel("Cave") && HasLabel("Den"); }, 15000));
+  EXPECT_TRUE(HasLabel("2 players"));
+  EXPECT_TRUE(HasLabel("1 players"));
+  EXPECT_TRUE(HasLabel("INT"));
+
+  // A 30-character name is cut to 24 on joining; a second press within 0.4 s joins nothing more.
+  Page::state().playerName = std::string(30, 'n');
+  ASSERT_TRUE(Press("Join", 1));
+  ASSERT_TRUE(Press("Join", 1));
+  EXPECT_EQ(Page::state().playerName, std::string(24, 'n'));
+  EXPECT_EQ(S::PlayerName(), std::string(24, 'n'));
+  ASSERT_TRUE(Pump([&] { return rt->clientWelcomed; })) << S::Status;
+  for (int i = 0; i < 30; ++i) Pump([] { return true; });
+  EXPECT_EQ(Joins("Den"), 2u);  // Cid, then this player alone
+  EXPECT_EQ(S::RoomName(), "Den");
+  EXPECT_EQ(relay->Rooms().at("room:Den").size(), 2u);
+}
+
+TEST_F(RoomsPage, CreatesAnInternetRoomUnderTheDefaultNames) {
+  ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+  Page::state().roomName = "   ";
+  Page::state().playerName = "";
+  ASSERT_TRUE(Press("Create Internet room"));
+  EXPECT_TRUE(HasLabel("Opening Internet room…"));
+  ASSERT_TRUE(Pump([&] { return rt->clientWelcomed; })) << S::Status;
+  EXPECT_EQ(S::RoomName(), "ZQ Room");
+  EXPECT_EQ(S::PlayerName(), "Pocket");
+  ASSERT_TRUE(Pump([&] { return relay->Rooms().count("room:ZQ Room") == 1; }));
+}
+
+TEST_F(RoomsPage, CreatesALanRoomAndDisconnects) {
+  // A LAN room hosts on this device's UDP port 7790 under "LAN Room"; the host stays on the page.
+  ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+  Page::state().roomName = "";
+  ASSERT_TRUE(Press("Create LAN room"));
+  EXPECT_TRUE(rt->IsRunning());
+  EXPECT_TRUE(rt->IsHost());
+  EXPECT_EQ(S::RoomName(), "LAN Room");
+  EXPECT_EQ(rt->manager->LocalPort(), 7790);
+  // The notice hides a pending error for 4 s, then the error shows.
+  S::LastError = "Connection error: test";
+  step(2);
+  EXPECT_TRUE(HasLabel("Opening LAN room…"));
+  step(4 * 60 + 10);
+  EXPECT_TRUE(HasLabel("Connection error: test"));
+  // Disconnect shows while the session runs and ends it with a notice.
+  ASSERT_TRUE(Press("Disconnect"));
+  EXPECT_FALSE(rt->IsRunning());
+  EXPECT_TRUE(HasLabel("Disconnected"));
+}
+
+TEST_F(RoomsPage, ADeadRelayShowsItsStateAndRefreshAsksAgain) {
+  relay.reset();  // nothing answers any more
+  S::SetConnectionKeys({S::ConnectionKey()});  // a deployment of one key: two candidates to walk
+  ZQInternetRoomBrowser* b = ZQInternetRoomBrowser::Instance;
+  ASSERT_NE(b, nullptr);
+  // The menu keeps drawing frames while the relay stays silent, and then says so.
+  ASSERT_TRUE(Pump([&] { return HasLabel("Finding rooms…"); }));
+  ASSERT_TRUE(Pump([&] { return HasLabel("Could not load Internet rooms."); }, 30000));
+  // The next automatic query waits 5 s after that outcome; Refresh asks at once.
+  step(60);
+  EXPECT_FALSE(b->IsRefreshing());
+  ASSERT_TRUE(Press("Refresh"));
+  EXPECT_TRUE(b->IsRefreshing());
+  EXPECT_TRUE(HasLabel("Finding rooms…"));
+}
+
+}  // namespace
