@@ -7,6 +7,7 @@
 #include "engine/core/Statics.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/online/ZQCommandChatOverlay.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
@@ -39,6 +40,7 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQEnvironmentSync", ComponentModule<ZQEnvironmentSync>());
   Types().emplace("ZQLiquidStateSync", ComponentModule<ZQLiquidStateSync>());
   Types().emplace("ZQMultiplayerItemActionSync", ComponentModule<ZQMultiplayerItemActionSync>());
+  Types().emplace("ZQCommandChatOverlay", ComponentModule<ZQCommandChatOverlay>());
   Types().emplace("ZQInternetP2P", ComponentModule<ZQInternetP2P>());
   Types().emplace("ZQInternetRoomBrowser", ComponentModule<ZQInternetRoomBrowser>());
 }

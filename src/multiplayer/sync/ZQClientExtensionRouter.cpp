@@ -20,6 +20,7 @@
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "multiplayer/online/ZQServerBridgeClient.h"
 #include "multiplayer/sync/ZQEnvironmentSync.h"
 #include "multiplayer/sync/ZQLiquidStateSync.h"
 #include "multiplayer/sync/ZQWorldLayerSync.h"
@@ -129,6 +130,7 @@ bool ZQMultiplayerExtensions::OfferServer(ServerSlot slot, int32_t sender, const
 
 void ZQMultiplayerExtensions::Install() {
   // The sync modules take their router slots.
+  ZQServerBridgeClient::RegisterWithRouters();
   ZQWorldStateSync::RegisterWithRouters();
   ZQWorldLayerSync::RegisterWithRouters();
   ZQEnvironmentSync::RegisterWithRouters();

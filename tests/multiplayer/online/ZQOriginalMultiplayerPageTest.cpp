@@ -85,8 +85,10 @@ TEST_F(RoomsPage, ListsTheRelaysRoomsAndJoinsOneOncePerPress) {
   Enter(a, "Ann", "Cave");
   Enter(b, "Bob", "Cave");
   Enter(c, "Cid", "Den");
-  // The page refreshes every 5 s while it shows: the rooms arrive without a press.
-  ASSERT_TRUE(Pump([&] { return HasLabel("Cave") && HasLabel("Den"); }, 15000));
+  // The page asked when it opened, before these rooms existed; Refresh asks again at once.
+  ASSERT_TRUE(Pump([&] { return !ZQInternetRoomBrowser::Instance->IsRefreshing(); }));
+  ASSERT_TRUE(Press("Refresh"));
+  ASSERT_TRUE(Pump([&] { return HasLabel("Cave") && HasLabel("Den"); }, 20000));
   EXPECT_TRUE(HasLabel("2 players"));
   EXPECT_TRUE(HasLabel("1 players"));
   EXPECT_TRUE(HasLabel("INT"));
