@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
@@ -26,6 +27,7 @@
 #include "player/GlobalDark.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
+#include "core/ZQPrefs.h"
 #include "creatures/TraderScript.h"
 #include "player/DeathScreen.h"
 #include "player/PlayerCamera.h"
@@ -33,6 +35,9 @@
 #include "run/ScrollableText.h"
 #include "run/SaveSystem.h"
 #include "substances/Recipes.h"
+#include "tutorial/TutorialCourse.h"
+#include "tutorial/TutorialHandler.h"
+#include "world/BuildingEntity.h"
 #include "world/LayerFinishPanel.h"
 #include "world/WorldGeneration.h"
 
@@ -238,6 +243,17 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (open == (w[2] == "open")) return std::nullopt;
     return std::string("the story panel is ") + (open ? "open" : "closed");
   }
+  if (what == "pref") {
+    if (n != 4) return usage("pref KEY OP NUMBER");
+    return Compare(w[1], static_cast<float>(ZQPrefs::GetInt(w[1])), w[2], w[3]);
+  }
+  if (what == "course") {
+    if (n != 2) return usage("course NAME|none");
+    TutorialHandler* t = TutorialHandler::main;
+    const std::string name = t && t->activeCourse ? t->activeCourse->LocaleName() : "none";
+    if (name == w[1]) return std::nullopt;
+    return "the running course is " + name;
+  }
   if (!body) return "there is no player";
   if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};
   if (what == "craftable") {
@@ -261,6 +277,12 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     for (const auto& entry : FieldTable<Body>())
       if (auto v = FieldValue(*body, entry.name)) bodyAtMark_.emplace_back(entry.name, *v);
     return std::nullopt;
+  }
+  if (what == "player") {
+    if (n != 4 || (w[1] != "x" && w[1] != "y")) return usage("player x|y OP NUMBER");
+    auto p = PlayerPos();
+    if (!p) return "the player has no position";
+    return Compare("the player's " + w[1], w[1] == "x" ? p->x : p->y, w[2], w[3]);
   }
   if (what == "moved" || what == "rose" || what == "dug") {
     if (n != 2) return usage("moved|rose|dug AMOUNT");
@@ -397,6 +419,13 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     }
     return seen;
   }
+  if (what == "text") {
+    if (n < 2) return usage("text WORDS");
+    std::string words = w[1];
+    for (size_t i = 2; i < n; ++i) words += " " + w[i];
+    if (ShownText(words)) return std::nullopt;
+    return "no shown text has \"" + words + "\"";
+  }
   if (what == "alert") {
     if (n < 2) return usage("alert WORDS");
     std::string words = w[1];
@@ -476,6 +505,34 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
       return std::nullopt;
     }
     eng::Vector3 p = best->gameObject()->transform().position();
+    return OnScreen({p.x, p.y}, why);
+  }
+  if (what == "building") {
+    if (w.size() != 2) {
+      *why = "use: building ID";
+      return std::nullopt;
+    }
+    // The nearest world object of that id, at the middle of its picture.
+    const BuildingEntity* best = nullptr;
+    float bestDist = std::numeric_limits<float>::max();
+    for (BuildingEntity* b : eng::Engine::FindObjectsOfType<BuildingEntity>()) {
+      if (b->id != w[1] || !b->gameObject()->activeInHierarchy()) continue;
+      const eng::Vector3 p = b->transform().position();
+      const float d = eng::Vector2::Distance({p.x, p.y}, *pos);
+      if (d < bestDist) {
+        bestDist = d;
+        best = b;
+      }
+    }
+    if (!best) {
+      *why = "there is no " + w[1] + " in the world";
+      return std::nullopt;
+    }
+    if (const auto* sr = best->GetComponent<eng::SpriteRenderer>(); sr && sr->sprite) {
+      const eng::Rect r = sr->worldBounds();
+      return OnScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, why);
+    }
+    const eng::Vector3 p = best->transform().position();
     return OnScreen({p.x, p.y}, why);
   }
   if (what == "cell" || what == "slot") {

@@ -37,6 +37,9 @@
 #include "player/Climbable.h"
 #include "tutorial/BasicCourse.h"
 #include "tutorial/EscapeCourse.h"
+#include "tutorial/SandboxCourse.h"
+#include "tutorial/SettleOnGround.h"
+#include "tutorial/TerminalScript.h"
 #include "tutorial/TutorialDoor.h"
 #include "tutorial/TutorialHandler.h"
 #include "tutorial/ZQSevenProgress.h"
@@ -306,34 +309,6 @@ GameObject* BuildFacility(const eng::TemplateContext& ctx) {
   return root;
 }
 
-// Lets a loose trigger object sink to the ground below it once the claw lets go.
-class SettleOnGround : public eng::Component {
- public:
-  float fallSpeed = 0;
-  void FixedUpdate() override {
-    TutorialHandler* t = TutorialHandler::main;
-    if (t && t->grabInfo.owner.get() == gameObject()) {
-      fallSpeed = 0;
-      return;
-    }
-    const float dt = eng::Time::fixedDeltaTime();
-    const eng::Vector3 p = transform().position();
-    // The object's pivot is its foot; the ray starts a little above it so a
-    // foot resting on the floor still finds that floor.
-    const float lift = 0.25f;
-    eng::RaycastHit2D hit =
-        eng::Physics2D::Raycast({p.x, p.y + lift}, {0, -1}, 64 + lift, eng::LayerMask::GetMask({"Ground"}));
-    if (!hit) return;
-    const float floor = hit.point.y;
-    if (p.y <= floor + 0.001f) {
-      fallSpeed = 0;
-      return;
-    }
-    fallSpeed = std::min(fallSpeed + 55 * dt, 40.0f);
-    transform().SetPosition({p.x, std::max(floor, p.y - fallSpeed * dt), p.z});
-  }
-};
-
 // The barbed-wire fence the obstacle chapter drops: the layers' fence, which
 // settles on the ground below it once the claw lets go.
 GameObject* BuildFence(const eng::TemplateContext& ctx) {
@@ -352,6 +327,9 @@ void RegisterAll() {
                                       [](GameObject* go) { return go->AddComponent<BasicCourse>(); });
   TutorialHandler::RegisterCourseType(EscapeCourse::kTypeName,
                                       [](GameObject* go) { return go->AddComponent<EscapeCourse>(); });
+  eng::Templates::Register(TerminalScript::kTemplate, TerminalScript::Build);
+  TutorialHandler::RegisterCourseType(SandboxCourse::kTypeName,
+                                      [](GameObject* go) { return go->AddComponent<SandboxCourse>(); });
 }
 }  // namespace tutorial_facility
 

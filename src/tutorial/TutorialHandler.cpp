@@ -160,6 +160,7 @@ void TutorialHandler::Ungrab() {
       t->SetPosition({handPos.x, handPos.y, t->position().z});
     }
     grabInfo.transform = nullptr;
+    grabInfo.owner = {};
   }
   if (grabInfo.kind == 0) {
     if (Body* b = body()) {

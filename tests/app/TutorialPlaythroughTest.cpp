@@ -1,10 +1,13 @@
-// The basic course played in the real game by a script of keys and mouse
-// moves, headless, synchronised on the course's step log lines: walking, the
-// ladders and the shelf, eating, the rake, the obstacle's cable, the game
-// speed, the cut arm bandaged through the health panel and its minigame, the
-// infection disinfected, a trash bag and a small pack filled and worn, rope,
-// canvas and a foliage bag crafted, a workout and a nap; then the menu, where
-// the finished course lets a new run start.
+// The tutorial's courses played in the real game by scripts of keys and mouse
+// moves, headless, from the menu with a new player's data folder. The scripts
+// check the game's state as they go (`check` lines) and fail the run with
+// status 3 at the first check that does not hold.
+//
+// The basic course: walking, the ladders and the shelf, eating, the rake, the
+// obstacle's cable, the game speed, the cut arm bandaged through the health
+// panel and its minigame, the infection disinfected, a trash bag and a small
+// pack filled and worn, rope, canvas and a foliage bag crafted, a workout and a
+// nap; then the menu, where the finished course lets a new run start.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,31 +19,66 @@
 
 #include "support/EngineFixture.h"
 
-TEST(TutorialPlaythroughTest, TheScriptedPlayerFinishesTheBasicCourseAndThenStartsARun) {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct CourseRun {
+  int status = -1;
+  std::string log;    // the console log of the run
+  std::string prefs;  // the preference store it left
+};
+
+// Plays a script of tests/app from the menu in a data folder that holds only `prefs`
+// (nothing when empty).
+CourseRun PlayScript(const std::string& script, int frames, const std::string& prefs = {}) {
   test::TempDir dir;
   const auto data = dir.path() / "data";
   std::filesystem::create_directories(data);
-  const std::string script = std::string(VESSRIN_APP_TEST_DIR) + "/basic-course.script";
-  std::string cmd = std::string(VESSRIN_BINARY) + " --headless --scene PreGen --frames 30000 --frame-time 0.05" +
-                    " --seed 7 --data-dir " + data.string() + " --input-script " + script + " >/dev/null 2>&1";
+  if (!prefs.empty()) std::ofstream(data / "prefs.json") << prefs;
+  const std::string path = std::string(VESSRIN_APP_TEST_DIR) + "/" + script;
+  std::string cmd = std::string(VESSRIN_BINARY) + " --headless --scene PreGen --frames " + std::to_string(frames) +
+                    " --frame-time 0.05 --seed 7 --data-dir " + data.string() + " --input-script " + path +
+                    " --script-log " + (dir.path() / "script.log").string() + " >/dev/null 2>&1";
+  CourseRun run;
   int rc = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(rc));
-  EXPECT_EQ(WEXITSTATUS(rc), 0);
-  std::ifstream in(data / "Logs" / "vessrin-console.log");
-  std::stringstream log;
-  log << in.rdbuf();
-  const std::string text = log.str();
+  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  run.log = ReadAll(data / "Logs" / "vessrin-console.log");
+  run.prefs = ReadAll(data / "prefs.json");
+  if (run.status != 0) ADD_FAILURE() << script << ":\n" << ReadAll(dir.path() / "script.log");
+  return run;
+}
+
+bool Logged(const CourseRun& run, const std::string& line) { return run.log.find(line + "\n") != std::string::npos; }
+
+}  // namespace
+
+TEST(TutorialPlaythroughTest, TheScriptedPlayerFinishesTheBasicCourseAndThenStartsARun) {
+  const CourseRun run = PlayScript("basic-course.script", 30000);
+  EXPECT_EQ(run.status, 0);
   for (int step : {8, 14, 21, 23, 30, 33, 38, 44, 46, 50, 52, 53, 57, 58, 59, 60, 65, 66, 67, 68, 70, 74, 76, 79, 82, 83, 86, 87, 88, 89, 96,
                    97, 100, 101, 104, 105})
-    EXPECT_NE(text.find("[Tutorial] basicscourse step " + std::to_string(step) + "\n"), std::string::npos) << step;
-  EXPECT_EQ(text.find("[Tutorial] escape attempt"), std::string::npos);
+    EXPECT_TRUE(Logged(run, "[Tutorial] basicscourse step " + std::to_string(step))) << step;
+  EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
 
   // What the course leaves in the preferences: the menu's unlock, the course's
   // completion (written without a save of its own, so on closing) and the
   // front-end's record.
-  std::ifstream prefs(data / "prefs.json");
-  std::stringstream p;
-  p << prefs.rdbuf();
   for (const char* key : {"\"didbasiccourse\": 1", "\"tutcomplete0\": 1", "\"ZQSevenTutorialBasicDone\": 1"})
-    EXPECT_NE(p.str().find(key), std::string::npos) << key << " in " << p.str();
+    EXPECT_NE(run.prefs.find(key), std::string::npos) << key << " in " << run.prefs;
+}
+
+// The sandbox, open to a new player: out of the facility, the terminal
+// dropped beside the body, its console opened; no escape outside the bounds.
+TEST(TutorialPlaythroughTest, TheSandboxDropsATerminalThatOpensTheConsole) {
+  const CourseRun run = PlayScript("sandbox-course.script", 3000);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(Logged(run, "[Tutorial] sandbox step 5"));
+  EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
+  EXPECT_EQ(run.prefs.find("tutcomplete4"), std::string::npos) << run.prefs;
 }
