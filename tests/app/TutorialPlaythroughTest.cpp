@@ -82,3 +82,15 @@ TEST(TutorialPlaythroughTest, TheSandboxDropsATerminalThatOpensTheConsole) {
   EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
   EXPECT_EQ(run.prefs.find("tutcomplete4"), std::string::npos) << run.prefs;
 }
+
+// The escape: the player leaves the facility during the basic course; the claw
+// seizes the body, the body is wounded and knocked out, the breach is recorded
+// and the menu comes back, with the basic course not completed.
+TEST(TutorialPlaythroughTest, LeavingTheFacilityDuringACoursePlaysTheEscapeBackToTheMenu) {
+  const CourseRun run = PlayScript("escape-course.script", 4000);
+  EXPECT_EQ(run.status, 0);
+  for (int step = 1; step <= 9; ++step)
+    EXPECT_TRUE(Logged(run, "[Tutorial] escapecourse step " + std::to_string(step))) << step;
+  EXPECT_NE(run.prefs.find("\"zq.ach.LEVELONEBREACH\": 1"), std::string::npos) << run.prefs;
+  EXPECT_EQ(run.prefs.find("\"tutcomplete0\": 1"), std::string::npos) << run.prefs;
+}
