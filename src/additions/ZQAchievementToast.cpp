@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
-#include "core/UIUtil.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
-#include "engine/sprite/Sprite.h"
-#include "engine/ui/UiCanvas.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiRectTransform.h"
-#include "engine/ui/UiText.h"
-
-namespace ui = eng::ui;
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiStyle.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/sprite/Texture.h"
 
 ZQAchievementToast* ZQAchievementToast::instance = nullptr;
 
@@ -22,18 +18,6 @@ const bool kRegistered = [] {
   eng::Statics::RegisterReset("ZQAchievementToast", [] { ZQAchievementToast::instance = nullptr; });
   return true;
 }();
-
-ui::Text* Line(eng::GameObject* parent, float size, eng::Color color, float y) {
-  auto* go = eng::GameObject::Create("Text", parent);
-  UIUtil::PlaceRect(go, {0, 1}, {1, 1}, {0, 1}, {14, y}, {-28, 28});
-  auto* t = go->AddComponent<ui::Text>();
-  t->fontSize = size;
-  t->color = color;
-  t->enableWordWrapping = false;
-  t->overflowMode = ui::Text::Overflow::Ellipsis;
-  t->raycastTarget = false;
-  return t;
-}
 }  // namespace
 
 float ZQAchievementToast::SlideEase(float t) {
@@ -51,32 +35,10 @@ void ZQAchievementToast::Show(const std::string& title, const std::string& name)
   if (!instance->running) instance->StartRoutine(instance->ShowRoutine());
 }
 
-void ZQAchievementToast::Awake() {
-  instance = this;
-  Build();
-}
+void ZQAchievementToast::Awake() { instance = this; }
 
 void ZQAchievementToast::OnDestroy() {
   if (instance == this) instance = nullptr;
-}
-
-void ZQAchievementToast::Build() {
-  eng::GameObject* root = gameObject();
-  root->AddComponent<ui::Canvas>()->SetSortingOrder(kSortingOrder);
-  auto* scaler = root->AddComponent<ui::CanvasScaler>();
-  scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1280, 720};
-  scaler->matchWidthOrHeight = 1;
-  auto* panelGo = eng::GameObject::Create("Panel", root);
-  panel = UIUtil::PlaceRect(panelGo, {1, 0}, {1, 0}, {1, 0}, {kX, kHiddenY}, {300, 74});
-  auto* back = panelGo->AddComponent<ui::Image>();
-  back->sprite = eng::Sprite::Solid(4, 4, eng::Color::white(), 4);
-  back->color = {0.09f, 0.11f, 0.14f, 0.94f};
-  back->raycastTarget = false;
-  titleText = Line(panelGo, 15, {0.62f, 0.68f, 0.74f, 1}, -12);
-  nameText = Line(panelGo, 21, eng::Color::white(), -34);
-  UIUtil::PutOnUiLayer(root);
-  panelGo->SetActive(false);
 }
 
 eng::Routine ZQAchievementToast::ShowRoutine() {
@@ -84,13 +46,13 @@ eng::Routine ZQAchievementToast::ShowRoutine() {
   while (!queue.empty()) {
     auto [head, name] = queue.front();
     queue.pop_front();
-    titleText->SetText(head);
-    nameText->SetText(name);
-    panel->gameObject()->SetActive(true);
+    titleText = head;
+    nameText = name;
+    panelActive = true;
     co_await Slide(kHiddenY, kShownY);
     co_await eng::WaitRealSeconds(kHoldSeconds);
     co_await Slide(kShownY, kHiddenY);
-    panel->gameObject()->SetActive(false);
+    panelActive = false;
   }
   running = false;
 }
@@ -98,8 +60,34 @@ eng::Routine ZQAchievementToast::ShowRoutine() {
 eng::Routine ZQAchievementToast::Slide(float fromY, float toY) {
   // Real time: the toast keeps its pace under pause and game speed.
   for (float t = 0; t < 1; t += eng::Time::unscaledDeltaTime() / kSlideSeconds) {
-    panel->SetAnchoredPosition({kX, fromY + SlideEase(t) * (toY - fromY)});
+    panelPosition = {kX, fromY + SlideEase(t) * (toY - fromY)};
     co_await eng::NextFrame();
   }
-  panel->SetAnchoredPosition({kX, toY});
+  panelPosition = {kX, toY};
+}
+
+eng::Rect ZQAchievementToast::PanelRect(eng::Vector2 screen) const {
+  const float u = screen.y / kReferenceHeight;
+  return {screen.x + (panelPosition.x - kPanelSize.x) * u, screen.y - (panelPosition.y + kPanelSize.y) * u,
+          kPanelSize.x * u, kPanelSize.y * u};
+}
+
+void ZQAchievementToast::OnGUI() {
+  if (!panelActive) return;
+  eng::GUI::SetDepth(kGuiDepth);
+  auto* gui = eng::GuiSystem::active();
+  const eng::Vector2 screen = gui ? gui->screenSize() : eng::Vector2{1280, 720};
+  const float u = screen.y / kReferenceHeight;
+  const eng::Rect r = PanelRect(screen);
+  eng::GUI::DrawTexture(r, eng::Texture::White(), eng::ScaleMode::StretchToFill, true, 0,
+                        eng::Color(0.09f, 0.11f, 0.14f, 0.94f));
+  auto line = [&](const std::string& text, float size, eng::Color color, float top) {
+    eng::GUIStyle style;
+    style.fontSize = std::max(1, static_cast<int>(size * u + 0.5f));
+    style.normal.textColor = color;
+    style.clipping = eng::TextClipping::Clip;
+    eng::GUI::Label({r.x + 14 * u, r.y + top * u, r.width - 28 * u, 28 * u}, text, style);
+  };
+  line(titleText, 15, {0.62f, 0.68f, 0.74f, 1}, 12);
+  line(nameText, 21, eng::Color::white(), 34);
 }

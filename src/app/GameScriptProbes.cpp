@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "additions/ZQAchievements.h"
 #include "body/Body.h"
 #include "body/FieldTable.h"
 #include "body/Limb.h"
@@ -236,6 +237,11 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     bool has = SaveSystem::HasSave();
     if (has == (w[1] == "exists")) return std::nullopt;
     return has ? "a save exists" : "there is no save";
+  }
+  if (what == "achievement") {
+    if (n != 2) return usage("achievement ID");
+    if (ZQAchievements::Has(w[1])) return std::nullopt;
+    return "the achievement " + w[1] + " is not held";
   }
   // The story panel shows in the menu as well as in a run.
   if (what == "panel" && n == 3 && w[1] == "story" && (w[2] == "open" || w[2] == "closed")) {

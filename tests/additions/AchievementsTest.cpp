@@ -15,9 +15,6 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/ui/UiCanvas.h"
-#include "engine/ui/UiRectTransform.h"
-#include "engine/ui/UiText.h"
 #include "player/GlobalDark.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "support/EngineFixture.h"
@@ -27,8 +24,8 @@ namespace {
 class AchievementsTest : public test::EngineTest {
  protected:
   ZQAchievementToast* toast() { return ZQAchievementToast::instance; }
-  bool shown() { return toast() && toast()->panel->gameObject()->activeSelf(); }
-  float y() { return toast()->panel->anchoredPosition().y; }
+  bool shown() { return toast() && toast()->panelActive; }
+  float y() { return toast()->panelPosition.y; }
   void stepReal(float seconds) { step(static_cast<int>(seconds * 60 + 0.5f), 1.0f / 60); }
   void UseLanguage(const char* code) {
     ZQLanguageV106::SeedBundledLanguages();
@@ -49,8 +46,8 @@ TEST_F(AchievementsTest, AnUnlockIsStoredOnceAndAnnouncedOnce) {
   ASSERT_NE(toast(), nullptr);
   step(1);
   EXPECT_TRUE(shown());
-  EXPECT_EQ(toast()->nameText->text(), "Good as New");
-  EXPECT_EQ(toast()->titleText->text(), "Achievement Unlocked");
+  EXPECT_EQ(toast()->nameText, "Good as New");
+  EXPECT_EQ(toast()->titleText, "Achievement Unlocked");
   // A repeated report writes and shows nothing.
   EXPECT_FALSE(ZQAchievements::Unlock("GOODASNEW", false));
   SteamManager::TryUnlockAchievement("GOODASNEW", false);
@@ -79,7 +76,7 @@ TEST_F(AchievementsTest, AnIdOutsideTheTableIsStoredAndNamedByItself) {
   EXPECT_EQ(ZQAchievements::Description("MADEUP_BY_CONSOLE", false, &found), "");
   EXPECT_FALSE(found);
   step(1);
-  EXPECT_EQ(toast()->nameText->text(), "MADEUP_BY_CONSOLE");
+  EXPECT_EQ(toast()->nameText, "MADEUP_BY_CONSOLE");
 }
 
 TEST_F(AchievementsTest, TheTableHoldsFortyRowsWithTheirTexts) {
@@ -103,20 +100,17 @@ TEST_F(AchievementsTest, ThreeUnlocksInOneFrameToastOneAfterAnother) {
   for (const char* id : {"WRONGWAY", "LIGHTFOOTED", "HOARDER"}) SteamManager::TryUnlockAchievement(id, false);
   ASSERT_NE(toast(), nullptr);
   EXPECT_EQ(toast()->queue.size(), 2u);  // the first is already on its way in
-  auto* canvas = toast()->gameObject()->GetComponent<eng::ui::Canvas>();
-  ASSERT_NE(canvas, nullptr);
-  EXPECT_EQ(canvas->sortingOrder(), 32000);
   for (const char* name : {"Wrong Way", "Lightfooted", "Hoarder"}) {
     step(1);
     ASSERT_TRUE(shown()) << name;
-    EXPECT_EQ(toast()->nameText->text(), name);
+    EXPECT_EQ(toast()->nameText, name);
     EXPECT_LT(y(), 12);  // sliding in from below the edge
     stepReal(0.4f);
     EXPECT_FLOAT_EQ(y(), 12) << name;
-    EXPECT_FLOAT_EQ(toast()->panel->anchoredPosition().x, -12);
+    EXPECT_FLOAT_EQ(toast()->panelPosition.x, -12);
     stepReal(3.9f);
     EXPECT_FLOAT_EQ(y(), 12) << name;  // four seconds on show
-    EXPECT_EQ(toast()->nameText->text(), name);
+    EXPECT_EQ(toast()->nameText, name);
     stepReal(0.4f - 1.0f / 60);  // out again; the next one starts in the same frame
   }
   step(2);
@@ -127,6 +121,11 @@ TEST_F(AchievementsTest, ThreeUnlocksInOneFrameToastOneAfterAnother) {
   SteamManager::TryUnlockAchievement("MINDWIPE", false);
   stepReal(0.4f);
   EXPECT_FLOAT_EQ(y(), 12);
+  // Bottom-right, 12 reference pixels in from both edges, scaled by the screen's height.
+  const eng::Rect r = toast()->PanelRect({2560, 1440});
+  EXPECT_FLOAT_EQ(r.x + r.width, 2560 - 24);
+  EXPECT_FLOAT_EQ(r.y + r.height, 1440 - 24);
+  EXPECT_FLOAT_EQ(r.width, 600);
 }
 
 TEST_F(AchievementsTest, TheToastsHeadFollowsTheInterfaceLanguage) {
@@ -143,7 +142,7 @@ TEST_F(AchievementsTest, TheToastsHeadFollowsTheInterfaceLanguage) {
     UseLanguage(c.code);
     const std::string id = std::string("LANG_") + c.code;
     SteamManager::TryUnlockAchievement(id, false);
-    EXPECT_EQ(toast()->queue.empty() ? toast()->titleText->text() : toast()->queue.back().first, c.head) << c.code;
+    EXPECT_EQ(toast()->queue.empty() ? toast()->titleText : toast()->queue.back().first, c.head) << c.code;
   }
 }
 
