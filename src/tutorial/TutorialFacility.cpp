@@ -37,6 +37,7 @@
 #include "player/Climbable.h"
 #include "tutorial/BasicCourse.h"
 #include "tutorial/EscapeCourse.h"
+#include "tutorial/MovementCourse.h"
 #include "tutorial/SandboxCourse.h"
 #include "tutorial/SettleOnGround.h"
 #include "tutorial/TerminalScript.h"
@@ -201,15 +202,19 @@ void BuildCanvas(TutorialHandler* h) {
 
 // A climbable path the body grabs while "up" is held and travels along: a
 // ladder (two points) or a cable (a polyline), and its drawing.
-void Climb(GameObject* parent, const std::string& name, std::vector<Vector2> points, bool ladder) {
+// `local`: the points and the drawing are in the object's own space (templates).
+GameObject* Climb(GameObject* parent, const std::string& name, std::vector<Vector2> points, bool ladder,
+                  bool local = false) {
   GameObject* go = GameObject::Create(name, parent);
-  go->transform().SetPosition({points[0].x, points[0].y, 0.4f});
+  if (!local) go->transform().SetPosition({points[0].x, points[0].y, 0.4f});
   auto* c = go->AddComponent<Climbable>();
   c->points = points;
+  c->localPoints = local;
   c->climbSounds = {"ladder1", "ladder2"};
   auto line = [&](std::vector<eng::Vector3> pts, float width, Color col) {
     auto* part = GameObject::Create("Line", go);
     auto* lr = part->AddComponent<eng::LineRenderer>();
+    lr->useWorldSpace = !local;
     lr->startWidth = lr->endWidth = width;
     lr->startColor = lr->endColor = col;
     lr->SetPositions(std::move(pts));
@@ -218,11 +223,12 @@ void Climb(GameObject* parent, const std::string& name, std::vector<Vector2> poi
     std::vector<eng::Vector3> pts;
     for (const Vector2& p : points) pts.push_back({p.x, p.y + 1.2f, 0.4f});  // held at hand height
     line(std::move(pts), 0.14f, {0.55f, 0.47f, 0.3f, 1});
-    return;
+    return go;
   }
   const float x = points[0].x, y0 = points[0].y, y1 = points[1].y;
   for (float side : {-0.4f, 0.4f}) line({{x + side, y0, 0.4f}, {x + side, y1, 0.4f}}, 0.12f, {0.55f, 0.5f, 0.3f, 1});
   for (float y = y0 + 0.5f; y < y1; y += 1) line({{x - 0.4f, y, 0.4f}, {x + 0.4f, y, 0.4f}}, 0.1f, {0.5f, 0.45f, 0.28f, 1});
+  return go;
 }
 
 GameObject* BuildFacility(const eng::TemplateContext& ctx) {
@@ -328,6 +334,13 @@ void RegisterAll() {
   TutorialHandler::RegisterCourseType(EscapeCourse::kTypeName,
                                       [](GameObject* go) { return go->AddComponent<EscapeCourse>(); });
   eng::Templates::Register(TerminalScript::kTemplate, TerminalScript::Build);
+  // Ladders of whole lengths for the course areas, their foot at the object.
+  for (int n = 1; n <= kMaxLadderLength; ++n)
+    eng::Templates::Register(kLadderTemplatePrefix + std::to_string(n), [n](const eng::TemplateContext& ctx) {
+      return Climb(ctx.parent, "Ladder", {{0, 0}, {0, static_cast<float>(n)}}, true, true);
+    });
+  TutorialHandler::RegisterCourseType(MovementCourse::kTypeName,
+                                      [](GameObject* go) { return go->AddComponent<MovementCourse>(); });
   TutorialHandler::RegisterCourseType(SandboxCourse::kTypeName,
                                       [](GameObject* go) { return go->AddComponent<SandboxCourse>(); });
 }

@@ -6,6 +6,9 @@
 namespace tutorial_facility {
 // The obstacle chapter's fence, dispensed by the claw.
 inline constexpr const char* kTutorialFenceTemplate = "Special/TutorialFence";
+// A ladder of length n (1 to kMaxLadderLength) is the template kLadderTemplatePrefix + n.
+inline constexpr const char* kLadderTemplatePrefix = "Special/TutorialLadder";
+inline constexpr int kMaxLadderLength = 64;
 // Registers the facility template, the turret templates and the course types.
 void RegisterAll();
 }  // namespace tutorial_facility

@@ -94,3 +94,15 @@ TEST(TutorialPlaythroughTest, LeavingTheFacilityDuringACoursePlaysTheEscapeBackT
   EXPECT_NE(run.prefs.find("\"zq.ach.LEVELONEBREACH\": 1"), std::string::npos) << run.prefs;
   EXPECT_EQ(run.prefs.find("\"tutcomplete0\": 1"), std::string::npos) << run.prefs;
 }
+
+// The movement course, for a player who has been down to layer 2: the climb,
+// the ladders down the ledges, the mini barrel carried down into the pocket,
+// the run; its completion recorded and the menu back.
+TEST(TutorialPlaythroughTest, TheMovementCourseIsRunToItsEndAndRecorded) {
+  const CourseRun run = PlayScript("movement-course.script", 9000, R"({"ints": {"deepestlayer": 2}})");
+  EXPECT_EQ(run.status, 0);
+  for (int step = 1; step <= 20; ++step)
+    EXPECT_TRUE(Logged(run, "[Tutorial] movementcourse step " + std::to_string(step))) << step;
+  EXPECT_NE(run.prefs.find("\"tutcomplete3\": 1"), std::string::npos) << run.prefs;
+  EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
+}
