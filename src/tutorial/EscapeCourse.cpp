@@ -12,17 +12,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "player/GlobalDark.h"
 #include "run/PreGenScene.h"
 #include "tutorial/TutorialDoor.h"
 #include "tutorial/TutorialHandler.h"
-
-namespace {
-eng::Vector2 BodyPos(Body* b) {
-  const eng::Vector3 p = b->transform().position();
-  return {p.x, p.y};
-}
-}  // namespace
 
 eng::Routine EscapeCourse::Sequence() {
   TutorialHandler* t = tutorial();
@@ -39,8 +31,8 @@ eng::Routine EscapeCourse::Sequence() {
   LogStep(3);
   t->Speak(Locale::GetOther("escapecourse2"));
   LogStep(4);
-  while (t->ClawDistance(BodyPos(b)) > 0.5f) {
-    t->handPos = BodyPos(b);
+  while (t->ClawDistance(BodyPosition()) > 0.5f) {
+    t->handPos = BodyPosition();
     co_await eng::NextFrame();
   }
   for (const auto& h : t->turrets)
@@ -70,9 +62,7 @@ eng::Routine EscapeCourse::Sequence() {
   co_await eng::WaitUntil([b] { return !b->conscious(); });
   LogStep(8);
   SteamManager::TryUnlockAchievement("LEVELONEBREACH", true);
-  GlobalDark::CheckForDark();
-  if (GlobalDark::main) GlobalDark::main->Darken();
-  co_await eng::WaitUntil([] { return !GlobalDark::main || !GlobalDark::main->IsDarkening(); });
+  co_await FadeToBlack();
   LogStep(9);
   eng::Engine::current().LoadScene(pregen::kSceneName);
   co_await eng::NextFrame();

@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "items/Item.h"
-#include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
 #include "run/PreGenScene.h"
 #include "tutorial/TutorialHandler.h"
@@ -15,14 +14,8 @@
 #include "world/WorldGeneration.h"
 
 namespace {
-eng::Vector2 BodyPos() {
-  Body* b = TutorialCourse::body();
-  if (!b) return {};
-  const eng::Vector3 p = b->transform().position();
-  return {p.x, p.y};
-}
-float X() { return BodyPos().x; }
-float Y() { return BodyPos().y; }
+float X() { return TutorialCourse::BodyPosition().x; }
+float Y() { return TutorialCourse::BodyPosition().y; }
 }  // namespace
 
 void MovementCourse::Say(const char* key) {
@@ -54,7 +47,7 @@ void MovementCourse::ReturnBarrel() {
   Body* b = body();
   Item* it = state_->it.get();
   if (!b || !it || b->HoldingItem(it)) return;
-  const eng::Vector2 p = BodyPos();
+  const eng::Vector2 p = BodyPosition();
   it->transform().SetPosition({p.x, p.y, it->transform().position().z});
 }
 
@@ -105,9 +98,7 @@ eng::Routine MovementCourse::Sequence() {
   State* st = state_.get();
   LogStep(1);
   t->checkForEscape = false;
-  GlobalDark::CheckForDark();
-  if (GlobalDark::main) GlobalDark::main->Darken();
-  co_await eng::WaitUntil([] { return !GlobalDark::main || !GlobalDark::main->IsDarkening(); });
+  co_await FadeToBlack();
 
   LogStep(2);
   BuildArea();
@@ -214,9 +205,7 @@ eng::Routine MovementCourse::Sequence() {
   co_await eng::WaitUntil([] { return !TutorialHandler::main || TutorialHandler::main->finishedTalking(); });
   LogStep(19);
   TutorialHandler::CompleteTut(kCourseIndex);
-  GlobalDark::CheckForDark();
-  if (GlobalDark::main) GlobalDark::main->Darken();
-  co_await eng::WaitUntil([] { return !GlobalDark::main || !GlobalDark::main->IsDarkening(); });
+  co_await FadeToBlack();
   LogStep(20);
   eng::Engine::current().LoadScene(pregen::kSceneName);
   co_await eng::NextFrame();

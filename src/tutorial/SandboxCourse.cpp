@@ -2,7 +2,6 @@
 
 #include "body/Body.h"
 #include "engine/core/Transform.h"
-#include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
 #include "tutorial/TutorialHandler.h"
 #include "world/StructureTemplate.h"
@@ -15,10 +14,7 @@ eng::Routine SandboxCourse::Sequence() {
   LogStep(1);
   t->checkForEscape = false;
   t->forcePlayerAlive = false;
-  GlobalDark::CheckForDark();
-  if (GlobalDark::main) GlobalDark::main->Darken();
-  // The body moves only once the screen is fully black.
-  co_await eng::WaitUntil([] { return !GlobalDark::main || !GlobalDark::main->IsDarkening(); });
+  co_await FadeToBlack();  // the body moves only once the screen is fully black
   LogStep(2);
   BuildArea();
   b->forceWalk = false;

@@ -3,6 +3,7 @@
 #include "body/Body.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
 #include "tutorial/TutorialHandler.h"
 #include "world/FluidManager.h"
@@ -10,13 +11,21 @@
 TutorialHandler* TutorialCourse::tutorial() { return TutorialHandler::main; }
 Body* TutorialCourse::body() { return PlayerCamera::main ? PlayerCamera::main->body : nullptr; }
 
-namespace {
-eng::Vector2 BodyPos() {
-  Body* b = TutorialCourse::body();
+eng::Vector2 TutorialCourse::BodyPosition() {
+  Body* b = body();
   if (!b) return {};
   const eng::Vector3 p = b->transform().position();
   return {p.x, p.y};
 }
+
+eng::Routine TutorialCourse::FadeToBlack() {
+  GlobalDark::CheckForDark();
+  if (GlobalDark::main) GlobalDark::main->Darken();
+  co_await eng::WaitUntil([] { return !GlobalDark::main || !GlobalDark::main->IsDarkening(); });
+}
+
+namespace {
+eng::Vector2 BodyPos() { return TutorialCourse::BodyPosition(); }
 
 eng::Routine Deliver(std::string id, bool toBody, eng::Vector2 pos) {
   TutorialHandler* t = TutorialHandler::main;

@@ -23,6 +23,10 @@ class TutorialCourse : public eng::Component {
 
   static TutorialHandler* tutorial();
   static Body* body();
+  // Where the body stands (the origin without one).
+  static eng::Vector2 BodyPosition();
+  // Darkens the screen and waits until it is fully black (the fade then lifts by itself).
+  static eng::Routine FadeToBlack();
 
   // Hands an item to the player: dispense, lift, bring above the body, let go.
   static eng::Routine GiveItemToBody(std::string item);
