@@ -262,6 +262,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
   }
   if (!body) return "there is no player";
   if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};
+  if (what == "cargo") return body->hasCargo ? Why{} : Why{"the body carries no cargo"};
   if (what == "craftable") {
     if (n != 2) return usage("craftable ITEM");
     bool known = false;

@@ -72,6 +72,7 @@ eng::Color Ink(char c) {
     case 'o': return {0.95f, 0.55f, 0.12f, 1};
     case 'y': return {0.98f, 0.88f, 0.25f, 1};
     case 'c': return {0.35f, 0.85f, 1, 1};
+    case 'b': return {0.12f, 0.36f, 0.92f, 1};
     case 'n': return {0.45f, 0.3f, 0.18f, 1};
     case 'm': return {0.3f, 0.42f, 0.22f, 1};
     case 'G': return {0.3f, 0.68f, 0.25f, 1};

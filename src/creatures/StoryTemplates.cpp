@@ -1,5 +1,6 @@
 #include "creatures/StoryTemplates.h"
 
+#include "creatures/BlueHeart.h"
 #include "creatures/CosmeticDoor.h"
 #include "creatures/EndLabScript.h"
 #include "creatures/GuardScript.h"
@@ -175,6 +176,7 @@ void StoryTemplates::RegisterAll() {
   GuardScript::RegisterTemplates();
   GuardSpawner::RegisterTemplates();
   CosmeticDoor::RegisterTemplates();
+  BlueHeart::RegisterTemplate();
   auto reg = [](const char* path, eng::TemplateFactory f) {
     if (!eng::Templates::Exists(path)) eng::Templates::Register(path, std::move(f));
   };

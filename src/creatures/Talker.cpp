@@ -11,6 +11,7 @@
 #include "body/Limb.h"
 #include "core/Locale.h"
 #include "core/Sound.h"
+#include "creatures/EndLabScript.h"
 #include "creatures/TraderScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -204,8 +205,14 @@ void Talker::Talk(const std::vector<std::string>& lines, Limb* limb, bool force,
   if (!body->conscious()) return;
   if (body->brainHealth <= 50 || body->mindWipe) return;
   if (!force && (body->totalHappiness() < -75 || body->traumaAmount > 80)) return;
-  std::string line = ReplaceLimb(Pick(lines), limb);
-  currentString = Distort(std::move(line));
+  std::string line = Pick(lines);
+  // During the lab escape a player carrying the cargo thinks of nothing else.
+  if (EndLabScript::instance && EndLabScript::instance->doingEscape && body->hasCargo) {
+    const bool combat = PlayerCamera::main && PlayerCamera::main->threatMusicTime > 0;
+    const std::vector<std::string> escape = Locale::GetCharacter(combat ? "labcommentcombat" : "labcommentcalm");
+    if (!escape.empty()) line = Pick(escape);
+  }
+  currentString = Distort(ReplaceLimb(std::move(line), limb));
   if (text) text->text.clear();
   timeSinceTalked = 0;
   if (resetTalkTimer) newTalkTime = 0;

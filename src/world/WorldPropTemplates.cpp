@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "creatures/BioTerminalScript.h"
+#include "creatures/ExperimentOscillate.h"
 #include "creatures/Talker.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -100,6 +102,16 @@ const std::map<std::string, Decorator>& Decorators() {
          go->AddComponent<MedStationScript>();
        }},
       {"scrapeater", [](eng::GameObject* go) { go->AddComponent<ScrapEaterScript>(); }},
+      {"bioterminal",
+       [](eng::GameObject* go) {
+         // The screen is the terminal's first child: a flip-book blinking between lit and dim.
+         eng::SpriteRenderer* screen = Lamp(go, "Screen", "Special/Pictures/bioterminalscreen", {0, 0.25f}, -3);
+         auto* blink = screen->gameObject()->AddComponent<ExperimentOscillate>();
+         blink->sprites = {screen->sprite, WorldObjectPictures::Get("Special/Pictures/bioterminalscreendim",
+                                                                    {0.25f, 0.25f}, {0.5f, 0.5f})};
+         blink->timePerFrame = 0.6f;
+         go->AddComponent<BioTerminalScript>();
+       }},
       {"drillpod", [](eng::GameObject* go) { go->AddComponent<DrillPod>(); }},
       {"Special/sandvinerope", [](eng::GameObject* go) { go->AddComponent<Climbable>(); }},
       {"Special/mushroomrope", [](eng::GameObject* go) { go->AddComponent<Climbable>(); }},

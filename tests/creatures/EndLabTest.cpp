@@ -5,6 +5,7 @@
 
 #include "additions/SteamManager.h"
 #include "core/KeyBinds.h"
+#include "core/Locale.h"
 #include "core/ZQInput.h"
 #include "core/ZQPrefs.h"
 #include "creatures/EndLabScript.h"
@@ -12,6 +13,7 @@
 #include "creatures/GuardSpawner.h"
 #include "creatures/HazardTemplates.h"
 #include "creatures/StoryTemplates.h"
+#include "creatures/Talker.h"
 #include "engine/render/Light2D.h"
 #include "items/GunShot.h"
 #include "items/ItemsFixture.h"
@@ -134,6 +136,32 @@ TEST_F(EndLabTest, TheEscapeEndingIsPeacefulOnlyWhenNoGuardDiedByThePlayersHand)
     EXPECT_TRUE(ZQAchievements::Has("COMPANYSWORST")) << c.name;
     EXPECT_EQ(ZQAchievements::Has("PACIFIST"), c.pacifist) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EndLabTest, DuringTheEscapeTheCargoCarrierSpeaksOnlyOfTheEscape) {
+  auto* talker = body->GetComponent<Talker>();
+  ASSERT_NE(talker, nullptr);
+  const auto said = [&](bool cargo, float threat) {
+    body->hasCargo = cargo;
+    cam->threatMusicTime = threat;
+    talker->Talk(std::vector<std::string>{"Nice weather."}, nullptr, true, false);
+    return talker->currentString;
+  };
+  const auto oneOf = [](const std::string& s, const std::string& key) {
+    for (const std::string& l : Locale::GetCharacter(key))
+      if (l == s) return true;
+    return false;
+  };
+  EXPECT_EQ(said(true, 0), "Nice weather.");  // no escape yet
+  ShootScientist();
+  ASSERT_TRUE(lab->doingEscape);
+  EXPECT_EQ(said(false, 0), "Nice weather.");  // nothing to carry out
+  EXPECT_TRUE(oneOf(said(true, 0), "labcommentcalm"));
+  EXPECT_TRUE(oneOf(said(true, 5), "labcommentcombat"));
 }
 
 }  // namespace

@@ -182,12 +182,14 @@ std::vector<TextRun> RichText::Parse(std::string_view src, Color baseColor, floa
   std::vector<float> sizes{baseSize};
   std::vector<Color> marks;
   std::vector<float> alphas;
+  std::vector<int> aligns;
   int bold = 0, italic = 0;
 
   auto current = [&]() {
     TextRun r;
     r.color = colors.back();
     if (!alphas.empty()) r.color.a = alphas.back();
+    r.align = aligns.empty() ? -1 : aligns.back();
     r.size = sizes.back();
     r.bold = baseBold || bold > 0;
     r.italic = baseItalic || italic > 0;
@@ -197,7 +199,7 @@ std::vector<TextRun> RichText::Parse(std::string_view src, Color baseColor, floa
   };
   auto sameStyle = [](const TextRun& a, const TextRun& b) {
     return a.spriteIndex < 0 && b.spriteIndex < 0 && a.color == b.color && a.size == b.size &&
-           a.bold == b.bold && a.italic == b.italic && a.marked == b.marked &&
+           a.bold == b.bold && a.italic == b.italic && a.marked == b.marked && a.align == b.align &&
            (!a.marked || a.markColor == b.markColor);
   };
   auto appendText = [&](std::string_view text, size_t offset) {
@@ -232,6 +234,15 @@ std::vector<TextRun> RichText::Parse(std::string_view src, Color baseColor, floa
               if (colors.size() > 1) colors.pop_back();
             } else if (auto c = ParseColor(tag.value)) {
               colors.push_back(*c);
+            } else {
+              handled = false;
+            }
+          } else if (n == "align") {
+            const std::string v = ToLower(tag.value);
+            if (tag.closing) {
+              if (!aligns.empty()) aligns.pop_back();
+            } else if (v == "left" || v == "center" || v == "right") {
+              aligns.push_back(v == "left" ? 0 : v == "center" ? 1 : 2);
             } else {
               handled = false;
             }

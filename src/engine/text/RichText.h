@@ -1,6 +1,6 @@
 #pragma once
 // Rich-text markup: <color=#rrggbb[aa]>, <color=name>, <color="name">,
-// <alpha=#aa>, <b>, <i>, <size=N>, <size=N%>, <mark[=#rrggbbaa]>,
+// <alpha=#aa>, <b>, <i>, <size=N>, <size=N%>, <mark[=#rrggbbaa]>, <align=left|center|right>,
 // <sprite index=N [tint=1]> and their closing tags. Unknown tags stay as
 // text; unclosed tags run to the end; a stray closing tag is dropped.
 #include <optional>
@@ -23,6 +23,7 @@ struct TextRun {
   int spriteIndex = -1;     // >= 0: an inline sprite from the text's sprite set
   bool spriteTint = false;  // tint=1: the sprite takes the run's colour
   size_t sourceOffset = 0;  // byte offset of the run's first character in the source
+  int align = -1;           // <align>: 0 left, 1 center, 2 right of the lines it starts; -1 the text's own
 };
 
 class RichText {

@@ -177,12 +177,18 @@ TextLayoutResult TextLayout::Layout(std::string_view text, const TextStyle& styl
   out.size = {widest, y};
 
   float boxWidth = wrapWidth > 0 ? wrapWidth : widest;
-  if (style.align != TextAlign::Left) {
-    for (auto& line : out.lines) {
-      float shift = boxWidth - line.width;
-      if (style.align == TextAlign::Center) shift *= 0.5f;
-      for (int k = line.firstGlyph; k < line.firstGlyph + line.glyphCount; ++k) glyphs[size_t(k)].x += shift;
+  for (auto& line : out.lines) {
+    // A line takes the <align> of the run it starts with, else the text's own.
+    TextAlign align = style.align;
+    if (line.glyphCount > 0) {
+      const int run = glyphs[size_t(line.firstGlyph)].run;
+      if (run >= 0 && run < int(out.runs.size()) && out.runs[size_t(run)].align >= 0)
+        align = static_cast<TextAlign>(out.runs[size_t(run)].align);
     }
+    if (align == TextAlign::Left) continue;
+    float shift = boxWidth - line.width;
+    if (align == TextAlign::Center) shift *= 0.5f;
+    for (int k = line.firstGlyph; k < line.firstGlyph + line.glyphCount; ++k) glyphs[size_t(k)].x += shift;
   }
   return out;
 }

@@ -102,6 +102,14 @@ TEST(TextLayoutTest, NewlinesAlignmentSizesAndGlyphWalk) {
   auto c = TextLayout::Layout("ab", st, 200);
   EXPECT_NEAR(c.glyphs[0].x, (200 - c.lines[0].width) / 2, 0.01f);
   st.align = TextAlign::Left;
+  // <align> sets the lines it starts, quoted or not; the tag is not drawn.
+  auto a = TextLayout::Layout("ab\n<alpha=#44><align=\"center\">cd\n<align=right>ef", st, 200);
+  ASSERT_EQ(a.lines.size(), 3u);
+  EXPECT_EQ(a.glyphs.size(), 8u);  // six letters and two line breaks
+  EXPECT_NEAR(a.glyphs[0].x, 0, 0.01f);
+  EXPECT_NEAR(a.glyphs[3].x, (200 - a.lines[1].width) / 2, 0.01f);
+  EXPECT_NEAR(a.glyphs.back().x + a.glyphs.back().advance, 200, 0.01f);
+  EXPECT_EQ(TextLayout::Layout("<align=middle>x", st).glyphs.size(), 15u);  // unknown: kept as text
   // Bigger and bold text is wider; tags do not count as glyphs.
   EXPECT_GT(TextLayout::Measure("<size=40>Wide</size>", st).x, TextLayout::Measure("Wide", st).x * 1.8f);
   EXPECT_GT(TextLayout::Measure("<b>Wide</b>", st).x, TextLayout::Measure("Wide", st).x);
