@@ -308,6 +308,8 @@ void ZQCommandChatOverlay::EnsureStyles() {
   h.alignment = eng::TextAnchor::UpperLeft;
   h.padding = {4, 4, 2, 2};
   h.normal.textColor = Color(0.93f, 0.96f, 1, 1);
+  // Descenders may reach below a line's box; the scroll view clips the log as a whole.
+  h.clipping = eng::TextClipping::Overflow;
   historyStyle = h;
   eng::GUIStyle t = skin.label;
   t.fontSize = n + 5;
