@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiText.h"
+#include "core/UIUtil.h"
 #include "run/PreRunScript.h"
 #include "run/PreRunTutorialWarning.h"
 
@@ -25,6 +27,15 @@ void Build(eng::Scene&) {
   auto* menu = canvasGo->AddComponent<PreRunScript>();
   menu->contentWarning = warning;
   menu->tutorialWarning = tutorialWarning;
+  // The version in the bottom-left corner; the port's front-end hides this
+  // canvas and draws its own.
+  auto* version = eng::GameObject::Create("Version", canvasGo);
+  UIUtil::PlaceRect(version, {0, 0}, {0, 0}, {0, 0}, {12, 8}, {420, 28});
+  auto* vt = version->AddComponent<eng::ui::Text>();
+  vt->fontSize = 18;
+  vt->alignment = eng::TextAnchor::LowerLeft;
+  vt->raycastTarget = false;
+  menu->versionText = vt;
 }
 }  // namespace
 

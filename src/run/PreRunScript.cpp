@@ -19,6 +19,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UiText.h"
 #include "player/GlobalDark.h"
 #include "run/SaveSystem.h"
 #include "run/ScrollableText.h"
@@ -71,8 +72,7 @@ void PreRunScript::Start() {
   RefreshLoadButton();
   UpdateCharacterText();
   UpdateEndImages();
-  // The compact menu leaves the run-settings list, the character select and
-  // the decorations to the port's front-end; there is no version label here.
+  if (versionText) versionText->SetText("v" + eng::Application::version());
 }
 
 std::string PreRunScript::FormatRunTime(double seconds) {

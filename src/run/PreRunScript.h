@@ -13,6 +13,7 @@
 
 namespace eng {
 class GameObject;
+namespace ui { class Text; }
 }
 class RunSettingDisplay;
 
@@ -31,6 +32,7 @@ class PreRunScript : public eng::Component {
   eng::GameObject* tutorialWarning = nullptr;
   eng::GameObject* creditsScreen = nullptr;
   eng::GameObject* customSettingContent = nullptr;  // absent in the port's compact menu
+  eng::ui::Text* versionText = nullptr;              // "v" and the build's version
 
   // What the Continue button shows.
   bool loadButtonInteractable = false;

@@ -7,7 +7,9 @@
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
+#include "port/frontend/ZQSpecialModeFadeGuard.h"
 #include "port/frontend/ZQStorySkipButton.h"
+#include "port/frontend/ZQVersionServices.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "run/PreGenScene.h"
 
@@ -24,6 +26,12 @@ void RegisterFrontendInstallers() {
                        [] { ZQSevenSettingsCompatMenu::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQCompactFpsCounter.Install",
                        [] { ZQCompactFpsCounter::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQVersionRuntimeAuthority.Install",
+                       [] { ZQVersionRuntimeAuthority::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQ701RuntimeVersionAuthority.Install",
+                       [] { ZQ701RuntimeVersionAuthority::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQSpecialModeFadeGuard.Install",
+                       [] { ZQSpecialModeFadeGuard::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQWorldLoadingRecovery.Install",
                        [] { ZQWorldLoadingRecovery::Install(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQStorySkipButton.Install",
