@@ -36,6 +36,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       auto* v = value("--screenshot");
       if (!v) return std::nullopt;
       o.screenshot = *v;
+    } else if (a == "--audio-capture") {
+      auto* v = value("--audio-capture");
+      if (!v) return std::nullopt;
+      o.audioCapture = *v;
     } else if (a == "--data-dir") {
       auto* v = value("--data-dir");
       if (!v) return std::nullopt;
@@ -98,6 +102,7 @@ std::string UsageText() {
          "  --headless          run without a window and without an audio device\n"
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   write the last frame as a PNG (works headless)\n"
+         "  --audio-capture F   headless: write what the mixer played as a WAV file\n"
          "  --data-dir DIR      persistent data folder (default $XDG_DATA_HOME/vessrin-drift,\n"
          "                      else ~/.local/share/vessrin-drift)\n"
          "  --seed N            seed of the global random generator\n"

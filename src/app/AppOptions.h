@@ -11,6 +11,7 @@ struct AppOptions {
   bool headless = false;
   int frames = -1;              // stop after N frames (-1: run until quit)
   std::string screenshot;       // PNG written from the last frame
+  std::string audioCapture;     // headless: WAV of everything the mixer played
   std::string dataDir;          // persistent data folder
   std::optional<uint32_t> seed; // global random seed
   std::string scene;            // first scene (default: the game's first scene)

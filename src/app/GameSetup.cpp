@@ -28,6 +28,7 @@
 #include "creatures/HazardTemplates.h"
 #include "creatures/StoryTemplates.h"
 #include "engine/core/Application.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Files.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/Input.h"
@@ -164,6 +165,15 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   }
   int frames = opts.frames;
   bool shot = !opts.screenshot.empty();
+  const bool capture = !opts.audioCapture.empty();
+  if (capture) {
+    eng::AudioSystem& audio = eng::AudioSystem::current();
+    if (audio.output() != eng::AudioSystem::Output::Null) {
+      std::fprintf(stderr, "vessrin: --audio-capture needs --headless\n");
+      return 2;
+    }
+    audio.StartCapture();
+  }
   for (int i = 0; frames < 0 || i < frames; ++i) {
     if (script) script->BeforeFrame(eng::InputSystem::current(), render);
     bool last = (frames >= 0 && i == frames - 1) || eng::Application::quitRequested() ||
@@ -176,6 +186,10 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   // Preferences written during play without a save of their own (a finished
   // course, a setting) reach the disk when the game closes.
   eng::PlayerPrefs::Save();
+  if (capture && !eng::AudioSystem::current().SaveCaptureWav(opts.audioCapture)) {
+    std::fprintf(stderr, "vessrin: the audio capture %s could not be written\n", opts.audioCapture.c_str());
+    return 1;
+  }
   if (shot && !eng::Files::Exists(opts.screenshot)) {
     std::fprintf(stderr, "vessrin: the screenshot %s could not be written\n", opts.screenshot.c_str());
     return 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "body/Body.h"
+#include "run/PantSound.h"
 #include "body/BodyServices.h"
 #include "body/Limb.h"
 #include "body/MindwipeScript.h"
@@ -52,13 +53,8 @@ void Body::HandlePeriodicChecks() {
 }
 
 void Body::MinuteTick() {
-  // A growl of the body's voice; the voice component plays it when present.
-  if (conscious() && charType != 2 && totalHappiness() < -15 && Chance(-totalHappiness() / 100)) {
-    body_services::SoundRequest r;
-    if (gameObject()) r.pos = transform().position();
-    r.pitch = voicePitch;
-    body_services::PlaySound("growl" + std::to_string(eng::Random::Range(1, 13)), r);
-  }
+  // The player's voice growls at low mood.
+  if (auto* voice = GetComponent<PantSound>()) voice->TryGrowl();
   if (radiationSickness > 30) {
     if (Chance(radiationSickness * 0.0025f * Rs("infectionchance"))) {
       if (Limb* l = limbs[static_cast<size_t>(eng::Random::Range(0, kLimbCount))]) {

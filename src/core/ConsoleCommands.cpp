@@ -22,6 +22,8 @@
 #include "engine/input/KeyCode.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
+#include "run/MP3Menu.h"
+#include "run/MusicManager.h"
 #include "substances/Liquids.h"
 
 using namespace console;
@@ -125,16 +127,34 @@ void OpenFolder(const Args& a) {
   }
 }
 
+MusicManager& MusicPlayer() {
+  if (!MusicManager::main) throw CommandError("There is no music player in this scene.");
+  return *MusicManager::main;
+}
+
 void Music(const Args& a) {
   const std::string& action = a[1];
-  if (action == "play") NotAvailable("Layer music");
+  if (action == "play") {
+    MusicPlayer().timeSinceFinishedPlaying = 9999;
+    Log("Playing new biome track.");
+    return;
+  }
   if (action == "skiptime") {
     CheckArgumentCount(a, 2);
-    ParseFloat(a[2]);
-    // No music manager plays tracks yet, so nothing is ever playing.
-    throw CommandError("Can't skip time when no music track is playing!");
+    const float seconds = ParseFloat(a[2]);
+    try {
+      MusicPlayer().SkipTime(seconds);
+    } catch (const std::runtime_error& e) {
+      throw CommandError(e.what());
+    }
+    return;
   }
-  if (action == "menu") NotAvailable("The music menu");
+  if (action == "menu") {
+    if (!PlayerCamera::main || !MP3Menu::Open(PlayerCamera::main->mainCanvas))
+      throw CommandError("There is no music player in this scene.");
+    Log("Opened music menu.");
+    return;
+  }
   throw CommandError("\"" + action + "\" is not a valid music action!");
 }
 

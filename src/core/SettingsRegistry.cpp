@@ -61,12 +61,6 @@ std::vector<std::unique_ptr<Setting>> Settings::DefaultSettings() {
     if (n == "framerate") return [n] { ApplyFramerate(); PushTarget(n); };
     if (n == "censorpain") return [n] { Body::censorPain = BoolOf("censorpain"); PushTarget(n); };
     if (n == "censormood") return [n] { Body::censorMood = BoolOf("censormood"); PushTarget(n); };
-    if (n == "mastervolume")
-      return [n] {
-        auto* v = Settings::GetSetting<SettingFloat>("mastervolume");
-        eng::AudioListener::SetVolume(v ? v->value : 1.0f);
-        PushTarget(n);
-      };
     if (n == "itemfloating") return [n] { Item::itemFloating = BoolOf("itemfloating"); PushTarget(n); };
     return [n] { PushTarget(n); };
   };

@@ -34,7 +34,7 @@
 #include "minigames/SurgicalDeviceBehavior.h"
 #include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
-#include "run/StoryMusic.h"
+#include "run/MusicManager.h"
 #include "substances/WaterContainerItem.h"
 #include "world/WorldGeneration.h"
 
@@ -114,9 +114,10 @@ void EndLabScript::StartEnding(eng::Routine r) {
 
 eng::Routine EndLabScript::ScientistCutscene() {
   co_await eng::WaitWhile([] { return WorldGeneration::world && WorldGeneration::world->generatingWorld; });
-  StoryMusic* music = StoryMusic::Get();
-  music->specialLoop = true;
-  music->PlaySong("Sounds/music/endlab");
+  if (MusicManager* music = MusicManager::main) {
+    music->specialLoop = true;
+    music->PlaySong(std::string("Sounds/music/endlab"));
+  }
   Sound::Play("shuttleOpen", {0, 0}, true, false, nullptr, 1);
   scientistAnimType = 1;
   SayPlayer("labenter");
@@ -165,8 +166,10 @@ eng::Routine EndLabScript::ScientistCutscene() {
     if (eng::Vector2::Distance(BodyPos(), At(exitPoint)) < 4) break;
     co_await eng::NextFrame();
   }
-  if (StoryMusic::main) StoryMusic::main->StopSong();
-  music->specialLoop = false;
+  if (MusicManager* music = MusicManager::main) {
+    music->StopSong();
+    music->specialLoop = false;
+  }
   if (PlayerCamera::main) PlayerCamera::main->blockItemUsage = true;
   if (Body* b = PlayerBody()) b->forceNoMovement = true;
   Fade();
@@ -181,9 +184,11 @@ void EndLabScript::BeginEscapeSequence() {
   thoughtUi.clear();
   doingEscape = true;
   if (Body* b = PlayerBody()) b->forceWalk = false;
-  if (StoryMusic::main) StoryMusic::main->StopSong();
+  if (MusicManager* music = MusicManager::main) {
+    music->StopSong();
+    music->StartRoutine(music->EscapeMusic());
+  }
   scientistShot = true;
-  // The end-lab music's two stems wait for the music manager; the alarm plays meanwhile.
   Sound::Play("alarm", {0, 0}, true, false, nullptr, 1);
   SayPlayer("labshoot");
   if (scientistTalker) scientistTalker->Skip();
@@ -215,9 +220,10 @@ eng::Routine EndLabScript::EscapeSequence() {
   }
   if (endGuardSpawner) endGuardSpawner->openProgress = 1.45f;
   doTimer = true;
-  StoryMusic* music = StoryMusic::Get();
-  music->specialLoop = true;
-  music->PlaySong("Sounds/music/endlab1");
+  if (MusicManager* music = MusicManager::main) {
+    music->specialLoop = true;
+    music->PlaySong(std::string("Sounds/music/endlab1"));
+  }
   if (injector) {
     auto* fresh = injector->gameObject()->GetComponent<FreshItemDrop>();
     if (!fresh) fresh = injector->gameObject()->AddComponent<FreshItemDrop>();
@@ -246,7 +252,7 @@ eng::Routine EndLabScript::EscapeSequence() {
   co_await eng::WaitUntil([] { return !(MinigameBase::main && MinigameBase::main->running()); });
   thoughtUi = Locale::GetOther("cargosurgery6");
   if (surgeryDoor) surgeryDoor->forceDisable = false;
-  music->PlaySong("Sounds/music/endlab2");
+  if (MusicManager* music = MusicManager::main) music->PlaySong(std::string("Sounds/music/endlab2"));
   if (surgicalDevice)
     if (auto* use = surgicalDevice->GetComponent<UsableObject>()) eng::Engine::Destroy(use);
   doTimer = false;

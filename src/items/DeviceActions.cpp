@@ -28,6 +28,7 @@
 #include "items/ItemActions.h"
 #include "player/Climbable.h"
 #include "player/PlayerCamera.h"
+#include "run/MP3Menu.h"
 #include "substances/Recipes.h"
 #include "substances/WaterContainerItem.h"
 #include "world/FluidManager.h"
@@ -218,6 +219,15 @@ void Present(Body* b, Item* it) {
   PlayAt("combine", at);
 }
 
+void MusicPlayer(Body*, Item* it) {
+  if (!it || it->condition <= 0) return;
+  PlayerCamera* cam = PlayerCamera::main;
+  if (!cam) return;
+  MP3Menu::Open(cam->mainCanvas);
+  if (auto* battery = it->GetComponent<BatteryItem>()) battery->DrainCharge(0.005f);
+  cam->radialOpen = false;
+}
+
 void RosePod(Body* b, Item* it) {
   if (!b || !it) return;
   it->condition = 0;
@@ -271,6 +281,7 @@ void RegisterAll() {
   ItemActions::RegisterUse("dynamite", Dynamite);
   ItemActions::RegisterUse("present", Present);
   ItemActions::RegisterUse("rosepod", RosePod);
+  ItemActions::RegisterUse("mp3player", MusicPlayer);
   ItemActions::RegisterUse("grapplinghook", Grapple);
 }
 

@@ -1,4 +1,5 @@
 #include "player/PlayerCamera.h"
+#include "run/PantSound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,7 @@ void PlayerCamera::RegisterCharacterTemplates() {
       Body* b = BodyTemplate::CreateBody(chr, {}, ctx.parent);
       if (!b) return nullptr;
       BodySlots::Build(b);
+      b->gameObject()->AddComponent<PantSound>();
       return b->gameObject();
     });
   }

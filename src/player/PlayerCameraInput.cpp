@@ -16,6 +16,7 @@
 #include "items/Item.h"
 #include "minigames/MinigameBase.h"
 #include "player/PlayerCamera.h"
+#include "run/PantSound.h"
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "substances/LiquidTransfer.h"
 #include "world/WorldGeneration.h"
@@ -111,7 +112,8 @@ void PlayerCamera::HandleInput() {
     if (Pressed("marksmanrack")) GunRack();
     if (Pressed("marksmanunload")) GunEjectMag();
   }
-  // The bark waits for the body's voice.
+  if (Pressed("bark"))
+    if (auto* voice = body->GetComponent<PantSound>()) voice->Bark();
   HandleAttacks();
 }
 

@@ -25,6 +25,7 @@
 #include "engine/ui/UiText.h"
 #include "player/HudPictures.h"
 #include "player/PlayerCamera.h"
+#include "run/ZQMusicVolumeController.h"
 #include "world/WorldGeneration.h"
 
 namespace ui = eng::ui;
@@ -130,7 +131,8 @@ eng::Routine PlayerCamera::SelfDestructSequence() {
 
 eng::Routine PlayerCamera::LastStandSequence() {
   SetTimeScale(SpeedType::Normal, true, false);
-  // The music's presentation gain waits for the music manager.
+  const float g0 = ZQMusicVolumeController::PresentationGain();
+  ZQMusicVolumeController::SetPresentationGain(0);
   if (lastStandPanel) lastStandPanel->SetActive(true);
   if (lastStandImage) lastStandImage->color = {0, 0, 0, 1};
   PlayFlat("laststandheartbeat");
@@ -138,11 +140,14 @@ eng::Routine PlayerCamera::LastStandSequence() {
   bool droned = false;
   while (elapsed < 6.7f) {
     const float udt = eng::Time::unscaledDeltaTime();
+    ZQMusicVolumeController::SetPresentationGain(
+        eng::mathf::MoveTowards(ZQMusicVolumeController::PresentationGain(), g0, g0 * 0.25f * udt));
     if (body) body->bloodOxygen = 100;
     if (elapsed >= 2) {
       if (!droned) {
         droned = true;
         PlayFlat("laststanddrone");
+        ZQMusicVolumeController::SetPresentationGain(std::max(ZQMusicVolumeController::PresentationGain(), g0 * 0.45f));
       } else {
         b += 0.25f * udt;
       }

@@ -1,14 +1,20 @@
 #include "run/PreRunScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "core/ConsoleScript.h"
+#include "core/Setting.h"
+#include "core/Utils.h"
 #include "core/Locale.h"
 #include "core/Settings.h"
 #include "core/ZQPlatformPaths.h"
 #include "core/ZQPrefs.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clipboard.h"
 #include "engine/core/Engine.h"
@@ -21,6 +27,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UiText.h"
 #include "player/GlobalDark.h"
+#include "run/MusicManager.h"
 #include "run/SaveSystem.h"
 #include "run/ScrollableText.h"
 #include "run/StoryPictures.h"
@@ -68,11 +75,34 @@ void PreRunScript::OnDestroy() {
 void PreRunScript::Start() {
   Settings::EnsureLoaded();
   if (didIntro && contentWarning) contentWarning->SetActive(false);
+  StartMenuMusic();
   eng::Time::SetTimeScale(1);
   RefreshLoadButton();
   UpdateCharacterText();
   UpdateEndImages();
   if (versionText) versionText->SetText("v" + eng::Application::version());
+}
+
+void PreRunScript::StartMenuMusic() {
+  if (!menuSource) {
+    menuSource = gameObject()->AddComponent<eng::AudioSource>();
+    menuSource->playOnAwake = false;
+    menuSource->loop = true;
+    menuSource->spatialBlend = 0;
+    if (eng::AudioMixer* mixer = eng::AudioMixer::Find("Main")) menuSource->outputAudioMixerGroup = mixer->FindGroup("Music");
+  }
+  if (menuSongs.empty())
+    for (const std::string& path : MusicManager::MenuSongPaths())
+      if (auto clip = eng::AudioClip::Load(path)) menuSongs.push_back(std::move(clip));
+  if (menuSongs.empty()) return;
+  menuSource->clip = Utils::PickRandom(menuSongs);
+  auto* volume = Settings::Get<SettingFloat>("musicvolume");
+  SetMenuMusicVolume(volume ? volume->value : 0.45f);
+  menuSource->Play();
+}
+
+void PreRunScript::SetMenuMusicVolume(float musicVolume) {
+  if (menuSource) menuSource->volume = std::clamp(std::isfinite(musicVolume) ? musicVolume : 0.0f, 0.0f, 1.0f) * kMenuMusicShare;
 }
 
 std::string PreRunScript::FormatRunTime(double seconds) {
@@ -191,8 +221,14 @@ void PreRunScript::Alert(const std::string& text) {
 }
 
 bool PreRunScript::OpenCustomMusicFolder() {
-  // Picking a file needs the platform's document picker, which this build does not have yet.
-  return false;
+  // Without the platform's document picker the player fills the folder themselves: it is
+  // made if missing and handed to the file browser (or its path to the clipboard).
+  std::error_code ec;
+  const std::filesystem::path dir = ZQPlatformPaths::CustomMusicDirectory();
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) return false;
+  OpenInFileBrowser(dir.string());
+  return true;
 }
 
 void PreRunScript::ImportCustomMusicFromPicker(const std::string& pickedPath) {

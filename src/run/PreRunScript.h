@@ -4,6 +4,7 @@
 // menu's operations (new run, continue, tutorial, quit, story, custom music).
 // Every switch darkens the screen first and then loads the game scene.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "run/RunSettings.h"
 
 namespace eng {
+class AudioClip;
+class AudioSource;
 class GameObject;
 namespace ui { class Text; }
 }
@@ -42,6 +45,13 @@ class PreRunScript : public eng::Component {
 
   RunSettingMap runSettings;
   int currentPreset = 0;
+
+  // The menu music: one of the songs, picked at random, at two thirds of the music volume.
+  std::vector<std::shared_ptr<eng::AudioClip>> menuSongs;
+  eng::AudioSource* menuSource = nullptr;
+  static constexpr float kMenuMusicShare = 0.6666f;
+  void SetMenuMusicVolume(float musicVolume);
+  void StartMenuMusic();
 
   // The run-settings screen (its host points these at its own objects).
   bool customSettingsActive = false;

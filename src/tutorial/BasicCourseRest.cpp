@@ -18,6 +18,7 @@
 #include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
 #include "run/PreGenScene.h"
+#include "run/MusicManager.h"
 #include "tutorial/BasicCourse.h"
 #include "tutorial/TutorialHandler.h"
 
@@ -107,7 +108,7 @@ eng::Routine BasicCourse::LastChapters() {
   b->Ragdoll();
   b->shock += 25;
   b->forceWalk = false;
-  // The strike's music (tutorialMusic entry 0) waits for the music manager.
+  if (MusicManager::main && !t->tutorialMusic.empty()) MusicManager::main->PlaySong(t->tutorialMusic[0]);
   co_await WaitClaw();
   LogStep(51);
   t->armSpeedMultiplier = 1;

@@ -16,6 +16,7 @@
 #include "creatures/IKHandle.h"
 #include "creatures/Talker.h"
 #include "creatures/TurretScript.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -255,6 +256,7 @@ void TutorialHandler::Awake() {
   armSpeedMultiplier = 1;
   forcePlayerAlive = true;
   checkForEscape = true;
+  tutorialMusic = {eng::AudioClip::Load(kStrikeSong)};
 }
 
 void TutorialHandler::Start() {

@@ -103,7 +103,8 @@ class TutorialHandler : public eng::Component {
   bool showUiHighlight = false;
   bool forcePlayerAlive = true;
   eng::GameObject* lastSpawnedObject = nullptr;
-  std::vector<std::shared_ptr<eng::AudioClip>> tutorialMusic;
+  std::vector<std::shared_ptr<eng::AudioClip>> tutorialMusic;  // 0: the basic course's strike
+  static constexpr const char* kStrikeSong = "Sounds/music/tutorialstrike";
   eng::Rect tutorialBounds{};
   eng::ui::Text* unlockRequirement = nullptr;
   bool checkForEscape = true;

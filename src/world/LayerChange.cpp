@@ -29,6 +29,7 @@
 #include "world/FluidManager.h"
 #include "world/LayerFinishPanel.h"
 #include "world/WorldGeneration.h"
+#include "run/MusicManager.h"
 
 namespace {
 constexpr const char* kOrange = "<color=\"orange\">";
@@ -105,6 +106,11 @@ eng::Routine WorldGeneration::FinishWorldGeneration() {
   if (!canStartMercRun && !isMercRun)
     for (const char* id : {"regenerationchip", "capacitorchip", "swapchip", "rejuvenationchip", "aichip", "kineticchip"})
       if (Item::TryGetItem(id)) Item::GetItem(id).rec.min = 99;
+  if (MusicManager* music = MusicManager::main) {
+    if (biomeOverride == OverrideSceneType::None && biomeDepth == 9) music->PlayLayerSong();
+    if (biomeOverride == OverrideSceneType::None && biomeDepth == 10) music->StartRoutine(music->AscentMusic());
+    music->cutsceneVolMult = 1;
+  }
   eng::Log::Info("[World] Layer " + std::to_string(biomeDepth) + " ready");
 }
 

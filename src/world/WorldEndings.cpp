@@ -16,7 +16,7 @@
 #include "player/PlayerCamera.h"
 #include "run/CutsceneScreen.h"
 #include "run/ScrollableText.h"
-#include "run/StoryMusic.h"
+#include "run/MusicManager.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -45,9 +45,10 @@ eng::WaitAwaiter ForAttackKey() {
 }
 
 void PlaySong(const char* path, bool loop) {
-  StoryMusic* m = StoryMusic::Get();
+  MusicManager* m = MusicManager::main;
+  if (!m) return;
   m->specialLoop = loop;
-  m->PlaySong(path);
+  m->PlaySong(std::string(path));
 }
 
 void StartEndScreen(int type) {
@@ -94,7 +95,7 @@ eng::Routine WorldGeneration::SurfaceBreachCutscene() {
   ShowStory("labenternote");
   CutsceneScreen::Get()->HideBoth();
   co_await ForStory();
-  if (StoryMusic::main) StoryMusic::main->StopSong();
+  if (MusicManager::main) MusicManager::main->StopSong();
   cutsceneActive = false;
   if (Body* b = body()) {
     b->forceNoMovement = false;
@@ -108,7 +109,7 @@ eng::Routine WorldGeneration::MercEnding() {
   NormalSpeed();
   cutsceneActive = true;
   if (Body* b = body()) b->forceNoMovement = true;
-  if (StoryMusic::main) StoryMusic::main->StopSong();
+  if (MusicManager::main) MusicManager::main->StopSong();
   ScrollableText::closeType = Close::OnFade;
   ShowStory("mercnote1");
   co_await ForStory();
@@ -125,7 +126,7 @@ eng::Routine WorldGeneration::MercEnding() {
   co_await eng::WaitUntil([] {
     return ScrollableText::onLastPanel() || !ScrollableText::textExists() || (GlobalDark::main && GlobalDark::main->IsDarkening());
   });
-  if (StoryMusic::main) StoryMusic::main->StopSong();
+  if (MusicManager::main) MusicManager::main->StopSong();
   // The heart gives out 5 s after the last page, or at once when the panel goes or a fade starts.
   float left = 5;
   while (left > 0 && ScrollableText::textExists() && !(GlobalDark::main && GlobalDark::main->IsDarkening())) {
@@ -186,7 +187,7 @@ eng::Routine WorldGeneration::BiopodEndingAlt2() { return BiopodEndingVariant("b
 
 eng::Routine WorldGeneration::EscapeEnding() {
   cutsceneActive = true;
-  if (StoryMusic::main) StoryMusic::main->StopSong();
+  if (MusicManager::main) MusicManager::main->StopSong();
   PlaySong("Sounds/music/freedom", false);
   ScrollableText::closeType = Close::OnFade;
   ShowStory("escapenote1");

@@ -41,6 +41,7 @@
 #include "world/FluidManager.h"
 #include "world/LayerOverlay.h"
 #include "world/WorldGeneration.h"
+#include "run/MusicManager.h"
 #include "core/ConsoleScript.h"
 
 namespace {
@@ -56,6 +57,7 @@ struct SceneRegistration {
         eng::Engine::RegisterScene(WorldGeneration::kGameScene, [](eng::Scene&) {
           WorldGeneration::CreateLayerObject();
           PlayerCamera::CreateGameSceneCamera();
+          MusicManager::Create();
         });
     });
     eng::Engine::AddInstaller(eng::InstallerPhase::BeforeFirstScene, "WorldGeneration.LoadTemplateData",

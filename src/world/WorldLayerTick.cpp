@@ -25,6 +25,7 @@
 #include "port/runtime/ZQGraphicsModeConfig.h"
 #include "port/runtime/ZQGraphicsQuality.h"
 #include "world/WorldGeneration.h"
+#include "run/MusicManager.h"
 
 namespace {
 // Moves `v` toward `target` by at most `step`, stopping exactly on it.
@@ -75,6 +76,7 @@ void WorldGeneration::TickEarthquakes(float dt) {
   if (earthquakeDelay < 0 && biomeOverride == OverrideSceneType::None && !(b && b->sleeping) && biomeDepth <= 9) {
     if (eng::Random::value() < 0.1f) {
       earthquakeIntensity = 1;
+      if (MusicManager::main) MusicManager::main->StartDrone(MusicManager::kEarthquakeDrone);
       if (PlayerCamera::main) PlayerCamera::main->shaker.Shake(350);
       if (b) {
         b->Scream();

@@ -23,6 +23,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UiInputField.h"
 #include "items/ItemsFixture.h"
+#include "run/MusicManager.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -506,8 +507,14 @@ TEST_F(ConsoleWorldTest, LayerCommandsAndTheOnesNotYetBuilt) {
   EXPECT_EQ(world->temperatureOffset, 4);
   world->ResetLayerModifiers();
   EXPECT_EQ(world->temperatureOffset, 0);
+  EXPECT_EQ(Run("music play"), Fail("music", "There is no music player in this scene."));
+  MusicManager* music = MusicManager::Create();
+  step();
   EXPECT_EQ(Run("music skiptime"), Fail("music", "Expected at least 2 arguments, but got 1."));
   EXPECT_EQ(Run("music skiptime 4"), Fail("music", "Can't skip time when no music track is playing!"));
+  EXPECT_EQ(Run("music play"), "Playing new biome track.");
+  EXPECT_EQ(music->timeSinceFinishedPlaying, 9999);
+  EXPECT_EQ(Run("music dance"), Fail("music", "\"dance\" is not a valid music action!"));
   world->biomeDepth = 9;
   EXPECT_EQ(Run("saveandquit"), Fail("saveandquit", "Cannot save the game at WHERE WE MUST REACH and beyond!"));
 }

@@ -4,6 +4,9 @@
 
 #include "core/ZQPlatformPaths.h"
 #include "core/ZQPrefs.h"
+#include "core/Setting.h"
+#include "core/Settings.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
@@ -51,6 +54,20 @@ TEST_F(PreRunScriptTest, NewRunTwiceStartsOneSwitch) {
   EXPECT_NE(GlobalDark::main, nullptr);  // the fade survives the load and clears
   step(60);
   EXPECT_EQ(GlobalDark::main->darkProgress, 0.0f);
+}
+
+TEST_F(PreRunScriptTest, MenuMusicPlaysAtTwoThirdsOfTheMusicVolume) {
+  auto* menu = Make();
+  step();
+  ASSERT_NE(menu->menuSource, nullptr);
+  ASSERT_NE(menu->menuSource->clip, nullptr);
+  EXPECT_TRUE(menu->menuSource->isPlaying());
+  EXPECT_NEAR(menu->menuSource->volume, 0.45f * PreRunScript::kMenuMusicShare, 1e-4);
+  auto* volume = Settings::Get<SettingFloat>("musicvolume");
+  ASSERT_NE(volume, nullptr);
+  volume->value = 0.9f;
+  Settings::ApplyAll();
+  EXPECT_NEAR(menu->menuSource->volume, 0.9f * PreRunScript::kMenuMusicShare, 1e-4);
 }
 
 TEST_F(PreRunScriptTest, MusicImportNumbersCopiesAndReportsFailures) {

@@ -1,12 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <mutex>
 #include <numbers>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSynth.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
@@ -18,9 +20,6 @@
 
 namespace eng {
 namespace {
-
-constexpr int kSynthRate = 44100;
-constexpr float kMaxSynthSeconds = 30;
 
 struct ClipRegistry {
   bool loaded = false;
@@ -55,48 +54,6 @@ void LoadTable(ClipRegistry& r) {
     if (v.is_object()) r.table[ToLower(k)] = v;
 }
 
-float Num(const json& e, const char* key, float def) {
-  if (!e.contains(key) || !e[key].is_number()) return def;
-  float v = e[key].get<float>();
-  return std::isfinite(v) ? v : def;
-}
-
-// A short sound made from a few parameters, deterministic per name.
-std::shared_ptr<AudioClip> Synthesize(const std::string& name, const json& e) {
-  std::string kind = e.value("synth", std::string("tone"));
-  float seconds = std::clamp(Num(e, "seconds", 0.2f), 0.001f, kMaxSynthSeconds);
-  float freq = std::clamp(Num(e, "frequency", 440), 1.0f, 20000.0f);
-  float toFreq = std::clamp(Num(e, "toFrequency", freq), 1.0f, 20000.0f);
-  float decay = std::max(0.0f, Num(e, "decay", 6));
-  float amp = std::clamp(Num(e, "volume", 0.5f), 0.0f, 1.0f);
-  float lowpass = std::clamp(Num(e, "lowpass", 22000), 20.0f, 22000.0f);
-  std::string wave = e.value("wave", std::string("sine"));
-  auto frames = static_cast<int64_t>(seconds * kSynthRate);
-  std::vector<float> s(static_cast<size_t>(frames));
-  uint32_t seed = 2166136261u;
-  for (char c : name) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
-  RandomGenerator rng(seed);
-  double phase = 0;
-  float lp = 0;
-  float alpha = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * lowpass / kSynthRate);
-  for (int64_t i = 0; i < frames; ++i) {
-    float t = static_cast<float>(i) / kSynthRate;
-    float f = freq + (toFreq - freq) * (t / seconds);
-    phase += f / kSynthRate;
-    phase -= std::floor(phase);
-    float v;
-    if (kind == "noise") v = rng.Value() * 2 - 1;
-    else if (wave == "square") v = phase < 0.5 ? 1.0f : -1.0f;
-    else if (wave == "saw") v = static_cast<float>(2 * phase - 1);
-    else if (wave == "triangle") v = static_cast<float>(1 - 4 * std::fabs(phase - 0.5));
-    else v = static_cast<float>(std::sin(2 * std::numbers::pi * phase));
-    lp += alpha * (v - lp);
-    float env = std::min(1.0f, t / 0.005f) * std::exp(-decay * t);
-    s[static_cast<size_t>(i)] = lp * env * amp;
-  }
-  return std::make_shared<AudioClip>(name, kSynthRate, 1, std::move(s));
-}
-
 std::shared_ptr<AudioClip> Build(const std::string& path, const json& e) {
   std::string name = path.substr(path.find_last_of('/') + 1);
   if (e.contains("file") && e["file"].is_string()) {
@@ -106,7 +63,7 @@ std::shared_ptr<AudioClip> Build(const std::string& path, const json& e) {
     if (!AudioDeviceOpen(!eng || eng->headless())) return nullptr;
     return AudioDecodeFile(file->string(), name);
   }
-  if (e.contains("synth")) return Synthesize(name, e);
+  if (e.contains("synth")) return SynthesizeClip(name, e);
   return nullptr;
 }
 
@@ -132,8 +89,27 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
   if (!r.loaded) LoadTable(r);
   std::shared_ptr<AudioClip> clip;
   if (auto it = r.table.find(key); it != r.table.end()) clip = Build(key, it->second);
+  // Known missing from now on (the cache keeps the null), so this is said once per name.
+  if (!clip) Log::Warning("Sound clip missing: " + std::string(resourcePath));
   r.cache[key] = clip;
   return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::DecodeFile(const std::string& path, const std::string& name) {
+  std::error_code ec;
+  const auto st = std::filesystem::symlink_status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(st)) {
+    Log::Warning("Sound file is not a plain file: " + path);
+    return nullptr;
+  }
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxDecodeFileBytes) {
+    Log::Warning("Sound file too large: " + path);
+    return nullptr;
+  }
+  auto* eng = Engine::currentOrNull();
+  if (!AudioDeviceOpen(!eng || eng->headless())) return nullptr;
+  return AudioDecodeFile(path, name);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float seconds, int frequency, int channels) {

@@ -25,6 +25,10 @@ class AudioClip {
 
   // By resource path ("Sounds/beep"), case-insensitive; cached; nullptr when missing.
   static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);
+  // A sound file from outside the game (WAV, OGG or MP3, as the mixer reads them), named
+  // `name`; nullptr when it is missing, too large, a link, or cannot be decoded (logged).
+  static std::shared_ptr<AudioClip> DecodeFile(const std::string& path, const std::string& name);
+  static constexpr uint64_t kMaxDecodeFileBytes = 64u << 20;
   // A clip of silence (tests, placeholders).
   static std::shared_ptr<AudioClip> Create(std::string name, float seconds, int frequency = 44100, int channels = 1);
   // Registers a clip under a resource path (replaces a table entry).

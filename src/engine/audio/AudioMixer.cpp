@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
 
 #include "engine/core/Files.h"
 #include "engine/core/Json.h"
@@ -60,10 +61,14 @@ void LoadMixers(MixerRegistry& r) {
       auto* grp = mixer->FindGroup(p["group"].get<std::string>());
       if (!grp) continue;
       std::string kind = p.value("kind", std::string("volume"));
-      MixerParameterKind k = kind == "pitch" ? MixerParameterKind::Pitch
-                           : kind == "lowpass" ? MixerParameterKind::LowpassCutoff
-                           : kind == "value" ? MixerParameterKind::Value
-                                             : MixerParameterKind::Volume;
+      static const std::map<std::string, MixerParameterKind> kKinds{
+          {"volume", MixerParameterKind::Volume},           {"pitch", MixerParameterKind::Pitch},
+          {"lowpass", MixerParameterKind::LowpassCutoff},    {"value", MixerParameterKind::Value},
+          {"distort", MixerParameterKind::Distort},         {"flangedepth", MixerParameterKind::FlangeDepth},
+          {"flangewet", MixerParameterKind::FlangeWet},     {"flangedry", MixerParameterKind::FlangeDry},
+          {"echowet", MixerParameterKind::EchoWet}};
+      auto found = kKinds.find(kind);
+      MixerParameterKind k = found != kKinds.end() ? found->second : MixerParameterKind::Volume;
       mixer->ExposeParameter(p["name"].get<std::string>(), grp, k);
     }
     r.mixers.push_back(std::move(mixer));
@@ -87,6 +92,17 @@ float AudioMixerGroup::EffectiveCutoff() const {
   for (auto* p = this; p; p = p->parent_)
     if (std::isfinite(p->lowpassCutoff)) c = std::min(c, std::max(10.0f, p->lowpassCutoff));
   return c;
+}
+
+bool AudioMixerGroup::HasEffects() const {
+  return distort > 0.001f || echoWet > 0.001f || (flangeWet > 0.001f && flangeDepth > 0.001f) ||
+         std::fabs(flangeDry - 1) > 0.001f;
+}
+
+const AudioMixerGroup* AudioMixerGroup::EffectGroup() const {
+  for (auto* p = this; p; p = p->parent_)
+    if (p->HasEffects()) return p;
+  return nullptr;
 }
 
 AudioMixer::AudioMixer(std::string name) : name_(std::move(name)), id_(nextMixerId++) {}
@@ -114,10 +130,18 @@ std::vector<AudioMixerGroup*> AudioMixer::groups() const {
 
 void AudioMixer::ExposeParameter(const std::string& name, AudioMixerGroup* group, MixerParameterKind kind) {
   if (!group) return;
-  float v = kind == MixerParameterKind::Volume ? group->volumeDb
-          : kind == MixerParameterKind::Pitch ? group->pitch
-          : kind == MixerParameterKind::LowpassCutoff ? group->lowpassCutoff
-                                                      : 0.0f;
+  float v = 0;
+  switch (kind) {
+    case MixerParameterKind::Volume: v = group->volumeDb; break;
+    case MixerParameterKind::Pitch: v = group->pitch; break;
+    case MixerParameterKind::LowpassCutoff: v = group->lowpassCutoff; break;
+    case MixerParameterKind::Distort: v = group->distort; break;
+    case MixerParameterKind::FlangeDepth: v = group->flangeDepth; break;
+    case MixerParameterKind::FlangeWet: v = group->flangeWet; break;
+    case MixerParameterKind::FlangeDry: v = group->flangeDry; break;
+    case MixerParameterKind::EchoWet: v = group->echoWet; break;
+    case MixerParameterKind::Value: break;
+  }
   params_[name] = Param{group, kind, v, v};
 }
 
@@ -129,6 +153,11 @@ void ApplyParam(AudioMixerGroup* g, MixerParameterKind k, float v) {
     case MixerParameterKind::Volume: g->volumeDb = std::clamp(v, -80.0f, 20.0f); break;
     case MixerParameterKind::Pitch: g->pitch = std::clamp(v, 0.0f, 10.0f); break;
     case MixerParameterKind::LowpassCutoff: g->lowpassCutoff = std::clamp(v, 10.0f, 22000.0f); break;
+    case MixerParameterKind::Distort: g->distort = std::clamp(v, 0.0f, 1.0f); break;
+    case MixerParameterKind::FlangeDepth: g->flangeDepth = std::clamp(v, 0.0f, 1.0f); break;
+    case MixerParameterKind::FlangeWet: g->flangeWet = std::clamp(v, 0.0f, 1.0f); break;
+    case MixerParameterKind::FlangeDry: g->flangeDry = std::clamp(v, 0.0f, 1.0f); break;
+    case MixerParameterKind::EchoWet: g->echoWet = std::clamp(v, 0.0f, 1.0f); break;
     case MixerParameterKind::Value: break;
   }
 }

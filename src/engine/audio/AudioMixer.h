@@ -1,6 +1,7 @@
 #pragma once
-// Mixers: a tree of groups, each with volume (dB), pitch and a low-pass
-// cutoff, and named exposed parameters bound to one of those. Sources route
+// Mixers: a tree of groups, each with volume (dB), pitch, a low-pass cutoff and
+// an effect chain (distortion, flanger, echo: our own DSP on the group's bus),
+// and named exposed parameters bound to one of those. Sources route
 // into a group; a group's values multiply down from its parents. Mixers are
 // process-wide content (data/sounds/mixers.json or made in code).
 #include <cstdint>
@@ -23,6 +24,15 @@ class AudioMixerGroup {
   float volumeDb = 0;         // -80 and below is silence
   float pitch = 1;
   float lowpassCutoff = 22000;  // Hz; 22000 and above is off
+  // Effects on the sum of the group's voices, in this order.
+  float distort = 0;      // 0 clean .. 1 soft clipping
+  float flangeDepth = 0;  // 0..1: the sweep of the flanger's 1..6 ms delay
+  float flangeWet = 0;    // the delayed copy's level
+  float flangeDry = 1;    // the direct signal's level
+  float echoWet = 0;      // 0..1: repeats every 0.35 s
+  bool HasEffects() const;
+  // The nearest group on the chain to the root whose effects are on, or null.
+  const AudioMixerGroup* EffectGroup() const;
   // Values along the chain to the root.
   float EffectiveGain() const;
   float EffectivePitch() const;
@@ -35,7 +45,7 @@ class AudioMixerGroup {
   AudioMixerGroup* parent_ = nullptr;
 };
 
-enum class MixerParameterKind { Volume, Pitch, LowpassCutoff, Value };
+enum class MixerParameterKind { Volume, Pitch, LowpassCutoff, Value, Distort, FlangeDepth, FlangeWet, FlangeDry, EchoWet };
 
 class AudioMixer {
  public:

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Files.h"
 #include "engine/core/Time.h"
 
 namespace eng {
@@ -26,6 +27,19 @@ struct AudioSystem::Voice {
   float volumeScale = 1;
   float gain = 0, pan = 0, pitch = 1, cutoff = 22000;
   float lpL = 0, lpR = 0;
+  // The group whose effects the voice goes through (identity only), and their values this frame.
+  const AudioMixerGroup* fxGroup = nullptr;
+  float distort = 0, flangeDepth = 0, flangeWet = 0, flangeDry = 1, echoWet = 0;
+};
+
+struct AudioSystem::EffectBus {
+  const AudioMixerGroup* key = nullptr;
+  float distort = 0, flangeDepth = 0, flangeWet = 0, flangeDry = 1, echoWet = 0;
+  bool used = false;
+  std::vector<float> mix;               // this callback's sum, stereo
+  std::vector<float> flangeLine, echoLine;  // stereo rings
+  size_t flangePos = 0, echoPos = 0;
+  double lfo = 0;
 };
 
 namespace {
@@ -74,6 +88,16 @@ AudioSystem& AudioSystem::current() {
 void AudioSystem::BeginFrame() {
   if (output_ != Output::Null) return;
   double dt = Time::unscaledDeltaTime();
+  if (capturing_) {
+    double n = dt * kDeviceRate + captureCarry_;
+    auto frames = static_cast<int>(std::floor(n));
+    captureCarry_ = n - frames;
+    if (frames <= 0) return;
+    size_t at = captured_.size();
+    captured_.resize(at + static_cast<size_t>(frames) * 2);
+    Mix(captured_.data() + at, frames, kDeviceRate);  // advances the voices as it mixes
+    return;
+  }
   std::lock_guard lk(mu_);
   for (auto& v : voices_) {
     if (v->finished || v->paused || !v->clip) continue;
@@ -104,6 +128,14 @@ void AudioSystem::UpdateVoice(Voice& v, Vector3 lp) {
     g *= grp->EffectiveGain();
     pitch *= grp->EffectivePitch();
     cutoff = grp->EffectiveCutoff();
+  }
+  v.fxGroup = nullptr;
+  if (auto* grp = s->outputAudioMixerGroup; grp && (v.fxGroup = grp->EffectGroup())) {
+    v.distort = v.fxGroup->distort;
+    v.flangeDepth = v.fxGroup->flangeDepth;
+    v.flangeWet = v.fxGroup->flangeWet;
+    v.flangeDry = v.fxGroup->flangeDry;
+    v.echoWet = v.fxGroup->echoWet;
   }
   v.gain = g;
   v.pitch = std::min(pitch, 8.0f);
@@ -214,46 +246,144 @@ std::vector<AudioVoiceInfo> AudioSystem::voices() const {
   return out;
 }
 
-void AudioSystem::Mix(float* out, int frames, int deviceRate) {
-  std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
-  std::lock_guard lk(mu_);
-  for (auto& vp : voices_) {
-    Voice& v = *vp;
-    if (v.finished || v.paused || !v.clip || v.clip->samples() == 0) continue;
-    const auto& d = v.clip->data();
-    const int ch = v.clip->channels();
-    const double len = static_cast<double>(v.clip->samples());
-    const double stepFrames = static_cast<double>(v.clip->frequency()) / deviceRate * v.pitch;
-    const float gl = v.gain * std::min(1.0f, 1 - v.pan), gr = v.gain * std::min(1.0f, 1 + v.pan);
-    const bool filter = v.cutoff < 21999;
-    const float alpha = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * v.cutoff / deviceRate);
-    for (int i = 0; i < frames; ++i) {
-      auto i0 = static_cast<int64_t>(v.pos);
-      auto i1 = i0 + 1 < static_cast<int64_t>(len) ? i0 + 1 : (v.loop ? 0 : i0);
-      float t = static_cast<float>(v.pos - static_cast<double>(i0));
-      float l, r;
-      if (ch == 2) {
-        l = d[i0 * 2] + (d[i1 * 2] - d[i0 * 2]) * t;
-        r = d[i0 * 2 + 1] + (d[i1 * 2 + 1] - d[i0 * 2 + 1]) * t;
+void AudioSystem::MixVoice(Voice& v, float* dst, int frames, int deviceRate) {
+  const auto& d = v.clip->data();
+  const int ch = v.clip->channels();
+  const double len = static_cast<double>(v.clip->samples());
+  const double stepFrames = static_cast<double>(v.clip->frequency()) / deviceRate * v.pitch;
+  const float gl = v.gain * std::min(1.0f, 1 - v.pan), gr = v.gain * std::min(1.0f, 1 + v.pan);
+  const bool filter = v.cutoff < 21999;
+  const float alpha = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * v.cutoff / deviceRate);
+  for (int i = 0; i < frames; ++i) {
+    auto i0 = static_cast<int64_t>(v.pos);
+    auto i1 = i0 + 1 < static_cast<int64_t>(len) ? i0 + 1 : (v.loop ? 0 : i0);
+    float t = static_cast<float>(v.pos - static_cast<double>(i0));
+    float l, r;
+    if (ch == 2) {
+      l = d[i0 * 2] + (d[i1 * 2] - d[i0 * 2]) * t;
+      r = d[i0 * 2 + 1] + (d[i1 * 2 + 1] - d[i0 * 2 + 1]) * t;
+    } else {
+      l = r = d[i0] + (d[i1] - d[i0]) * t;
+    }
+    if (filter) {
+      v.lpL += alpha * (l - v.lpL);
+      v.lpR += alpha * (r - v.lpR);
+      l = v.lpL;
+      r = v.lpR;
+    }
+    dst[i * 2] += l * gl;
+    dst[i * 2 + 1] += r * gr;
+    v.pos += stepFrames;
+    if (v.pos >= len) {
+      if (v.loop) {
+        v.pos = std::fmod(v.pos, len);
       } else {
-        l = r = d[i0] + (d[i1] - d[i0]) * t;
-      }
-      if (filter) {
-        v.lpL += alpha * (l - v.lpL);
-        v.lpR += alpha * (r - v.lpR);
-        l = v.lpL;
-        r = v.lpR;
-      }
-      out[i * 2] += l * gl;
-      out[i * 2 + 1] += r * gr;
-      v.pos += stepFrames;
-      if (v.pos >= len) {
-        if (v.loop) v.pos = std::fmod(v.pos, len);
-        else { v.finished = true; break; }
+        v.finished = true;
+        break;
       }
     }
   }
+}
+
+// Distortion, then the flanger, then the echo, on one bus.
+void AudioSystem::RunEffects(EffectBus& b, int frames, int deviceRate) {
+  const size_t flangeLen = static_cast<size_t>(deviceRate / 100) * 2;          // 10 ms
+  const size_t echoLen = static_cast<size_t>(deviceRate * 35 / 100) * 2;       // 0.35 s
+  if (b.flangeLine.size() != flangeLen) b.flangeLine.assign(flangeLen, 0.0f);
+  if (b.echoLine.size() != echoLen) b.echoLine.assign(echoLen, 0.0f);
+  const double lfoStep = 0.2 / deviceRate;
+  for (int i = 0; i < frames; ++i) {
+    for (int c = 0; c < 2; ++c) {
+      float x = b.mix[static_cast<size_t>(i * 2 + c)];
+      if (b.distort > 0) x = (1 - b.distort) * x + b.distort * 0.7f * std::tanh(4 * x);
+      // Flanger: a copy 1..6 ms late, the delay swept by a slow sine.
+      b.flangeLine[b.flangePos + static_cast<size_t>(c)] = x;
+      double delay = (0.001 + 0.005 * b.flangeDepth * (0.5 + 0.5 * std::sin(2 * std::numbers::pi * b.lfo))) * deviceRate;
+      double readAt = static_cast<double>(b.flangePos / 2) - delay;
+      const double frames2 = static_cast<double>(flangeLen / 2);
+      if (readAt < 0) readAt += frames2;
+      auto r0 = static_cast<size_t>(readAt);
+      size_t r1 = (r0 + 1) % (flangeLen / 2);
+      float ft = static_cast<float>(readAt - static_cast<double>(r0));
+      float late = b.flangeLine[r0 * 2 + static_cast<size_t>(c)] * (1 - ft) + b.flangeLine[r1 * 2 + static_cast<size_t>(c)] * ft;
+      x = b.flangeDry * x + b.flangeWet * late;
+      // Echo with feedback.
+      float& slot = b.echoLine[b.echoPos + static_cast<size_t>(c)];
+      float echo = slot;
+      slot = x + 0.4f * echo;
+      x += b.echoWet * echo;
+      b.mix[static_cast<size_t>(i * 2 + c)] = x;
+    }
+    b.flangePos = (b.flangePos + 2) % flangeLen;
+    b.echoPos = (b.echoPos + 2) % echoLen;
+    b.lfo += lfoStep;
+    if (b.lfo >= 1) b.lfo -= 1;
+  }
+}
+
+void AudioSystem::Mix(float* out, int frames, int deviceRate) {
+  std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
+  std::lock_guard lk(mu_);
+  for (auto& b : buses_) b->used = false;
+  for (auto& vp : voices_) {
+    Voice& v = *vp;
+    if (v.finished || v.paused || !v.clip || v.clip->samples() == 0) continue;
+    float* dst = out;
+    if (v.fxGroup) {
+      auto it = std::find_if(buses_.begin(), buses_.end(), [&v](auto& b) { return b->key == v.fxGroup; });
+      if (it == buses_.end()) {
+        buses_.push_back(std::make_unique<EffectBus>());
+        it = buses_.end() - 1;
+        (*it)->key = v.fxGroup;
+      }
+      EffectBus& b = **it;
+      if (!b.used) {
+        b.used = true;
+        b.mix.assign(static_cast<size_t>(frames) * 2, 0.0f);
+        b.distort = v.distort;
+        b.flangeDepth = v.flangeDepth;
+        b.flangeWet = v.flangeWet;
+        b.flangeDry = v.flangeDry;
+        b.echoWet = v.echoWet;
+      }
+      dst = b.mix.data();
+    }
+    MixVoice(v, dst, frames, deviceRate);
+  }
+  for (auto& b : buses_) {
+    if (!b->used) continue;
+    RunEffects(*b, frames, deviceRate);
+    for (int i = 0; i < frames * 2; ++i) out[i] += b->mix[static_cast<size_t>(i)];
+  }
+  std::erase_if(buses_, [](auto& b) { return !b->used; });
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioSystem::StartCapture() {
+  capturing_ = true;
+  captureCarry_ = 0;
+  captured_.clear();
+}
+
+bool AudioSystem::SaveCaptureWav(const std::string& path) const {
+  std::string bytes;
+  auto put32 = [&bytes](uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xff)); };
+  auto put16 = [&bytes](uint16_t v) { bytes.push_back(static_cast<char>(v & 0xff)); bytes.push_back(static_cast<char>(v >> 8)); };
+  const auto dataBytes = static_cast<uint32_t>(captured_.size() * 2);
+  bytes += "RIFF";
+  put32(36 + dataBytes);
+  bytes += "WAVEfmt ";
+  put32(16);
+  put16(1);  // PCM
+  put16(2);
+  put32(kDeviceRate);
+  put32(kDeviceRate * 4);
+  put16(4);
+  put16(16);
+  bytes += "data";
+  put32(dataBytes);
+  for (float f : captured_) put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767))));
+  return Files::WriteAtomic(path, bytes);
 }
 
 }  // namespace eng

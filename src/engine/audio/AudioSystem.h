@@ -74,17 +74,32 @@ class AudioSystem : public EngineSystem {
   // callback uses it, and tests may call it on the null output.
   void Mix(float* out, int frames, int deviceRate);
 
+  // Null output: while capturing, each frame's playback is mixed for real and
+  // kept (stereo, kDeviceRate), so headless runs can be listened to.
+  void StartCapture();
+  bool capturing() const { return capturing_; }
+  const std::vector<float>& captured() const { return captured_; }
+  // The capture as a 16-bit stereo WAV file (written atomically); false on failure.
+  bool SaveCaptureWav(const std::string& path) const;
+
   static constexpr int kDeviceRate = 44100;
 
  private:
   struct Voice;
+  struct EffectBus;
   void UpdateVoice(Voice& v, Vector3 listener);
+  void MixVoice(Voice& v, float* dst, int frames, int deviceRate);
+  void RunEffects(EffectBus& bus, int frames, int deviceRate);
   Output output_;
   mutable std::mutex mu_;
   std::vector<std::unique_ptr<Voice>> voices_;
   std::vector<AudioPlayRecord> played_;
   uint64_t nextId_ = 1;
   bool deviceOpen_ = false;
+  std::vector<std::unique_ptr<EffectBus>> buses_;  // one per group with effects on, kept for its delay lines
+  bool capturing_ = false;
+  double captureCarry_ = 0;
+  std::vector<float> captured_;
 };
 
 }  // namespace eng

@@ -331,7 +331,7 @@ void ZQModernPreGenUI::Execute(UiAction action) {
       break;
     case UiAction::Music:
       if (menu && !menu->OpenCustomMusicFolder())
-        ShowToast(L("음악 가져오기는 아직 이 빌드에 없습니다.", "Importing music is not part of this build yet."));
+        ShowToast(L("음악 폴더를 열 수 없습니다.", "Could not open the music folder."));
       break;
     case UiAction::Quit:
       if (menu) menu->Quit();

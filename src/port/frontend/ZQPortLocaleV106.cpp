@@ -268,8 +268,7 @@ const std::vector<Row>& OwnRows() {
       {"No saved exploration was found", "未找到已保存的探索", "保存された探索が見つかりません"},
       {"Endless", "无尽", "エンドレス"},
       {"Character", "角色", "キャラクター"},
-      {"Importing music is not part of this build yet.", "此版本尚未支持导入音乐。",
-       "このビルドではまだ音楽を読み込めません。"},
+      {"Could not open the music folder.", "无法打开音乐文件夹。", "音楽フォルダーを開けませんでした。"},
   };
   return rows;
 }

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -197,6 +202,103 @@ TEST_F(AudioTest, MixAppliesGainPanAndEnds) {
   EXPECT_EQ(buf[2 * 150 + 1], 0.0f);  // past the clip's end
   step();
   EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, MissingClipIsLoggedOnce) {
+  int said = 0;
+  int id = Log::AddListener([&said](const std::string& m, const std::string&, LogType) {
+    if (m.find("Sounds/nosuchclip") != std::string::npos) ++said;
+  });
+  EXPECT_EQ(AudioClip::Load("Sounds/nosuchclip"), nullptr);
+  EXPECT_EQ(AudioClip::Load("sounds/NoSuchClip"), nullptr);
+  EXPECT_FALSE(AudioClip::Exists("Sounds/nosuchclip"));
+  Log::RemoveListener(id);
+  EXPECT_EQ(said, 1);
+}
+
+TEST_F(AudioTest, GroupEffectsRunOnTheGroupsBus) {
+  AudioMixer mixer("fx");
+  AudioMixerGroup* master = mixer.AddGroup("Master");
+  AudioMixerGroup* song = mixer.AddGroup("Song", master);
+  mixer.ExposeParameter("Distort", song, MixerParameterKind::Distort);
+  mixer.ExposeParameter("EchoWet", song, MixerParameterKind::EchoWet);
+  auto clip = std::make_shared<AudioClip>("dc", AudioSystem::kDeviceRate, 1, std::vector<float>(100, 0.5f));
+  auto run = [&](float distort, float echo) {
+    ASSERT_TRUE(mixer.SetFloat("Distort", distort));
+    ASSERT_TRUE(mixer.SetFloat("EchoWet", echo));
+    auto* s = MakeSource("song", 1.0f);
+    s->clip = clip;
+    s->outputAudioMixerGroup = song;
+    s->Play();
+  };
+  const int frames = AudioSystem::kDeviceRate / 2;
+  const size_t echoAt = static_cast<size_t>(AudioSystem::kDeviceRate * 35 / 100) + 50;
+  std::vector<float> buf(2 * static_cast<size_t>(frames));
+  run(0, 0);
+  audio().Mix(buf.data(), frames, AudioSystem::kDeviceRate);
+  EXPECT_NEAR(buf[0], 0.5f, 1e-5);
+  EXPECT_EQ(buf[echoAt * 2], 0.0f);
+  run(1, 0.5f);
+  audio().Mix(buf.data(), frames, AudioSystem::kDeviceRate);
+  EXPECT_NEAR(buf[0], 0.7f * std::tanh(2.0f), 1e-4);                   // soft clipped
+  EXPECT_NEAR(buf[echoAt * 2], 0.5f * 0.7f * std::tanh(2.0f), 1e-4);   // and repeated 0.35 s later
+}
+
+TEST_F(AudioTest, NullOutputCapturesTheMixAsWav) {
+  audio().StartCapture();
+  auto* s = MakeSource("dc", 1.0f);
+  s->clip = std::make_shared<AudioClip>("dc", AudioSystem::kDeviceRate, 1, std::vector<float>(2000, 0.5f));
+  s->Play();
+  step(6, 1.0f / 60);
+  ASSERT_EQ(audio().captured().size(), 6u * 735 * 2);
+  EXPECT_NEAR(audio().captured()[0], 0.5f, 1e-5);
+  EXPECT_EQ(audio().captured()[2 * 2100], 0.0f);  // the clip ended after 2000 frames
+  EXPECT_FALSE(s->isPlaying());
+  const auto path = dataDir() / "capture.wav";
+  ASSERT_TRUE(audio().SaveCaptureWav(path.string()));
+  auto bytes = Files::ReadText(path, 1u << 20);
+  ASSERT_TRUE(bytes);
+  ASSERT_EQ(bytes->size(), 44u + 6 * 735 * 4);
+  EXPECT_EQ(bytes->substr(0, 4), "RIFF");
+  EXPECT_EQ(static_cast<unsigned char>((*bytes)[22]), 2);  // stereo
+  EXPECT_EQ(static_cast<unsigned char>((*bytes)[24]) | static_cast<unsigned char>((*bytes)[25]) << 8, 44100 & 0xffff);
+}
+
+// The synthesized kinds of the shipped table: drones loop without a seam, pieces are the
+// same on every load and stems of one piece line up.
+TEST_F(AudioTest, SynthesizedDronesLoopAndPiecesRepeat) {
+  auto drone = AudioClip::Load("Sounds/drones/drone0");
+  ASSERT_NE(drone, nullptr);
+  EXPECT_NEAR(drone->length(), 8.0f, 1e-3);
+  const auto& d = drone->data();
+  float step = 0;
+  for (size_t i = 1; i < d.size(); ++i) step = std::max(step, std::fabs(d[i] - d[i - 1]));
+  EXPECT_LE(std::fabs(d.front() - d.back()), step * 1.5f + 1e-4f);
+  auto calm = AudioClip::Load("Sounds/music/endlabcalm");
+  auto threat = AudioClip::Load("Sounds/music/endlabthreat");
+  ASSERT_NE(calm, nullptr);
+  ASSERT_NE(threat, nullptr);
+  EXPECT_EQ(calm->samples(), threat->samples());
+  float peak = 0;
+  for (float v : calm->data()) peak = std::max(peak, std::fabs(v));
+  EXPECT_NEAR(peak, 0.6f, 1e-3);
+  std::vector<float> first = calm->data();
+  AudioClip::ReloadTable();
+  EXPECT_EQ(AudioClip::Load("Sounds/music/endlabcalm")->data(), first);
+}
+
+// Every clip of the sound table has its row in the data's README, which says how it is made.
+TEST_F(AudioTest, EveryClipIsDescribedInTheDataReadme) {
+  auto table = Files::ReadText(Files::AssetsDir() / "sounds/sounds.json", 4u << 20);
+  auto readme = Files::ReadText(Files::AssetsDir() / "README.md", 4u << 20);
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(readme);
+  json doc = ParseJson(*table);
+  ASSERT_TRUE(doc.contains("clips"));
+  for (auto& [path, entry] : doc["clips"].items()) {
+    EXPECT_NE(readme->find("| `" + path + "` |"), std::string::npos) << path;
+    EXPECT_TRUE(entry.contains("synth") || entry.contains("file")) << path;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The menu driven by scripted clicks, from the first start to the game scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "body/Body.h"
 #include "core/ConsoleScript.h"
+#include "core/ZQPlatformPaths.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/UiCanvas.h"
 #include "port/frontend/ZQ101RunSettingsOverlay.h"
@@ -193,9 +197,12 @@ TEST_F(MenuTest, RepeatFilterAndTransitionGate) {
   EXPECT_EQ(ui()->modal, Modal::None);
   step(30);
   EXPECT_EQ(ui()->page, Page::Menu);
-  // Buttons of later work say so instead of pretending.
+  // Custom music: the folder is made and handed over (its path on the clipboard here).
   ASSERT_TRUE(Click("Custom music"));
-  EXPECT_EQ(ui()->toast, "Importing music is not part of this build yet.");
+  step(2);
+  EXPECT_TRUE(std::filesystem::is_directory(ZQPlatformPaths::CustomMusicDirectory()));
+  EXPECT_EQ(eng::Clipboard::GetText(), ZQPlatformPaths::CustomMusicDirectory());
+  EXPECT_NE(ui()->toast.find(ZQPlatformPaths::CustomMusicDirectory()), std::string::npos);
 }
 
 TEST_F(MenuTest, ExitDarkensThenQuits) {
