@@ -296,7 +296,7 @@ TEST_F(AudioTest, EveryClipIsDescribedInTheDataReadme) {
   json doc = ParseJson(*table);
   ASSERT_TRUE(doc.contains("clips"));
   for (auto& [path, entry] : doc["clips"].items()) {
-    EXPECT_NE(readme->find("| `" + path + "` |"), std::string::npos) << path;
+    EXPECT_NE(readme->find("| `" + path + "` |"), std::string::npos) << path << ": run tools/gen_sound_readme.py";
     EXPECT_TRUE(entry.contains("synth") || entry.contains("file")) << path;
   }
 }
