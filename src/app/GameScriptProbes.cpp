@@ -10,6 +10,7 @@
 #include "body/FieldTable.h"
 #include "body/Limb.h"
 #include "body/WoundView.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -33,6 +34,8 @@
 #include "player/DeathScreen.h"
 #include "player/PlayerCamera.h"
 #include "player/ScreenEffects.h"
+#include "run/MP3Menu.h"
+#include "run/MusicManager.h"
 #include "run/ScrollableText.h"
 #include "run/SaveSystem.h"
 #include "substances/Recipes.h"
@@ -381,9 +384,26 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (!v) return "a limb has no field " + w[2];
     return Compare(w[1] + " " + w[2], *v, w[3], w[4]);
   }
+  if (what == "music") {
+    MusicManager* m = MusicManager::main;
+    if (!m) return "there is no music player";
+    if (n == 5 && w[1] == "drone") {
+      float index = -1;
+      if (!Number(w[2], index) || index < 0 || index >= static_cast<float>(m->droneSources.size()))
+        return "there is no drone " + w[2];
+      return Compare("drone " + w[2], m->droneSources[static_cast<size_t>(index)]->volume, w[3], w[4]);
+    }
+    if (n != 4) return usage("music playing|volume|drones OP NUMBER, or music drone N OP NUMBER");
+    const std::optional<float> v = w[1] == "playing" ? std::optional<float>(m->source->isPlaying() ? 1.0f : 0.0f)
+                                   : w[1] == "volume" ? std::optional<float>(m->source->volume)
+                                   : w[1] == "drones" ? std::optional<float>(m->maxDroneAmount)
+                                                      : std::nullopt;
+    if (!v) return "the music has no field " + w[1];
+    return Compare("music " + w[1], *v, w[2], w[3]);
+  }
   if (what == "panel") {
     if (n != 3 || (w[2] != "open" && w[2] != "closed"))
-      return usage("panel health|inventory|pause|end|console|layerend|story|trade|customizer open|closed");
+      return usage("panel health|inventory|pause|end|console|layerend|story|trade|customizer|musicmenu open|closed");
     PlayerCamera* cam = PlayerCamera::main;
     bool open = w[1] == "health" ? cam->HealthPanelOpen()
                 : w[1] == "inventory" ? cam->radialOpen
@@ -393,9 +413,10 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
                 : w[1] == "end" ? DeathScreen::main && DeathScreen::main->endScreenShown
                 : w[1] == "console" ? ConsoleScript::instance && ConsoleScript::instance->active
                 : w[1] == "layerend" ? LayerFinishPanel::IsShown()
+                : w[1] == "musicmenu" ? eng::Engine::FindObjectOfType<MP3Menu>() != nullptr
                 : false;
     if (w[1] != "health" && w[1] != "inventory" && w[1] != "pause" && w[1] != "end" && w[1] != "console" &&
-        w[1] != "layerend" && w[1] != "trade" && w[1] != "customizer")
+        w[1] != "layerend" && w[1] != "trade" && w[1] != "customizer" && w[1] != "musicmenu")
       return "there is no panel " + w[1];
     if (open == (w[2] == "open")) return std::nullopt;
     return "the " + w[1] + " panel is " + (open ? "open" : "closed");

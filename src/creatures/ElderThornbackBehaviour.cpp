@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerCamera.h"
+#include "run/MusicManager.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
 
@@ -74,7 +75,10 @@ void ElderThornbackBehaviour::Check() {
     me->moveWaitTime = me->moveWaitTime * 0.6f;
     me->retreatMoveTime = 4;
     me->droneToPlay = 15;
-    // The drone cross-fade (10 out, 15 in) waits for the music manager.
+    if (MusicManager* music = MusicManager::main) {
+      music->StopDrone(10);
+      music->StartDrone(15);
+    }
     me->PlayThreatMusic();
   }
   if (build->health() < kStageTwoHealth && stage == 1) {
@@ -110,8 +114,9 @@ void ElderThornbackBehaviour::OnDestroy() {
     return;
   p->happiness += 40;
   p->caffeinated += 600;
-  // The music manager's drone and song stops wait for it; the defeat theme plays here.
+  if (MusicManager::main) MusicManager::main->StopDrone(15);
   Sound::Play("music/thornbackDefeat", hazard::Pos2(transform()), true, false, nullptr, 1, 1, true, true);
+  if (MusicManager::main) MusicManager::main->StopSong();
   if (PlayerCamera::main) PlayerCamera::main->threatMusicTime = 0;
   SteamManager::TryUnlockAchievement("TOPOFTHEFOODCHAIN", false);
 }
