@@ -3,17 +3,36 @@
 #include <algorithm>
 
 #include "body/Body.h"
+#include "core/Sound.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "items/Item.h"
+#include "items/ItemInfo.h"
 #include "player/PlayerCamera.h"
 
 void Heater::OnWillRenderObject() {
   const float now = eng::Time::time();
-  if (now - lastTime_ < kInterval) return;
+  if (now - lastTime_ <= kInterval) return;
   lastTime_ = now;
   Body* body = PlayerCamera::main ? PlayerCamera::main->body : nullptr;
   if (!body) return;
   const eng::Vector3 a = transform().position(), b = body->transform().position();
   if (eng::Vector2::Distance({a.x, a.y}, {b.x, b.y}) > maxDistance) return;
   body->temperature += (desiredTemp - body->temperature) * std::clamp(tempLerpStrength, 0.0f, 1.0f);
+}
+
+void Heater::OnCollisionEnter2D(const eng::Collision2D& c) {
+  if (!cooker || !c.otherRigidbody) return;
+  Item* meat = c.otherRigidbody->gameObject()->GetComponent<Item>();
+  if (!meat || meat->id == "steak" || !meat->Stats().HasTag("meat")) return;
+  const eng::Vector3 p = meat->transform().position();
+  if (eng::GameObject* steak = eng::Templates::Instantiate("steak", p, meat->transform().rotation()))
+    if (auto* it = steak->GetComponent<Item>()) it->SetCondition(meat->condition * 0.3f);
+  eng::Engine::Destroy(meat->gameObject());
+  Sound::Play("Scald", {p.x, p.y});
 }

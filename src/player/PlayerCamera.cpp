@@ -190,6 +190,7 @@ eng::GameObject* PlayerCamera::SpawnCharacter(int chr) {
 void PlayerCamera::Start() {
   if (body) showInfection.assign(body->limbs.size(), false);
   HearDamageSound::Create(gameObject());
+  BuildWorldAids();
   satSmooth = 1;
   if (auto* s = Settings::Get<SettingBool>("pixelate")) ApplyPixelate(s->value);
   // A new run's character: the health panel shows it, the save keeps it.
@@ -230,6 +231,7 @@ void PlayerCamera::Update() {
   HandleDepthLine();
   HandleTimescaleIcons();
   HandleCurrentlyHeldIcon();
+  HandleBlockPlaceGhost();
   HandleRadiationOverlay();
   {
     const UiHits& hits = UIUtil::GetEventSystemRaycastResults();
@@ -261,6 +263,7 @@ void PlayerCamera::LateUpdate() {
   UpdateAlert();
   HandleHealthPanelButtonSprite();
   HandleOnscreenCharacterTalkText();
+  HandleAmbientSound();
   HandleSelectedItemOverlay();
   HandleThrowLine();
   HandleGunMenu();

@@ -37,6 +37,7 @@ class GameObject;
 class Material;
 class Texture;
 class SpriteRenderer;
+class AudioSource;
 class LineRenderer;
 namespace ui {
 class Image;
@@ -108,6 +109,21 @@ class PlayerCamera : public eng::Component {
   std::vector<bool> showInfection;
   float globalMuteTime = 0;
   float lastAttackCool = 0;
+
+  // --- World aids -------------------------------------------------------------------
+  static constexpr const char* kWindClip = "Sounds/wind";
+  static constexpr const char* kUnderWaterClip = "Sounds/underwater";
+  eng::SpriteRenderer* placeSquare = nullptr;     // the placement ghost
+  eng::SpriteRenderer* soundCannonWarn = nullptr;  // the arrow toward a firing sound cannon
+  eng::AudioSource* windSource = nullptr;
+  eng::AudioSource* underWaterSource = nullptr;
+  float windvol = 0, windpitch = 0;
+  void BuildWorldAids();
+  void HandleBlockPlaceGhost();
+  void HandleSoundCannonWarning();
+  void HandleAmbientSound();
+  // The world's low-pass cutoff for the body's hearing, consciousness, brain and water.
+  static float SoundCutoff(const Body& b);
 
   // --- Input ------------------------------------------------------------------
   float timeHeldThrow = 0;

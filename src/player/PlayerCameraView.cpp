@@ -190,7 +190,7 @@ void PlayerCamera::HandleScreenShaders() {
 }
 
 void PlayerCamera::HandleLineOfSight() {
-  soundCannonWarnTime -= eng::Time::deltaTime();
+  HandleSoundCannonWarning();
   if (!body || !LOSHole) return;
   WorldGeneration* w = WorldGeneration::world;
   if (!WorldGeneration::lineOfSightEnabled() || !w) return;

@@ -16,8 +16,10 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/DrillPod.h"
+#include "items/Heater.h"
 #include "player/Climbable.h"
 #include "world/BuildingEntity.h"
 #include "world/BushCol.h"
@@ -25,6 +27,10 @@
 #include "world/JumpPadScript.h"
 #include "world/LampScript.h"
 #include "world/LeadbushScript.h"
+#include "world/LifepodButton.h"
+#include "world/LifepodController.h"
+#include "world/LifepodPump.h"
+#include "world/LifepodShower.h"
 #include "world/MedStationScript.h"
 #include "world/PopulationTable.h"
 #include "world/PusSackScript.h"
@@ -113,6 +119,7 @@ const std::map<std::string, Decorator>& Decorators() {
          go->AddComponent<BioTerminalScript>();
        }},
       {"drillpod", [](eng::GameObject* go) { go->AddComponent<DrillPod>(); }},
+      {"Special/lifepodpump", [](eng::GameObject* go) { go->AddComponent<LifepodPump>(); }},
       {"Special/sandvinerope", [](eng::GameObject* go) { go->AddComponent<Climbable>(); }},
       {"Special/mushroomrope", [](eng::GameObject* go) { go->AddComponent<Climbable>(); }},
       {"Special/veinloop", [](eng::GameObject* go) { go->AddComponent<Climbable>(); }},
@@ -147,6 +154,59 @@ eng::GameObject* BuildClimbingRope(const eng::TemplateContext& ctx) {
   return go;
 }
 
+eng::TemplateContext ChildContext(const char* path, eng::GameObject* parent) {
+  static const nlohmann::json empty = nlohmann::json::object();
+  eng::TemplateContext c;
+  c.path = path;
+  c.data = &empty;
+  c.parent = parent;
+  return c;
+}
+
+// One object of the table as a child at a local offset.
+eng::GameObject* Part(const char* path, eng::GameObject* parent, eng::Vector2 at) {
+  eng::GameObject* go = WorldObjectTemplates::BuildObject(path, Section("objects").at(path), ChildContext(path, parent));
+  go->transform().SetLocalPosition({at.x, at.y, 0});
+  return go;
+}
+
+// The pod's console on the back wall: its two buttons and lights and the
+// heater, and the shower head on the ceiling to its left.
+eng::GameObject* BuildLifepodDevices(const eng::TemplateContext& ctx) {
+  eng::GameObject* panel =
+      WorldObjectTemplates::BuildObject("Special/lifepodpanel", Section("objects").at("Special/lifepodpanel"), ctx);
+  panel->SetName("LifepodDevices");
+  auto* heater = panel->AddComponent<Heater>();
+  heater->desiredTemp = LifepodController::kHotTemp;
+  heater->maxDistance = 7;
+  heater->tempLerpStrength = 0.05f;
+  auto* ctl = panel->AddComponent<LifepodController>();
+  ctl->heater = heater;
+  eng::GameObject* heat = Part("Special/lifepodheatbutton", panel, {-0.9f, -0.1f});
+  eng::GameObject* wash = Part("Special/lifepodshowerbutton", panel, {0.9f, -0.1f});
+  for (auto [go, type] : {std::pair{heat, 0}, std::pair{wash, 1}}) {
+    auto* b = go->AddComponent<LifepodButton>();
+    b->controller = ctl;
+    b->type = type;
+  }
+  ctl->heatButton = heat->GetComponent<BuildingEntity>();
+  ctl->heatSprite = Lamp(panel, "HeatLight", "Special/Pictures/lifepodlightbulb", {-0.9f, 0.45f}, -4);
+  ctl->disinfectSprite = Lamp(panel, "DisinfectLight", "Special/Pictures/lifepodlightbulb", {0.9f, 0.45f}, -4);
+  eng::GameObject* head = Part("Special/lifepodshower", panel, {-6.5f, 5.1f});
+  ctl->shower = head->AddComponent<LifepodShower>();
+  if (eng::GameObject* spray = WorldObjectTemplates::BuildEffect(
+          "Special/ShowerParticle", Section("effects").at("Special/ShowerParticle"), ChildContext("", head))) {
+    spray->transform().SetLocalPosition({0, -0.3f, 0});
+    // Dry until the shower is switched on; it then runs for its three seconds.
+    if (auto* ps = spray->GetComponent<eng::ParticleSystem>()) {
+      ps->Stop(true, eng::ParticleStopBehavior::StopEmittingAndClear);
+      ps->loop = false;
+      ps->duration = LifepodShower::kSeconds;
+    }
+  }
+  return panel;
+}
+
 void Register(const std::string& path, eng::TemplateFactory f) {
   const auto& names = PopulationTable::TemplateNames();
   const bool placed = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
@@ -164,6 +224,7 @@ std::vector<std::string> WorldPropTemplates::Paths() {
     for (auto& [path, d] : Section(s).items())
       if (d.is_object()) out.push_back(path);
   out.push_back(kClimbingRope);
+  out.push_back(kLifepodDevices);
   return out;
 }
 
@@ -187,6 +248,7 @@ void WorldPropTemplates::RegisterAll() {
     });
   }
   if (!eng::Templates::Exists(kClimbingRope)) Register(kClimbingRope, BuildClimbingRope);
+  if (!eng::Templates::Exists(kLifepodDevices)) Register(kLifepodDevices, BuildLifepodDevices);
 }
 
 void WorldPropTemplates::UnregisterAll() {
