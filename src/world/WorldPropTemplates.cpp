@@ -190,6 +190,7 @@ eng::GameObject* BuildLifepodDevices(const eng::TemplateContext& ctx) {
     b->type = type;
   }
   ctl->heatButton = heat->GetComponent<BuildingEntity>();
+  if (ctl->heatButton) ctl->heatButton->skipDescriptionSet = true;  // the controller writes it, with the state
   ctl->heatSprite = Lamp(panel, "HeatLight", "Special/Pictures/lifepodlightbulb", {-0.9f, 0.45f}, -4);
   ctl->disinfectSprite = Lamp(panel, "DisinfectLight", "Special/Pictures/lifepodlightbulb", {0.9f, 0.45f}, -4);
   eng::GameObject* head = Part("Special/lifepodshower", panel, {-6.5f, 5.1f});

@@ -15,7 +15,7 @@ TEST_F(WorldAidsTest, GhostShowsTheTargetCellOnlyForAPlaceableItem) {
   step(1);
   EXPECT_FALSE(pc->placeSquare->enabled());
   Item* pack = SpawnItem("testblockpack");
-  Item::GetItem("testblockpack").tags = "placeable";
+  Item::GetItem("testblockpack").actualTags = {"placeable"};
   body->PickUpItem(pack, body->handSlot, true);
   const eng::Vector3 bp = body->transform().position();
   body->targetLookPos = {bp.x + 100, bp.y};
@@ -62,10 +62,10 @@ TEST_F(WorldAidsTest, HearingConsciousnessAndWaterLowerTheWorldCutoff) {
   step(30);
   ASSERT_NE(pc->windSource, nullptr);
   EXPECT_FLOAT_EQ(pc->windSource->volume, 0);  // walking pace is below the wind's threshold
-  body->inWater = true;
+  // The body senses its own water each frame: the loop is driven here directly.
   for (int i = 0; i < 120; ++i) {
     body->inWater = true;
-    step(1);
+    pc->HandleAmbientSound();
   }
   EXPECT_GT(pc->underWaterSource->volume, 0.9f);
 }
