@@ -18,6 +18,7 @@
 #include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
 #include "world/WorldObjectTemplates.h"
+#include "world/WorldPropTemplates.h"
 
 namespace {
 
@@ -27,10 +28,12 @@ class LayerLootTest : public test::EngineTest {
     EngineTest::SetUp();
     logId_ = eng::Log::AddListener([this](const std::string& m, const std::string&, eng::LogType) { logs.push_back(m); });
     WorldObjectTemplates::RegisterAll();
+    WorldPropTemplates::RegisterAll();  // the pods' devices, as the game's installer does
     ItemTemplates::RegisterAll();
   }
   void TearDown() override {
     eng::Log::RemoveListener(logId_);
+    WorldPropTemplates::UnregisterAll();
     WorldObjectTemplates::UnregisterAll();
     EngineTest::TearDown();
   }
