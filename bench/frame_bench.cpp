@@ -14,9 +14,14 @@
 #include "app/GameSetup.h"
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
+#include "body/Body.h"
 #include "engine/input/Input.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/RenderSystem.h"
+#include "player/PlayerCamera.h"
+#include "player/ScreenEffects.h"
 
 namespace {
 
@@ -100,5 +105,75 @@ BENCHMARK(BM_MenuFrameDrawn)->UseManualTime()->Iterations(200)->Unit(benchmark::
 
 void BM_GameFrameDrawn(benchmark::State& state) { SceneFrame(state, "SampleScene"); }
 BENCHMARK(BM_GameFrameDrawn)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Every screen pass at once, written after the controller has set its own values.
+struct AllScreenPasses : eng::Component {
+  bool on = false;
+  int ExecutionOrder() const override { return 30000; }
+  void LateUpdate() override {
+    if (!on) return;
+    for (ScreenEffects* fx : eng::Engine::FindObjectsOfType<ScreenEffects>()) {
+      fx->mainPass->SetFloat("_Pain", 0.8f);
+      fx->mainPass->SetFloat("_LowOxyAmt", 3);
+      fx->mainPass->SetFloat("_FrostAmount", 0.8f);
+      fx->mainPass->SetFloat("_OverheatAmount", 0.6f);
+      fx->mainPass->SetFloat("_Consciousness", 0.6f);
+      fx->damagePass->SetFloat("_Bloodloss", 0.6f);
+      fx->damagePass->SetFloat("_BrainDamage", 0.6f);
+      fx->blurPass->SetFloat("_BlurIntensity", 0.9f);
+    }
+  }
+};
+
+// The game scene at 1280 x 720 with 20 shadowed lamps around the player and every
+// screen pass on, against the same frame with those lamps off and no pass, in the same run.
+void BM_GameFrameLightsAndPasses(benchmark::State& state) {
+  eng::Engine engine(app::HeadlessConfig("vessrin-bench-frame", 1));
+  eng::RenderSystem* render = app::BootDrawnHeadless(engine, "SampleScene");
+  if (!render) {
+    state.SkipWithError("the scene did not boot");
+    return;
+  }
+  for (int i = 0; i < 300; ++i) engine.Step(1.0f / 60);
+  if (!PlayerCamera::main || !PlayerCamera::main->body) {
+    state.SkipWithError("no player");
+    return;
+  }
+  const eng::Vector3 at = PlayerCamera::main->body->transform().position();
+  std::vector<eng::Light2D*> lamps;
+  for (int i = 0; i < 20; ++i) {
+    auto* l = eng::GameObject::Create("Bench Lamp")->AddComponent<eng::Light2D>();
+    l->transform().SetPosition({at.x - 19 + 2.0f * float(i), at.y + float(i % 5) * 2 - 4, 0});
+    l->color = {1, 0.8f + 0.01f * float(i), 0.6f, 1};
+    l->pointLightOuterRadius = 6;
+    l->shadowsEnabled = true;
+    l->shadowIntensity = 1;
+    l->volumeIntensity = 0.1f;
+    l->volumeIntensityEnabled = true;
+    lamps.push_back(l);
+  }
+  auto* passes = eng::GameObject::Create("Bench Passes")->AddComponent<AllScreenPasses>();
+  auto set = [&](bool on) {
+    for (eng::Light2D* l : lamps) l->SetEnabled(on);
+    passes->on = on;
+  };
+  render->SetDrawOnlyCapturedFrames(false);
+  double lit = 0, off = 0;
+  for (auto _ : state) {
+    set(true);
+    double a = StepMs(engine);
+    set(false);
+    double b = StepMs(engine);
+    lit += a;
+    off += b;
+    state.SetIterationTime(a / 1000);
+  }
+  double n = double(state.iterations());
+  state.counters["lit_ms"] = lit / n;
+  state.counters["lights_off_ms"] = off / n;
+  state.counters["added_ms"] = (lit - off) / n;
+  state.counters["ratio"] = off > 0 ? lit / off : 0;
+}
+BENCHMARK(BM_GameFrameLightsAndPasses)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace

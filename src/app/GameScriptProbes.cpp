@@ -231,7 +231,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (GlobalDark::main && (GlobalDark::main->IsDarkening() || GlobalDark::main->darkProgress > 0.05f))
       return "the screen is still dark";
     for (ScreenEffects* fx : eng::Engine::FindObjectsOfType<ScreenEffects>())
-      if (fx->Compute().darken.a > 0.1f) return "the arrival fade-in is not over";
+      if (fx->Compute(720).bright < 0.9f) return "the arrival fade-in is not over";
     return std::nullopt;
   }
   Body* body = PlayerBody();

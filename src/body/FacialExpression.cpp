@@ -102,9 +102,19 @@ FacialExpression* FacialExpression::AddTo(Body* body, eng::GameObject* headLimb,
   bleed->sprite = pics.nosebleed;
   bleed->color = {1, 1, 1, 0};
   bleed->sortingOrder = order + 3;
+  // What the eyes light in the dark: the face of the walls around, not what lies behind them.
+  auto* lightObj = eng::GameObject::Create(kEyeLightName, eyeObj);
+  auto* eyeLight = lightObj->AddComponent<eng::Light2D>();
+  eyeLight->lightType = eng::Light2DType::Point;
+  eyeLight->color = {0.72f, 0.7f, 0.66f, 1};  // dimmer than a lamp: the eyes only make out the nearby walls
+  eyeLight->pointLightInnerRadius = 0.5f;
+  eyeLight->pointLightOuterRadius = kEyeLightRadius;
+  eyeLight->shadowsEnabled = true;
+  eyeLight->shadowIntensity = 1;
   auto* f = headLimb->AddComponent<FacialExpression>();
   f->body = body;
   f->eyes = eyes;
+  f->eyeLight = eyeLight;
   f->nosebleedSprite = bleed;
   f->defaultHead = pics.defaultHead;
   f->defaultHeadMouth = pics.defaultHeadMouth;

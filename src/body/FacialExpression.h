@@ -21,6 +21,9 @@ class FacialExpression : public eng::Component {
     float lightMult = 1;
   };
 
+  static constexpr const char* kEyeLightName = "EyeLight";
+  static constexpr float kEyeLightRadius = 7;
+
   Body* body = nullptr;
   eng::Light2D* eyeLight = nullptr;
   eng::SpriteRenderer* eyes = nullptr;

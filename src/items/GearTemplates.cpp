@@ -42,6 +42,8 @@ eng::Light2D* ChildLight(eng::GameObject* go, eng::Color c, float radius, float 
   l->pointLightInnerRadius = radius * 0.2f;
   l->pointLightOuterAngle = cone;
   l->pointLightInnerAngle = cone < 360 ? cone * 0.6f : 360;
+  l->shadowsEnabled = true;  // a beam stops at the wall it meets
+  l->shadowIntensity = 1;
   l->intensity = 0;  // off until the behaviour says otherwise
   go->AddComponent<LightItem>()->light = l;
   return l;

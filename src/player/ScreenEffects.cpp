@@ -2,62 +2,90 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
 #include "engine/render/RenderDraw.h"
 
 namespace {
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// A look value the graphics tuning may have written, else the default.
+float FloatOr(const eng::Material& m, const char* name, float def) {
+  return m.HasProperty(name) && m.GetFloat(name) != 0 ? m.GetFloat(name) : def;
+}
+eng::Color ColorOr(const eng::Material& m, const char* name, eng::Color def) {
+  const eng::Color c = m.GetColor(name);
+  return c.a > 0 ? c : def;
+}
+
+std::shared_ptr<eng::Material> Pass(const char* shader, const char* name) {
+  auto m = eng::Material::Create(shader);
+  m->name = name;
+  return m;
+}
+
+void RunPass(uint8_t* rgba, int w, int h, int pitch, void* user) {
+  ScreenPass::Apply(rgba, w, h, pitch, *static_cast<const ScreenPassParams*>(user));
+}
 }  // namespace
 
 ScreenEffects::ScreenEffects()
-    : mainPass(eng::Material::Create(kMainShader)),
-      damagePass(eng::Material::Create(kDamageShader)),
-      bonusPass(eng::Material::Create(kBonusShader)),
-      blurPass(eng::Material::Create(kBlurShader)) {
+    : mainPass(Pass(kMainShader, kMainMaterial)),
+      damagePass(Pass(kDamageShader, kDamageMaterial)),
+      bonusPass(Pass(kBonusShader, kBonusMaterial)),
+      blurPass(Pass(kBlurShader, kBlurMaterial)) {
+  lit = false;  // a pass over the lit frame
   mainPass->SetFloat("_BrightMult", 1);
   mainPass->SetFloat("_Consciousness", 1);
 }
 
-ScreenEffects::Overlay ScreenEffects::Compute() const {
-  Overlay o{};
+ScreenPassParams ScreenEffects::Compute(int height) const {
+  ScreenPassParams p;
   const eng::Material& m = *mainPass;
-  // Darkness: the arrival fade-in, low oxygen, blood loss beyond the healthy
-  // baseline and fading consciousness (the blur pass's intensity).
-  float bright = Clamp01(m.GetFloat("_BrightMult"));
-  float oxy = Clamp01((m.GetFloat("_LowOxyAmt") - 0.1f) * 0.12f);
-  float blood = Clamp01((damagePass->GetFloat("_Bloodloss") - 0.2f) * 1.5f);
-  float faint = Clamp01(blurPass->GetFloat("_BlurIntensity") * 0.3f);
-  float focus = Clamp01(m.GetFloat("_BadFocusAmount") * 0.6f);
-  float fog = Clamp01(1 - m.GetFloat("_Consciousness")) * 0.8f;
-  float dark = 1 - bright * (1 - oxy) * (1 - blood) * (1 - faint) * (1 - focus) * (1 - fog);
-  o.darken = {0, 0, 0, Clamp01(dark)};
-  o.pain = {0.55f, 0.02f, 0.02f, Clamp01(m.GetFloat("_Pain") * 0.45f)};
-  o.frost = {0.7f, 0.85f, 1.0f, Clamp01(m.GetFloat("_FrostAmount") * 0.3f)};
-  o.heat = {1.0f, 0.45f, 0.1f, Clamp01(m.GetFloat("_OverheatAmount") * 0.25f)};
-  float lift = Clamp01(m.GetFloat("_Brightness")) * 0.35f;
-  o.brighten = {lift, lift, lift, 1};
-  o.veil = {0.72f, 0.7f, 0.66f, Clamp01(blurPass->GetFloat("_BlurIntensity") * 0.18f)};
-  o.brain = {0.45f, 0.1f, 0.6f, Clamp01(damagePass->GetFloat("_BrainDamage") * 0.35f)};
-  o.blind = Clamp01(damagePass->GetFloat("_EyeDamage") * 0.5f);
-  o.flipped = bonusPass->GetFloat("_FlipScreen") > 0.5f;
-  return o;
+  const eng::Material& d = *damagePass;
+  p.time = eng::Time::unscaledTime();
+  p.bright = Clamp01(m.GetFloat("_BrightMult"));
+  p.lift = Clamp01(m.GetFloat("_Brightness")) * 0.35f;
+  // The dark tunnel: low oxygen, blood loss beyond the healthy baseline, fading consciousness.
+  const float oxy = Clamp01((m.GetFloat("_LowOxyAmt") - 0.1f) * 0.12f);
+  const float blood = Clamp01((d.GetFloat("_Bloodloss") - 0.2f) * 1.5f);
+  const float faint = Clamp01(blurPass->GetFloat("_BlurIntensity") * 0.3f);
+  const float focus = Clamp01(m.GetFloat("_BadFocusAmount") * 0.6f);
+  const float fog = Clamp01(1 - m.GetFloat("_Consciousness")) * 0.8f;
+  p.tunnel = 1 - (1 - oxy) * (1 - blood) * (1 - fog) * (1 - faint * 0.5f) * (1 - focus * 0.5f);
+  p.dim = 1 - (1 - faint * 0.5f) * (1 - focus * 0.5f);
+  p.darknessColor = ColorOr(m, "_DarknessColor", {0, 0, 0, 1});
+  p.desaturate = Clamp01(blood * 0.85f + Clamp01(m.GetFloat("_FrostAmount")) * 0.25f);
+  p.pain = Clamp01(m.GetFloat("_Pain"));
+  p.painColor = ColorOr(m, "_PainColor", p.painColor);
+  p.painOpacity = FloatOr(m, "_PainOpacity", p.painOpacity);
+  p.painPower = FloatOr(m, "_PainStrength", p.painPower);
+  p.frost = Clamp01(m.GetFloat("_FrostAmount"));
+  p.heat = Clamp01(m.GetFloat("_OverheatAmount"));
+  p.dirt = Clamp01(m.GetFloat("_Dirtyness"));
+  p.blur = Clamp01(blurPass->GetFloat("_BlurIntensity") * 0.45f);
+  p.veil = Clamp01(blurPass->GetFloat("_BlurIntensity") * 0.12f);
+  p.brain = Clamp01(d.GetFloat("_BrainDamage"));
+  // The fringes grow with brain damage and the distortion pass (tuned by "_ChromaMax", a share of the height).
+  const float chroma = Clamp01(p.brain + bonusPass->GetFloat("_Intensity") * 0.1f);
+  p.chromaPixels = chroma * FloatOr(d, "_ChromaMax", 0.012f) * static_cast<float>(height);
+  p.vignette = Clamp01(m.GetFloat("_VignetteStrength")) * 0.4f;
+  p.vignettePower = FloatOr(m, "_VignettePower", 1.6f);
+  p.flip = bonusPass->GetFloat("_FlipScreen") > 0.5f;
+  return p;
 }
 
+float ScreenEffects::Blindness() const { return Clamp01(damagePass->GetFloat("_EyeDamage") * 0.5f); }
+
 void ScreenEffects::Draw(const eng::RenderView&) {
-  const Overlay o = Compute();
   const eng::Vector2Int size = eng::Draw::TargetSize();
   const eng::Rect all{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
-  eng::Draw::SetMatrix(eng::Affine2D{});
-  if (o.brighten.r > 0) {
-    const eng::Vector2 c[4] = {{0, 0}, {all.width, 0}, {all.width, all.height}, {0, all.height}};
-    std::vector<eng::DrawVertex> v;
-    for (int i : {0, 1, 2, 0, 2, 3}) v.push_back({c[i], o.brighten, {0, 0}});
-    eng::Draw::TrianglesAdditive(v, nullptr);
-  }
-  for (const eng::Color& c : {o.veil, o.brain, o.frost, o.heat, o.pain, o.darken})
-    if (c.a > 0.002f) eng::Draw::FillRect(all, c);
-  if (o.blind > 0.002f) {
+  ScreenPassParams p = Compute(size.y);
+  if (p.Active()) eng::Draw::ProcessPixels(all, &RunPass, &p);
+  const float blind = Blindness();
+  if (blind > 0.002f) {
     // Black bands close in from all four edges; both eyes gone leaves nothing.
-    const float bx = all.width * 0.5f * o.blind, by = all.height * 0.5f * o.blind;
+    eng::Draw::SetMatrix(eng::Affine2D{});
+    const float bx = all.width * 0.5f * blind, by = all.height * 0.5f * blind;
     const eng::Color black{0, 0, 0, 1};
     eng::Draw::FillRect({0, 0, all.width, by}, black);
     eng::Draw::FillRect({0, all.height - by, all.width, by}, black);

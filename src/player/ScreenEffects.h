@@ -1,15 +1,17 @@
 #pragma once
 // The four full-screen passes of the game scene (main, damage, bonus, blur).
-// Their materials carry the shader floats the controller sets each frame; this
-// renderer draws, over the world, the part of them our renderer can show:
+// Their materials carry the shader floats the controller sets each frame (and
+// the look values the graphics tuning writes); this renderer turns them into
+// one pass over the frame's pixels (ScreenPass), drawn over the lit world:
 // the arrival fade-in, brightness, pain, low oxygen, frost, overheating,
-// blood loss, fainting and a blurred view (a milky veil), lost eyes (the
-// view closing in from the edges), brain damage, a sickened focus, and the
-// view turned upside down while the controls are reversed.
+// blood loss, fainting and a blurred view, brain damage, a sickened focus and
+// the view turned upside down while the controls are reversed; lost eyes
+// close the view in from the edges.
 #include <memory>
 
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "player/ScreenPass.h"
 
 class ScreenEffects : public eng::Renderer {
  public:
@@ -17,20 +19,19 @@ class ScreenEffects : public eng::Renderer {
   static constexpr const char* kDamageShader = "Vessrin/ScreenDamage";
   static constexpr const char* kBonusShader = "Vessrin/ScreenBonus";
   static constexpr const char* kBlurShader = "Vessrin/ScreenBlur";
+  // Material names, which the graphics tuning looks for.
+  static constexpr const char* kMainMaterial = "MainPassScreen";
+  static constexpr const char* kDamageMaterial = "DmgMat";
+  static constexpr const char* kBonusMaterial = "BonusPassMat";
+  static constexpr const char* kBlurMaterial = "BlurPassMat";
 
   std::shared_ptr<eng::Material> mainPass, damagePass, bonusPass, blurPass;
 
   ScreenEffects();
-  // The overlay colours of the current floats, drawn in this order (alpha blended,
-  // then the additive brightness lift).
-  struct Overlay {
-    eng::Color darken, pain, frost, heat, brighten;
-    eng::Color veil;   // blur: a milky film over the view
-    eng::Color brain;  // brain damage: a violet cast
-    float blind = 0;   // lost eyes: how far the edges close in, 0..1
-    bool flipped = false;
-  };
-  Overlay Compute() const;
+  // The pass of the current floats, for a frame `height` pixels tall.
+  ScreenPassParams Compute(int height) const;
+  // How far lost eyes close the view in from the edges, 0..1.
+  float Blindness() const;
 
   eng::Rect worldBounds() const override { return {-1e6f, -1e6f, 2e6f, 2e6f}; }
   void Draw(const eng::RenderView& view) override;

@@ -50,6 +50,7 @@ std::vector<eng::TilePtr> BlockPalette::Build() {
     auto t = std::make_shared<eng::Tile>();
     t->name = BlockInfo::NameKey(static_cast<uint16_t>(id));
     t->sprite = eng::Sprite::FromTexture(tex, 8);
+    t->castsShadows = c.a >= 0.95f;  // light goes through glass
     tiles[static_cast<size_t>(id)] = t;
   }
   return tiles;

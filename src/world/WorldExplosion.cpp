@@ -17,6 +17,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Light2D.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
@@ -142,4 +143,8 @@ void WorldGeneration::UpdateBiomePostProcess() {
   auto* bloom = Settings::Get<SettingBool>("bloom");
   postGrain = noise * (grain ? grain->value : 1.0f);
   postBloom = bloom ? bloom->value : true;
+  const bool own = biomeOverride != OverrideSceneType::Tutorial && biomeDepth >= 0 &&
+                   biomeDepth < static_cast<int>(biomeProfileExposure.size());
+  postExposure = own ? biomeProfileExposure[static_cast<size_t>(biomeDepth)] : 0.0f;
+  eng::Light2D::sceneExposure = std::exp2(postExposure);
 }

@@ -12,12 +12,14 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/core/Statics.h"
 #include "engine/tilemap/Tilemap.h"
 #include "engine/tilemap/TilemapCollider2D.h"
 #include "engine/tilemap/TilemapRenderer.h"
+#include "engine/tilemap/TilemapShadowCaster2D.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
 #include "world/ChunkScript.h"
 
@@ -71,7 +73,10 @@ WorldGeneration::~WorldGeneration() {
   eng::PhysicsWorld::RemoveFlushHook(preFlushHook_);
   // A destroyed layer is no layer: leaving `world` pointing here would hand
   // every later reader freed memory.
-  if (world == this) world = nullptr;
+  if (world == this) {
+    world = nullptr;
+    eng::Light2D::sceneExposure = 1;  // the layer's look leaves with it
+  }
   worldBlocks.clear();
   worldBlocks.shrink_to_fit();
 }
@@ -206,6 +211,7 @@ void WorldGeneration::InstantiateChunks() {
       auto* rb = go->AddComponent<eng::Rigidbody2D>();
       rb->SetBodyType(eng::RigidbodyType2D::Static);
       go->AddComponent<eng::TilemapCollider2D>();
+      go->AddComponent<eng::TilemapShadowCaster2D>();
       auto* script = go->AddComponent<ChunkScript>();
       script->pos = {cx, cy};
       chunkObjects[i] = go;

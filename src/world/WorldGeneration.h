@@ -23,6 +23,7 @@
 
 namespace eng {
 class AudioMixerGroup;
+class Light2D;
 class AudioSource;
 class Material;
 class Camera;

@@ -108,6 +108,7 @@ WorldGeneration* WorldGeneration::CreateLayerObject() {
   ambient->lightType = eng::Light2DType::Global;
   ambient->intensity = 0;
   auto* w = go->AddComponent<WorldGeneration>();
+  w->ambientLight = ambient;
   // The earthquake rumble and the rain, looping silently until the layer step gives them a volume.
   auto loopSource = [go](const char* name, const char* clip) {
     auto* child = eng::GameObject::Create(name, go);

@@ -248,7 +248,4 @@ void WorldGeneration::UpdateAmbientLight() {
     light->intensity = intensity;
     light->SetEnabled(intensity > 0);
   }
-  // No ambient at all would leave only the lamps and the eyes in a black frame:
-  // the layer is then drawn unlit, lamps included.
-  eng::Light2D::sceneLightingEnabled = intensity > 0;
 }

@@ -23,6 +23,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "world/WorldHitEffects.h"
 #include "engine/core/Templates.h"
@@ -130,6 +131,20 @@ eng::GameObject* BuildFiller(eng::GameObject* go, eng::Vector2 size, const eng::
   return go;
 }
 
+// A point light of the object's own (the lamp behaviour tints it), with its shadows and volume.
+void AddLight(eng::GameObject* go, const eng::json& d) {
+  auto* l = go->AddComponent<eng::Light2D>();
+  l->lightType = eng::Light2DType::Point;
+  l->color = Col(d, "color", eng::Color::white());
+  l->intensity = std::clamp(Num(d, "intensity", 1), 0.0f, 8.0f);
+  l->pointLightOuterRadius = std::clamp(Num(d, "radius", 3), 0.1f, 64.0f);
+  l->pointLightInnerRadius = std::clamp(Num(d, "innerRadius", 0), 0.0f, l->pointLightOuterRadius);
+  l->shadowsEnabled = !d.contains("shadows") || Flag(d, "shadows");
+  l->shadowIntensity = std::clamp(Num(d, "shadowIntensity", 1), 0.0f, 1.0f);
+  l->volumeIntensity = std::clamp(Num(d, "volume", 0), 0.0f, 1.0f);
+  l->volumeIntensityEnabled = l->volumeIntensity > 0;
+}
+
 }  // namespace
 
 eng::GameObject* WorldObjectTemplates::BuildObject(const std::string& path, const eng::json& d,
@@ -186,12 +201,7 @@ eng::GameObject* WorldObjectTemplates::BuildObject(const std::string& path, cons
   if (d.contains("trader")) TraderRig::Install(go, d["trader"]);
   if (d.contains("note")) SurvivorNote::Install(go, d["note"]);
   if (Flag(d, "oilPipe")) go->AddComponent<OilPipeScript>();
-  if (d.contains("light") && d["light"].is_object()) {
-    auto* light = go->AddComponent<eng::Light2D>();
-    light->color = Col(d["light"], "color", {1, 1, 1, 1});
-    light->pointLightOuterRadius = std::clamp(Num(d["light"], "radius", 3), 0.1f, 64.0f);
-    light->intensity = std::clamp(Num(d["light"], "intensity", 1), 0.0f, 8.0f);
-  }
+  if (d.contains("light") && d["light"].is_object()) AddLight(go, d["light"]);
   if (!Str(d, "usable").empty()) go->AddComponent<UsableObject>()->langToggleString = Str(d, "usable");
   if (d.contains("audio") && d["audio"].is_object()) {
     auto* src = go->AddComponent<eng::AudioSource>();

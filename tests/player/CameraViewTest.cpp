@@ -180,20 +180,22 @@ TEST_F(CameraViewTest, TheViewShowsBlurLostEyesBrainDamageAndReversedControls) {
   ScreenEffects* fx = nullptr;
   for (ScreenEffects* f : eng::Engine::FindObjectsOfType<ScreenEffects>()) fx = f;
   ASSERT_NE(fx, nullptr);
-  const ScreenEffects::Overlay calm = fx->Compute();
-  EXPECT_LT(calm.veil.a, 0.01f);
-  EXPECT_EQ(calm.blind, 0);
-  EXPECT_FALSE(calm.flipped);
+  const ScreenPassParams calm = fx->Compute(720);
+  EXPECT_LT(calm.veil, 0.01f);
+  EXPECT_EQ(fx->Blindness(), 0);
+  EXPECT_FALSE(calm.flip);
   body->consciousness = 40;  // a blurred view
   body->eyeGone = body->bothEyesGone = true;
   body->brainHealth = 50;
   body->reversedControls = true;
   step(2);
-  const ScreenEffects::Overlay hurt = fx->Compute();
-  EXPECT_GT(hurt.veil.a, 0.1f);
-  EXPECT_GE(hurt.blind, 1.0f);  // both eyes gone: nothing is left of the view
-  EXPECT_GT(hurt.brain.a, 0.1f);
-  EXPECT_TRUE(hurt.flipped);
+  const ScreenPassParams hurt = fx->Compute(720);
+  EXPECT_GT(hurt.veil, 0.1f);
+  EXPECT_GT(hurt.blur, 0.5f);
+  EXPECT_GE(fx->Blindness(), 1.0f);  // both eyes gone: nothing is left of the view
+  EXPECT_GT(hurt.brain, 0.1f);
+  EXPECT_GT(hurt.chromaPixels, 2.0f);
+  EXPECT_TRUE(hurt.flip);
   EXPECT_NEAR(std::fmod(pc->transform().rotation() + 360, 360), 180, 1);  // upside down
 }
 

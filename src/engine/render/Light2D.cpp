@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
+#include "engine/render/ShadowCaster2D.h"
 
 namespace eng {
 
@@ -13,6 +14,72 @@ std::vector<Light2D*>& Lights() {
   static std::vector<Light2D*> l;
   return l;
 }
+
+// How far past the point where a ray enters a caster it still lights: the
+// caster's face, about half a cell deep.
+constexpr float kFaceDepth = 0.6f;
+// A light's grid has at most this many cells a side, whatever its radius.
+constexpr int kMaxGrid = 160;
+
+// The casters around a light of radius r at c, or false when none touches it.
+bool BuildGrid(Vector2 c, float r, OccupancyGrid& g) {
+  const Rect area{c.x - r, c.y - r, 2 * r, 2 * r};
+  std::vector<ShadowCaster2D*> near;
+  float cell = 2 * r / kMaxGrid;
+  float finest = 1e9f;
+  for (ShadowCaster2D* s : ShadowCaster2D::Active()) {
+    const Rect b = s->shadowBounds();
+    if (b.width <= 0 || b.height <= 0 || !b.Overlaps(area)) continue;
+    near.push_back(s);
+    finest = std::min(finest, s->shadowCellSize());
+  }
+  if (near.empty()) return false;
+  cell = std::max(cell, finest);
+  g.cell = cell;
+  g.size = std::min(kMaxGrid + 2, int(std::ceil(2 * r / cell)) + 2);
+  // On whole cells, so that grid cells fall on the casters' own cells.
+  g.origin = {std::floor((c.x - g.size * cell * 0.5f) / cell) * cell, std::floor((c.y - g.size * cell * 0.5f) / cell) * cell};
+  g.size += 1;
+  g.solid.assign(size_t(g.size) * size_t(g.size), 0);
+  for (ShadowCaster2D* s : near) s->Rasterize(g);
+  return true;
+}
+
+// Length of the lit part of a ray from c along unit dir, at most r: up to the
+// first solid cell it enters (cells solid where it starts, as a lamp set in a
+// ceiling, are passed through), plus the face depth.
+float RayLength(const OccupancyGrid& g, Vector2 c, Vector2 dir, float r) {
+  float fx = (c.x - g.origin.x) / g.cell, fy = (c.y - g.origin.y) / g.cell;
+  int i = int(std::floor(fx)), j = int(std::floor(fy));
+  const int stepI = dir.x > 0 ? 1 : -1, stepJ = dir.y > 0 ? 1 : -1;
+  const float inf = 1e30f;
+  const float dtx = dir.x != 0 ? g.cell / std::abs(dir.x) : inf;
+  const float dty = dir.y != 0 ? g.cell / std::abs(dir.y) : inf;
+  float tx = dir.x != 0 ? ((dir.x > 0 ? (float(i) + 1 - fx) : (fx - float(i))) * g.cell) / std::abs(dir.x) : inf;
+  float ty = dir.y != 0 ? ((dir.y > 0 ? (float(j) + 1 - fy) : (fy - float(j))) * g.cell) / std::abs(dir.y) : inf;
+  bool leaving = g.At(i, j);
+  float t = 0;
+  while (t < r) {
+    if (tx < ty) {
+      t = tx;
+      tx += dtx;
+      i += stepI;
+    } else {
+      t = ty;
+      ty += dty;
+      j += stepJ;
+    }
+    if (t >= r) break;
+    const bool solid = g.At(i, j);
+    if (leaving) {
+      leaving = solid;
+      continue;
+    }
+    if (solid) return std::min(r, t + kFaceDepth * g.cell);
+  }
+  return r;
+}
+
 }  // namespace
 
 Light2D::Light2D() { Lights().push_back(this); }
@@ -21,14 +88,39 @@ Light2D::~Light2D() {
   l.erase(std::remove(l.begin(), l.end(), this), l.end());
 }
 
-bool Light2D::sceneLightingEnabled = true;
+float Light2D::sceneExposure = 1;
 
 namespace {
 const bool kLightingReset = [] {
-  Statics::RegisterReset("Light2D.sceneLightingEnabled", [] { Light2D::sceneLightingEnabled = true; });
+  Statics::RegisterReset("Light2D.sceneExposure", [] { Light2D::sceneExposure = 1; });
   return true;
 }();
 }  // namespace
+
+std::vector<Vector2> Light2D::Outline() const {
+  std::vector<Vector2> out;
+  const float r = pointLightOuterRadius;
+  if (!castsShadows() || lightType != Light2DType::Point || !(r > 0)) return out;
+  const Vector2 c = transform().position();
+  OccupancyGrid g;
+  const bool any = BuildGrid(c, r, g);
+  const bool spot = pointLightOuterAngle < 360;
+  const float span = spot ? std::max(0.0f, pointLightOuterAngle) * kDeg2Rad : 2 * kPi;
+  Vector2 up = transform().up().normalized();
+  const float base = spot ? std::atan2(up.y, up.x) - span * 0.5f : 0;
+  // Ray ends about half a cell apart at the rim.
+  const float cell = any ? g.cell : r;
+  int rays = std::clamp(int(std::ceil(span * r / (0.5f * cell))), 12, 720);
+  const int count = spot ? rays + 1 : rays;
+  out.reserve(size_t(count));
+  for (int k = 0; k < count; ++k) {
+    const float a = base + span * float(k) / float(rays);
+    const Vector2 dir{std::cos(a), std::sin(a)};
+    const float len = any ? RayLength(g, c, dir, r) : r;
+    out.push_back(c + dir * len);
+  }
+  return out;
+}
 
 std::vector<Light2D*> Light2D::Active() {
   std::vector<Light2D*> out;
@@ -42,17 +134,24 @@ Color Light2D::LightAt(Vector2 w) {
   for (Light2D* l : Active()) {
     float k = l->intensity;
     if (l->lightType == Light2DType::Point) {
-      float d = Vector2::Distance(w, Vector2(l->transform().position()));
+      const Vector2 c = l->transform().position();
+      float d = Vector2::Distance(w, c);
       float outer = std::max(l->pointLightOuterRadius, 1e-4f);
       float inner = std::clamp(l->pointLightInnerRadius, 0.0f, outer);
       if (d >= outer) continue;
       float t = d <= inner ? 0.0f : (d - inner) / (outer - inner);
       k *= 1.0f - t;
       if (l->pointLightOuterAngle < 360 && d > 1e-5f) {
-        Vector2 to = (w - Vector2(l->transform().position())) / d;
+        Vector2 to = (w - c) / d;
         float cosA = Vector2::Dot(to, l->transform().up().normalized());
         float ang = std::acos(std::clamp(cosA, -1.0f, 1.0f)) * kRad2Deg;
         if (ang > l->pointLightOuterAngle / 2) continue;
+      }
+      if (l->castsShadows() && d > 1e-5f) {
+        OccupancyGrid g;
+        if (BuildGrid(c, outer, g) && RayLength(g, c, (w - c) / d, outer) < d) {
+          k *= 1.0f - std::clamp(l->shadowIntensity, 0.0f, 1.0f);
+        }
       }
     } else if (l->lightType != Light2DType::Global) {
       continue;
@@ -61,6 +160,9 @@ Color Light2D::LightAt(Vector2 w) {
     sum.g += l->color.g * k;
     sum.b += l->color.b * k;
   }
+  sum.r *= sceneExposure;
+  sum.g *= sceneExposure;
+  sum.b *= sceneExposure;
   return sum;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// 2D lights. While any light is enabled the render system multiplies the
-// scene by a light layer: the sum of the global lights' colour x intensity,
-// plus each point light as a radial falloff out to its outer radius. With no
-// light at all the scene is drawn unlit (full bright).
+// 2D lights. While any light is enabled the render system multiplies the lit
+// renderers by a light layer: the sum of the global lights' colour x
+// intensity, plus each point light as a radial falloff out to its outer
+// radius. A point light with shadows stops at shadow casters (it lights their
+// face, not what lies behind them). With no light at all the scene is drawn
+// unlit (full bright).
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,23 +28,29 @@ class Light2D : public Component {
   // Spot: the cone around the light's up direction, degrees (360: all round).
   float pointLightInnerAngle = 360;
   float pointLightOuterAngle = 360;
-  // Kept for the game's quality switches; the approximate layer draws neither.
+  // The glow of the air around the light, drawn over the frame (0: none).
   float volumeIntensity = 0;
   bool volumeIntensityEnabled = false;
+  // Share of the light that casters stop (1: nothing behind them is lit).
   float shadowIntensity = 0.75f;
   bool shadowsEnabled = false;
-  // Sorting-layer ids the light applies to (kept for the game; the
-  // approximate light layer lights every layer).
+  // Sorting-layer ids the light applies to (kept for the game; the light
+  // layer lights every lit renderer).
   std::vector<int> targetSortingLayers{0};
 
-  // While false, frames are drawn without their light layer: every light is
-  // ignored and the scene shows unlit (the game's choice for a layer without
-  // any ambient light).
-  static bool sceneLightingEnabled;
+  // Multiplies the whole light layer (the scene's exposure; 1 = as lit).
+  static float sceneExposure;
+
+  bool castsShadows() const { return shadowsEnabled && shadowIntensity > 0; }
+  // Where the light's rays end, in order around it (over the cone of a spot):
+  // at the outer radius, or a little inside the first caster they enter.
+  // Empty for a light that casts no shadows or has no radius.
+  std::vector<Vector2> Outline() const;
 
   // Lights that are active and enabled.
   static std::vector<Light2D*> Active();
-  // Light contribution at a world point (ambient + point lights), unclamped.
+  // Light contribution at a world point (ambient + point lights, with
+  // shadows), unclamped.
   static Color LightAt(Vector2 world);
 };
 

@@ -68,6 +68,12 @@ class RenderDevice {
   QuadPath PlaceQuad(const DrawVertex* v, const Texture& tex, BlitPlacement* out) const;
   // Pixels of the current target (area in target pixels; nullptr: all).
   std::optional<Image> ReadPixels(const Rect* area = nullptr);
+  // Runs `fn` over the pixels of `area` of the current target (RGBA, 8 bits a
+  // channel, rows `pitch` bytes apart) and keeps what it wrote: in place on
+  // the offscreen surface, else through a read and an upload. Nothing while
+  // draws are discarded.
+  using PixelPass = void (*)(uint8_t* rgba, int width, int height, int pitch, void* user);
+  void ProcessPixels(const Rect& area, PixelPass fn, void* user);
 
  private:
   RenderDevice();

@@ -116,6 +116,10 @@ struct RenderDevice::Impl {
   bool hasClip = false;
   SDL_Rect clip{};
   std::vector<SDL_Vertex> clipped;
+  // Pixel passes where the target cannot be written in place.
+  SDL_Texture* passTex = nullptr;
+  int passW = 0, passH = 0;
+  std::vector<uint8_t> passPixels;
 
   void DropScaled() {
     for (auto& [k, t] : scaled)
@@ -177,6 +181,13 @@ struct RenderDevice::Impl {
     textures.clear();
     glyphs.clear();
     target = nullptr;
+    DropPassTexture();
+  }
+
+  void DropPassTexture() {
+    if (passTex) SDL_DestroyTexture(passTex);
+    passTex = nullptr;
+    passW = passH = 0;
   }
 
   bool CornersTake(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
@@ -379,6 +390,7 @@ void RenderDevice::ResizeOffscreen(int width, int height) {
     if (g.tex) SDL_DestroyTexture(g.tex);
   impl_->textures.clear();
   impl_->glyphs.clear();
+  impl_->DropPassTexture();
   SDL_DestroyRenderer(impl_->renderer);
   SDL_FreeSurface(impl_->surface);
   impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -754,6 +766,43 @@ std::optional<Image> RenderDevice::ReadPixels(const Rect* area) {
     return std::nullopt;
   }
   return img;
+}
+
+}  // namespace eng
+
+namespace eng {
+
+void RenderDevice::ProcessPixels(const Rect& area, PixelPass fn, void* user) {
+  if (impl_->discard || !fn) return;
+  Vector2Int sz = targetSize();
+  int x0 = std::max(0, int(std::floor(area.x))), y0 = std::max(0, int(std::floor(area.y)));
+  int x1 = std::min(sz.x, int(std::ceil(area.xMax()))), y1 = std::min(sz.y, int(std::ceil(area.yMax())));
+  if (x1 <= x0 || y1 <= y0) return;
+  const int w = x1 - x0, h = y1 - y0;
+  SDL_Surface* s = impl_->surface;
+  if (!impl_->window && !impl_->target && s && s->format->format == SDL_PIXELFORMAT_RGBA32) {
+    // The software renderer draws into this surface: finish its queued draws and work in place.
+    SDL_RenderFlush(impl_->renderer);
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    fn(static_cast<uint8_t*>(s->pixels) + size_t(y0) * size_t(s->pitch) + size_t(x0) * 4, w, h, s->pitch, user);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return;
+  }
+  SDL_Rect r{x0, y0, w, h};
+  auto& px = impl_->passPixels;
+  px.resize(size_t(w) * size_t(h) * 4);
+  if (SDL_RenderReadPixels(impl_->renderer, &r, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) return;
+  fn(px.data(), w, h, w * 4, user);
+  if (!impl_->passTex || impl_->passW != w || impl_->passH != h) {
+    if (impl_->passTex) SDL_DestroyTexture(impl_->passTex);
+    impl_->passTex = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    impl_->passW = w;
+    impl_->passH = h;
+    if (!impl_->passTex) return;
+    SDL_SetTextureBlendMode(impl_->passTex, SDL_BLENDMODE_NONE);
+  }
+  SDL_UpdateTexture(impl_->passTex, nullptr, px.data(), w * 4);
+  SDL_RenderCopy(impl_->renderer, impl_->passTex, nullptr, &r);
 }
 
 }  // namespace eng

@@ -292,3 +292,11 @@ void Draw::Layout(const TextLayoutResult& layout, Vector2 origin, float alpha, i
 }
 
 }  // namespace eng
+
+namespace eng {
+
+void Draw::ProcessPixels(const Rect& area, void (*fn)(uint8_t*, int, int, int, void*), void* user) {
+  if (RenderSystem* rs = Sys()) rs->device().ProcessPixels(area, fn, user);
+}
+
+}  // namespace eng

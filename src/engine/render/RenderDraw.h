@@ -3,6 +3,7 @@
 // current target: the frame being rendered, or a render texture made current
 // with SetTarget. The GUI systems call it from their GUI() hook; it draws the
 // same way headless (software surface) and in a window.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,12 @@ class Draw {
   static void Triangles(const std::vector<DrawVertex>& verts, const Texture* tex = nullptr);
   // Additive: colours add to what is drawn (glows, light).
   static void TrianglesAdditive(const std::vector<DrawVertex>& verts, const Texture* tex = nullptr);
+
+  // A pass over the pixels of `area` (target pixels) of the current target:
+  // `fn` reads and rewrites them (RGBA, 8 bits a channel, rows `pitch` bytes
+  // apart). Skipped in frames nobody sees.
+  static void ProcessPixels(const Rect& area, void (*fn)(uint8_t* rgba, int w, int h, int pitch, void* user),
+                            void* user);
 
   // Scaled copy of `src` over the whole of `dst` (replacing its contents);
   // the current target is kept.

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light2D.h"
+#include "engine/render/LightMap.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderDraw.h"
@@ -28,23 +29,6 @@ void ForEachEnabledComponent(GameObject* go, F&& f) {
   for (auto& h : list)
     if (Component* c = h.get())
       if (!c->pendingDestroy() && c->enabled()) f(c);
-}
-
-// A soft white disc: alpha 1 in the centre falling to 0 at the edge.
-const Texture& LightFalloff() {
-  static TexturePtr t = [] {
-    constexpr int n = 64;
-    auto tex = Texture::Create(n, n);
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x) {
-        float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
-        float d = std::sqrt(dx * dx + dy * dy);
-        float a = d >= 1 ? 0.0f : 1.0f - d;
-        tex->SetPixel(x, y, Color{1, 1, 1, a * a * (3 - 2 * a)});
-      }
-    return tex;
-  }();
-  return *t;
 }
 
 }  // namespace
@@ -196,96 +180,59 @@ void RenderSystem::DrawCamera(Camera& cam, bool manual) {
     if (a.z != b.z) return a.z > b.z;  // farther first
     return a.id < b.id;
   });
-  for (auto& it : items) {
-    Renderer* r = it.r.get();
-    if (!r) continue;
-    ForEachEnabledComponent(r->gameObject(), [](Component* c) { c->OnWillRenderObject(); });
-    if (!(r = it.r.get()) || r->pendingDestroy() || !r->isActiveAndEnabled()) continue;
-    matrix = Affine2D{};
-    clipStack.assign(1, view);
-    ApplyClip();
-    r->Draw(rv);
-    ++drawn_;
-  }
+  // Lit renderers, then the light layer over them, then the unlit ones (each in sorting order).
+  auto drawItems = [&](bool lit) {
+    for (auto& it : items) {
+      Renderer* r = it.r.get();
+      if (!r || r->lit != lit) continue;
+      ForEachEnabledComponent(r->gameObject(), [](Component* c) { c->OnWillRenderObject(); });
+      if (!(r = it.r.get()) || r->pendingDestroy() || !r->isActiveAndEnabled()) continue;
+      matrix = Affine2D{};
+      clipStack.assign(1, view);
+      ApplyClip();
+      r->Draw(rv);
+      ++drawn_;
+    }
+  };
+  drawItems(true);
   matrix = Affine2D{};
   clipStack.assign(1, view);
   ApplyClip();
   DrawLights(cam);
+  drawItems(false);
   clipStack.clear();
   ApplyClip();
 }
 
 void RenderSystem::DrawLights(Camera& cam) {
-  if (!Light2D::sceneLightingEnabled) return;
   auto lights = Light2D::Active();
   if (lights.empty()) return;
-  RenderTexture* camTarget = cam.targetTexture.get();
   Vector2Int ts = device_->targetSize();
   Rect pr = cam.pixelRect();
   Rect view{pr.x, float(ts.y) - pr.y - pr.height, pr.width, pr.height};
   int w = std::max(1, int(std::lround(view.width))), h = std::max(1, int(std::lround(view.height)));
-  if (!lightLayer_ || lightLayer_->width() != w || lightLayer_->height() != h)
-    lightLayer_ = RenderTexture::Create(w, h);
-  RenderTexture* layer = lightLayer_.get();
-
+  const float exposure = std::max(0.0f, Light2D::sceneExposure);
   Color ambient{0, 0, 0, 1};
   for (Light2D* l : lights)
     if (l->lightType == Light2DType::Global) {
-      ambient.r += l->color.r * l->intensity;
-      ambient.g += l->color.g * l->intensity;
-      ambient.b += l->color.b * l->intensity;
+      ambient.r += l->color.r * l->intensity * exposure;
+      ambient.g += l->color.g * l->intensity * exposure;
+      ambient.b += l->color.b * l->intensity * exposure;
     }
-  ambient = {mathf::Clamp01(ambient.r), mathf::Clamp01(ambient.g), mathf::Clamp01(ambient.b), 1};
-
-  device_->SetTarget(layer);
-  device_->Clear(ambient);
-  Affine2D m = cam.WorldToPixelMatrix();
-  m.tx -= view.x;
-  m.ty -= view.y;
-  const Texture& disc = LightFalloff();
-  for (Light2D* l : lights) {
-    if (l->lightType != Light2DType::Point) continue;
-    Vector3 c = l->transform().position();
-    float r = std::max(l->pointLightOuterRadius, 0.0f);
-    if (r <= 0) continue;
-    Color col{mathf::Clamp01(l->color.r * l->intensity), mathf::Clamp01(l->color.g * l->intensity),
-              mathf::Clamp01(l->color.b * l->intensity), 1};
-    if (l->pointLightOuterAngle < 360) {
-      // A spot: a fan over the cone, bright at the light and black (adds nothing) at the rim.
-      std::vector<DrawVertex> fan;
-      Vector2 up = l->transform().up().normalized();
-      float base = std::atan2(up.y, up.x), half = std::max(0.0f, l->pointLightOuterAngle) * 0.5f * kDeg2Rad;
-      const int seg = 24;
-      Vector3 centre = m.Apply(c);
-      Color rim{0, 0, 0, 1};
-      for (int i = 0; i < seg; ++i) {
-        float a0 = base - half + 2 * half * float(i) / seg, a1 = base - half + 2 * half * float(i + 1) / seg;
-        Vector3 p0 = m.Apply({c.x + r * std::cos(a0), c.y + r * std::sin(a0), 0});
-        Vector3 p1 = m.Apply({c.x + r * std::cos(a1), c.y + r * std::sin(a1), 0});
-        fan.push_back({centre, col, {0.5f, 0.5f}});
-        fan.push_back({p0, rim, {0.5f, 0.5f}});
-        fan.push_back({p1, rim, {0.5f, 0.5f}});
-      }
-      device_->Geometry(fan.data(), int(fan.size()), nullptr, BlendMode::Additive);
-      continue;
-    }
-    Vector3 p[4] = {m.Apply({c.x - r, c.y + r, 0}), m.Apply({c.x + r, c.y + r, 0}), m.Apply({c.x + r, c.y - r, 0}),
-                    m.Apply({c.x - r, c.y - r, 0})};
-    DrawVertex v[6] = {{p[0], col, {0, 0}}, {p[1], col, {1, 0}}, {p[2], col, {1, 1}},
-                       {p[0], col, {0, 0}}, {p[2], col, {1, 1}}, {p[3], col, {0, 1}}};
-    device_->Geometry(v, 6, &disc, BlendMode::Additive);
+  // One map for every camera: each fills it afresh (rendering is single-threaded).
+  static LightMap map;
+  map.Begin(w, h, ambient);
+  if (!device_->discardDraws()) {
+    Affine2D m = cam.WorldToPixelMatrix();
+    m.tx -= view.x;
+    m.ty -= view.y;
+    for (Light2D* l : lights)
+      if (l->lightType == Light2DType::Point) map.AddPoint(*l, m, exposure);
   }
-  device_->SetTarget(camTarget);
-  clipStack.assign(1, view);
-  ApplyClip();
-  Color white = Color::white();
-  DrawVertex q[6] = {{{view.x, view.y}, white, {0, 0}},
-                     {{view.xMax(), view.y}, white, {1, 0}},
-                     {{view.xMax(), view.yMax()}, white, {1, 1}},
-                     {{view.x, view.y}, white, {0, 0}},
-                     {{view.xMax(), view.yMax()}, white, {1, 1}},
-                     {{view.x, view.yMax()}, white, {0, 1}}};
-  device_->Geometry(q, 6, layer, BlendMode::Multiply);
+  device_->ProcessPixels(
+      {view.x, view.y, float(w), float(h)},
+      [](uint8_t* rgba, int pw, int ph, int pitch, void* user) { static_cast<const LightMap*>(user)->Apply(rgba, pw, ph, pitch); },
+      &map);
 }
 
 void RenderSystem::RenderCamera(Camera& cam) {

@@ -99,7 +99,6 @@ class RenderSystem : public EngineSystem {
   std::vector<std::function<void(const Image&)>> pendingCaptures_;
   std::vector<std::shared_ptr<RenderTexture>> pendingTargets_;
   std::optional<Image> lastFrame_;
-  std::shared_ptr<RenderTexture> lightLayer_;
 };
 
 }  // namespace eng

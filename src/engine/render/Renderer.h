@@ -57,6 +57,9 @@ class Renderer : public Component {
   void SetMaterial(MaterialPtr m) { SetSharedMaterial(std::move(m)); }
 
   bool forceRenderingOff = false;
+  // Drawn under the light layer (darkened by the scene's lighting). Unlit
+  // renderers (screen passes, glows) are drawn over it, in their own order.
+  bool lit = true;
   bool isVisible() const { return visible_; }
   // Axis-aligned world bounds (x, y bottom-left); zero size when nothing to draw.
   virtual Rect worldBounds() const = 0;

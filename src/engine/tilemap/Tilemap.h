@@ -28,6 +28,8 @@ struct Tile {
   int spriteId = -1;  // index into a sprite sheet, when the tile comes from one
   Color color = Color::white();
   TileColliderType colliderType = TileColliderType::Grid;
+  // A solid tile stops 2D light (see TilemapShadowCaster2D); clear for see-through ones.
+  bool castsShadows = true;
 };
 using TilePtr = std::shared_ptr<Tile>;
 

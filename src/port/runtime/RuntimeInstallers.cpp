@@ -3,12 +3,15 @@
 #include "engine/core/Engine.h"
 #include "port/runtime/ZQGraphicsQuality.h"
 #include "port/runtime/ZQSevenGraphicsGuard.h"
+#include "port/runtime/ZQWorldVisualRecovery.h"
 
 void RegisterRuntimeInstallers() {
   using eng::Engine;
   using eng::InstallerPhase;
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQVuzGraphicsProfile.Install", [] { ZQVuzGraphicsProfile::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQGraphicsQuality.Install", [] { ZQGraphicsQuality::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQWorldVisualRecovery.Install",
+                       [] { ZQWorldVisualRecovery::Install(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQSevenGraphicsGuard.Install", [] { ZQSevenGraphicsGuard::Install(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQAndroidGraphicsCompatibility.ApplyQuality",
                        [] { ZQGraphicsQuality::ApplySoon(); });

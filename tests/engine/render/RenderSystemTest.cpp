@@ -13,6 +13,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tilemap/Tilemap.h"
+#include "engine/tilemap/TilemapShadowCaster2D.h"
 #include "RenderFixture.h"
 #include "support/EngineFixture.h"
 
@@ -444,4 +446,76 @@ TEST_F(RenderTest, TintedScaledOpaquePiecesDrawTheSameEveryFrame) {
   for (const Image* img : {&first, &second}) {
     EXPECT_EQ(Rgb(*img, 106, 45), 0xFF0000u);  // the turned tile, drawn untinted
   }
+}
+
+TEST_F(RenderTest, ShadowedLightStopsAtWallsAndLightsTheirFace) {
+  Box("ground", {0, 0, 0}, Color::white(), 16);
+  auto* walls = GameObject::Create("walls");
+  auto* map = walls->AddComponent<Tilemap>();
+  walls->AddComponent<TilemapShadowCaster2D>();
+  auto rock = std::make_shared<Tile>();
+  auto glass = std::make_shared<Tile>();
+  glass->castsShadows = false;
+  for (int y = -5; y < 5; ++y) map->SetTile({2, y}, rock);  // a wall one cell thick at x 2..3
+  auto* lamp = GameObject::Create("lamp")->AddComponent<Light2D>();
+  lamp->transform().SetPosition({-1, 0, 0});
+  lamp->pointLightOuterRadius = 8;
+  lamp->shadowsEnabled = true;
+  lamp->shadowIntensity = 1;
+  auto red = [](const Image& img, float wx) { return int(img.PixelRGBA(int(80 + wx * 10), 45) >> 24); };
+
+  Image shadowed = Frame();
+  EXPECT_GT(red(shadowed, 0), 150);    // in front of the wall
+  EXPECT_GT(red(shadowed, 2.3f), 40);  // the wall's face
+  EXPECT_EQ(red(shadowed, 4), 0);      // behind it
+  EXPECT_GT(Light2D::LightAt({0, 0}).r, 0.5f);
+  EXPECT_EQ(Light2D::LightAt({4, 0}).r, 0.0f);
+
+  // Part of the light gets through, as the shadow intensity says.
+  lamp->shadowIntensity = 0.5f;
+  const float unshadowed = 1 - 5.0f / 8;
+  EXPECT_NEAR(Light2D::LightAt({4, 0}).r, 0.5f * unshadowed, 1e-4f);
+  EXPECT_GT(red(Frame(), 4), 20);
+
+  // Without shadows, or through glass, the wall stops nothing.
+  lamp->shadowIntensity = 1;
+  lamp->shadowsEnabled = false;
+  const int open = red(Frame(), 4);
+  EXPECT_GT(open, 40);
+  lamp->shadowsEnabled = true;
+  for (int y = -5; y < 5; ++y) map->SetTile({2, y}, glass);
+  EXPECT_NEAR(red(Frame(), 4), open, 10);  // the fan samples the same falloff as the disc
+  EXPECT_NEAR(Light2D::LightAt({4, 0}).r, unshadowed, 1e-4f);
+
+  // A lamp set inside a wall shines out of it.
+  for (int y = -5; y < 5; ++y) map->SetTile({2, y}, rock);
+  lamp->transform().SetPosition({2.5f, 0, 0});
+  Image inWall = Frame();
+  EXPECT_GT(red(inWall, 0.5f), 100);
+  EXPECT_GT(red(inWall, 4.5f), 100);
+}
+
+TEST_F(RenderTest, UnlitRenderersAndVolumesDrawOverTheLightLayer) {
+  auto* lit = Box("lit", {-3, 0, 0}, Color::white());
+  auto* glow = Box("glow", {3, 0, 0}, Color::white());
+  glow->lit = false;
+  auto* dark = GameObject::Create("dark")->AddComponent<Light2D>();
+  dark->lightType = Light2DType::Global;
+  dark->intensity = 0;
+  Image img = Frame();
+  EXPECT_EQ(Rgb(img, 50, 45), 0x000000u);   // darkened by the empty light layer
+  EXPECT_EQ(Rgb(img, 110, 45), 0xFFFFFFu);  // drawn after it
+  (void)lit;
+  // A light's volume glows over the frame, lit or not.
+  auto* lamp = GameObject::Create("lamp")->AddComponent<Light2D>();
+  lamp->transform().SetPosition({0, 3, 0});
+  lamp->pointLightOuterRadius = 1;
+  EXPECT_EQ(Rgb(Frame(), 80, 15), 0x000000u);  // nothing to light there
+  lamp->volumeIntensity = 0.5f;
+  lamp->volumeIntensityEnabled = true;
+  EXPECT_GT(int(Frame().PixelRGBA(80, 15) >> 24), 60);
+  // The scene's exposure scales every light.
+  dark->intensity = 1;
+  Light2D::sceneExposure = 0.5f;
+  EXPECT_NEAR(int(Frame().PixelRGBA(50, 45) >> 24), 128, 3);
 }

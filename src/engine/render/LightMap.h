@@ -1,0 +1,40 @@
+#pragma once
+// The light layer, computed on the CPU at a quarter of the view's resolution:
+// the global lights' sum plus each point light's falloff (cut by its rays
+// when it casts shadows) and the glow of the lights' volumes. Applied to the
+// frame in one pass: each pixel times the light, plus the glow, both read
+// bilinearly. Cheaper than drawing the lights as geometry on the software
+// renderer, and the same on every backend.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+class Light2D;
+
+class LightMap {
+ public:
+  static constexpr int kScale = 4;  // view pixels per light texel, each way
+
+  // Sizes the map for a view of w x h pixels and fills it with `ambient`.
+  void Begin(int viewW, int viewH, Color ambient);
+  // Adds a point light; `worldToView` maps world units to view pixels.
+  void AddPoint(const Light2D& l, const Affine2D& worldToView, float exposure);
+  // Multiplies the pixels (RGBA rows `pitch` bytes apart, the view's size) by the light and adds the glow.
+  void Apply(uint8_t* rgba, int w, int h, int pitch) const;
+
+  int width() const { return w_; }
+  int height() const { return h_; }
+  Color LightAtTexel(int i, int j) const;
+
+ private:
+  int viewW_ = 0, viewH_ = 0, w_ = 0, h_ = 0;
+  bool glowing_ = false;
+  std::vector<float> light_, glow_;  // RGB per texel
+  mutable std::vector<int32_t> rowL_, rowG_;
+};
+
+}  // namespace eng

@@ -1,0 +1,30 @@
+#include "engine/render/ShadowCaster2D.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+namespace {
+std::vector<ShadowCaster2D*>& Casters() {
+  static std::vector<ShadowCaster2D*> c;
+  return c;
+}
+}  // namespace
+
+ShadowCaster2D::ShadowCaster2D() { Casters().push_back(this); }
+
+ShadowCaster2D::~ShadowCaster2D() {
+  auto& c = Casters();
+  c.erase(std::remove(c.begin(), c.end(), this), c.end());
+}
+
+std::vector<ShadowCaster2D*> ShadowCaster2D::Active() {
+  std::vector<ShadowCaster2D*> out;
+  for (ShadowCaster2D* c : Casters())
+    if (c->gameObject() && !c->pendingDestroy() && c->isActiveAndEnabled()) out.push_back(c);
+  return out;
+}
+
+}  // namespace eng

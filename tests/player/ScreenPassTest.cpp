@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "player/ScreenPass.h"
+
+namespace {
+
+constexpr int kW = 64, kH = 36;
+
+struct Picture {
+  std::vector<uint8_t> px = std::vector<uint8_t>(size_t(kW) * kH * 4, 0);
+  Picture(uint8_t r, uint8_t g, uint8_t b) {
+    for (size_t i = 0; i < px.size(); i += 4) {
+      px[i] = r;
+      px[i + 1] = g;
+      px[i + 2] = b;
+      px[i + 3] = 255;
+    }
+  }
+  uint8_t* at(int x, int y) { return px.data() + (size_t(y) * kW + size_t(x)) * 4; }
+  int R(int x, int y) { return at(x, y)[0]; }
+  int G(int x, int y) { return at(x, y)[1]; }
+  int B(int x, int y) { return at(x, y)[2]; }
+};
+
+struct Case {
+  std::string name;
+  std::function<void(ScreenPassParams&)> set;
+  std::function<void(Picture&)> check;
+  uint8_t r = 128, g = 128, b = 128;
+};
+
+}  // namespace
+
+TEST(ScreenPassTest, EachEffectChangesTheFrameWhereItShould) {
+  const int cx = kW / 2, cy = kH / 2;
+  const std::vector<Case> cases = {
+      {"pain reddens the edges, not the centre", [](ScreenPassParams& p) { p.pain = 1; },
+       [&](Picture& img) {
+         EXPECT_GT(img.R(0, 0) - img.G(0, 0), 60);
+         EXPECT_NEAR(img.R(cx, cy), 128, 6);
+         EXPECT_NEAR(img.G(cx, cy), 128, 6);
+       }},
+      {"cold turns the view blue and frosts the edges", [](ScreenPassParams& p) { p.frost = 1; },
+       [&](Picture& img) {
+         EXPECT_GT(img.B(cx, cy), img.R(cx, cy) + 15);
+         EXPECT_GT(img.B(0, 0), 170);
+       }},
+      {"heat warms the view", [](ScreenPassParams& p) { p.heat = 1; },
+       [&](Picture& img) { EXPECT_GT(img.R(cx, cy), img.B(cx, cy) + 25); }},
+      {"blood loss drains the colour and closes the edges", [](ScreenPassParams& p) {
+         p.desaturate = 0.85f;
+         p.tunnel = 0.8f;
+       },
+       [&](Picture& img) {
+         EXPECT_LT(img.R(cx, cy) - img.G(cx, cy), 40);  // was 140 apart
+         EXPECT_LT(img.R(0, 0), 30);
+       },
+       200, 60, 60},
+      {"low oxygen darkens toward its colour, most at the edges", [](ScreenPassParams& p) {
+         p.tunnel = 0.5f;
+         p.darknessColor = {0, 0, 0.4f, 1};
+       },
+       [&](Picture& img) {
+         EXPECT_LT(img.R(0, 0), 20);
+         EXPECT_GT(img.B(0, 0), 80);
+         EXPECT_GT(img.R(cx, cy), 70);
+       }},
+      {"fainting blurs a fine pattern to grey", [](ScreenPassParams& p) { p.blur = 1; },
+       [&](Picture& img) {
+         EXPECT_NEAR(img.R(cx, cy), 128, 20);
+         EXPECT_NEAR(img.R(cx + 1, cy), 128, 20);
+       },
+       0, 0, 0},
+      {"the arrival fade-in and the brightness setting", [](ScreenPassParams& p) {
+         p.bright = 0.5f;
+         p.lift = 0.1f;
+       },
+       [&](Picture& img) { EXPECT_NEAR(img.R(cx, cy), 64 + 26, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picture img(c.r, c.g, c.b);
+    if (c.name.rfind("fainting", 0) == 0)
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) img.at(x, y)[0] = ((x + y) % 2) ? 255 : 0;
+    ScreenPassParams p;
+    c.set(p);
+    ASSERT_TRUE(p.Active());
+    ScreenPass::Apply(img.px.data(), kW, kH, kW * 4, p);
+    c.check(img);
+  }
+}
+
+TEST(ScreenPassTest, BrainDamageSplitsColoursAndReversedControlsFlipTheView) {
+  Picture img(0, 0, 0);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 55; x <= 57; ++x) img.at(x, y)[0] = img.at(x, y)[2] = 255;  // a magenta band near the right edge
+  img.at(0, 0)[1] = 200;                                                  // a green dot in the top-left corner
+  ScreenPassParams p;
+  p.chromaPixels = 8;
+  p.flip = true;
+  ScreenPass::Apply(img.px.data(), kW, kH, kW * 4, p);
+  EXPECT_EQ(img.G(0, kH - 1), 200);  // the top row is now the bottom one
+  EXPECT_EQ(img.G(0, 0), 0);
+  // Red moves outward and blue inward: the band splits into two.
+  int red = -1, blue = -1;
+  for (int x = 0; x < kW; ++x) {
+    if (img.R(x, 5) == 255) red = x;
+    if (img.B(x, 5) == 255) blue = x;
+  }
+  EXPECT_GT(red, 57);
+  EXPECT_GE(blue, 0);
+  EXPECT_LT(blue, 55);
+}
+
+TEST(ScreenPassTest, ACalmViewIsLeftAlone) {
+  ScreenPassParams p;
+  EXPECT_FALSE(p.Active());
+  Picture img(10, 120, 240);
+  const std::vector<uint8_t> before = img.px;
+  ScreenPass::Apply(img.px.data(), kW, kH, kW * 4, p);
+  EXPECT_EQ(img.px, before);
+}
