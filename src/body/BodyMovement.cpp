@@ -8,6 +8,7 @@
 #include "body/Body.h"
 #include "body/BodyMath.h"
 #include "body/Limb.h"
+#include "body/SelfHarmer.h"
 #include "core/KeyBinds.h"
 #include "core/ZQInput.h"
 #include "engine/core/GameObject.h"
@@ -205,7 +206,7 @@ void Body::HandlePhysics() {
     crouching = true;
   crouchAmount += ((crouching && !climbing() ? 1.0f : 0.0f) - crouchAmount) * Clamp01(6 * dt);
   crouchAmount = std::max(crouchAmount, 1 - energy);
-  // The low-mood stillness timer lowers the body too, once the self-harm component exists.
+  if (harmer) crouchAmount = std::max(crouchAmount, 0.1f * (harmer->timeWasStill - 25));
 
   if (col) {
     const float c = Clamp01(crouchAmount);

@@ -3,6 +3,7 @@
 #include "body/FacialExpression.h"
 #include "body/LimbVisuals.h"
 
+#include "body/SelfHarmer.h"
 #include "creatures/Talker.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "body/Vomiter.h"
+#include "body/ZQSevenMedicalSystem.h"
+#include "body/ZQSevenVenomSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/core/Files.h"
 #include "engine/render/SpriteRenderer.h"
@@ -430,6 +433,11 @@ Body* BodyTemplate::CreateBody(int charType, eng::Vector2 position, eng::GameObj
   // The animated rig the standing pose follows; its footstep events reach the body.
   body_rig::Build(*body, root, made);
   root->AddComponent<Talker>();  // the body's speech; it sets body->talker
+  root->AddComponent<SelfHarmer>();  // it sets body->harmer
+  // The port's medical items, heal and death report reach the circulation
+  // through these; binding them here covers every body from its first frame.
+  ZQSevenMedicalSystem::For(body);
+  ZQSevenVenomSystem::For(body);
   body->baseLimb = made[static_cast<size_t>(std::clamp(t.movement.baseLimb, 0, Body::kLimbCount - 1))];
   t.ApplyMovement(*body);
   body->limbs = made;

@@ -13,6 +13,7 @@
 #include "body/BodyServices.h"
 #include "body/BodyTemplate.h"
 #include "body/Limb.h"
+#include "body/SelfHarmer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -145,7 +146,7 @@ void Body::HandleVisuals(Painkillers* pnk) {
   // 9. Jitter.
   float j = 0;
   if (pnk && pnk->actualOpiateReception < -25) j += 0.025f;
-  // The self-harm component's stillness adds to it once it exists.
+  if (harmer && harmer->timeWasStill > SelfHarmer::kWarningAt) j += 0.01f * (harmer->timeWasStill - SelfHarmer::kWarningAt);
   j += 0.05f * Clamp01(miscShakeIntensity) + dogShakeIntensity + brainShakeIntensity;
   if (temperature < 32.5f) j += 0.025f;
   if (averagePain > 75) j += 0.0004f * averagePain;

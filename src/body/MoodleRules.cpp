@@ -7,6 +7,7 @@
 #include "body/Limb.h"
 #include "body/MindwipeScript.h"
 #include "body/MoodleManager.h"
+#include "body/SelfHarmer.h"
 #include "creatures/Talker.h"
 #include "engine/core/GameObject.h"
 #include "substances/Painkillers.h"
@@ -265,9 +266,10 @@ std::vector<MoodleEntry> MoodleManager::BuildRow(const Body& b, const MoodleCont
   }
   {
     const float v = b.totalHappiness();
-    // The self-harm component's stillness timer is not kept yet; the critical mark waits for it.
-    if (v <= -75) r.Add("miserable", 3, "depression4");
-    else if (v < -50) r.Add("depression", 2, "depression3");
+    // A building low-mood event marks the two worst levels critical.
+    const bool dread = b.harmer && b.harmer->timeWasStill > SelfHarmer::kWarningAt;
+    if (v <= -75) r.Add("miserable", 3, "depression4", dread);
+    else if (v < -50) r.Add("depression", 2, "depression3", dread);
     else if (v < -30) r.Add("gloomy", 1, "depression2");
     else if (v < -10) r.Add("sad", 0, "depression1");
     if (v >= 75) r.Add("happy", 7, "happy4");

@@ -17,6 +17,7 @@ eng::Color Ink(char c) {
     case 'o': return {0.1f, 0.1f, 0.1f, 1};
     case '-': return {0.4f, 0.4f, 0.4f, 1};    // a limb's rim
     case ':': return {0.66f, 0.66f, 0.66f, 1};  // a limb's inner lines
+    case 'r': return {0.62f, 0.04f, 0.04f, 1};     // an open cut
     default: return eng::Color::clear();
   }
 }
@@ -345,6 +346,18 @@ eng::SpritePtr InjectionWound() {
   return FromMap({"............", "............", "............", "....++++....", "...+####+...", "...+#oo#+...",
                   "...+#oo#+...", "...+####+...", "....++++....", "............", "............", "............"},
                  "injectionWound");
+}
+
+eng::SpritePtr SelfHarmWound() {
+  return FromMap({"............", "..r.........", "...r..r.....", "....r..r....", ".....r..r...", "......r..r..",
+                  ".......r..r.", "..r.....r...", "...r........", "....r.......", ".....r......", "............"},
+                 "selfHarmWound");
+}
+
+eng::SpritePtr SuicideWound() {
+  return FromMap({"............", ".r..........", ".rr.........", "..rr........", "...rr.......", "....rr......",
+                  ".....rr.....", "......rr....", ".......rr...", "........rr..", ".........rr.", "..........r."},
+                 "suicideWound");
 }
 
 eng::SpritePtr White() {

@@ -25,6 +25,8 @@ eng::SpritePtr ModeArmor();
 eng::SpritePtr TourniquetIcon();  // a strap with its buckle, shown while a tourniquet sits on the limb
 eng::SpritePtr SplintIcon();      // two boards bound across
 eng::SpritePtr InjectionWound();  // a needle's puncture with its bruise, left by injections
+eng::SpritePtr SelfHarmWound();  // shallow parallel cuts of a low-mood event
+eng::SpritePtr SuicideWound();   // one long deep cut
 eng::SpritePtr White();  // one white pixel: panels, bars, fills
 
 }  // namespace wound_pictures

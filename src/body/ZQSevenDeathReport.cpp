@@ -4,6 +4,8 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQSevenMedicalSystem.h"
+#include "body/ZQSevenVenomSystem.h"
 #include "engine/core/GameObject.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "substances/Painkillers.h"
@@ -69,16 +71,18 @@ bool HeadTrauma(const Body& b) {
 }  // namespace
 
 std::string ZQSevenDeathReport::GetCause(const Body* body) {
-  return GetCause(body, Facades{});
-}
-
-std::string ZQSevenDeathReport::GetCause(const Body* body, const Facades& f) {
   if (!body) return "Unknown";
   const Body& b = *body;
-  const auto* opiates = b.gameObject() ? b.gameObject()->GetComponent<Painkillers>() : nullptr;
+  const eng::GameObject* go = b.gameObject();
+  const auto* opiates = go ? go->GetComponent<Painkillers>() : nullptr;
+  const auto* medical = go ? go->GetComponent<ZQSevenMedicalSystem>() : nullptr;
+  struct {
+    bool venom, medical;
+  } f{go && go->GetComponent<ZQSevenVenomSystem>(), medical != nullptr};
   if (f.venom && b.venomCurrent >= 75) return "Toxic crisis / hemotoxin";
   if (f.medical && b.strokeAmount >= 100) return "Stroke";
-  if (f.medical && f.pulmonaryEmbolism && f.pulmonaryEmbolismSeverity >= 0.7f) return "Pulmonary embolism";
+  if (medical && medical->pulmonaryEmbolism() && medical->pulmonaryEmbolismSeverity >= 0.7f)
+    return "Pulmonary embolism";
   if (f.medical && b.inCardiacArrest()) return "Cardiac arrest";
   if (f.medical && b.fibrillationProgress >= 92) return "Ventricular fibrillation";
   if (b.inWater && b.bloodOxygen <= 10) return "Drowning";

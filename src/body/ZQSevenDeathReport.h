@@ -7,19 +7,10 @@ class Body;
 
 class ZQSevenDeathReport {
  public:
-  // What the circulation and venom rules may look at. Every body of the game
-  // scene carries both (its vitals are Body fields); a body without them is
-  // judged by the remaining rules only.
-  struct Facades {
-    bool venom = true;
-    bool medical = true;
-    bool pulmonaryEmbolism = false;
-    float pulmonaryEmbolismSeverity = 0.4f;
-  };
-
-  // The English name ("Unknown" for a missing body).
+  // The English name ("Unknown" for a missing body). The circulation and
+  // venom rules hold only for a body that carries the medical and venom
+  // facades; they are looked up, never added.
   static std::string GetCause(const Body* body);
-  static std::string GetCause(const Body* body, const Facades& facades);
   // The cause in the interface language.
   static std::string GetLocalizedCause(const Body* body);
   // An English cause or direct-cause name in the interface language; a name

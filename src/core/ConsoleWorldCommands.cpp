@@ -25,6 +25,7 @@
 #include "items/Item.h"
 #include "items/ItemInfo.h"
 #include "items/ItemLootPool.h"
+#include "items/PlushScript.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
 #include "player/DeathScreen.h"
@@ -384,7 +385,15 @@ void FullBright(const Args&) {
   c.fullBright = !c.fullBright;
 }
 
-void Plushies(const Args&) { NotAvailable("Plushies"); }
+void Plushies(const Args&) {
+  const int n = PlushScript::VariantCount();
+  const eng::Vector2 p = PlayerPos();
+  for (int i = 0; i < n; ++i) {
+    eng::GameObject* go = Utils::Create("plushie", p.x + 3.5f * i - 1.75f * n, p.y);
+    if (auto* plush = go ? go->GetComponent<PlushScript>() : nullptr) plush->index = i;
+  }
+  Log("Instantiated " + std::to_string(n) + " different plushies at player.");
+}
 
 void DuneModeCmd(const Args&) {
   if (DuneMode::dune) {

@@ -169,6 +169,8 @@ LanguagePdaNote Locale::GetPdaNote(int index) {
   return lang.pdaNotes[static_cast<size_t>(index)];
 }
 
+int Locale::PdaNoteCount() { return static_cast<int>(Current().pdaNotes.size()); }
+
 LanguagePdaNote Locale::GetPdaNote() {
   const Language& lang = Current();
   if (lang.pdaNotes.empty()) return {};

@@ -50,6 +50,7 @@ class Locale {
   static LanguageNote GetNote(int listIndex);
   static LanguagePdaNote GetPdaNote(int index);
   static LanguagePdaNote GetPdaNote();
+  static int PdaNoteCount();
   static std::string GetPauseQuote(const std::string& category);
 
   // --- Loading and selection --------------------------------------------------

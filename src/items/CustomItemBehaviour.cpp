@@ -1,6 +1,7 @@
 #include "items/CustomItemBehaviour.h"
 
 #include <algorithm>
+#include <array>
 #include <any>
 #include <cmath>
 
@@ -83,10 +84,24 @@ void CustomItemBehaviour::Update() {
     if (state == 1) LightMode(1, 1);
     else if (state == 0) LightMode(0, 0);
     else LightMode(-1, 0);
-  } else if (id == "liquidcentrifuge") {
-    if (data.empty()) data = {0.0f};
-    data[0] -= eng::Time::deltaTime();
+  } else {
+    if (id == "liquidcentrifuge") {
+      if (data.empty()) data = {0.0f};
+      data[0] -= eng::Time::deltaTime();
+    }
+    UpdateOtherItems();
   }
+}
+
+bool CustomItemBehaviour::HasBehaviour(const std::string& id) {
+  static const std::array<const char*, 26> ids{
+      "autozoomgoggles",  "blindfold",          "bloodcrystalshard", "campfire",        "craftingbottle",
+      "cryogeniccore",    "digestioncrystalshard", "emergencylight", "exposedcore",     "flashlight",
+      "gravbag",          "headlamp",           "heavydrill",        "jetpack",         "lightbulb",
+      "liquidcentrifuge", "liquidpouch",        "minifleshrebuilder", "oxygencrystalshard", "pistol",
+      "rangefinder",      "reliefcrystalshard", "roselight",         "scubadivinggear", "soothingcrystalshard",
+      "torch"};
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 void CustomItemBehaviour::DynamiteExplode() {

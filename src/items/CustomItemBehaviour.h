@@ -3,12 +3,17 @@
 // switch its state and data. Here: the flashlight's and the emergency
 // light's modes (aimed at the pointer while held, the light and the battery
 // drain following the mode), the liquid centrifuge's cooldown and the
-// dynamite's explosion.
+// dynamite's explosion; the other items' behaviours in
+// CustomItemBehaviourItems.cpp.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 
+class Body;
+class InventorySlot;
 class Item;
+class Limb;
 
 class CustomItemBehaviour : public eng::Component {
  public:
@@ -21,7 +26,13 @@ class CustomItemBehaviour : public eng::Component {
   std::vector<float> data;
   Item* item = nullptr;
 
+  static constexpr float kCryoRange = 8;
+  // The ids that carry this behaviour (their templates add it).
+  static bool HasBehaviour(const std::string& id);
+
   void DynamiteExplode();
+  // The cryogenic core's burst: freezes magma around it and chills the player nearby.
+  void CryoActivate();
 
   void Awake() override;
   void Start() override;
@@ -30,4 +41,7 @@ class CustomItemBehaviour : public eng::Component {
  private:
   void AimAtPointer(float offset);
   void LightMode(float intensity, float decay);
+  void UpdateOtherItems();
+  void Jetpack(Limb* wornOn, Body* body);
+  void BulbInMouth(InventorySlot& mouth, Body& body);
 };

@@ -14,11 +14,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Templates.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Animator.h"
 #include "items/AmmoScript.h"
+#include "items/BlueprintScript.h"
+#include "items/EPdaScript.h"
+#include "items/GeigerCounterAudio.h"
+#include "items/PlushScript.h"
+#include "items/ScannerScript.h"
 #include "items/BatteryItem.h"
 #include "items/ConsumableActions.h"
 #include "items/CustomItemBehaviour.h"
@@ -258,6 +264,53 @@ void NanotechScanner(Body* b, Item*) {
   Alert("alertnanotechsuccess");
 }
 
+void Plush(Body*, Item* it) {
+  if (auto* p = it ? it->GetComponent<PlushScript>() : nullptr) p->Squeak();
+}
+
+void Blueprint(Body* b, Item* it) {
+  auto* bp = it ? it->GetComponent<BlueprintScript>() : nullptr;
+  if (!bp) return;
+  it->condition = 0;
+  if (b) b->skills.AddExp(2, 25);
+  if (bp->recipeIndex >= 0 && static_cast<size_t>(bp->recipeIndex) < Recipes::recipes.size()) {
+    Recipe& r = Recipes::recipes[static_cast<size_t>(bp->recipeIndex)];
+    r.INT = 0;
+    std::string text = Locale::GetOther("learnedrecipe");
+    if (size_t at = text.find("r1"); at != std::string::npos) text.replace(at, 2, Locale::GetItem(r.simpleName()));
+    body_services::Alert(text, false);
+    if (PlayerCamera* pc = PlayerCamera::main) {
+      pc->selectedRecipe = r.index;
+      if (pc->CraftingPanelOpen()) pc->RefreshRecipeList();
+      else pc->OpenCraftScreen();
+    }
+  }
+  PlayAt("combine", Pos(*it));
+}
+
+void TerrainScanner(Body*, Item* it) {
+  if (!it || it->condition <= 0.01f) return;
+  if (ScannerScript::main) eng::Engine::Destroy(ScannerScript::main->gameObject());
+  PlayerCamera* pc = PlayerCamera::main;
+  eng::GameObject* go = eng::Templates::Instantiate(ScannerScript::kTemplate, {}, 0,
+                                                    pc && pc->mainView ? pc->mainView : nullptr);
+  if (auto* s = go ? go->GetComponent<ScannerScript>() : nullptr) s->pos = Pos(*it);
+  if (auto* battery = it->GetComponent<BatteryItem>()) battery->DrainCharge(0.02f);
+}
+
+void GeigerCounter(Body*, Item* it) {
+  auto* g = it ? it->GetComponent<GeigerCounterAudio>() : nullptr;
+  if (!g || it->condition <= 0) return;
+  g->active = !g->active;
+  it->decayMultiplier = g->active ? 1.0f : 0.0f;
+}
+
+void Pda(Body*, Item* it) {
+  if (!it || it->condition <= 0) return;
+  if (auto* battery = it->GetComponent<BatteryItem>()) battery->DrainCharge(0.126f);
+  if (auto* pda = it->GetComponent<EPdaScript>()) pda->Use();
+}
+
 void Grapple(Body* b, Item* it) {
   if (auto* hook = it ? it->GetComponent<GrapplingHook>() : nullptr) hook->Use(b);
 }
@@ -283,6 +336,11 @@ void RegisterAll() {
   ItemActions::RegisterUse("rosepod", RosePod);
   ItemActions::RegisterUse("mp3player", MusicPlayer);
   ItemActions::RegisterUse("grapplinghook", Grapple);
+  ItemActions::RegisterUse("plushie", Plush);
+  ItemActions::RegisterUse("blueprint", Blueprint);
+  ItemActions::RegisterUse("terrainscanner", TerrainScanner);
+  ItemActions::RegisterUse("geigercounter", GeigerCounter);
+  ItemActions::RegisterUse("epda", Pda);
 }
 
 }  // namespace device_actions

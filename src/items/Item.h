@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "body/Limb.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "items/ItemCatalogue.h"
@@ -76,6 +77,12 @@ class Item : public eng::Component {
   // Seconds until the condition reaches 0 at the present rate (0 when it does not fall).
   double TimeUntilDecayed() const;
   eng::SpriteRenderer* sprite() const;
+
+  // Prostheses and amputation (the limb actions of the prostheses, the repair
+  // materials and the blades).
+  static Limb::ProstheticInfo PegLimbInfo();
+  static void TryProsthesisRepair(Item* item, Limb* limb, int holeCount, const std::string& prosthesisType);
+  static void DoAmputate(Item* item, Limb* limb);
 
   static const CraftingQuality* GetQualityThatMeetsCriteria(const CraftingQuality& target,
                                                             const std::vector<CraftingQuality>* list);

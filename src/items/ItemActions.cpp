@@ -5,6 +5,7 @@
 #include "items/ConsumableActions.h"
 #include "items/DeviceActions.h"
 #include "items/LimbTreatments.h"
+#include "items/ProsthesisActions.h"
 
 namespace {
 // Process-wide like the templates: a test reset must not drop what the
@@ -23,6 +24,7 @@ void EnsureBuiltins() {
   limb_treatments::RegisterAll();
   consumable_actions::RegisterAll();
   device_actions::RegisterAll();
+  prosthesis_actions::RegisterAll();
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "body/MindwipeScript.h"
+#include "body/SelfHarmer.h"
 #include "body/Vomiter.h"
 #include "core/ConsoleScript.h"
 #include "core/ZQInput.h"
@@ -142,9 +143,9 @@ void PlayerCamera::HandleScreenShaders() {
     m.SetFloat("_Consciousness", 1);
     m.SetFloat("_FrostAmount", coldSmooth);
     m.SetFloat("_OverheatAmount", Clamp01((b.temperature - 38.5f) * 0.25f));
-    // The vomiting look (the self-harm state's joins once it exists).
     const Vomiter* vomiter = b.GetComponent<Vomiter>();
-    m.SetFloat("_BadFocusAmount", vomiter ? vomiter->badLookAmount : 0.0f);
+    m.SetFloat("_BadFocusAmount",
+               (vomiter ? vomiter->badLookAmount : 0.0f) + (b.harmer ? b.harmer->blackAmount : 0.0f));
     m.SetFloat("_InsanityFX", Clamp01(-sadSmooth * 0.01f));
     float brightMult = 1;
     if (w && w->biomeDepth == 0) brightMult = Clamp01(w->timeSinceFinishedGeneration * 0.16f - 0.2f);

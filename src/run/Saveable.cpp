@@ -9,8 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "items/AmmoScript.h"
 #include "items/BatteryItem.h"
+#include "items/BlueprintScript.h"
+#include "items/EPdaScript.h"
+#include "items/GeigerCounterAudio.h"
 #include "items/GunScript.h"
 #include "items/NonDescriptCan.h"
+#include "items/PlushScript.h"
 #include "minigames/SplintLimb.h"
 #include "minigames/TourniquetScript.h"
 #include "run/SaveFields.h"
@@ -55,9 +59,24 @@ std::vector<SaveableClass> Build() {
     v.push_back(Make("BatteryItem", std::move(f)));
   }
   {
+    FieldTable<BlueprintScript> f;
+    f.add("recipeIndex", &BlueprintScript::recipeIndex);
+    v.push_back(Make("BlueprintScript", std::move(f)));
+  }
+  {
     FieldTable<ChilledLimb> f;
     f.add("timeLeft", &ChilledLimb::timeLeft).add("maxTime", &ChilledLimb::maxTime);
     v.push_back(Make("ChilledLimb", std::move(f)));
+  }
+  {
+    FieldTable<EPdaScript> f;
+    f.add("savedIndex", &EPdaScript::savedIndex).add("hasBeenRead", &EPdaScript::hasBeenRead);
+    v.push_back(Make("EPdaScript", std::move(f)));
+  }
+  {
+    FieldTable<GeigerCounterAudio> f;
+    f.add("active", &GeigerCounterAudio::active);
+    v.push_back(Make("GeigerCounterAudio", std::move(f)));
   }
   {
     FieldTable<GunScript> f;
@@ -87,6 +106,11 @@ std::vector<SaveableClass> Build() {
     f.add("opiateReception", &Painkillers::opiateReception).add("antagonistAmount", &Painkillers::antagonistAmount);
     f.add("actualOpiateReception", &Painkillers::actualOpiateReception).add("permanent", &Painkillers::permanent);
     v.push_back(Make("Painkillers", std::move(f)));
+  }
+  {
+    FieldTable<PlushScript> f;
+    f.add("index", &PlushScript::index);
+    v.push_back(Make("PlushScript", std::move(f)));
   }
   {
     FieldTable<SleepingPills> f;

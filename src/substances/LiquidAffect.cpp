@@ -13,6 +13,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "items/CustomItemBehaviour.h"
 #include "items/Item.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
@@ -79,7 +80,9 @@ void LiquidAffect::Step(float dt) {
   if (info.kind == liquid::kMagma) {
     if (limb) Burn(dt);
     if (item) {
-      // Waiting for the item behaviours: a cryogenic core activates before it goes.
+      // A cryogenic core bursts before the magma takes it.
+      if (item->id == "cryogeniccore")
+        if (auto* cib = item->GetComponent<CustomItemBehaviour>()) cib->CryoActivate();
       eng::Engine::Destroy(item->gameObject());
       return;
     }

@@ -253,6 +253,9 @@ void WorldGeneration::ApplyFirstLayerRunSettings(Body& b) {
     b.skills.expSTR = b.skills.expRES = b.skills.expINT = 0;
     b.skills.UpdateExpBoundaries();
   }
+  if (GetRunSettingBool("amputee"))
+    for (int i : {3, 6, 9, 12})
+      if (Limb* l = b.limb(i)) l->AttachProsthetic(Item::PegLimbInfo(), true);
   if (GetRunSettingBool("blind")) {
     b.eyeGone = true;
     b.bothEyesGone = true;

@@ -7,6 +7,8 @@
 #include "body/BodyTestSupport.h"
 #include "body/ZQDirectDeathCauseTracker.h"
 #include "body/ZQSevenDeathReport.h"
+#include "body/ZQSevenMedicalSystem.h"
+#include "body/ZQSevenVenomSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "substances/Painkillers.h"
@@ -133,6 +135,13 @@ TEST_F(DeathReportTest, TheFirstRuleThatHoldsNamesTheCause) {
       {"broken skull", [](Body& b) { b.limbs[0]->broken = true; }, true, "Severe head trauma"},
       {"brain", [](Body& b) { b.brainHealth = 0; }, true, "Fatal brain injury"},
       {"toxicosis", [](Body& b) { b.venomCurrent = 45; }, true, "Severe toxicosis"},
+      {"embolism below the severity threshold", [](Body& b) { b.hasPulmonaryEmbolism = true; }, true, "Unknown"},
+      {"severe embolism before a stopped heart",
+       [](Body& b) {
+         b.hasPulmonaryEmbolism = true, b.heartRate = 0;
+         ZQSevenMedicalSystem::For(&b)->pulmonaryEmbolismSeverity = 0.7f;
+       },
+       true, "Pulmonary embolism"},
       // Without the facades the circulation and venom rules are skipped.
       {"no facades: fibrillation", [](Body& b) { b.fibrillationProgress = 95; }, false, "Unknown"},
       {"no facades: bled out with venom", [](Body& b) { b.bloodVolume = 10, b.venomCurrent = 80; }, false,
@@ -141,10 +150,13 @@ TEST_F(DeathReportTest, TheFirstRuleThatHoldsNamesTheCause) {
   for (const CauseCase& c : cases) {
     Body* b = MakeRestingBody();
     b->temperature = 37, b->heartRate = 70, b->bloodOxygen = 100, b->bloodVolume = 100;
+    // Bodies of the game carry both facades from their creation.
+    if (!c.facades) {
+      eng::Engine::DestroyImmediate(b->gameObject()->GetComponent<ZQSevenMedicalSystem>());
+      eng::Engine::DestroyImmediate(b->gameObject()->GetComponent<ZQSevenVenomSystem>());
+    }
     c.set(*b);
-    ZQSevenDeathReport::Facades f;
-    f.venom = f.medical = c.facades;
-    EXPECT_EQ(ZQSevenDeathReport::GetCause(b, f), c.cause) << c.name;
+    EXPECT_EQ(ZQSevenDeathReport::GetCause(b), c.cause) << c.name;
     eng::Engine::Destroy(b->gameObject());
   }
   EXPECT_EQ(ZQSevenDeathReport::GetCause(nullptr), "Unknown");

@@ -6,6 +6,7 @@
 
 #include "body/Body.h"
 #include "body/Limb.h"
+#include "body/ZQ701HealV1231Bridge.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -135,6 +136,7 @@ void ZQMultiplayerExtensions::Install() {
   ZQWorldLayerSync::RegisterWithRouters();
   ZQEnvironmentSync::RegisterWithRouters();
   ZQLiquidStateSync::RegisterWithRouters();
+  services().restoreMedicalState = [](Body* body) { ZQ701HealV1231Bridge::Restore701MedicalState(body); };
   ZQSessionHooks& h = ZQMultiplayerRuntime::Hooks();
   h.handleClientMessage = [](const std::string& p) { HandleClientMessage(p); };
   h.handleServerMessage = [](int32_t sender, const std::string& p) { HandleServerMessage(sender, p); };

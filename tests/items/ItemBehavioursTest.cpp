@@ -1,0 +1,168 @@
+// The per-frame item behaviours: crystal shards on the body that carries them,
+// the light bulb in a mouth, the gravity bag, the campfire, the cryogenic core
+// and the worn auto pump.
+#include <gtest/gtest.h>
+
+#include "items/AutoPump.h"
+#include "items/BatteryItem.h"
+#include "items/CustomItemBehaviour.h"
+#include "items/InventorySlot.h"
+#include "items/ItemsFixture.h"
+#include "world/FluidManager.h"
+
+namespace {
+
+class ItemBehavioursTest : public itemstest::ItemsTest {
+ protected:
+  void simulate(float seconds) { step(static_cast<int>(seconds * 60 + 0.5f)); }
+  Item* Held(const std::string& id, int slot) {
+    Item* it = Spawn(id, {0, 0});
+    body->PickUpItem(it, slot, true);
+    step(1);
+    return it;
+  }
+  bool Gone(Item* it) {
+    for (Item* x : Item::allItems)
+      if (x == it) return x->pendingDestroy();
+    return true;
+  }
+};
+
+TEST_F(ItemBehavioursTest, EveryBehaviourIdGetsTheComponentFromItsTemplate) {
+  for (const std::string& id : Item::CatalogueIds()) {
+    if (!CustomItemBehaviour::HasBehaviour(id)) continue;
+    Item* it = Spawn(id, {4, 4});
+    ASSERT_NE(it, nullptr) << id;
+    EXPECT_NE(it->GetComponent<CustomItemBehaviour>(), nullptr) << id;
+  }
+}
+
+TEST_F(ItemBehavioursTest, CrystalShardsActOnTheBodyThatHoldsThem) {
+  struct Case {
+    const char* id;
+    void (*prepare)(Body&);
+    float (*read)(const Body&);
+    float perSecond;
+  } cases[] = {
+      {"bloodcrystalshard", [](Body& b) { b.bloodVolume = 90; }, [](const Body& b) { return b.bloodVolume; }, 0.08f},
+      {"oxygencrystalshard", [](Body& b) { b.stamina = 20; }, [](const Body& b) { return b.stamina; }, 2},
+      {"soothingcrystalshard", [](Body& b) { b.happiness = 0; }, [](const Body& b) { return b.happiness; }, 0.06f},
+      {"digestioncrystalshard", [](Body& b) { b.venomTotal = 10; }, [](const Body& b) { return b.venomTotal; }, -0.25f},
+  };
+  // The body changes these values on its own too: the shard's part is the
+  // difference between a second held and a second with the shard on the ground.
+  for (const Case& c : cases) {
+    Item* shard = Held(c.id, 0);
+    c.prepare(*body);
+    float before = c.read(*body);
+    simulate(1);
+    const float held = c.read(*body) - before;
+    body->DropItem(0);
+    step(1);
+    c.prepare(*body);
+    before = c.read(*body);
+    simulate(1);
+    const float loose = c.read(*body) - before;
+    EXPECT_NEAR(held - loose, c.perSecond, std::abs(c.perSecond) * 0.25f + 0.01f) << c.id;
+    eng::Engine::Destroy(shard->gameObject());
+  }
+}
+
+TEST_F(ItemBehavioursTest, ALightBulbBreaksAfterOneAndAHalfSecondsInAMouthCountedOverAllTimes) {
+  Item* bulb = Held("lightbulb", 2);
+  Limb* mouth = body->slots[2]->limb;
+  ASSERT_NE(mouth, nullptr);
+  simulate(1);
+  body->DropItem(2);
+  step(1);
+  EXPECT_FALSE(Gone(bulb));
+  body->PickUpItem(bulb, 2, true);
+  const float skin = mouth->skinHealth;
+  simulate(0.6f);
+  EXPECT_TRUE(Gone(bulb));
+  EXPECT_NEAR(mouth->skinHealth, skin - 30, 1);
+  EXPECT_EQ(mouth->shrapnel, 5);
+  EXPECT_NEAR(body->adrenaline, 60, 1);
+
+  // Dune never breaks one.
+  body->charType = 2;
+  Item* other = Held("lightbulb", 2);
+  simulate(2);
+  EXPECT_FALSE(Gone(other));
+}
+
+TEST_F(ItemBehavioursTest, AGravityBagExplodesWhenDrainedOnlyWithABatteryIn) {
+  Item* bag = Spawn("gravbag", {6, 0});
+  step(1);
+  auto* battery = bag->GetComponent<BatteryItem>();
+  ASSERT_NE(battery, nullptr);
+  auto* c = bag->GetComponent<Container>();
+  ASSERT_NE(c, nullptr);
+  battery->batteryType = "smallbattery";
+  bag->condition = 1;
+  step(1);
+  EXPECT_FLOAT_EQ(c->encumberanceMult, 0);  // charged, the contents weigh nothing
+  battery->batteryType.clear();  // no battery: it reads empty but never explodes
+  bag->condition = 0;
+  step(2);
+  EXPECT_FALSE(Gone(bag));
+  EXPECT_FLOAT_EQ(c->encumberanceMult, 1);
+  battery->batteryType = "smallbattery";
+  step(1);
+  EXPECT_TRUE(Gone(bag));
+}
+
+TEST_F(ItemBehavioursTest, AHeldCampfireIsDroppedWithWhateverIsInTheOtherHand) {
+  Item* rock = Held("rock", 1);
+  Item* fire = Held("campfire", 0);
+  step(1);
+  EXPECT_EQ(body->GetItem(0), nullptr);
+  EXPECT_EQ(body->GetItem(1), nullptr);
+  EXPECT_FALSE(Gone(fire));
+  EXPECT_FALSE(Gone(rock));
+}
+
+TEST_F(ItemBehavioursTest, TheCryogenicCoreFreezesMagmaOnceAndChillsThePlayer) {
+  FluidManager* fluids = FluidManager::main;
+  ASSERT_NE(fluids, nullptr);
+  Item* core = Spawn("cryogeniccore", {2, 0});
+  step(1);
+  const eng::Vector2Int cell = world->WorldToBlockPos({2, 0});
+  fluids->SetLiquid(cell.x + 3, cell.y, 6);
+  fluids->SetLiquid(cell.x - 2, cell.y + 2, 1);
+  body->temperature = 42;
+  step(1);
+  EXPECT_LE(core->condition, 0);
+  EXPECT_NEAR(body->temperature, 32, 0.5f);
+  EXPECT_EQ(world->GetBlock(eng::Vector2Int{cell.x + 3, cell.y}), 37);
+  EXPECT_EQ(fluids->GetLiquid(cell.x + 3, cell.y), 0);
+  EXPECT_EQ(fluids->GetLiquid(cell.x - 2, cell.y + 2), 0);
+  // Only once.
+  body->temperature = 42;
+  step(1);
+  EXPECT_NEAR(body->temperature, 42, 0.5f);
+}
+
+TEST_F(ItemBehavioursTest, AWornChargedAutoPumpLiftsALowPressure) {
+  Item* pump = Spawn("autopump", {0, 0});
+  ASSERT_NE(pump->GetComponent<AutoPump>(), nullptr);
+  step(1);
+  // The highest pressure over a second and a half from 60.
+  auto peak = [this] {
+    body->bloodPressure = 60;
+    float top = 0;
+    for (int i = 0; i < 90; ++i) {
+      step(1);
+      top = std::max(top, body->bloodPressure);
+    }
+    return top;
+  };
+  EXPECT_LT(peak(), 85);  // in a pocket it does nothing
+  body->WearWearable(pump);
+  EXPECT_GE(peak(), 100);
+  pump->condition = 0;  // an empty battery
+  step(1);
+  EXPECT_LT(peak(), 85);
+}
+
+}  // namespace
