@@ -29,7 +29,7 @@
 #include "items/Item.h"
 #include "minigames/TreatmentMinigames.h"
 #include "player/PlayerCamera.h"
-#include "run/StoryMusic.h"
+#include "run/MusicManager.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -296,7 +296,7 @@ eng::Routine SelfHarmer::Suicide() {
   PromptTrader();
   b.happiness += eye ? 16 : 12.5f;
   AtBody(b, "suicide");
-  StoryMusic::Get()->PlaySong("Sounds/music/whathaveidone");
+  if (MusicManager::main) MusicManager::main->PlaySong("Sounds/music/whathaveidone");
   cooldownTime = 300;
   Sting(1, 0.7f);
   ShowWound(target, wound_pictures::SuicideWound());
