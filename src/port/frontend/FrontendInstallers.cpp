@@ -7,7 +7,7 @@
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
-#include "port/frontend/ZQSpecialModeFadeGuard.h"
+#include "port/frontend/ZQModeFadeGuard.h"
 #include "port/frontend/ZQStorySkipButton.h"
 #include "port/frontend/ZQVersionServices.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"

@@ -6,7 +6,7 @@
 #include "engine/render/Material.h"
 #include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
-#include "port/frontend/ZQSpecialModeFadeGuard.h"
+#include "port/frontend/ZQModeFadeGuard.h"
 #include "world/GameSceneFixture.h"
 
 namespace {

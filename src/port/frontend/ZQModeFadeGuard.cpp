@@ -1,4 +1,4 @@
-#include "port/frontend/ZQSpecialModeFadeGuard.h"
+#include "port/frontend/ZQModeFadeGuard.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
