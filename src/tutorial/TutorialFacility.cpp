@@ -37,6 +37,7 @@
 #include "player/Climbable.h"
 #include "tutorial/BasicCourse.h"
 #include "tutorial/EscapeCourse.h"
+#include "tutorial/FirstAidCourse.h"
 #include "tutorial/MovementCourse.h"
 #include "tutorial/SandboxCourse.h"
 #include "tutorial/SettleOnGround.h"
@@ -341,6 +342,8 @@ void RegisterAll() {
     });
   TutorialHandler::RegisterCourseType(MovementCourse::kTypeName,
                                       [](GameObject* go) { return go->AddComponent<MovementCourse>(); });
+  TutorialHandler::RegisterCourseType(FirstAidCourse::kTypeName,
+                                      [](GameObject* go) { return go->AddComponent<FirstAidCourse>(); });
   TutorialHandler::RegisterCourseType(SandboxCourse::kTypeName,
                                       [](GameObject* go) { return go->AddComponent<SandboxCourse>(); });
 }

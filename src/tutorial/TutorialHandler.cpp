@@ -256,7 +256,7 @@ void TutorialHandler::Awake() {
   armSpeedMultiplier = 1;
   forcePlayerAlive = true;
   checkForEscape = true;
-  tutorialMusic = {eng::AudioClip::Load(kStrikeSong)};
+  tutorialMusic = {eng::AudioClip::Load(kStrikeSong), eng::AudioClip::Load(kFirstAidSong)};
 }
 
 void TutorialHandler::Start() {

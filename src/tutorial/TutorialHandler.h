@@ -103,8 +103,9 @@ class TutorialHandler : public eng::Component {
   bool showUiHighlight = false;
   bool forcePlayerAlive = true;
   eng::GameObject* lastSpawnedObject = nullptr;
-  std::vector<std::shared_ptr<eng::AudioClip>> tutorialMusic;  // 0: the basic course's strike
+  std::vector<std::shared_ptr<eng::AudioClip>> tutorialMusic;  // 0: the basic course's strike, 1: the first-aid cut
   static constexpr const char* kStrikeSong = "Sounds/music/tutorialstrike";
+  static constexpr const char* kFirstAidSong = "Sounds/music/tutorialfirstaid";
   eng::Rect tutorialBounds{};
   eng::ui::Text* unlockRequirement = nullptr;
   bool checkForEscape = true;
