@@ -106,3 +106,14 @@ TEST(TutorialPlaythroughTest, TheMovementCourseIsRunToItsEndAndRecorded) {
   EXPECT_NE(run.prefs.find("\"tutcomplete3\": 1"), std::string::npos) << run.prefs;
   EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
 }
+
+// The first-aid course, for a player who has been down to layer 1: the tour
+// skipped, the cut bandaged, the arrest ended with epinephrine, the embolism
+// and the torn chest treated, up to the dislocated hand.
+TEST(TutorialPlaythroughTest, TheFirstAidCourseIsPlayedThroughItsTreatments) {
+  const CourseRun run = PlayScript("firstaid-course.script", 6000, R"({"ints": {"deepestlayer": 1}})");
+  EXPECT_EQ(run.status, 0);
+  for (int step : {1, 2, 19, 22, 26, 27, 31, 52, 54, 58, 59, 64, 65, 69, 70, 76, 77, 79})
+    EXPECT_TRUE(Logged(run, "[Tutorial] firstaidcourse step " + std::to_string(step))) << step;
+  EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
+}
