@@ -65,11 +65,18 @@ void Highlight(Vector2 pos, Vector2 size) {
 void HighlightOff() {
   if (TutorialHandler* t = T()) t->showUiHighlight = false;
 }
-void DestroyLastSpawned() {
+// What the claw dispensed last, held so that it can be taken back later even
+// if it is gone by then.
+eng::Handle<eng::GameObject> LastSpawned() {
   TutorialHandler* t = T();
-  if (!t || !t->lastSpawnedObject) return;
-  eng::Engine::Destroy(t->lastSpawnedObject);
-  t->lastSpawnedObject = nullptr;
+  return t && t->lastSpawnedObject ? eng::Handle<eng::GameObject>(t->lastSpawnedObject) : eng::Handle<eng::GameObject>();
+}
+void TakeBack(eng::Handle<eng::GameObject>& spawned) {
+  if (eng::GameObject* go = spawned.get()) {
+    if (TutorialHandler* t = T(); t && t->lastSpawnedObject == go) t->lastSpawnedObject = nullptr;
+    eng::Engine::Destroy(go);
+  }
+  spawned = {};
 }
 }  // namespace
 
@@ -277,6 +284,7 @@ eng::Routine FirstAidCourse::DefibrillatorLessons() {
   LogStep(35);
   Say("aid30");
   co_await GiveItemToBody("aed");
+  eng::Handle<eng::GameObject> device = LastSpawned();
   co_await WaitTalk();
   LogStep(36);
   Say("aid31");
@@ -305,8 +313,9 @@ eng::Routine FirstAidCourse::DefibrillatorLessons() {
   co_await WaitTalk();
 
   LogStep(43);
-  DestroyLastSpawned();
+  TakeBack(device);
   co_await GiveItemToBody("manualdefibrillator");
+  device = LastSpawned();
   LogStep(44);
   Say("aid37");
   LogStep(45);
@@ -332,7 +341,7 @@ eng::Routine FirstAidCourse::DefibrillatorLessons() {
   LogStep(51);
   co_await eng::WaitSeconds(1);
   Say("nice");
-  DestroyLastSpawned();
+  TakeBack(device);
 }
 
 eng::Routine FirstAidCourse::HeartAndChestLessons() {
@@ -364,10 +373,11 @@ eng::Routine FirstAidCourse::HeartAndChestLessons() {
   LogStep(57);
   co_await GiveItemToBody("syringe");
   LogStep(58);
+  eng::Handle<eng::GameObject> syringeObject = LastSpawned();
   eng::Handle<Item> syringe;
-  if ((t = T()) && t->lastSpawnedObject) {
-    syringe = t->lastSpawnedObject->GetComponent<Item>();
-    if (auto* w = t->lastSpawnedObject->GetComponent<WaterContainerItem>()) w->AddLiquid("epinephrine", 20);
+  if (eng::GameObject* go = syringeObject.get()) {
+    syringe = go->GetComponent<Item>();
+    if (auto* w = go->GetComponent<WaterContainerItem>()) w->AddLiquid("epinephrine", 20);
   }
   Say("aid45");
   co_await eng::WaitUntil([syringe] { return !syringe || syringe->condition < 0.199f; });
@@ -388,7 +398,7 @@ eng::Routine FirstAidCourse::HeartAndChestLessons() {
   }
   LogStep(62);
   Say("aid49");
-  DestroyLastSpawned();
+  TakeBack(syringeObject);
   co_await WaitTalk();
 
   // Pulmonary embolism and the chest wound.
@@ -398,8 +408,8 @@ eng::Routine FirstAidCourse::HeartAndChestLessons() {
   if ((b = B())) {
     b->bloodViscosity = 75;
     b->hasPulmonaryEmbolism = true;
-    if ((t = T()) && t->lastSpawnedObject)
-      if (Item* it = t->lastSpawnedObject->GetComponent<Item>()) b->AutoPickUpItem(it);
+    if (eng::GameObject* go = LastSpawned().get())
+      if (Item* it = go->GetComponent<Item>()) b->AutoPickUpItem(it);
   }
   Say("aid50");
   co_await eng::WaitUntil([] { return !B() || !B()->hasPulmonaryEmbolism; });
