@@ -374,13 +374,13 @@ eng::Routine FirstAidCourse::HeartAndChestLessons() {
   co_await GiveItemToBody("syringe");
   LogStep(58);
   eng::Handle<eng::GameObject> syringeObject = LastSpawned();
-  eng::Handle<Item> syringe;
+  st->syringe = {};
   if (eng::GameObject* go = syringeObject.get()) {
-    syringe = go->GetComponent<Item>();
+    st->syringe = go->GetComponent<Item>();
     if (auto* w = go->GetComponent<WaterContainerItem>()) w->AddLiquid("epinephrine", 20);
   }
   Say("aid45");
-  co_await eng::WaitUntil([syringe] { return !syringe || syringe->condition < 0.199f; });
+  co_await eng::WaitUntil([st] { return !st->syringe || st->syringe->condition < 0.199f; });
   LogStep(59);
   for (float left = 10; left > 0 && B() && B()->inCardiacArrest(); left -= eng::Time::deltaTime()) co_await eng::NextFrame();
   if ((b = B())) {

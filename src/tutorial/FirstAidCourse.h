@@ -13,6 +13,7 @@
 #include "tutorial/TutorialCourse.h"
 
 class Body;
+class Item;
 class Limb;
 
 class FirstAidCourse : public TutorialCourse {
@@ -39,8 +40,11 @@ class FirstAidCourse : public TutorialCourse {
   static bool DefibrillatorsAvailable();
 
  private:
+  // What the routine and its wait conditions share; the conditions capture
+  // only a pointer to it, so that they stay trivially copyable.
   struct State {
     eng::RoutineHandle consciousness;
+    eng::Handle<Item> syringe;
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();
 
