@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "body/Body.h"
 #include "body/Limb.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UiRectTransform.h"
 #include "items/Item.h"
 #include "minigames/MinigameBase.h"
 #include "minigames/SplintLimb.h"
@@ -61,6 +63,19 @@ void Highlight(Vector2 pos, Vector2 size) {
   t->SetHighlightTargets({});
   t->SetHighlightPosition(pos);
   t->SetHighlightSize(size.x, size.y);
+}
+// Frames elements of the health panel by name; the rectangle is what shows
+// while none of them is on screen.
+void HighlightPanel(const std::vector<const char*>& names, Vector2 pos, Vector2 size) {
+  Highlight(pos, size);
+  TutorialHandler* t = T();
+  eng::GameObject* panel = PlayerCamera::main ? PlayerCamera::main->woundView : nullptr;
+  if (!t || !panel) return;
+  std::vector<eng::ui::RectTransform*> targets;
+  for (auto* rt : panel->GetComponentsInChildren<eng::ui::RectTransform>(true))
+    for (const char* n : names)
+      if (n && rt->gameObject()->name() == n) targets.push_back(rt);
+  t->SetHighlightTargets(std::move(targets));
 }
 void HighlightOff() {
   if (TutorialHandler* t = T()) t->showUiHighlight = false;
@@ -177,23 +192,35 @@ eng::Routine FirstAidCourse::HealthPanelTour() {
   Say("aid3");
   co_await WaitTalkOrBark();
 
-  // The panel's parts one by one, on the top-left corner of the canvas.
+  // The panel's parts one by one, as rectangles on the canvas's top-left
+  // corner; the body map is framed where it is.
   struct Stop {
     int step;
     Vector2 pos, size;
     const char* key;
+    const char* part = nullptr;
+    const char* part2 = nullptr;
   };
   static const Stop kTour[] = {
-      {4, {247, -128}, {320, 28}, "aid4"},   {5, {355, -153}, {94, 28}, "aid5"},   {6, {355, -180}, {94, 28}, "aid6"},
-      {7, {111, -180}, {94, 28}, "aid7"},    {8, {111, -216}, {94, 28}, "aid8"},   {9, {232, -181}, {94, 28}, "aid9"},
-      {10, {75, -412}, {75, 63}, "aid10"},   {11, {75, -456}, {75, 23}, "aid11"},  {12, {348, -424}, {82, 88}, "aid12"},
-      {13, {94, -498}, {62, 23}, "aid13"},   {14, {193, -498}, {106, 23}, "aid14"}, {15, {353, -498}, {106, 23}, "aid15"},
-      {16, {220, -552}, {361, 75}, "aid16"}, {17, {219, -704}, {381, 193}, "aid17"},
+      {4, {247, -128}, {320, 28}, "aid4"},
+      {5, {355, -153}, {94, 28}, "aid5"},
+      {6, {355, -180}, {94, 28}, "aid6"},
+      {7, {111, -180}, {94, 28}, "aid7"},
+      {8, {111, -216}, {94, 28}, "aid8"},
+      {9, {232, -181}, {94, 28}, "aid9"},
+      {10, {75, -412}, {75, 63}, "aid10", "LimbPictures"},
+      {11, {75, -456}, {75, 23}, "aid11"},
+      {12, {348, -424}, {82, 88}, "aid12", "LimbPictures"},
+      {13, {94, -498}, {62, 23}, "aid13"},
+      {14, {193, -498}, {106, 23}, "aid14"},
+      {15, {353, -498}, {106, 23}, "aid15"},
+      {16, {220, -552}, {361, 75}, "aid16"},
+      {17, {219, -704}, {381, 193}, "aid17", "LimbPictures"},
   };
-  if ((t = T())) t->SetHighlightAnchor(0, 1, 0, 1);
   for (const Stop& s : kTour) {
     LogStep(s.step);
-    Highlight(s.pos, s.size);
+    if ((t = T())) t->SetHighlightAnchor(0, 1, 0, 1);  // framing the body map re-anchors it
+    HighlightPanel({s.part, s.part2}, s.pos, s.size);
     Say(s.key);
     co_await WaitTalkOrBark();
   }
@@ -203,7 +230,7 @@ eng::Routine FirstAidCourse::HealthPanelTour() {
   LogStep(19);
   Say("aid18");
   if ((t = T())) t->SetHighlightAnchor(0, 0, 0, 0);
-  Highlight({488, 44}, {784, 88});
+  HighlightPanel({"ItemList"}, {488, 44}, {784, 88});
   co_await WaitTalkOrBark();
 }
 
