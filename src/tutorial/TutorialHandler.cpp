@@ -241,7 +241,7 @@ void TutorialHandler::StartSelectedCourse() {
   const auto& rows = availableCourses();
   const bool known = selectedCourse >= 0 && selectedCourse < static_cast<int>(rows.size()) &&
                      CourseTypeKnown(rows[size_t(selectedCourse)].type);
-  // A course whose script is not part of this build is refused like a locked one.
+  // A course whose class is not registered is refused like a locked one.
   if (CourseLocked(selectedCourse) || !known) {
     if (PlayerCamera::main) PlayerCamera::main->PlayUISound(PlayerCamera::UISoundType::Deny, 1);
     return;
