@@ -51,6 +51,8 @@ struct TemplateMap {
 };
 TemplateMap& Map() {
   static TemplateMap m;
+  static const bool reset = (eng::Statics::RegisterReset("ZQBuilderMode.templateMap", [] { m = {}; }), true);
+  (void)reset;
   return m;
 }
 
