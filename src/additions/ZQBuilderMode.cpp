@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "additions/ZQBuilderBlockPainter.h"
 #include "additions/ZQBuilderDummy.h"
@@ -127,13 +128,27 @@ const std::vector<std::pair<std::string, std::string>>& ZQBuilderMode::ResourceM
   return Map().names;
 }
 
+namespace {
+std::set<eng::GameObject*> RootObjects() {
+  std::set<eng::GameObject*> out;
+  eng::Engine& e = eng::Engine::current();
+  std::vector<eng::Scene*> scenes = e.loadedScenes();
+  if (e.persistentScene()) scenes.push_back(e.persistentScene());
+  for (eng::Scene* s : scenes)
+    for (const auto& r : s->roots()) out.insert(r.get());
+  return out;
+}
+}  // namespace
+
 const ZQBuilderMode::TemplateTraits& ZQBuilderMode::Traits(const std::string& templatePath) {
   auto& traits = Map().traits;
   auto it = traits.find(templatePath);
   if (it != traits.end()) return it->second;
   TemplateTraits t;
   if (eng::Templates::Exists(templatePath)) {
-    // Built under an inactive holder: nothing of it wakes up.
+    // Built under an inactive holder, so nothing of it wakes up; whatever its
+    // factory made beside it (canvases, event systems) goes again at once.
+    const std::set<eng::GameObject*> before = RootObjects();
     eng::GameObject* holder = eng::GameObject::Create("ZQBuilder template probe");
     holder->SetActive(false);
     if (eng::GameObject* go = eng::Templates::Instantiate(templatePath, {}, 0, holder)) {
@@ -142,7 +157,8 @@ const ZQBuilderMode::TemplateTraits& ZQBuilderMode::Traits(const std::string& te
       if (auto* b = go->GetComponent<BuildingEntity>()) t.groundBound = b->requireGround;
       for (eng::Component* c : go->GetComponents<eng::Component>()) t.componentClasses.push_back(ClassNameOf(c));
     }
-    eng::Engine::DestroyImmediate(holder);
+    for (eng::GameObject* root : RootObjects())
+      if (!before.count(root)) eng::Engine::DestroyImmediate(root);
   }
   return traits.emplace(templatePath, std::move(t)).first->second;
 }

@@ -55,6 +55,8 @@ class ZQBuilderMode : public eng::Component {
   bool touchScrolled = false;
   std::set<int> uiTouchIds;
   eng::GUIStyle small, title;
+  eng::GUIStyle buttons;  // BUILDER and FLY: the row style, centred
+  eng::GUIStyle tip;      // the tooltip's wrapped text
   bool stylesMade = false;
 
   // --- Operations ----------------------------------------------------------------

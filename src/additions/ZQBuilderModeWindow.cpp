@@ -189,6 +189,14 @@ void ZQBuilderMode::EnsureStyles() {
   small.fontSize = f;
   small.alignment = eng::TextAnchor::MiddleLeft;
   small.wordWrap = false;
+  small.padding.left = small.padding.right = static_cast<int>(std::lround(4 * std::clamp(ScreenH() / 1080.0f, 0.72f, 1.4f)));
+  buttons = small;
+  buttons.alignment = eng::TextAnchor::MiddleCenter;
+  tip = skin.label;
+  tip.fontSize = std::max(f - 1, 11);
+  tip.wordWrap = true;
+  tip.alignment = eng::TextAnchor::UpperLeft;
+  tip.normal.textColor = Color(0.92f, 0.95f, 1, 1);
   title = skin.label;
   title.fontSize = f + 2;
   title.fontStyle = eng::FontStyle::Bold;
@@ -206,10 +214,11 @@ void ZQBuilderMode::OnGUI() {
   GUI::SetColor(Color(1, 1, 1, active ? 0.96f : 0.42f));
   const std::string buildCaption = active ? T::L4("빌더 켜짐", "BUILDER ON", "建造开启", "ビルダー ON")
                                           : T::L4("빌더", "BUILDER", "建造", "ビルダー");
-  if (GUI::Button(l.build, buildCaption)) Toggle();
+  if (GUI::Button(l.build, buildCaption, buttons)) Toggle();
   const bool fly = ZQFlyController::FlyEnabled();
   GUI::SetColor(Color(1, 1, 1, fly ? 0.96f : 0.42f));
-  if (GUI::Button(l.fly, fly ? T::L4("비행 켜짐", "FLY ON", "飞行开启", "飛行 ON") : T::L4("비행", "FLY", "飞行", "飛行")))
+  if (GUI::Button(l.fly, fly ? T::L4("비행 켜짐", "FLY ON", "飞行开启", "飛行 ON") : T::L4("비행", "FLY", "飞行", "飛行"),
+                  buttons))
     ZQFlyController::ToggleFly();
   GUI::SetColor(old);
   if (!active) {
@@ -245,15 +254,19 @@ void ZQBuilderMode::DrawWindow(const Layout& l) {
   touchScrollRect = view;
   const int shown = CountVisible();
   const Rect content{0, 0, w - 22 * s, std::max(view.height, 38 * s * shown)};
+  // The pointer in GUI points, and in the list's content.
+  const eng::Vector3 m3 = eng::Input::mousePosition();
+  const eng::Vector2 pointer{m3.x, ScreenH() - m3.y};
+  const bool overList = view.Contains(pointer);
   scroll = GUI::BeginScrollView(view, scroll, content, false, true);
   std::string hoverDescription;
-  const eng::Vector2 mouse = eng::Event::current() ? eng::Event::current()->mousePosition : eng::Vector2{};
+  const eng::Vector2 mouse{pointer.x - view.x + scroll.x, pointer.y - view.y + scroll.y};
   const Entry* used = nullptr;
   int row = 0;
   for (const Entry& e : entries) {
     if (!Matches(e)) continue;
     const Rect r{0, 38 * s * row++, w - 22 * s, 34 * s};
-    if (r.Contains(mouse)) hoverDescription = e.Description;
+    if (overList && r.Contains(mouse)) hoverDescription = e.Description;
     if (GUI::Button(r, eng::GUIContent("[" + CategoryName(e.Category) + "]  " + e.Name, e.Description), small) &&
         !touchScrolled)
       used = &e;
@@ -261,13 +274,17 @@ void ZQBuilderMode::DrawWindow(const Layout& l) {
   GUI::EndScrollView();
   if (used) UseEntry(used);
   if (hoverDescription.empty()) hoverDescription = GUI::tooltip();
-  if (!eng::Trim(hoverDescription).empty() && eng::Event::current()) {
-    const eng::Vector2 m = eng::Event::current()->mousePosition;
+  if (!eng::Trim(hoverDescription).empty()) {
+    const eng::Vector2 m = pointer;
     const float tw = std::min(380 * s, win.width - 20 * s), th = 96 * s;
     float tx = m.x + 14 * s, ty = m.y + 16 * s;
     tx = std::clamp(tx, win.x + 8 * s, win.x + win.width - 8 * s - tw);
     ty = std::clamp(ty, win.y + 8 * s, win.y + win.height - 8 * s - th);
-    GUI::Box({tx, ty, tw, th}, hoverDescription);
+    const Color c = GUI::color();
+    GUI::SetColor(Color(0.02f, 0.03f, 0.05f, 0.97f));
+    GUI::Box({tx, ty, tw, th}, "");
+    GUI::SetColor(c);
+    GUI::Label({tx + 8 * s, ty + 6 * s, tw - 16 * s, th - 12 * s}, hoverDescription, tip);
   }
   if (GUI::Button({x0, win.y + win.height - 46 * s, w, 34 * s},
                   T::L4("BUILDER 요소 전부 삭제", "REMOVE ALL BUILDER OBJECTS", "删除所有 BUILDER 对象",
