@@ -15,6 +15,7 @@
 #include "additions/ZQTealmarkBootstrap.h"
 #include "core/ZQGameplayUiInputGuard.h"
 #include "core/ZQInput.h"
+#include "core/ZQLanguageRuntime.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GuiSystem.h"
@@ -158,6 +159,28 @@ TEST_F(BuilderTest, TheCatalogueListsBlocksFixedRowsTemplatesAndDummiesInOrder) 
   EXPECT_EQ(B::instance->CountVisible(), 1);
   B::instance->search = "DUMMY";
   EXPECT_EQ(B::instance->CountVisible(), 2);
+}
+
+TEST_F(BuilderTest, TheCatalogueFollowsTheLanguageAndItsProbeLeavesNothingBehind) {
+  // A factory that makes a canvas of its own beside its object, as the tutorial's does.
+  eng::Templates::Register("Special/zqtestwithcanvas", [](const eng::TemplateContext& ctx) {
+    eng::GameObject::Create("zqtest stray canvas");
+    return eng::GameObject::Create("zqtestwithcanvas", ctx.parent);
+  });
+  registered.push_back("Special/zqtestwithcanvas");
+  Host();
+  B::Toggle();
+  EXPECT_NE(EntryWithKey("zqtestwithcanvas"), nullptr);
+  EXPECT_EQ(eng::GameObject::Find("zqtest stray canvas"), nullptr);
+  EXPECT_EQ(eng::GameObject::Find("ZQBuilder template probe"), nullptr);
+  EXPECT_EQ(EntryWithKey("metalpipe")->Name, "Metal Pipe");
+  ZQLanguageRuntime::NotifyChanged("ko");
+  step(1);
+  EXPECT_EQ(EntryWithKey("metalpipe")->Name, "쇠파이프");
+  EXPECT_EQ(B::CategoryName("WEAPONS"), "무기");
+  ZQLanguageRuntime::NotifyChanged("en");
+  step(1);
+  EXPECT_EQ(EntryWithKey("metalpipe")->Name, "Metal Pipe");
 }
 
 TEST_F(BuilderTest, PlacementsGoThroughTheHostAndEveryDeviceMakesTheSameObject) {
@@ -354,6 +377,27 @@ TEST_F(BuilderTest, TheMouseDrawsAStrokeOutsideTheBuilderControls) {
   step(1);
   EXPECT_EQ(P::instance->undo.size(), 1u);
   EXPECT_TRUE(P::ShouldBlockScreenPoint({panel.x + 20, eng::Screen::height() - (panel.y + 20)}));
+  // A finger draws the same way, one finger at a time; the mouse waits while a touch is down.
+  in.BeginTouch(4, at(15.5f, 24.5f));
+  in.BeginTouch(5, at(15.5f, 26.5f));
+  step(1);
+  EXPECT_EQ(P::instance->drawFinger, 4);
+  in.MoveTouch(4, at(18.5f, 24.5f));
+  in.MoveTouch(5, at(18.5f, 26.5f));
+  in.SetMousePosition(at(15.5f, 28.5f));
+  in.PressMouseButton(0);
+  step(1);
+  in.EndTouch(4);
+  in.EndTouch(5);
+  step(1);
+  in.ReleaseMouseButton(0);
+  step(1);
+  const eng::Vector2Int row = world->WorldToBlockPos({15.5f, 24.5f});
+  for (int x = row.x; x <= row.x + 3; ++x) EXPECT_EQ(world->GetBlock(eng::Vector2Int{x, row.y}), 7) << x;
+  EXPECT_EQ(world->GetBlock(eng::Vector2Int{row.x, row.y + 2}), 0);  // the second finger
+  EXPECT_EQ(world->GetBlock(eng::Vector2Int{row.x, row.y + 4}), 0);  // the mouse
+  EXPECT_EQ(P::instance->undo.size(), 2u);
+  EXPECT_FALSE(ZQInput::UiPointerIds.count(4));
 }
 
 TEST_F(BuilderTest, InThePlazaOnlyBuilderBlocksCanBeErased) {
