@@ -29,6 +29,7 @@
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQFlyController.h"
+#include "multiplayer/sync/SyncRig.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "world/BuildingEntity.h"
 
@@ -474,17 +475,73 @@ TEST_F(BuilderTest, TheWindowIsAnAdminsAndKeepsItsPressesFromTheGame) {
   EXPECT_TRUE(B::Active());
   EXPECT_TRUE(B::ShouldBlockScreenPoint({l.window.x + 5, h - (l.window.y + 5)}));
   // A touch that begins on the BUILDER button is the builder's until it ends.
-  B::instance->touchBuildRect = l.build;
+  B::instance->touchBuildRect = l.build;  // as the GUI pass leaves it
   in.BeginTouch(3, onBuild);
   step(1);
   EXPECT_TRUE(ZQInput::UiPointerIds.count(3));
   in.EndTouch(3);
   step(2);
   EXPECT_FALSE(ZQInput::UiPointerIds.count(3));
+  // A finger dragged over the list scrolls it and uses no row when lifted.
+  engine().AddOwnedSystem<eng::GuiSystem>()->SetScreenSizeOverride({1280, 720});
+  step(1);
+  const eng::Rect list = B::instance->touchScrollRect;
+  ASSERT_GT(list.width, 1);
+  const eng::Vector2 start{list.x + 20, h - (list.y + list.height - 20)};
+  in.BeginTouch(6, start);
+  step(1);
+  EXPECT_EQ(B::instance->touchScrollFinger, 6);
+  in.MoveTouch(6, {start.x, start.y + 10});
+  step(1);
+  EXPECT_TRUE(B::instance->touchScrolled);
+  EXPECT_NEAR(B::instance->scroll.y, 11.2f, 1e-3);
+  in.EndTouch(6);
+  step(1);
+  EXPECT_EQ(B::instance->touchScrollFinger, -1);
+  EXPECT_TRUE(Placed().empty());
+  EXPECT_FALSE(P::DrawingMenuOpen());
   // Losing the session closes it on the next frame.
   rt->Shutdown();
   step(1);
   EXPECT_FALSE(B::Active());
+}
+
+TEST_F(BuilderTest, AClientWithoutAdminRightsGetsNoBuilderButSeesThePlacements) {
+  sync_rig::RawHost host;
+  ASSERT_TRUE(rt->StartClient("127.0.0.1", host.net.LocalPort(), "Client"));
+  ASSERT_TRUE(RunFrames(engine(), [&] {
+    host.net.PollEvents();
+    return host.connected && !host.frames.empty();
+  }));
+  host.Send(ZQSessionFrames::BuildWelcome(2, 1234, 1, "SampleScene"));
+  ASSERT_TRUE(RunFrames(engine(), [&] {
+    host.net.PollEvents();
+    return S::LocalPlayerId == 2;
+  }));
+  EXPECT_FALSE(X::LocalIsAdmin());
+  auto& in = eng::InputSystem::current();
+  in.PressKey(eng::KeyCode::LeftControl);
+  in.PressKey(eng::KeyCode::B);
+  step(1);
+  in.ReleaseKey(eng::KeyCode::B);
+  in.ReleaseKey(eng::KeyCode::LeftControl);
+  B::Toggle();
+  EXPECT_FALSE(B::Active());
+  EXPECT_FALSE(B::ShouldBlockScreenPoint({1, 1}));
+  // The host's placements, deletions and edits arrive all the same.
+  Template("Special/zqtestcrate");
+  host.SendText("BSP|zqtestcrate|4|5|0|abc");
+  host.SendText("BSET|7|8|3");
+  ASSERT_TRUE(RunFrames(engine(), [&] {
+    host.net.PollEvents();
+    return Placed().size() == 1 && world->GetBlock(eng::Vector2Int{7, 8}) == 3;
+  }));
+  EXPECT_EQ(Placed()[0]->networkId, "abc");
+  host.SendText("BDEL|abc");
+  ASSERT_TRUE(RunFrames(engine(), [&] {
+    host.net.PollEvents();
+    return Placed().empty();
+  }));
 }
 
 TEST_F(BuilderTest, TheChatsAdminToolsReachTheBuilderAndTheFlyController) {
