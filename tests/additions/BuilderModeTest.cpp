@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "additions/ZQBuilderBlockPainter.h"
 #include "additions/ZQBuilderDummy.h"
@@ -16,6 +17,7 @@
 #include "core/ZQGameplayUiInputGuard.h"
 #include "core/ZQInput.h"
 #include "core/ZQLanguageRuntime.h"
+#include "port/frontend/ZQLanguageV106.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GuiSystem.h"
@@ -179,9 +181,18 @@ TEST_F(BuilderTest, TheCatalogueFollowsTheLanguageAndItsProbeLeavesNothingBehind
   step(1);
   EXPECT_EQ(EntryWithKey("metalpipe")->Name, "쇠파이프");
   EXPECT_EQ(B::CategoryName("WEAPONS"), "무기");
-  ZQLanguageRuntime::NotifyChanged("en");
-  step(1);
-  EXPECT_EQ(EntryWithKey("metalpipe")->Name, "Metal Pipe");
+  // The other languages: Chinese and Japanese built in, Spanish from its language file.
+  ZQLanguageV106::SeedBundledLanguages();
+  const std::tuple<const char*, const char*, const char*> langs[] = {
+      {"zh-CN", "金属管", "方块"}, {"ja-JP", "鉄パイプ", "ブロック"}, {"es-ES", "Tubo de metal", "BLOQUES"},
+      {"EN", "Metal Pipe", "BLOCKS"}};
+  for (const auto& [code, pipe, blocks] : langs) {
+    std::string err;
+    ASSERT_TRUE(ZQLanguageV106::Apply(code, err)) << err;
+    step(1);
+    EXPECT_EQ(EntryWithKey("metalpipe")->Name, pipe) << code;
+    EXPECT_EQ(B::CategoryName("BLOCKS"), blocks) << code;
+  }
 }
 
 TEST_F(BuilderTest, PlacementsGoThroughTheHostAndEveryDeviceMakesTheSameObject) {
