@@ -147,6 +147,22 @@ TEST_F(TealmarkTest, TheFlightEndsAfterItsTimeOrOnceItHasSlowedAndRestoresTheCol
   EXPECT_NEAR(body->rb->velocity().y, 99, 1e-3);
 }
 
+TEST_F(TealmarkTest, AVolleyBombIsThrownArmedFromBeforeTheBody) {
+  body->transform().SetPosition({10, 10, 0});
+  ZQTealmarkBootstrap::SpawnAndThrow(body, -1, 14);
+  auto bombs = eng::Engine::FindObjectsOfType<Bomb>();
+  ASSERT_EQ(bombs.size(), 1u);
+  EXPECT_TRUE(bombs[0]->armed);
+  EXPECT_NEAR(bombs[0]->transform().position().x, 10 - 1.15f, 1e-4);
+  EXPECT_NEAR(bombs[0]->transform().position().y, 10.55f, 1e-4);
+  EXPECT_EQ(bombs[0]->rb->velocity(), (eng::Vector2{-14, 2.5f}));  // the larger of 0.16 × 14 and 2.5
+  ZQTealmarkBootstrap::SpawnAndThrow(body, 1, 40);
+  bombs = eng::Engine::FindObjectsOfType<Bomb>();
+  ASSERT_EQ(bombs.size(), 2u);
+  for (Bomb* b : bombs)
+    if (b->rb->velocity().x > 0) EXPECT_NEAR(b->rb->velocity().y, 6.4f, 1e-4);
+}
+
 TEST_F(TealmarkTest, TheTrollItemsOptionGivesEachNewBodyOneBomb) {
   ZQGameplayOptions::SetGiveTrollItems(true);
   auto* boot = eng::GameObject::Create("ZQ Multiplayer Runtime")->AddComponent<ZQTealmarkBootstrap>();
