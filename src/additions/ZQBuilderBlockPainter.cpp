@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "additions/ZQBuilderMode.h"
+#include "core/ZQGameplayUiInputGuard.h"
 #include "core/ZQInput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -278,12 +279,14 @@ void ZQBuilderBlockPainter::Awake() {
     return;
   }
   instance = this;
+  ZQGameplayUiInputGuard::overlays.blockPainter = [](eng::Vector2 p) { return ShouldBlockScreenPoint(p); };
 }
 
 void ZQBuilderBlockPainter::OnDestroy() {
   if (instance != this) return;
   ReleaseAllPointers();
   instance = nullptr;
+  ZQGameplayUiInputGuard::overlays.blockPainter = nullptr;
 }
 
 void ZQBuilderBlockPainter::ReleaseAllPointers() {

@@ -389,6 +389,7 @@ TEST_F(BuilderTest, TheMouseDrawsAStrokeOutsideTheBuilderControls) {
   step(1);
   EXPECT_EQ(P::instance->undo.size(), 1u);
   EXPECT_TRUE(P::ShouldBlockScreenPoint({panel.x + 20, eng::Screen::height() - (panel.y + 20)}));
+  EXPECT_TRUE(ZQGameplayUiInputGuard::ShouldBlockScreenPoint({panel.x + 20, eng::Screen::height() - (panel.y + 20)}));
   // A finger draws the same way, one finger at a time; the mouse waits while a touch is down.
   in.BeginTouch(4, at(15.5f, 24.5f));
   in.BeginTouch(5, at(15.5f, 26.5f));
