@@ -247,6 +247,11 @@ TEST_F(BuilderTest, PlacementsGoThroughTheHostAndEveryDeviceMakesTheSameObject) 
   for (ZQBuilderPlaced* p : Placed())
     if (p->networkId == id) first = p;
   ASSERT_NE(first, nullptr);
+  // Not while the painter's menu is open.
+  P::OpenDrawingMenu(2, "");
+  first->GetComponent<ZQBuilderPlacedHitProxy>()->OnPointerPressed();
+  EXPECT_FALSE(first->deleteRequested);
+  P::CloseDrawingMenu();
   first->GetComponent<ZQBuilderPlacedHitProxy>()->OnPointerPressed();
   first->GetComponent<ZQBuilderPlacedHitProxy>()->OnPointerPressed();
   ASSERT_TRUE(Pump([&] { return !ClientTexts("BDEL|").empty(); }));
