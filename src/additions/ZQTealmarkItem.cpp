@@ -7,7 +7,7 @@
 #include "additions/ZQTemporaryNoclipFlight.h"
 #include "body/Body.h"
 #include "body/BodyServices.h"
-#include "core/Sound.h"
+#include "engine/audio/AudioSource.h"
 #include "core/Utils.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
@@ -25,6 +25,7 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "world/BuildingEntity.h"
+#include "world/WorldGeneration.h"
 
 std::unique_ptr<ItemInfo> ZQTealmarkItem::CreateInfo() {
   auto info = std::make_unique<ItemInfo>();
@@ -44,10 +45,18 @@ void BurstEffects(eng::Vector2 origin) {
   if (particle) eng::Templates::Instantiate(particle, {origin.x, origin.y, 0});
   body_services::Haptic("WorldExplosion");
 }
-void PlayBoom(eng::Vector2 origin) {
-  if (auto clip = eng::AudioClip::Load(ZQTealmarkItem::BoomClip)) Sound::Play(clip, origin, false, false);
-}
+eng::AudioMixerGroup* WorldGroup() { return WorldGeneration::world ? WorldGeneration::world->soundMixerGroup : nullptr; }
 }  // namespace
+
+void ZQTealmarkItem::SetUpSource(eng::AudioSource* source) {
+  source->playOnAwake = false;
+  source->loop = false;
+  source->spatialBlend = 1;
+  source->dopplerLevel = 0;
+  source->rolloffMode = eng::AudioRolloffMode::Logarithmic;
+  source->minDistance = 2;
+  source->maxDistance = 34;
+}
 
 eng::Vector2 ZQTealmarkItem::LaunchVelocity(eng::Vector2 origin, eng::Vector2 position) {
   eng::Vector2 d = position - origin;
@@ -61,7 +70,14 @@ void ZQTealmarkItem::Awake() {
   rb = GetComponent<eng::Rigidbody2D>();
   col = GetComponent<eng::Collider2D>();
   sprite = GetComponent<eng::SpriteRenderer>();
+  audioSource = gameObject()->AddComponent<eng::AudioSource>();
+  SetUpSource(audioSource);
+  boom = eng::AudioClip::Load(BoomClip);
   lastParent = transform().parent() ? transform().parent()->gameObject() : nullptr;
+}
+
+void ZQTealmarkItem::Start() {
+  if (audioSource && WorldGeneration::world) audioSource->outputAudioMixerGroup = WorldGroup();
 }
 
 void ZQTealmarkItem::Update() {
@@ -113,7 +129,7 @@ void ZQTealmarkItem::Explode() {
     rb->SetSimulated(false);
   }
   BurstEffects(origin);
-  PlayBoom(origin);
+  if (boom && audioSource) audioSource->PlayOneShot(boom, 1);
   ZQMultiplayerExtensions::RequestTealmarkExplosionFx(origin.x, origin.y);
   Blast(origin);
   StartRoutine(ExitAnimation());
@@ -168,7 +184,16 @@ eng::Routine ZQTealmarkItem::ExitAnimation() {
 
 void ZQTealmarkItem::PlayRemoteExplosionFx(eng::Vector2 origin) {
   BurstEffects(origin);
-  PlayBoom(origin);
+  auto clip = eng::AudioClip::Load(BoomClip);
+  if (!clip) return;
+  auto* go = eng::GameObject::Create("ZQ Tealmark Remote Explosion Audio");
+  go->transform().SetPosition({origin.x, origin.y, 0});
+  auto* source = go->AddComponent<eng::AudioSource>();
+  SetUpSource(source);
+  if (WorldGeneration::world) source->outputAudioMixerGroup = WorldGroup();
+  source->clip = clip;
+  source->Play();
+  eng::Engine::Destroy(go, clip->length() + 0.25f);
 }
 
 void ZQTealmarkItem::ApplyNetworkBlastToLocal(eng::Vector2 direction) {

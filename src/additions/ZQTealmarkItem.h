@@ -14,6 +14,8 @@
 class Item;
 class ItemInfo;
 namespace eng {
+class AudioClip;
+class AudioSource;
 class Collider2D;
 class GameObject;
 class Rigidbody2D;
@@ -32,6 +34,8 @@ class ZQTealmarkItem : public eng::Component {
   eng::Rigidbody2D* rb = nullptr;
   eng::Collider2D* col = nullptr;
   eng::SpriteRenderer* sprite = nullptr;
+  eng::AudioSource* audioSource = nullptr;
+  std::shared_ptr<eng::AudioClip> boom;
   eng::Handle<eng::GameObject> lastParent;  // the parent object seen last frame
   float releasedAt = 0;
   bool armed = false;
@@ -45,7 +49,11 @@ class ZQTealmarkItem : public eng::Component {
   // The launch of a target at `position` by a burst at `origin`.
   static eng::Vector2 LaunchVelocity(eng::Vector2 origin, eng::Vector2 position);
 
+  // A 3D source without doppler, log roll-off between 2 and 34, as the bomb and the remote burst use.
+  static void SetUpSource(eng::AudioSource* source);
+
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnCollisionEnter2D(const eng::Collision2D& c) override;
 

@@ -14,6 +14,8 @@
 #include "core/KeyBinds.h"
 #include "core/ZQGameplayOptions.h"
 #include "core/ZQInput.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -116,6 +118,21 @@ TEST_F(TealmarkTest, TheBlastLaunchesBodiesInReachThroughTheWalls) {
   EXPECT_FALSE(body_services::RecentHaptics().empty());
   EXPECT_EQ(body_services::RecentHaptics().back(), "WorldExplosion");
   b->Explode();  // once only
+  // The boom: the bomb's own 3D source; a burst on another device gets a source of its own.
+  ASSERT_NE(b->audioSource, nullptr);
+  EXPECT_NE(b->boom, nullptr);
+  EXPECT_TRUE(b->audioSource->isPlaying());
+  Bomb::PlayRemoteExplosionFx({30, 0});
+  auto* remote = eng::GameObject::Find("ZQ Tealmark Remote Explosion Audio");
+  ASSERT_NE(remote, nullptr);
+  auto* src = remote->GetComponent<eng::AudioSource>();
+  EXPECT_FLOAT_EQ(src->maxDistance, 34);
+  EXPECT_FLOAT_EQ(src->minDistance, 2);
+  EXPECT_TRUE(src->isPlaying());
+  const float gone = eng::AudioClip::Load(Bomb::BoomClip)->length() + 0.25f;
+  step(static_cast<int>((gone + 0.1f) * 60), 1.0f / 60);
+  EXPECT_GT(eng::Time::time(), gone);
+  EXPECT_EQ(eng::GameObject::Find("ZQ Tealmark Remote Explosion Audio"), nullptr);
 }
 
 TEST_F(TealmarkTest, TheFlightEndsAfterItsTimeOrOnceItHasSlowedAndRestoresTheColliders) {
