@@ -68,8 +68,14 @@ class WoundView : public eng::Component {
                 *tempText = nullptr, *toxinText = nullptr, *miseryText = nullptr;
   eng::ui::Image *brainFill = nullptr, *bloodFill = nullptr, *tempFill = nullptr, *foodFill = nullptr,
                  *thirstFill = nullptr, *lungFill1 = nullptr, *lungFill2 = nullptr, *radFill = nullptr,
-                 *toxinFill = nullptr;
-  eng::GameObject* toxinBack = nullptr;
+                 *toxinFill = nullptr, *overfeedFill = nullptr, *overhydrateFill = nullptr,
+                 *hemothoraxFill = nullptr, *opiumFill = nullptr;
+  eng::GameObject *toxinBack = nullptr, *opiumBack = nullptr;
+  eng::ui::Text* opiumText = nullptr;
+  eng::ui::Image* limbBleedOuterImage = nullptr;
+  // Shown from the icon rebuild: the face, the eyes and the carried heart.
+  eng::ui::Image *disfiguredImage = nullptr, *eyeGoneImage = nullptr, *bothEyesGoneImage = nullptr,
+                 *cargoImage = nullptr;
   eng::ui::Button* napbutton = nullptr;
   eng::ui::Image* sleepImage = nullptr;
   UITooltip* sleepTip = nullptr;

@@ -20,6 +20,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/input/Cursor.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/UiImage.h"
@@ -179,7 +180,11 @@ void PlayerCamera::Awake() {
   }
 }
 
-void PlayerCamera::OnDestroy() { eng::ReleaseSingleton(main, this); }
+void PlayerCamera::OnDestroy() {
+  // The menu and other scenes show the system's own pointer again.
+  if (zqLastCursor >= 0) eng::Cursor::SetPicture(nullptr, {0, 0});
+  eng::ReleaseSingleton(main, this);
+}
 
 eng::GameObject* PlayerCamera::SpawnCharacter(int chr) {
   const char* path = kCharacterTemplates[chr == 0 ? 0 : (chr == 1 ? 1 : 2)];
@@ -239,13 +244,15 @@ void PlayerCamera::Update() {
     HandleMouseOver(hits, usable);
     HandleDragging(hits, usable);
   }
+  HandleCameraPosition();
+  HandleWoundView();
   HandleTradeMenu();
   HandleRadialMenu();
   // The first frame in which no trader registered itself closes the panel.
   if (!currentTrader && TradeMenuOpen()) ToggleTradeMenu();
   HandleTraderOnscreenText();
-  HandleCameraPosition();
-  HandleWoundView();
+  HandleAmbientSound();
+  HandleCursorIcon();
 }
 
 void PlayerCamera::HandleVariables() {
@@ -263,7 +270,6 @@ void PlayerCamera::LateUpdate() {
   UpdateAlert();
   HandleHealthPanelButtonSprite();
   HandleOnscreenCharacterTalkText();
-  HandleAmbientSound();
   HandleSelectedItemOverlay();
   HandleThrowLine();
   HandleGunMenu();
