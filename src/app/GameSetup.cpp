@@ -43,6 +43,7 @@
 #include "player/SwingTrail.h"
 #include "port/frontend/FrontendInstallers.h"
 #include "port/runtime/RuntimeInstallers.h"
+#include "port/touch/HapticsInstallers.h"
 #include "port/touch/TouchInstallers.h"
 #include "run/PreGenScene.h"
 #include "tutorial/TutorialFacility.h"
@@ -93,6 +94,7 @@ eng::RenderSystem* InstallGame(eng::Engine& engine, const AppOptions& opts, int*
   RegisterMinigameInstallers();
   RegisterPlayerScreens();
   RegisterTouchInstallers();
+  RegisterHapticsInstallers();
   RegisterTutorialInstallers();
   RegisterAdditionsInstallers();
   // Object templates of world objects and items (content the game builds in code).
