@@ -223,7 +223,7 @@ void ZQDesktopFileChooser::OnGUI() {
     for (size_t i = 0; i < entries.size(); ++i) {
       const Entry& e = entries[i];
       const eng::Rect row{0, rowH * static_cast<float>(i), view.width, rowH - 6 * s};
-      if (eng::GUI::Button(row, (e.folder ? "[ ] " : "") + e.name + (e.folder ? "/" : ""), button)) chosen = e.name;
+      if (eng::GUI::Button(row, e.name + (e.folder ? "/" : ""), button)) chosen = e.name;
     }
     eng::GUI::EndScrollView();
     if (!chosen.empty()) Choose(chosen);

@@ -164,7 +164,7 @@ TEST_F(DocumentPickerTest, CustomMusicIsImportedThroughTheChooser) {
   EXPECT_TRUE(PreRunScript::instance->OpenCustomMusicFolder());
   step(2);
   // The player opens the folder and picks the file on the chooser's screen.
-  ASSERT_TRUE(Click("[ ] albums"));
+  ASSERT_TRUE(Click("albums/"));
   ASSERT_TRUE(Click("tune.ogg"));
   EXPECT_FALSE(chooser().IsOpen());
   const fs::path copy = fs::path(ZQPlatformPaths::CustomMusicDirectory()) / "tune.ogg";
