@@ -200,11 +200,11 @@ void ZQDesktopFileChooser::OnGUI() {
   eng::GUI::Box(panel, "", box);
   const float pad = 24 * s;
   float y = panel.y + pad;
-  eng::GUI::Label({panel.x + pad, y, w - 2 * pad, 44 * s}, L::L4("파일 선택", "Choose a file", "选择文件", "ファイルを選択"), title);
-  y += 52 * s;
+  eng::GUI::Label({panel.x + pad, y, w - 2 * pad, 56 * s}, L::L4("파일 선택", "Choose a file", "选择文件", "ファイルを選択"), title);
+  y += 58 * s;
   const std::string where = std::string(kImportFolder) + (relative.empty() ? "" : "/" + relative);
-  eng::GUI::Label({panel.x + pad, y, w - 2 * pad, 34 * s}, where, label);
-  y += 42 * s;
+  eng::GUI::Label({panel.x + pad, y, w - 2 * pad, 44 * s}, where, label);
+  y += 48 * s;
 
   const float rowH = 54 * s, footer = 84 * s;
   const eng::Rect listRect{panel.x + pad, y, w - 2 * pad, panel.y + h - footer - y};
