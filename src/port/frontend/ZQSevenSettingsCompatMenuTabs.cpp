@@ -286,6 +286,10 @@ void ZQSevenSettingsCompatMenu::DrawGameplay() {
     const bool lenient = ZQQoLMobileRuntime::LenientWater();
     if (LayoutToggle(lenient, T("완화된 물살 물리", "Lenient water-current physics", "宽松的水流物理", "緩やかな水流物理")) != lenient)
       ZQQoLMobileRuntime::SetLenientWater(!lenient);
+    const bool skipExit = ZQQoLMobileRuntime::SkipExitAnimation();
+    if (LayoutToggle(skipExit, T("종료 애니메이션 건너뛰기", "Skip exit animation", "跳过退出动画", "終了アニメーションをスキップ")) !=
+        skipExit)
+      ZQQoLMobileRuntime::SetSkipExitAnimation(!skipExit);
   }
   PrefToggle(*this, "zq7.settings.tutorialHints", 1,
              T("새 튜토리얼 강조 표시", "New tutorial highlights", "新教程高亮", "新しいチュートリアル強調"));
