@@ -229,6 +229,11 @@ void ZQGameplayUIRecovery::Update() {
   HandleTouchInput();
 }
 
+bool ZQGameplayUIRecovery::DrawsPauseOverlay() {
+  PlayerCamera* cam = PlayerCamera::main;
+  return instance && InGameScene() && cam && cam->brightnessPanel && cam->brightnessPanel->activeSelf();
+}
+
 bool ZQGameplayUIRecovery::PauseShown() const {
   return InGameScene() && player && player->brightnessPanel && player->brightnessPanel->activeSelf();
 }

@@ -58,8 +58,9 @@ class ZQGameplayUIRecovery : public eng::Component {
 
   // Load-time installer (before the first scene).
   static void Install();
-  // True while this service draws the pause menu (the game's own overlay then stays hidden).
-  static bool DrawsPauseOverlay() { return instance != nullptr; }
+  // True while this service draws the pause menu over the brightness panel of
+  // the game scene (the game's own overlay then stays hidden).
+  static bool DrawsPauseOverlay();
 
   static std::string LocalizedOther(const std::string& key, const std::string& fallback);
   static std::string PauseSettingsDescription();

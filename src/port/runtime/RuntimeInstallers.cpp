@@ -1,6 +1,7 @@
 #include "port/runtime/RuntimeInstallers.h"
 
 #include "engine/core/Engine.h"
+#include "port/runtime/ZQ701MedicalFillLayoutAudit.h"
 #include "port/runtime/ZQAndroidDocumentPicker.h"
 #include "port/runtime/ZQDesktopFileChooser.h"
 #include "port/runtime/ZQGraphicsQuality.h"
@@ -19,6 +20,8 @@ void RegisterRuntimeInstallers() {
   // This platform's picker screen: the file chooser over the import folder.
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQDesktopFileChooser.Install", [] { ZQDesktopFileChooser::Install(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQSevenGraphicsGuard.Install", [] { ZQSevenGraphicsGuard::Install(); });
+  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQ701MedicalFillLayoutAudit.Bootstrap",
+                       [] { ZQ701MedicalFillLayoutAudit::Bootstrap(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQAndroidGraphicsCompatibility.ApplyQuality",
                        [] { ZQGraphicsQuality::ApplySoon(); });
 }
