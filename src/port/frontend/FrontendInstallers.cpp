@@ -2,6 +2,7 @@
 
 #include "core/ZQLanguageRuntime.h"
 #include "engine/core/Engine.h"
+#include "port/frontend/ZQCjkPatchedUiTranslator.h"
 #include "port/frontend/ZQCompactFpsCounter.h"
 #include "port/frontend/ZQGameplayUIRecovery.h"
 #include "port/frontend/ZQNativePauseState.h"
@@ -38,6 +39,8 @@ void RegisterFrontendInstallers() {
                        [] { ZQSpecialModeFadeGuard::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQWorldLoadingRecovery.Install",
                        [] { ZQWorldLoadingRecovery::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQCjkPatchedUiTranslator.Install",
+                       [] { ZQCjkPatchedUiTranslator::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQNativePauseState.Install",
                        [] { ZQNativePauseState::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQGameplayUIRecovery.Install",
