@@ -175,6 +175,8 @@ void PauseHandler::Update() {
   const float target = isPaused ? 1.0f : 0.0f;
   const float step = kOpenSpeed * eng::Time::unscaledDeltaTime();
   pauseProgress = std::fabs(target - pauseProgress) <= step ? target : pauseProgress + (target > pauseProgress ? step : -step);
+  // The port's overlay has no closing animation: resuming hides the panel at once.
+  if (!isPaused && ZQGameplayUIRecovery::DrawsPauseOverlay()) pauseProgress = 0;
   // The panel hidden by someone else (the port's overlay's Return, the loading
   // overlay, the self-destruct) closes the pause: the panel's state is the truth.
   if (containerShown && !pauseContainer->activeSelf()) {

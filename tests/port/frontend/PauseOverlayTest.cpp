@@ -161,9 +161,16 @@ TEST_F(PauseTest, TheOverlayShowsTitleQuoteAndBrightnessAndReturnResumes) {
   EXPECT_FALSE(PauseOpen());
   EXPECT_FALSE(PauseHandler::paused());
   EXPECT_EQ(eng::Time::timeScale(), 1);
-  // Every opening picks its quote anew; the key opens the pause again.
+  // The key opens the pause again and closes it at once, with time running in the same frame.
   OpenPause();
   EXPECT_TRUE(PauseOpen());
+  stepReal(1);
+  EXPECT_EQ(eng::Time::timeScale(), 0);
+  PauseHandler::TogglePause();
+  step(1);
+  EXPECT_FALSE(PauseOpen());
+  EXPECT_FALSE(ZQNativePauseState::IsFrozen());
+  EXPECT_EQ(eng::Time::timeScale(), 1);
 }
 
 TEST_F(PauseTest, TheBrightnessStepperClampsToTheEnds) {
