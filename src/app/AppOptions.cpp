@@ -89,6 +89,23 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         return std::nullopt;
       }
       o.frameTime = t;
+    } else if (a == "--size") {
+      auto* v = value("--size");
+      if (!v) return std::nullopt;
+      int w = 0, h = 0;
+      size_t x = v->find('x');
+      auto num = [](std::string_view t, int& n) {
+        auto r = std::from_chars(t.data(), t.data() + t.size(), n);
+        return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
+      };
+      std::string_view text(*v);
+      if (x == std::string::npos || !num(text.substr(0, x), w) || !num(text.substr(x + 1), h) || w < 160 ||
+          h < 120 || w > 7680 || h > 4320) {
+        *error = "--size needs WIDTHxHEIGHT from 160x120 to 7680x4320";
+        return std::nullopt;
+      }
+      o.width = w;
+      o.height = h;
     } else {
       *error = "unknown option: " + a;
       return std::nullopt;
@@ -111,6 +128,7 @@ std::string UsageText() {
          "                      (see README.md)\n"
          "  --script-log FILE   where the script's steps and checks are written (default: stdout)\n"
          "  --frame-time S      headless: seconds of real time per frame (default 1/60)\n"
+         "  --size WxH          the screen's size in pixels (default 1280x720)\n"
          "  --host PORT         host a multiplayer session on a UDP port\n"
          "  --join HOST:PORT    join a hosted session\n"
          "  --relay HOST:PORT   the relay server's address (a setting; default none reachable)\n"

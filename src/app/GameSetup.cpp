@@ -62,6 +62,8 @@ eng::RenderSystem* InstallPlatform(eng::Engine& engine, const AppOptions& opts) 
   eng::InputSystem::current();
   eng::RenderSettings rs;
   rs.window = !opts.headless;
+  rs.width = opts.width;
+  rs.height = opts.height;
   rs.drawOnlyCapturedFrames = opts.headless;
   std::string error;
   eng::RenderSystem* render = eng::RenderSystem::Install(engine, rs, &error);
