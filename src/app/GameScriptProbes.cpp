@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -272,6 +273,14 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
   }
   if (!body) return "there is no player";
   if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};
+  if (what == "crouching") return body->crouching ? Why{} : Why{"the player does not crouch"};
+  if (what == "speed") {
+    // The game's time speed: 1, 5 or 20 (the engine's time scale).
+    float want = 0;
+    if (n != 2 || !Number(w[1], want)) return usage("speed N");
+    float now = eng::Time::timeScale();
+    return std::abs(now - want) < 1e-3 ? Why{} : Why{"the time speed is " + std::to_string(now)};
+  }
   if (what == "cargo") return body->hasCargo ? Why{} : Why{"the body carries no cargo"};
   if (what == "craftable") {
     if (n != 2) return usage("craftable ITEM");
