@@ -234,6 +234,29 @@ void MinigameBase::UpdateGrab() {
   if (handStartedClicking) UiSound("click");
   else if (handStoppedClicking) UiSound("miniclick");
   UpdateHandSprite(false);
+  if (keypadVisualPressed && eng::Time::unscaledTime() >= keypadFeedbackUntil) {
+    // The key's press look is over: the idle picture returns.
+    keypadVisualPressed = false;
+    const bool began = handStartedClicking, ended = handStoppedClicking;
+    handStartedClicking = false;
+    handStoppedClicking = true;
+    UpdateHandSprite(false);
+    handStartedClicking = began;
+    handStoppedClicking = ended;
+  }
+}
+
+void MinigameBase::PlayKeypadPressFeedback(bool playSound) {
+  const bool wasPressing = keypadVisualPressed || handClicking;
+  keypadVisualPressed = true;
+  keypadFeedbackUntil = eng::Time::unscaledTime() + 0.14f;
+  if (playSound && !wasPressing) UiSound("click");
+  const bool began = handStartedClicking, ended = handStoppedClicking;
+  handStartedClicking = true;
+  handStoppedClicking = false;
+  UpdateHandSprite(false);
+  handStartedClicking = began;
+  handStoppedClicking = ended;
 }
 
 void MinigameBase::ForceUngrab() {
