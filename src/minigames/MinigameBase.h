@@ -94,6 +94,7 @@ class MinigameBase : public eng::Component {
  private:
   std::vector<std::unique_ptr<Minigame>> retired_;
   int64_t exitKeyFrame_ = -1;
+  bool firstUpdate_ = false;
   void Constrain();
   void HandPhysicsStep();
   void UpdateGrab();

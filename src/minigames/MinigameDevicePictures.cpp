@@ -20,7 +20,7 @@ struct Canvas {
     tex->filterMode = eng::FilterMode::Point;
   }
   void Px(int x, int y, Color c) {
-    if (x >= 0 && y >= 0 && x < w && y < h) tex->SetPixel(x, y, c);
+    if (x >= 0 && y >= 0 && x < w && y < h) tex->SetPixel(x, h - 1 - y, c);  // the texture's rows run downwards
   }
   void Rect(int x0, int y0, int x1, int y1, Color c) {
     for (int y = y0; y <= y1; ++y)

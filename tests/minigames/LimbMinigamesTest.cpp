@@ -122,7 +122,9 @@ TEST_F(LimbMinigameTest, AmputationLeftEarlyKeepsTheDamageButNotTheCut) {
   game = dynamic_cast<AmputationMinigame*>(host->currentMinigame.get());
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->cutProgress, 0);
+  step(1);
   Leave();
+  ASSERT_FALSE(host->running());
   // The head and the torso are refused.
   UseOnLimb(knife, body->limbs[1]);
   EXPECT_FALSE(host->running());

@@ -107,6 +107,19 @@ TEST_F(LockTest, KeypadOpensTheChestWithItsCodeAndKeepsTheCodeBetweenUses) {
   EXPECT_TRUE(!alive.get() || alive->health() <= 0);
 }
 
+TEST_F(LockTest, ThePressThatUsesTheLockDoesNotAlsoLeaveItsMinigame) {
+  eng::GameObject* chest = Locked("lifepodchest");
+  // The player uses a world object with the "iteminteract" button, which also leaves minigames.
+  in().PressMouseButton(1);
+  chest->SendMessage("OnUse", {}, eng::SendMessageOptions::DontRequireReceiver);
+  step(1);
+  in().ReleaseMouseButton(1);
+  step(1);
+  EXPECT_TRUE(host->running());
+  Leave();
+  EXPECT_FALSE(host->running());
+}
+
 TEST_F(LockTest, KeypadTakesTapsAndTheHiddenCodeGoesOffAnywhereInTheInput) {
   eng::GameObject* chest = Locked("lifepodchest", {8, 0});  // beyond the blast
   chest->GetComponent<Openable>()->code = "111111";
