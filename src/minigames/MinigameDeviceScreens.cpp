@@ -169,7 +169,7 @@ GameObject* AED(const eng::TemplateContext& ctx) {
   Picture(s, "Pad1", pics::Pad(), AEDMinigame::desiredSpots[0], {150, 150}, true);
   Picture(s, "Pad2", pics::Pad(), AEDMinigame::desiredSpots[1], {150, 150}, true);
   Picture(s, "Shock", pics::Button(true), {390, -410}, {150, 150}, true);
-  Label(s, "Status", {0, 440}, {940, 70}, 40, {0.35f, 1, 0.5f, 1});
+  Label(s, "Status", {0, 410}, {940, 70}, 40, {0.35f, 1, 0.5f, 1});
   return s;
 }
 

@@ -37,6 +37,12 @@ void ProsthesisRepairMinigame::Start() {
     eng::GameObject* picture = minigame_screens::ChildObject(screen, 0);
     brokeOverlay = minigame_screens::Child<eng::ui::Image>(picture, 0);
     mask = minigame_screens::Child<eng::ui::RectTransform>(picture, 1);
+    // The plate in the prosthesis's own colour (wood, steel, titanium).
+    if (prosthesis && limb && limb->fitted()) {
+      const auto& p = limb->prostheticInfo;
+      prosthesis->color = {std::clamp(p.r * 1.6f, 0.0f, 1.0f), std::clamp(p.g * 1.6f, 0.0f, 1.0f),
+                           std::clamp(p.b * 1.6f, 0.0f, 1.0f), 1};
+    }
   }
   Item* item = g.item();
   patchesLeft = int(std::floor((item ? item->condition : 0) * float(patchesLeft)));
