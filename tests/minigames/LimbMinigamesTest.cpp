@@ -21,6 +21,7 @@
 #include "minigames/ProsthesisRepairMinigame.h"
 #include "minigames/SelfHarmMinigame.h"
 #include "minigames/TreatmentMinigames.h"
+#include "port/touch/ZQMobileMinigameInput.h"
 
 namespace {
 
@@ -128,6 +129,27 @@ TEST_F(LimbMinigameTest, AmputationLeftEarlyKeepsTheDamageButNotTheCut) {
   // The head and the torso are refused.
   UseOnLimb(knife, body->limbs[1]);
   EXPECT_FALSE(host->running());
+}
+
+TEST_F(LimbMinigameTest, AFingerSawsAsThePointerDoes) {
+  Item* machete = Spawn("machete", {0, 0});
+  UseOnLimb(machete, forearm());
+  auto* game = dynamic_cast<AmputationMinigame*>(host->currentMinigame.get());
+  ASSERT_NE(game, nullptr);
+  step(60);
+  // The touch layer hands a finger on the minigame to the host, which steers the hand by it.
+  ZQMobileMinigameInput::Begin(3, host->WindowToScreen({-500, -524}));
+  for (int s = 0; s < 24; ++s)
+    for (int f = 1; f <= 14; ++f) {
+      const float t = float(f) / 14;
+      const float x = s % 2 ? 500 - 1000 * t : -500 + 1000 * t;
+      ZQMobileMinigameInput::Move(3, host->WindowToScreen({x, -524}));
+      step(1);
+    }
+  EXPECT_GT(game->cutProgress, 0.05f);
+  EXPECT_GT(forearm()->pain, 0);
+  ZQMobileMinigameInput::End(3, host->WindowToScreen({0, -524}));
+  step(1);
 }
 
 class ProsthesisRepairTest : public LimbMinigameTest {
