@@ -19,7 +19,7 @@
 #include "world/WorldGeneration.h"
 
 namespace {
-void KeySound(const std::string& clip) { Sound::Play(clip, {0, 0}, true, true, nullptr, 1, 1, true); }
+void KeySound(const std::string& clip) { Sound::Play(clip, {0, 0}, true, false, nullptr, 1, 1, true); }
 }  // namespace
 
 KeypadMinigame::KeypadMinigame(BuildingEntity* build, std::string code) : toDestroy(build), match(std::move(code)) {}
