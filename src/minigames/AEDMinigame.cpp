@@ -101,11 +101,10 @@ void AEDMinigame::Update(const UiCasts& uiCasts) {
     case ShockDelivered:
     case NoShockAdvised:
       line = Locale::GetOther("aedstate" + std::to_string(state));
-      if (g.handStartedClicking && Hit(uiCasts, button)) {
-        state = Charging;
-        UiSound("aedcharge");
-      }
-      break;
+      if (!(g.handStartedClicking && Hit(uiCasts, button))) break;
+      state = Charging;
+      UiSound("aedcharge");
+      [[fallthrough]];  // charging counts from the frame it begins
     case Charging:
       timer += eng::Time::deltaTime();
       if (timer > 3.5f) {
