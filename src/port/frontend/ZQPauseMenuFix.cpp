@@ -5,11 +5,14 @@
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
 #include "player/PauseHandler.h"
 #include "player/PlayerCamera.h"
 #include "port/frontend/ZQNativePauseState.h"
 #include "port/frontend/ZQSevenSettingsRouter.h"
+#include "port/touch/ZQPointerTouchShield.h"
 #include "port/touch/ZQUnifiedTouchModeManager.h"
 
 namespace {
@@ -82,5 +85,17 @@ void ZQPauseMenuFix::Update() {
   Guarded([&] { panel = FindPanel(); });
   if (!panel || lastPanel == panel) return;
   lastPanel = panel;
+  Guarded([&] { EnsureTouchShield(panel); });
   Guarded([&] { RouteSettingsButton(panel); });
+}
+
+void ZQPauseMenuFix::EnsureTouchShield(eng::GameObject* panel) {
+  if (!panel || panel->GetComponentInChildren<ZQPointerTouchShield>(true)) return;
+  auto* go = eng::GameObject::Create(kShieldName, panel);
+  go->AddComponent<eng::ui::RectTransform>()->Stretch();
+  auto* img = go->AddComponent<eng::ui::Image>();
+  img->color = {0, 0, 0, 0.001f};
+  img->raycastTarget = true;
+  go->AddComponent<ZQPointerTouchShield>();
+  go->transform().SetAsLastSibling();
 }

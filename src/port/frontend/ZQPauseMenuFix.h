@@ -31,6 +31,10 @@ class ZQPauseMenuFix : public eng::Component {
   static std::string ReadButtonText(eng::ui::Button* button);
   // Whether a trimmed, lower-cased label names a settings button.
   static bool IsSettingsLabel(const std::string& label);
+  // Lays "ZQ Pause Touch Shield" over the panel, unless it carries a touch shield already,
+  // so that fingers on the pause panel never reach gameplay.
+  static void EnsureTouchShield(eng::GameObject* panel);
+  static constexpr const char* kShieldName = "ZQ Pause Touch Shield";
 
   void Update() override;
 };

@@ -18,6 +18,7 @@
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQNativePauseState.h"
 #include "port/frontend/ZQPauseMenuFix.h"
+#include "port/touch/ZQPointerTouchShield.h"
 #include "port/frontend/ZQSevenPauseQuotes.h"
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "port/frontend/ZQSevenSettingsRouter.h"
@@ -123,6 +124,11 @@ TEST_F(PauseTest, OnlySettingsButtonsOfThePanelOpenThePortsWindow) {
   EXPECT_NE(settings->GetComponent<ZQSevenPauseSettingsMarker>(), nullptr);
   EXPECT_NE(jp->GetComponent<ZQSevenPauseSettingsMarker>(), nullptr);
   EXPECT_EQ(setup->GetComponent<ZQSevenPauseSettingsMarker>(), nullptr);
+  // The repair laid the panel's touch shield when it first saw the panel; once is enough.
+  ZQPauseMenuFix::EnsureTouchShield(panel);
+  const auto shields = panel->GetComponentsInChildren<ZQPointerTouchShield>(true);
+  ASSERT_EQ(shields.size(), 1u);
+  EXPECT_EQ(shields[0]->gameObject()->name(), ZQPauseMenuFix::kShieldName);
   setup->onClick.Invoke();
   EXPECT_EQ(native, 1);
   settings->onClick.Invoke();
