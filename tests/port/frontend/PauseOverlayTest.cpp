@@ -125,6 +125,7 @@ TEST_F(PauseTest, OnlySettingsButtonsOfThePanelOpenThePortsWindow) {
   EXPECT_NE(jp->GetComponent<ZQSevenPauseSettingsMarker>(), nullptr);
   EXPECT_EQ(setup->GetComponent<ZQSevenPauseSettingsMarker>(), nullptr);
   // The repair laid the panel's touch shield when it first saw the panel; once is enough.
+  ASSERT_EQ(panel->GetComponentsInChildren<ZQPointerTouchShield>(true).size(), 1u);
   ZQPauseMenuFix::EnsureTouchShield(panel);
   const auto shields = panel->GetComponentsInChildren<ZQPointerTouchShield>(true);
   ASSERT_EQ(shields.size(), 1u);
