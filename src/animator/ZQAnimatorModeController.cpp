@@ -83,11 +83,14 @@ void ZQAnimatorModeController::Update() {
   if (!ZQAnimatorModeState::Active || Instance != this) return;
   data.Tick();
   data.Apply(actor.get());
+  FitCameraToViewport();
   if (slider && data.Playing) slider->SetValueWithoutNotify(data.CurrentTime);
   UpdateTime();
 }
 
 void ZQAnimatorModeController::OnDestroy() {
+  if (Instance == this && !eng::Engine::IsUnloadingScene())
+    if (eng::Camera* c = ViewCamera()) c->rect = {0, 0, 1, 1};
   eng::ReleaseSingleton(Instance, this);
   StopMusic();
 }
@@ -146,6 +149,14 @@ eng::Camera* ZQAnimatorModeController::ViewCamera() const {
   if (PlayerCamera::main)
     if (auto* c = PlayerCamera::main->GetComponent<eng::Camera>()) return c;
   return eng::Camera::main();
+}
+
+void ZQAnimatorModeController::FitCameraToViewport() {
+  eng::Camera* c = ViewCamera();
+  if (!c) return;
+  c->rect = canvas && canvas->gameObject()->activeInHierarchy()
+                ? eng::Rect{kViewportMin.x, kViewportMin.y, kViewportMax.x - kViewportMin.x, kViewportMax.y - kViewportMin.y}
+                : eng::Rect{0, 0, 1, 1};
 }
 
 void ZQAnimatorModeController::AddKey() {

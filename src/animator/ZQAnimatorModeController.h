@@ -44,6 +44,8 @@ class ZQAnimatorModeController : public eng::Component {
   static constexpr int kCanvasOrder = 29000;
   static constexpr int kExportWidth = 1280, kExportHeight = 720;
   static constexpr uint64_t kMaxProjectBytes = 32u << 20;
+  // The viewport panel on the canvas; the view camera draws into it.
+  static constexpr eng::Vector2 kViewportMin{0.315f, 0.45f}, kViewportMax{0.73f, 0.92f};
 
   static inline ZQAnimatorModeController* Instance = nullptr;
 
@@ -136,6 +138,8 @@ class ZQAnimatorModeController : public eng::Component {
   void Load();
 
   eng::Camera* ViewCamera() const;
+  // Points the view camera at the viewport panel while the studio is open.
+  void FitCameraToViewport();
   static std::string ProjectPath();
   static std::string ExportsPath();
   static std::string Stamp();

@@ -27,7 +27,8 @@ ui::RectTransform* Child(const std::string& name, ui::RectTransform* parent, Vec
   auto* go = eng::GameObject::Create(name, parent ? parent->gameObject() : nullptr);
   auto* rt = go->AddComponent<ui::RectTransform>();
   rt->SetAnchors(mn, mx);
-  rt->Stretch();
+  rt->SetAnchoredPosition({0, 0});
+  rt->SetSizeDelta({0, 0});
   return rt;
 }
 }  // namespace
@@ -175,7 +176,12 @@ void ZQAnimatorModeController::BuildUI() {
   scaler->matchWidthOrHeight = 0.5f;
   go->AddComponent<ui::GraphicRaycaster>();
   canvas = c;
-  MakeImage("BG", root, {0, 0}, {1, 1}, {0.015f, 0.02f, 0.035f, 0.98f});
+  // The backdrop leaves the viewport open: the scene is drawn there.
+  const eng::Color bg{0.015f, 0.02f, 0.035f, 0.98f};
+  MakeImage("BG", root, {0, 0}, {1, kViewportMin.y}, bg);
+  MakeImage("BG", root, {0, kViewportMax.y}, {1, 1}, bg);
+  MakeImage("BG", root, {0, kViewportMin.y}, {kViewportMin.x, kViewportMax.y}, bg);
+  MakeImage("BG", root, {kViewportMax.x, kViewportMin.y}, {1, kViewportMax.y}, bg);
   BuildToolbar(root);
   BuildLeft(root);
   BuildViewport(root);
@@ -217,7 +223,12 @@ void ZQAnimatorModeController::BuildLeft(ui::RectTransform* root) {
 }
 
 void ZQAnimatorModeController::BuildViewport(ui::RectTransform* root) {
-  ui::Image* vp = MakeImage("Viewport", root, {0.315f, 0.45f}, {0.73f, 0.92f}, {0.11f, 0.13f, 0.18f, 1});
+  // Clear, so the scene shows; it still takes the drags and the wheel.
+  ui::Image* vp = MakeImage("Viewport", root, kViewportMin, kViewportMax, {0.11f, 0.13f, 0.18f, 0});
+  const eng::Color edge{0.2f, 0.24f, 0.33f, 1};
+  for (auto [mn, mx] : {std::pair<Vector2, Vector2>{{0, 0}, {1, 0.006f}}, {{0, 0.994f}, {1, 1}}, {{0, 0}, {0.004f, 1}},
+                        {{0.996f, 0}, {1, 1}}})
+    MakeImage("Viewport edge", vp->rectTransform(), mn, mx, edge)->raycastTarget = false;
   MakeLabel(vp->rectTransform(), L("빈 스튜디오 뷰포트", "EMPTY STUDIO VIEWPORT", "空白工作室视口", "空のスタジオビューポート"),
             {0.1f, 0.9f}, {0.9f, 0.98f}, 13, eng::TextAnchor::MiddleCenter, false)
       ->raycastTarget = false;

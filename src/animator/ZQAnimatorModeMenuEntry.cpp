@@ -43,12 +43,17 @@ void ZQAnimatorModeMenuEntry::Launch() {
 
 void ZQAnimatorModeMenuEntry::OnGUI() {
   if (!PreRunScript::instance || !ZQModernPreGenUI::IsMainPage()) return;
-  if (ZQAnimatorModeSession::Launching || PreRunScript::instance->startedLoading) return;
+  const PreRunScript& menu = *PreRunScript::instance;
+  if (ZQAnimatorModeSession::Launching || menu.startedLoading) return;
+  if ((menu.tutorialWarning && menu.tutorialWarning->activeInHierarchy()) ||
+      (menu.runSettingsScreen && menu.runSettingsScreen->activeInHierarchy()))
+    return;
   auto* gui = eng::GuiSystem::active();
   const eng::Vector2 screen = gui ? gui->screenSize() : eng::Screen::size();
   eng::GUI::SetDepth(kGuiDepth);
   eng::GUIStyle st = ZQRecoveredUiTheme::ButtonStyle();
   st.alignment = eng::TextAnchor::MiddleCenter;
+  st.fontStyle = eng::FontStyle::Bold;
   st.fontSize = std::max(10, static_cast<int>(19 * ZQModernPreGenUI::UiScale(screen)));
   if (eng::GUI::Button(ButtonRect(screen), Label(), st)) Launch();
 }

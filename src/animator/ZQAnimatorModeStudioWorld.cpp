@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "animator/ZQAnimatorMedia.h"
 #include "animator/ZQAnimatorModeController.h"
 #include "animator/ZQAnimatorModeState.h"
 #include "body/Body.h"
@@ -10,12 +11,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
 #include "engine/tilemap/TilemapRenderer.h"
 #include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
@@ -30,6 +35,12 @@ void ZQAnimatorModeStudioWorld::Install() {
 }
 
 void ZQAnimatorModeStudioWorld::Start() { StartRoutine(Setup()); }
+
+void ZQAnimatorModeStudioWorld::LateUpdate() {
+  if (!setupFinished || !ZQAnimatorModeState::Active) return;
+  if (WorldGeneration::world) WorldGeneration::world->DisableAllChunks();
+  HideWorldExceptBody();
+}
 
 eng::Routine ZQAnimatorModeStudioWorld::Setup() {
   const float deadline = eng::Time::unscaledTime() + kBodyWait;
@@ -46,6 +57,7 @@ eng::Routine ZQAnimatorModeStudioWorld::Setup() {
   }
   MoveBodyTo(kBodyX, kBodyY);
   HideWorldExceptBody();
+  BuildStage();
   eng::Camera* cam = PlayerCamera::main ? PlayerCamera::main->GetComponent<eng::Camera>() : nullptr;
   if (!cam) cam = eng::Camera::main();
   if (cam) {
@@ -127,13 +139,65 @@ bool ZQAnimatorModeStudioWorld::IsBodyPart(const eng::Transform* t) const {
   return false;
 }
 
+bool ZQAnimatorModeStudioWorld::IsStudioPart(const eng::Transform* t) const {
+  if (!t) return false;
+  if (t->IsChildOf(&transform())) return true;
+  if (ZQAnimatorMedia* m = ZQAnimatorMedia::Instance) {
+    if (m->imageObject && t->IsChildOf(&m->imageObject->transform())) return true;
+    if (m->background && t->IsChildOf(&m->background->transform())) return true;
+  }
+  return false;
+}
+
 void ZQAnimatorModeStudioWorld::HideWorldExceptBody() {
   for (eng::Renderer* r : eng::Engine::FindObjectsOfType<eng::Renderer>()) {
-    if (!r || IsBodyPart(&r->transform())) continue;
+    if (!r || !r->enabled() || IsBodyPart(&r->transform()) || IsStudioPart(&r->transform())) continue;
     if (dynamic_cast<eng::SpriteRenderer*>(r) || r->GetComponent<eng::TilemapRenderer>()) r->SetEnabled(false);
   }
   for (eng::Collider2D* c : eng::Engine::FindObjectsOfType<eng::Collider2D>()) {
-    if (!c || IsBodyPart(&c->transform()) || c->isTrigger()) continue;
+    if (!c || !c->enabled() || IsBodyPart(&c->transform()) || IsStudioPart(&c->transform()) || c->isTrigger()) continue;
     c->SetEnabled(false);
   }
+}
+
+eng::GameObject* ZQAnimatorModeStudioWorld::BuildStage() {
+  if (!body) return nullptr;
+  float feet = kBodyY;
+  bool any = false;
+  for (eng::Collider2D* c : body->gameObject()->GetComponentsInChildren<eng::Collider2D>()) {
+    if (!c || !c->enabled() || c->isTrigger()) continue;
+    const eng::Rect b = c->bounds();
+    if (b.width <= 0 && b.height <= 0) continue;
+    feet = any ? std::min(feet, b.y) : b.y;
+    any = true;
+  }
+  // A child of the studio object: it goes with the run scene.
+  auto* go = eng::GameObject::Create("Animator Studio Floor", gameObject());
+  go->transform().SetPosition({kBodyX, feet - kStageHeight / 2, 0});
+  auto* box = go->AddComponent<eng::BoxCollider2D>();
+  box->SetSize({kStageWidth, kStageHeight});
+  // A plank with a lit top edge, 10 pixels a unit.
+  const int w = static_cast<int>(kStageWidth * 10), h = static_cast<int>(kStageHeight * 10);
+  auto tex = eng::Texture::Create(w, h, {0.16f, 0.17f, 0.22f, 1});
+  auto& px = tex->mutablePixels();
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+      uint8_t* p = &px[(size_t(y) * w + x) * 4];
+      const bool top = y == 0, seam = x % 20 == 0;
+      const uint8_t v = top ? 120 : seam ? 30 : static_cast<uint8_t>(44 + (x * 7 + y * 13) % 6);
+      p[0] = v;
+      p[1] = static_cast<uint8_t>(v + 4);
+      p[2] = static_cast<uint8_t>(v + 14);
+      p[3] = 255;
+    }
+  auto* r = go->AddComponent<eng::SpriteRenderer>();
+  r->sprite = eng::Sprite::FromTexture(tex, 10);
+  r->sortingOrder = -10;
+  // The studio is lit evenly, whatever the layer's darkness.
+  auto* lightGo = eng::GameObject::Create("Animator Studio Light", gameObject());
+  auto* light = lightGo->AddComponent<eng::Light2D>();
+  light->lightType = eng::Light2DType::Global;
+  light->intensity = 1;
+  eng::Physics2D::SyncTransforms();
+  return go;
 }
