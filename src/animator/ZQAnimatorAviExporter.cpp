@@ -94,8 +94,8 @@ eng::Routine ZQAnimatorAviExporter::ExportCore(std::string path, float duration,
       if (!rs) throw std::runtime_error("There is no screen to capture");
       shot->reset();
       rs->RequestCapture([shot](const eng::Image& img) { *shot = img; });
-      // The capture is taken at the end of this frame, after everything was drawn.
-      co_await eng::NextFrame();
+      // The capture is taken at the end of a frame that drew after the request.
+      for (int wait = 0; wait < 3 && !*shot; ++wait) co_await eng::NextFrame();
       if (!*shot) throw std::runtime_error("The screen could not be captured");
       jpgs.push_back(EncodeFrame(**shot, width, height));
       shot->reset();

@@ -360,7 +360,7 @@ eng::Routine ZQAnimatorModeController::CapturePng() {
   if (!rs) co_return;
   auto shot = std::make_shared<std::optional<eng::Image>>();
   rs->RequestCapture([shot](const eng::Image& img) { *shot = img; });
-  co_await eng::NextFrame();
+  for (int wait = 0; wait < 3 && !*shot; ++wait) co_await eng::NextFrame();
   if (!*shot) co_return;
   eng::Files::CreateDirectories(ExportsPath());
   const std::string path = (std::filesystem::path(ExportsPath()) / ("frame_" + Stamp() + ".png")).string();

@@ -50,6 +50,15 @@ eng::Routine ZQAnimatorModeStudioWorld::Setup() {
     co_await eng::NextFrame();
   }
   if (!body) co_return;
+  // The body exists before the layer has placed it: a studio set up earlier
+  // would be undone by the generation's later stages (they move the player
+  // and build the rest of the layer), so the layer is let finish first.
+  const float layerDeadline = eng::Time::unscaledTime() + kLayerWait;
+  while (eng::Time::unscaledTime() < layerDeadline && WorldGeneration::world &&
+         (WorldGeneration::world->generatingWorld || WorldGeneration::world->doingRegen))
+    co_await eng::NextFrame();
+  body = PlayerCamera::main ? PlayerCamera::main->body : nullptr;
+  if (!body) co_return;
   for (framesWaited = 0; framesWaited < 2; ++framesWaited) co_await eng::NextFrame();
   if (WorldGeneration* w = WorldGeneration::world) {
     w->generatingWorld = false;

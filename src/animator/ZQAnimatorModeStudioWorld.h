@@ -23,6 +23,7 @@ class ZQAnimatorModeStudioWorld : public eng::Component {
  public:
   static constexpr const char* kObjectName = "ZQ Animator Empty Studio";
   static constexpr float kBodyWait = 12;  // seconds of unscaled time
+  static constexpr float kLayerWait = 60;
   static constexpr float kBodyX = 0, kBodyY = -3.45f;
   static constexpr float kMinCameraSize = 8;
 

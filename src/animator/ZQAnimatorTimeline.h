@@ -1,5 +1,6 @@
 #pragma once
-// The open project with its playhead: inserts keys at the playhead, advances
+// The open project with its playhead: inserts keys at the playhead (a key at
+// the time of one of its kind replaces it), advances
 // it while playing, and poses the body, its limbs and the view camera from the
 // keys around it.
 #include <memory>
