@@ -24,18 +24,10 @@ void ZQAnimatorMedia::Awake() {
 
 void ZQAnimatorMedia::OnDestroy() { eng::ReleaseSingleton(Instance, this); }
 
-std::string ZQAnimatorMedia::AudioTypeFor(const std::string& path) {
-  std::string ext = eng::ToLower(std::filesystem::path(path).extension().string());
-  if (ext == ".ogg") return "ogg";
-  if (ext == ".wav") return "wav";
-  if (ext == ".mp3") return "mpeg";
-  return {};
-}
-
 eng::Routine ZQAnimatorMedia::LoadAudio(std::string path, std::function<void(std::shared_ptr<eng::AudioClip>)> done,
                                         std::function<void(const std::string&)> fail) {
-  // The decoder reads the type from the file itself; the load finishes on the
-  // next frame, as a request would.
+  // The decoder tells WAV, Ogg Vorbis and MP3 apart by their content, so the
+  // extension decides nothing; the load finishes on the next frame.
   co_await eng::NextFrame();
   std::shared_ptr<eng::AudioClip> clip;
   std::string error;

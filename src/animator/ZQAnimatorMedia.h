@@ -31,8 +31,6 @@ class ZQAnimatorMedia : public eng::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  // The audio type named by the extension ("ogg", "wav", "mpeg"), empty for others.
-  static std::string AudioTypeFor(const std::string& path);
   eng::Routine LoadAudio(std::string path, std::function<void(std::shared_ptr<eng::AudioClip>)> done,
                          std::function<void(const std::string&)> fail);
   void Preview(std::shared_ptr<eng::AudioClip> clip);

@@ -20,6 +20,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/tilemap/TilemapRenderer.h"
+#include "engine/ui/UiInputField.h"
 #include "engine/ui/UiText.h"
 #include "port/frontend/ZQModeFadeGuard.h"
 #include "port/frontend/ZQModernPreGenUI.h"
@@ -176,6 +177,27 @@ TEST_F(StudioTest, APendingStudioComesBackAtStartAndExportsEveryFrameAsAnIndexed
     if (pipe) pclose(pipe);
     EXPECT_EQ(out, "mjpeg,4\n");
   }
+
+  // A picture named in the media tab's path field joins the scene and the project.
+  ASSERT_TRUE(Press("MEDIA"));
+  eng::Image pic;
+  pic.width = 64;
+  pic.height = 32;
+  pic.rgba.assign(64 * 32 * 4, 180);
+  const std::string picPath = (dataDir() / "poster.png").string();
+  ASSERT_TRUE(pic.WritePng(picPath));
+  ASSERT_NE(studio().mediaPath.get(), nullptr);
+  studio().mediaPath->SetText(picPath);
+  ASSERT_TRUE(Press("▣ Upload image"));
+  EXPECT_EQ(studio().StatusText(), "Image: poster.png");
+  ASSERT_EQ(studio().data.Project.media.size(), 1u);
+  EXPECT_EQ(studio().data.Project.media[0].kind, "image");
+  EXPECT_EQ(Count("MEDIA key"), 1);
+  ASSERT_NE(eng::GameObject::Find("Animator Image Object"), nullptr);
+  studio().mediaPath->SetText(picPath + ".missing");
+  ASSERT_TRUE(Press("▣ Background image"));
+  EXPECT_EQ(studio().StatusText(), "Picker returned a missing file: " + picPath + ".missing");
+  EXPECT_EQ(studio().data.Project.media.size(), 1u);
 
   studio().ShowTab("Export");
   ASSERT_TRUE(Press("□ Current frame PNG"));
