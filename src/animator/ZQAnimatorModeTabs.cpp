@@ -127,8 +127,8 @@ void ZQAnimatorModeController::ShowTab(const std::string& key) {
            },
            panel2);
     const std::string n = std::to_string(data.Project.media.size());
-    LabelPixel(content, L("미디어 " + n + "개", "Media: " + n, "媒体：" + n + " 个", "メディア：" + n + " 件"), 8, y,
-               250, 36, 13, false);
+    LabelPixel(content, L("미디어 " + n + "개", L("", "Media", "", "") + ": " + n, "媒体：" + n + " 个", "メディア：" + n + " 件"),
+               8, y, 250, 36, 13, false);
   } else if (key == "FX") {
     for (const std::string& preset : ZQAnimatorParticleLibrary::Presets())
       button("✦ " + preset, [this, preset] { AddParticle(preset); }, panel2);
