@@ -24,23 +24,34 @@ eng::Image ZQAnimatorAviExporter::ScaleTo(const eng::Image& src, int width, int 
   out.width = width;
   out.height = height;
   out.rgba.resize(size_t(width) * size_t(height) * 4);
-  const float sx = static_cast<float>(src.width) / width, sy = static_cast<float>(src.height) / height;
+  // Bilinear in 8-bit fixed point: source columns and weights found once per column.
+  struct Tap {
+    int a, b, w;  // byte offsets of the two source pixels, weight of b in 0..256
+  };
+  auto taps = [](int dst, int srcSize) {
+    std::vector<Tap> t(static_cast<size_t>(dst));
+    const float scale = static_cast<float>(srcSize) / dst;
+    for (int i = 0; i < dst; ++i) {
+      const float f = std::clamp((i + 0.5f) * scale - 0.5f, 0.0f, float(srcSize - 1));
+      const int i0 = int(f);
+      t[size_t(i)] = {i0, std::min(i0 + 1, srcSize - 1), int((f - i0) * 256 + 0.5f)};
+    }
+    return t;
+  };
+  const std::vector<Tap> xs = taps(width, src.width), ys = taps(height, src.height);
+  const size_t stride = size_t(src.width) * 4;
   for (int y = 0; y < height; ++y) {
-    const float fy = std::clamp((y + 0.5f) * sy - 0.5f, 0.0f, float(src.height - 1));
-    const int y0 = int(fy), y1 = std::min(y0 + 1, src.height - 1);
-    const float ty = fy - y0;
-    for (int x = 0; x < width; ++x) {
-      const float fx = std::clamp((x + 0.5f) * sx - 0.5f, 0.0f, float(src.width - 1));
-      const int x0 = int(fx), x1 = std::min(x0 + 1, src.width - 1);
-      const float tx = fx - x0;
-      const uint8_t* a = &src.rgba[(size_t(y0) * src.width + x0) * 4];
-      const uint8_t* b = &src.rgba[(size_t(y0) * src.width + x1) * 4];
-      const uint8_t* c = &src.rgba[(size_t(y1) * src.width + x0) * 4];
-      const uint8_t* d = &src.rgba[(size_t(y1) * src.width + x1) * 4];
-      uint8_t* o = &out.rgba[(size_t(y) * width + x) * 4];
+    const Tap ty = ys[size_t(y)];
+    const uint8_t* r0 = &src.rgba[size_t(ty.a) * stride];
+    const uint8_t* r1 = &src.rgba[size_t(ty.b) * stride];
+    uint8_t* o = &out.rgba[size_t(y) * width * 4];
+    for (int x = 0; x < width; ++x, o += 4) {
+      const Tap tx = xs[size_t(x)];
+      const uint8_t *a = r0 + tx.a * 4, *b = r0 + tx.b * 4, *c = r1 + tx.a * 4, *d = r1 + tx.b * 4;
       for (int k = 0; k < 4; ++k) {
-        const float top = a[k] + (b[k] - a[k]) * tx, bottom = c[k] + (d[k] - c[k]) * tx;
-        o[k] = static_cast<uint8_t>(std::lround(top + (bottom - top) * ty));
+        const int top = a[k] * (256 - tx.w) + b[k] * tx.w;
+        const int bottom = c[k] * (256 - tx.w) + d[k] * tx.w;
+        o[k] = static_cast<uint8_t>((top * (256 - ty.w) + bottom * ty.w + (1 << 15)) >> 16);
       }
     }
   }
