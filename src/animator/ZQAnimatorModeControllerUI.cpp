@@ -62,6 +62,10 @@ ui::Image* ZQAnimatorModeController::Btn(ui::RectTransform* parent, const std::s
   if (action) b->onClick.AddListener(std::move(action));
   ui::Text* label = MakeLabel(img->rectTransform(), text, {0, 0}, {1, 1}, 15, eng::TextAnchor::MiddleCenter, true);
   label->raycastTarget = false;
+  // Longer words of other languages shrink to fit rather than break.
+  label->enableAutoSizing = true;
+  label->fontSizeMin = 9;
+  label->fontSizeMax = 15;
   return img;
 }
 
