@@ -44,6 +44,7 @@
 #include "player/SwingTrail.h"
 #include "port/frontend/FrontendInstallers.h"
 #include "port/runtime/RuntimeInstallers.h"
+#include "port/touch/HapticsInstallers.h"
 #include "port/touch/TouchInstallers.h"
 #include "run/PreGenScene.h"
 #include "tutorial/TutorialFacility.h"
@@ -63,6 +64,8 @@ eng::RenderSystem* InstallPlatform(eng::Engine& engine, const AppOptions& opts) 
   eng::InputSystem::current();
   eng::RenderSettings rs;
   rs.window = !opts.headless;
+  rs.width = opts.width;
+  rs.height = opts.height;
   rs.drawOnlyCapturedFrames = opts.headless;
   std::string error;
   eng::RenderSystem* render = eng::RenderSystem::Install(engine, rs, &error);
@@ -94,6 +97,7 @@ eng::RenderSystem* InstallGame(eng::Engine& engine, const AppOptions& opts, int*
   RegisterMinigameInstallers();
   RegisterPlayerScreens();
   RegisterTouchInstallers();
+  RegisterHapticsInstallers();
   RegisterTutorialInstallers();
   RegisterAdditionsInstallers();
   RegisterAnimatorInstallers();

@@ -29,6 +29,7 @@
 #include "minigames/TourniquetScript.h"
 #include "player/PlayerCamera.h"
 #include "player/FilledImagePP.h"
+#include "substances/Painkillers.h"
 #include "port/touch/ZQTouchModeConfig.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
@@ -159,6 +160,7 @@ void WoundView::UpdateReadouts(Limb& l) {
   put(limbForceText, LimbForce(l));
   Fill(limbForceFill, l.totalForce());
   Fill(limbBleedFill, l.bleedAmount / 50);
+  Show(limbBleedOuterImage, l.bleedAmount > 0.1f);
   if (limbFractureImage) {
     Show(limbFractureImage, l.broken || l.dislocated);
     limbFractureImage->sprite = l.broken ? icons[2] : icons[1];
@@ -173,9 +175,12 @@ void WoundView::UpdateReadouts(Limb& l) {
   Fill(bloodFill, b.bloodVolumePercentage());
   Fill(tempFill, (b.temperature - 28) * 0.08f);
   Fill(foodFill, b.hunger * 0.01f);
+  Fill(overfeedFill, (b.hunger - 100) * 0.01f);
+  Fill(overhydrateFill, (b.thirst - 100) * 0.01f);
   Fill(thirstFill, b.thirst * 0.01f);
   Fill(lungFill1, b.stamina / 50);
   Fill(lungFill2, (b.stamina - 50) / 50);
+  Fill(hemothoraxFill, b.hemothorax * 0.01f);
   Fill(radFill, b.radiationSickness * 0.01f);
   put(bpmText, Bpm(b));
   put(brainHealthText, BrainHealth(b));
@@ -194,6 +199,15 @@ void WoundView::UpdateReadouts(Limb& l) {
   put(radText, Radiation(b));
   put(weightText, Weight(b));
   put(tempText, Temperature(b));
+  const Painkillers* pnk = body->GetComponent<Painkillers>();
+  const float opiate = pnk ? pnk->actualOpiateReception : 0;
+  const Readout op = Opiate(opiate);
+  if (opiumBack) opiumBack->SetActive(opiate > 0);
+  Fill(opiumFill, opiate > 0 ? opiate / 80 : 0.0f);
+  if (opiumText) {
+    opiumText->SetText(op.text);
+    if (!op.text.empty()) FlashText(opiumText, op.alarm);
+  }
   const Readout tox = Toxin(b);
   if (toxinBack) toxinBack->SetActive(b.venomCurrent > 0);
   Fill(toxinFill, b.venomCurrent > 0 ? b.venomCurrent * 0.01f : 0.0f);
@@ -304,6 +318,10 @@ eng::ui::Image* WoundView::GenerateIcon(float x, float y, const eng::SpritePtr& 
 
 void WoundView::RebuildIcons() {
   checkTime = 0;
+  Show(disfiguredImage, body->disfigured);
+  Show(eyeGoneImage, body->eyeGone);
+  Show(bothEyesGoneImage, body->bothEyesGone);
+  Show(cargoImage, body->hasCargo);
   for (auto* o : iconObj)
     if (o) eng::Engine::Destroy(o);
   iconObj.clear();

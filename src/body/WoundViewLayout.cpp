@@ -28,10 +28,13 @@ using eng::GameObject;
 using eng::Vector2;
 namespace ui = eng::ui;
 
-constexpr float kRowH = 36;
-constexpr int kBarPixels = 48;  // the bars' picture, one pixel tall
+constexpr float kRowH = WoundView::kRowHeight;
+constexpr int kBarPixels = WoundView::kBarPixels;  // the bars' picture, one pixel tall
 constexpr float kFont = 24;
 const eng::Color kLabelColour{0.55f, 0.75f, 0.6f, 1};
+
+Vector2 At(const WoundView::FillPlace& p) { return {p.x, p.y}; }
+Vector2 Size(const WoundView::FillPlace& p) { return {p.width, p.height}; }
 
 ui::RectTransform* Place(GameObject* go, Vector2 pos, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
   return UIUtil::PlaceRect(go, {0.5f, 0.5f}, {0.5f, 0.5f}, pivot, pos, size);
@@ -59,9 +62,8 @@ ui::Image* Box(GameObject* parent, const std::string& name, Vector2 pos, Vector2
   return img;
 }
 
-// A horizontal bar: a dark back and a fill that the panel sets.
-ui::Image* Bar(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, eng::Color c) {
-  Box(parent, name + "Back", pos, size, {0.1f, 0.16f, 0.12f, 1});
+// A fill without a back of its own, drawn over whatever lies under it.
+ui::Image* BarFill(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, eng::Color c) {
   ui::Image* fill = Box(parent, name, pos, size, c);
   // A pixel-art bar of kBarPixels: its fill moves a whole pixel at a time.
   fill->sprite = eng::Sprite::Solid(kBarPixels, 1, {1, 1, 1, 1}, kBarPixels);
@@ -69,6 +71,12 @@ ui::Image* Bar(GameObject* parent, const std::string& name, Vector2 pos, Vector2
   fill->fillMethod = ui::Image::FillMethod::Horizontal;
   fill->gameObject()->AddComponent<FilledImagePP>();
   return fill;
+}
+
+// A horizontal bar: a dark back and a fill that the panel sets.
+ui::Image* Bar(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, eng::Color c) {
+  Box(parent, name + "Back", pos, size, {0.1f, 0.16f, 0.12f, 1});
+  return BarFill(parent, name, pos, size, c);
 }
 
 // One readout row of a column: a localized label on the left, the value on the right.
@@ -96,7 +104,9 @@ WoundView* WoundView::CreatePanel(PlayerCamera* pc) {
   auto* scaler = root->AddComponent<ui::CanvasScaler>();
   scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1920, 1080};
-  scaler->matchWidthOrHeight = 1;
+  // The whole reference stays on screen: narrower screens than 16:9 (4:3
+  // windows) shrink the panel instead of cutting its columns off.
+  scaler->screenMatchMode = ui::CanvasScaler::ScreenMatchMode::Expand;
   root->AddComponent<ui::GraphicRaycaster>();
 
   GameObject* panel = GameObject::Create("WoundView", root);
@@ -163,10 +173,35 @@ WoundView* WoundView::CreatePanel(PlayerCamera* pc) {
   wv->tempFill = Bar(vit, "TempFill", {0, -19.6f * kRowH}, {480, 8}, {1, 0.6f, 0.2f, 1});
   wv->foodFill = Bar(vit, "FoodFill", {-122, -20.1f * kRowH}, {236, 8}, {0.7f, 0.55f, 0.3f, 1});
   wv->thirstFill = Bar(vit, "ThirstFill", {122, -20.1f * kRowH}, {236, 8}, {0.3f, 0.6f, 1, 1});
-  wv->lungFill1 = Bar(vit, "LungFill1", {-122, -20.6f * kRowH}, {236, 8}, {0.8f, 0.9f, 0.9f, 1});
-  wv->lungFill2 = Bar(vit, "LungFill2", {122, -20.6f * kRowH}, {236, 8}, {0.8f, 0.9f, 0.9f, 1});
+  wv->lungFill1 = Bar(vit, "LungFill1", At(WoundView::kLungFill1), Size(WoundView::kLungFill1), {0.8f, 0.9f, 0.9f, 1});
+  wv->lungFill2 = Bar(vit, "LungFill2", At(WoundView::kLungFill2), Size(WoundView::kLungFill2), {0.8f, 0.9f, 0.9f, 1});
   wv->radFill = Bar(vit, "RadFill", {0, -21.1f * kRowH}, {480, 8}, {0.5f, 1, 0.2f, 1});
-  wv->toxinFill = nullptr;
+  // Over the bars they exceed: a meal past full, drink past full, blood in the chest.
+  wv->overfeedFill = BarFill(vit, "OverfeedFill", {-122, -20.1f * kRowH}, {236, 8}, {1, 0.9f, 0.55f, 1});
+  wv->overhydrateFill = BarFill(vit, "OverhydrateFill", {122, -20.1f * kRowH}, {236, 8}, {0.7f, 0.95f, 1, 1});
+  wv->hemothoraxFill = BarFill(vit, "HemothoraxFill", {0, -20.6f * kRowH}, {480, 8}, {0.55f, 0.02f, 0.08f, 0.9f});
+  // Thin fills along the bottom edge of their row's back.
+  const Vector2 gaugeAt{0, -(kRowH - 4) * 0.5f + 2};
+  wv->toxinFill = BarFill(wv->toxinBack, "ToxinFill", gaugeAt, {480, 4}, {0.55f, 0.85f, 0.15f, 1});
+  // The opiate gauge shares the pain row: its back, a thin fill and the felt amount mid-row.
+  wv->opiumBack = Box(vit, "OpiumBack", {0, -3 * kRowH}, {480, kRowH - 4}, {0.45f, 0.3f, 0.6f, 0.35f})->gameObject();
+  wv->opiumBack->transform().SetSiblingIndex(0);
+  wv->opiumFill = BarFill(wv->opiumBack, "OpiumFill", gaugeAt, {480, 4}, {0.75f, 0.55f, 1, 1});
+  wv->opiumText = Label(wv->opiumBack, "OpiumText", {40, 0}, {140, kRowH}, eng::TextAnchor::MiddleCenter, 20);
+  wv->opiumBack->SetActive(false);
+  wv->toxinBack->SetActive(false);
+  // The face, eye and cargo marks above the body map.
+  const std::pair<ui::Image**, eng::SpritePtr> marks[] = {{&wv->disfiguredImage, wound_pictures::DisfiguredFace()},
+                                                          {&wv->eyeGoneImage, wound_pictures::EyeGone()},
+                                                          {&wv->bothEyesGoneImage, wound_pictures::BothEyesGone()},
+                                                          {&wv->cargoImage, wound_pictures::CargoHeart()}};
+  for (size_t i = 0; i < 4; ++i) {
+    ui::Image* img = Box(panel, "StatusMark" + std::to_string(i), {-90 + 60 * float(i), 352}, {40, 40}, {1, 1, 1, 1});
+    img->sprite = marks[i].second;
+    img->gameObject()->SetActive(false);
+    *marks[i].first = img;
+  }
+  wv->cargoImage->color = {0.3f, 0.95f, 1, 1};
   GameObject* mood = GameObject::Create("MoodIcon", vit);
   Place(mood, {-10, -13 * kRowH}, {28, 28});
   wv->happinessIcon = mood->AddComponent<ui::Image>();
@@ -185,12 +220,18 @@ WoundView* WoundView::CreatePanel(PlayerCamera* pc) {
   for (ui::Text* t : {d[2], d[6]}) t->fontSize = 18;  // two-line values
   wv->skinFill = Bar(lc, "SkinFill", {0, -8.5f * kRowH}, {480, 8}, {1, 0.8f, 0.7f, 1});
   wv->muscleFill = Bar(lc, "MuscleFill", {0, -9 * kRowH}, {480, 8}, {0.85f, 0.3f, 0.3f, 1});
-  wv->limbForceFill = Bar(lc, "ForceFill", {0, -9.5f * kRowH}, {480, 8}, {0.9f, 0.9f, 0.5f, 1});
-  wv->limbBleedFill = Bar(lc, "LimbBleedFill", {0, -10 * kRowH}, {480, 8}, {0.8f, 0.05f, 0.05f, 1});
+  wv->limbForceFill =
+      Bar(lc, "ForceFill", At(WoundView::kLimbForceFill), Size(WoundView::kLimbForceFill), {0.9f, 0.9f, 0.5f, 1});
+  wv->limbBleedFill = Bar(lc, "LimbBleedFill", At(WoundView::kLimbBleedFill), Size(WoundView::kLimbBleedFill),
+                          {0.8f, 0.05f, 0.05f, 1});
   GameObject* frac = GameObject::Create("FractureImage", lc);
   Place(frac, {-20, -6 * kRowH}, {28, 28});
   wv->limbFractureImage = frac->AddComponent<ui::Image>();
   wv->limbFractureImage->raycastTarget = false;
+  ui::Image* outer = Box(lc, "BleedOuterImage", {-20, -3 * kRowH}, {28, 28}, {0.9f, 0.1f, 0.05f, 1});
+  outer->sprite = wv->icons[7];
+  outer->gameObject()->SetActive(false);
+  wv->limbBleedOuterImage = outer;
 
   // Skills (right, lower): level, then min · exp · max of each.
   GameObject* sk = GameObject::Create("Skills", panel);

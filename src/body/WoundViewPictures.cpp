@@ -354,6 +354,24 @@ eng::SpritePtr SelfHarmWound() {
                  "selfHarmWound");
 }
 
+// A face outline, then its eyes and mouth.
+static std::vector<std::string> Face(const char* eyes, const char* mouth, const char* scar) {
+  return {"...######...", "..#++++++#..", ".#++++++++#.", "#++++++++++#", std::string(eyes),  "#++++++++++#",
+          std::string(scar), "#++++++++++#", std::string(mouth), ".#++++++++#.", "..#++++++#..", "...######..."};
+}
+eng::SpritePtr DisfiguredFace() {
+  return FromMap(Face("#+oo++r+oo+#", "#++rr++oo++#", "#+rr+rr+r++#"), "wounddisfigured");
+}
+eng::SpritePtr EyeGone() { return FromMap(Face("#+oo++++rr+#", "#+++oooo+++#", "#++++++++r+#"), "woundeyegone"); }
+eng::SpritePtr BothEyesGone() {
+  return FromMap(Face("#+rr++++rr+#", "#+++oooo+++#", "#+r++++++r+#"), "woundbotheyesgone");
+}
+eng::SpritePtr CargoHeart() {
+  return FromMap({"............", "..##....##..", ".####..####.", "############", "#####++#####", "####++++####",
+                  ".##########.", "..########..", "...######...", "....####....", ".....##.....", "............"},
+                 "woundcargo");
+}
+
 eng::SpritePtr SuicideWound() {
   return FromMap({"............", ".r..........", ".rr.........", "..rr........", "...rr.......", "....rr......",
                   ".....rr.....", "......rr....", ".......rr...", "........rr..", ".........rr.", "..........r."},

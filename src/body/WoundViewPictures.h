@@ -27,6 +27,10 @@ eng::SpritePtr SplintIcon();      // two boards bound across
 eng::SpritePtr InjectionWound();  // a needle's puncture with its bruise, left by injections
 eng::SpritePtr SelfHarmWound();  // shallow parallel cuts of a low-mood event
 eng::SpritePtr SuicideWound();   // one long deep cut
+eng::SpritePtr DisfiguredFace();  // a face with its features torn
+eng::SpritePtr EyeGone();         // a face with one eye socket empty
+eng::SpritePtr BothEyesGone();    // a face with both sockets empty
+eng::SpritePtr CargoHeart();      // the carried heart, tinted by the panel
 eng::SpritePtr White();  // one white pixel: panels, bars, fills
 
 }  // namespace wound_pictures

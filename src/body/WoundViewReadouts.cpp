@@ -85,6 +85,11 @@ Readout Toxin(const Body& b) {
   return {(v >= 100 ? R(v * 0.1f) : F(v * 0.1f, "0.0")) + "ppm", v > 30};
 }
 
+Readout Opiate(float v) {
+  if (v <= 0) return {"", false};
+  return {R(v) + "op", v >= 80};
+}
+
 int MoodIndex(float h) {
   if (h > 50) return 0;
   if (h > 10) return 1;

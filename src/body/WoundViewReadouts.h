@@ -44,6 +44,8 @@ Readout Radiation(const Body& b);
 Readout Weight(const Body& b);
 Readout Temperature(const Body& b);
 Readout Toxin(const Body& b);  // empty text while the gauge is hidden
+// The opiate gauge from the felt reception v (empty text while v <= 0).
+Readout Opiate(float reception);
 // Mood icon index 0 (best) .. 5 (worst).
 int MoodIndex(float totalHappiness);
 

@@ -11,9 +11,6 @@ class ConsoleScript;
 namespace console_actions {
 using Args = std::vector<std::string>;
 
-// A command whose part of the game is not built yet says so instead of
-// pretending to succeed.
-[[noreturn]] void NotAvailable(const std::string& what);
 ConsoleScript& Console();
 void Log(const std::string& text);
 

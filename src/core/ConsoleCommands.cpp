@@ -31,8 +31,6 @@ using Args = std::vector<std::string>;
 
 namespace console_actions {
 
-[[noreturn]] void NotAvailable(const std::string& what) { throw CommandError(what + " is not available yet."); }
-
 ConsoleScript& Console() {
   if (!ConsoleScript::instance) throw CommandError("The console is not running.");
   return *ConsoleScript::instance;

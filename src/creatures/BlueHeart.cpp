@@ -26,8 +26,10 @@
 #include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerCamera.h"
+#include "run/MusicManager.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
+#include "port/touch/ZQHaptics.h"
 
 BlueHeart* BlueHeart::main = nullptr;
 
@@ -150,7 +152,8 @@ void BlueHeart::Update() {
     body->happiness += 5;
     if (!endless) SayKey(body, "cargo1", false);
   }
-  // The music fades out near the heart once the music player takes a volume multiplier.
+  // The music falls silent as the player closes in on the heart.
+  if (MusicManager::main) MusicManager::main->cutsceneVolMult = std::clamp((b - 0.1f) * 30, 0.0f, 1.0f);
   const float dt = eng::Time::deltaTime();
   float s = pulseSpeedAdd + 1;
   if (b < 0.5f) s += (0.5f - b) * 6;
@@ -159,6 +162,7 @@ void BlueHeart::Update() {
   if (pulseTime < 0) {
     Pulse();
     Flat("blueheartbeat", std::max(1 - b, 0.0f));
+    ZQHaptics::BlueHeartBeat(1 - 2 * b);
   }
   Glow(b);
   const eng::Vector2 shake = eng::Random::insideUnitCircle() * 0.1f;
@@ -212,6 +216,7 @@ eng::Routine BlueHeart::Cutscene() {
   WorldGeneration* w = WorldGeneration::world;
   if (WorldGeneration::GetRunSettingBool("endless") && w) {
     Flat("observerlaugh");
+    if (MusicManager::main) MusicManager::main->cutsceneVolMult = 1;
     body_services::StopMusic();
     w->biomeDepth = 0;
     w->StartRoutine(w->RegenerateWorld(false));
@@ -235,8 +240,10 @@ eng::Routine BlueHeart::Cutscene() {
     }
     w->endlessLoops += 1;
   } else if (body) {
+    ZQHaptics::BlueHeartEmbed();
     body->EmbedCargo();
     SteamManager::TryUnlockAchievement("MILLIONSTOONE", false);
+    if (MusicManager::main) MusicManager::main->cutsceneVolMult = 0;
   }
   if (body) body->forceNoMovement = false;
 }

@@ -1,4 +1,5 @@
 #include "player/PlayerCamera.h"
+#include "port/frontend/ZQNativePauseState.h"
 #include "run/PantSound.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/input/Cursor.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/UiImage.h"
@@ -179,7 +181,11 @@ void PlayerCamera::Awake() {
   }
 }
 
-void PlayerCamera::OnDestroy() { eng::ReleaseSingleton(main, this); }
+void PlayerCamera::OnDestroy() {
+  // The menu and other scenes show the system's own pointer again.
+  if (zqLastCursor >= 0) eng::Cursor::SetPicture(nullptr, {0, 0});
+  eng::ReleaseSingleton(main, this);
+}
 
 eng::GameObject* PlayerCamera::SpawnCharacter(int chr) {
   const char* path = kCharacterTemplates[chr == 0 ? 0 : (chr == 1 ? 1 : 2)];
@@ -239,13 +245,15 @@ void PlayerCamera::Update() {
     HandleMouseOver(hits, usable);
     HandleDragging(hits, usable);
   }
+  HandleCameraPosition();
+  HandleWoundView();
   HandleTradeMenu();
   HandleRadialMenu();
   // The first frame in which no trader registered itself closes the panel.
   if (!currentTrader && TradeMenuOpen()) ToggleTradeMenu();
   HandleTraderOnscreenText();
-  HandleCameraPosition();
-  HandleWoundView();
+  HandleAmbientSound();
+  HandleCursorIcon();
 }
 
 void PlayerCamera::HandleVariables() {
@@ -263,7 +271,6 @@ void PlayerCamera::LateUpdate() {
   UpdateAlert();
   HandleHealthPanelButtonSprite();
   HandleOnscreenCharacterTalkText();
-  HandleAmbientSound();
   HandleSelectedItemOverlay();
   HandleThrowLine();
   HandleGunMenu();
@@ -276,7 +283,7 @@ void PlayerCamera::LateUpdate() {
 // --- Time scale ---------------------------------------------------------------------
 
 void PlayerCamera::SetTimeScale(SpeedType speedType, bool switchSound, bool force) {
-  if (!force && (PauseMenuOpen() || selfDestructActive || didDeathScreen || (body && body->forceNoMovement))) return;
+  if (!force && (PauseMenuOpen() || ZQNativePauseState::IsFrozen() || selfDestructActive || didDeathScreen || (body && body->forceNoMovement))) return;
   curTimeScale = speedType;
   const int mode = static_cast<int>(speedType);
   struct Mode {

@@ -122,6 +122,8 @@ class PlayerCamera : public eng::Component {
   void HandleBlockPlaceGhost();
   void HandleSoundCannonWarning();
   void HandleAmbientSound();
+  // The system pointer shows this frame's `cursor` picture (pressed while a use key is held).
+  void HandleCursorIcon();
   // The world's low-pass cutoff for the body's hearing, consciousness, brain and water.
   static float SoundCutoff(const Body& b);
 

@@ -139,8 +139,7 @@ void PlayerCamera::HandleScreenShaders() {
     m.SetFloat("_LowOxyAmt", oxySmooth);
     m.SetFloat("_BloodAmount", wiped ? 0.0f : b.bloodVolume * 0.01f);
     m.SetFloat("_Stamina", Clamp01(b.stamina * 0.01f + 0.3f) - (wiped ? 0.7f : 0.0f) - thirstSmooth);
-    // The layer's fog joins once the world keeps one.
-    m.SetFloat("_Consciousness", 1);
+    m.SetFloat("_Consciousness", 1 - (w ? w->fogAmount : 0.0f));  // the layer's fog
     m.SetFloat("_FrostAmount", coldSmooth);
     m.SetFloat("_OverheatAmount", Clamp01((b.temperature - 38.5f) * 0.25f));
     const Vomiter* vomiter = b.GetComponent<Vomiter>();

@@ -9,7 +9,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "core/KeyBinds.h"
+#include "core/ZQInput.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Cursor.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -20,6 +23,7 @@
 #include "items/Item.h"
 #include "items/ItemInfo.h"
 #include "player/PlayerCamera.h"
+#include "player/PointerPictures.h"
 #include "world/WWMRLight.h"
 #include "world/WorldGeneration.h"
 
@@ -142,4 +146,17 @@ void PlayerCamera::HandleAmbientSound() {
   ZQMixerSafe::SetFloat(mixer, "GlobalPitch", s + (1 - s) * 0.66f);  // sounds slow a third as much as time
   ZQMixerSafe::SetFloat(mixer, "SoundCutoff", SoundCutoff(*body));
   ZQMixerSafe::SetFloat(mixer, "Volume", std::clamp(-globalMuteTime * 15, -80.0f, 0.0f));
+}
+
+void PlayerCamera::HandleCursorIcon() {
+  auto held = [](const char* bind) {
+    const int k = KeyBinds::GetBind(bind);
+    return k != 0 && ZQInput::GetKey(k);
+  };
+  if (held("iteminteract") || held("attack")) cursor += PointerPictures::kPressedOffset;
+  if (cursor == zqLastCursor) return;
+  const auto& pictures = PointerPictures::All();
+  if (cursor < 0 || cursor >= static_cast<int>(pictures.size())) return;
+  eng::Cursor::SetPicture(pictures[size_t(cursor)], {0, 0});
+  zqLastCursor = cursor;
 }

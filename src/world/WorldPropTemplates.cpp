@@ -6,6 +6,7 @@
 #include <map>
 
 #include "creatures/BioTerminalScript.h"
+#include "items/BatteryRecharger.h"
 #include "creatures/ExperimentOscillate.h"
 #include "creatures/Talker.h"
 #include "engine/core/GameObject.h"
@@ -108,6 +109,17 @@ const std::map<std::string, Decorator>& Decorators() {
          go->AddComponent<MedStationScript>();
        }},
       {"scrapeater", [](eng::GameObject* go) { go->AddComponent<ScrapEaterScript>(); }},
+      {BatteryRecharger::kTemplate,
+       [](eng::GameObject* go) {
+         // The two clamps the batteries hang in, left and right of the charger's face.
+         auto* station = go->AddComponent<BatteryRecharger>();
+         for (int i = 0; i < 2; ++i) {
+           auto* clamp = eng::GameObject::Create(i == 0 ? "ClampLeft" : "ClampRight", go);
+           clamp->transform().SetLocalPosition({i == 0 ? -0.4f : 0.4f, 0.15f, 0});
+           station->targets[size_t(i)] = &clamp->transform();
+         }
+         go->AddComponent<Talker>();
+       }},
       {"bioterminal",
        [](eng::GameObject* go) {
          // The screen is the terminal's first child: a flip-book blinking between lit and dim.

@@ -17,6 +17,8 @@
 #include "creatures/RadiationLine.h"
 #include "port/touch/ZQTouchModeConfig.h"
 #include "body/BodyServices.h"
+#include "player/FilledImagePP.h"
+#include "substances/Painkillers.h"
 
 namespace {
 using namespace wound_readouts;
@@ -86,6 +88,58 @@ TEST_F(WoundViewTest, BodyReadoutsRoundHalvesToEvenAndFollowUnits) {
     EXPECT_EQ(Temperature(*body).text, want) << t.celsius;
   }
   Settings::Get<SettingDropdown>(Units::kSettingName)->value = 0;
+}
+
+TEST_F(WoundViewTest, GaugesPastFullChestBloodOpiatesAndTheStatusMarksReachThePanel) {
+  Open();
+  auto fill = [](eng::ui::Image* i) {
+    auto* pp = i ? i->GetComponent<FilledImagePP>() : nullptr;
+    return pp ? pp->fillAmount : -1.0f;
+  };
+  auto shown = [](eng::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+  Painkillers* pnk = body->GetComponent<Painkillers>();
+  if (!pnk) pnk = body->gameObject()->AddComponent<Painkillers>();
+  Limb& l = *body->limbs[size_t(wv->limbLookingAt)];
+
+  // Nothing to show: the gauges and marks stay hidden.
+  pnk->actualOpiateReception = 0;
+  l.bleedAmount = 0.1f;  // exactly 0.1 shows no outer bleed image
+  wv->checkTime = 1;  // the icon rebuild is due
+  wv->UpdateView();
+  EXPECT_FALSE(wv->opiumBack->activeSelf());
+  EXPECT_FALSE(wv->toxinBack->activeSelf());
+  EXPECT_EQ(wv->opiumText->text(), "");
+  EXPECT_FALSE(shown(wv->limbBleedOuterImage));
+  for (eng::ui::Image* mark : {wv->disfiguredImage, wv->eyeGoneImage, wv->bothEyesGoneImage, wv->cargoImage})
+    EXPECT_FALSE(shown(mark));
+
+  body->hunger = 130;
+  body->thirst = 112;
+  body->hemothorax = 40;
+  body->venomCurrent = 50;
+  pnk->actualOpiateReception = 90;
+  l.bleedAmount = 0.2f;
+  body->disfigured = true;
+  body->eyeGone = true;
+  body->hasCargo = true;
+  wv->checkTime = 1;  // the icon rebuild is due
+  wv->UpdateView();
+  EXPECT_NEAR(fill(wv->overfeedFill), 0.3f, 1e-4f);
+  EXPECT_NEAR(fill(wv->overhydrateFill), 0.12f, 1e-4f);
+  EXPECT_NEAR(fill(wv->hemothoraxFill), 0.4f, 1e-4f);
+  EXPECT_NEAR(fill(wv->toxinFill), 0.5f, 1e-4f);
+  EXPECT_TRUE(shown(wv->toxinFill));
+  EXPECT_NEAR(fill(wv->opiumFill), 90.0f / 80, 1e-4f);
+  EXPECT_TRUE(shown(wv->opiumFill));
+  EXPECT_EQ(wv->opiumText->text(), "90op");
+  EXPECT_TRUE(shown(wv->limbBleedOuterImage));
+  EXPECT_TRUE(shown(wv->disfiguredImage));
+  EXPECT_TRUE(shown(wv->eyeGoneImage));
+  EXPECT_FALSE(shown(wv->bothEyesGoneImage));
+  EXPECT_TRUE(shown(wv->cargoImage));
+  EXPECT_EQ(Opiate(79.5f).text, "80op");  // rounds to even, alarm on the raw value
+  EXPECT_FALSE(Opiate(79.5f).alarm);
+  EXPECT_TRUE(Opiate(80).alarm);
 }
 
 TEST_F(WoundViewTest, LimbReadoutsTestTheRawValue) {

@@ -19,6 +19,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/ItemsFixture.h"
+#include "run/MusicManager.h"
 #include "substances/WaterContainerItem.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldObjectTemplates.h"
@@ -83,6 +84,31 @@ TEST_F(BlueHeartTest, AStandingBodyBesideTheHeartGetsItAsTheCargo) {
   EXPECT_TRUE(ZQAchievements::Has("MILLIONSTOONE"));
 }
 
+TEST_F(BlueHeartTest, TheMusicFallsSilentNearTheHeartAndStaysSilentOnceTheCargoIsIn) {
+  MusicManager* music = MusicManager::Create();
+  ASSERT_NE(music, nullptr);
+  struct Case {
+    float distance, volume;
+  } cases[] = {{80, 1}, {58.333f, 0.5f}, {45, 0}};
+  BlueHeart* heart = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    if (heart) eng::Engine::Destroy(heart->gameObject());
+    heart = Heart({c.distance, 0});  // no cutscene from this far
+    ASSERT_NE(heart, nullptr);
+    step(2);
+    EXPECT_NEAR(music->cutsceneVolMult, c.volume, 0.01f);
+  }
+  eng::Engine::Destroy(heart->gameObject());
+  heart = Heart({3, 0});
+  step(1);
+  ASSERT_TRUE(heart->cutsceneStarted);
+  PlayCutscene();
+  ASSERT_TRUE(body->hasCargo);
+  step(2);
+  EXPECT_EQ(music->cutsceneVolMult, 0);
+}
+
 TEST_F(BlueHeartTest, TheHeartClearsTheTrapsAroundItButNotTheDrillPod) {
   const eng::Vector2 at = BodyPos() + eng::Vector2{200, 0};  // far from the player
   struct Case {
@@ -111,6 +137,8 @@ TEST_F(BlueHeartTest, InAnEndlessRunTheHeartSendsTheRunBackWithARemarkByLoop) {
   WorldGeneration::runSettings["endless"] = RunSettingValue{true};
   auto* talker = body->GetComponent<Talker>();
   ASSERT_NE(talker, nullptr);
+  MusicManager* music = MusicManager::Create();
+  ASSERT_NE(music, nullptr);
   world->endlessLoops = 4;  // the fifth heart and later: the default remark
   world->biomeDepth = 9;
   BlueHeart* heart = Heart({3, 0});
@@ -120,6 +148,7 @@ TEST_F(BlueHeartTest, InAnEndlessRunTheHeartSendsTheRunBackWithARemarkByLoop) {
   PlayCutscene();
   EXPECT_FALSE(body->hasCargo);
   EXPECT_EQ(world->endlessLoops, 5);
+  EXPECT_EQ(music->cutsceneVolMult, 1);  // a new loop starts with its music
   EXPECT_LT(world->biomeDepth, 2);  // back to the top: the next layer is the first
   step(60 * 13);
   bool defaultRemark = false;

@@ -173,6 +173,10 @@ TEST_F(CameraViewTest, BrightnessAndConditionReachTheScreenPasses) {
   world->timeSinceFinishedGeneration = 0;
   step();
   EXPECT_FLOAT_EQ(pc->mainScreenPass->GetFloat("_BrightMult"), 0);
+  // The layer's fog thickens the view.
+  world->SetFog(0.8f);
+  step();
+  EXPECT_NEAR(pc->mainScreenPass->GetFloat("_Consciousness"), 0.2f, 1e-5f);
 }
 
 TEST_F(CameraViewTest, TheViewShowsBlurLostEyesBrainDamageAndReversedControls) {

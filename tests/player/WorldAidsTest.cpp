@@ -1,10 +1,14 @@
 // The controller's world aids on the game scene's camera: the placement ghost,
-// the sound-cannon arrow and the world's audio filters.
+// the sound-cannon arrow, the world's audio filters and the pointer picture.
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Cursor.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerFixture.h"
+#include "player/PointerPictures.h"
 
 namespace {
 
@@ -39,6 +43,34 @@ TEST_F(WorldAidsTest, SoundCannonArrowPointsAtTheCannonWhileTheWarningLasts) {
   EXPECT_GT(pc->soundCannonWarn->color.a, 0.2f);
   step(6 * 60);
   EXPECT_LT(pc->soundCannonWarn->color.a, 0.02f);  // gone once the five seconds pass
+}
+
+TEST_F(WorldAidsTest, ThePointerShowsWhatIsUnderItPressedWhileAUseKeyIsHeldAndTheArrowAfterTheRun) {
+  const auto& pictures = PointerPictures::All();
+  ASSERT_EQ(pictures.size(), size_t(PointerPictures::kCount));
+  step(120);  // the camera settles on the body
+  const eng::Vector3 bp = body->transform().position();
+  const eng::Vector3 s = pc->GetComponent<eng::Camera>()->WorldToScreenPoint(bp);
+  in().SetMousePosition({s.x, s.y});
+  step(2);
+  ASSERT_EQ(pc->cursor, 4);  // the player is clickable
+  EXPECT_EQ(eng::Cursor::picture(), pictures[4]);
+  EXPECT_EQ(eng::Cursor::hotspot().x, 0);
+  const int handed = eng::Cursor::changes();
+  step(3);
+  EXPECT_EQ(eng::Cursor::changes(), handed);  // an unchanged picture is not handed over again
+  in().PressMouseButton(1);                    // the "iteminteract" bind
+  step(1);
+  EXPECT_EQ(pc->cursor, 4 + PointerPictures::kPressedOffset);
+  EXPECT_EQ(eng::Cursor::picture(), pictures[10]);
+  in().ReleaseMouseButton(1);  // the press opened the inventory ring under the pointer
+  step(1);
+  ASSERT_LT(pc->cursor, PointerPictures::kPressedOffset);
+  EXPECT_EQ(eng::Cursor::picture(), pictures[size_t(pc->cursor)]);
+  eng::Engine::Destroy(pc->gameObject());
+  pc = nullptr;
+  step(1);
+  EXPECT_EQ(eng::Cursor::picture(), nullptr);
 }
 
 TEST_F(WorldAidsTest, HearingConsciousnessAndWaterLowerTheWorldCutoff) {

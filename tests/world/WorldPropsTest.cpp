@@ -7,14 +7,18 @@
 
 #include "body/Limb.h"
 #include "core/Locale.h"
+#include "creatures/Talker.h"
 #include "creatures/TraderScript.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "items/BatteryItem.h"
+#include "items/BatteryRecharger.h"
 #include "items/DrillPod.h"
 #include "items/ItemsFixture.h"
 #include "items/UsableObject.h"
@@ -203,6 +207,68 @@ TEST_F(WorldPropsTest, ScrapEaterOpensTheDoorAtOneAndAHalfScrap) {
   EXPECT_TRUE(far->GetComponent<eng::BoxCollider2D>()->enabled());
   EXPECT_EQ(Plays("beep"), 1u);
   EXPECT_EQ(ScrapEaterScript::Description("<>%", 0.5f * 1.5f * 0.05f), "2%");  // 2.5 rounds to even
+}
+
+TEST_F(WorldPropsTest, TheRechargingStationHoldsTwoBatteriesFillsThemAndGivesAMusicPlayerOnce) {
+  eng::GameObject* go = Place(BatteryRecharger::kTemplate, BodyPos() + eng::Vector2{1, 0});
+  ASSERT_NE(go, nullptr);
+  auto* station = go->GetComponent<BatteryRecharger>();
+  ASSERT_NE(station, nullptr);
+  step(1);
+  auto hold = [&](const std::string& id, float condition) {
+    Item* it = Spawn(id, BodyPos());
+    EXPECT_NE(it, nullptr) << id;
+    if (!it) return it;
+    it->condition = condition;
+    body->PickUpItem(it, body->handSlot, true);
+    step(1);
+    return it;
+  };
+  Item* rock = hold("scrapmetal", 1);  // not a battery: refused
+  go->SendMessage("OnUse");
+  EXPECT_EQ(station->items[0].get(), nullptr);
+  body->DropItem(rock);
+
+  Item* first = hold("smallbattery", 0);  // 50 units
+  go->SendMessage("OnUse");
+  ASSERT_EQ(station->items[0].get(), first);
+  EXPECT_EQ(first->transform().parent(), nullptr);  // out of the hand, pinned to the clamp
+  ASSERT_NE(station->joints[0].get(), nullptr);
+  EXPECT_FALSE(station->joints[0]->autoConfigureConnectedAnchor());
+  EXPECT_FALSE(station->firstTime);
+  Item* gift = nullptr;
+  ASSERT_TRUE(body->FindByIdThorough("mp3player", gift));
+  ASSERT_NE(gift->GetComponent<BatteryItem>(), nullptr);
+  EXPECT_FALSE(gift->GetComponent<BatteryItem>()->hasBattery());  // the gift comes without a battery
+  EXPECT_EQ(go->GetComponent<Talker>()->currentString, Locale::GetOther("rechargingstationcheer"));
+  EXPECT_EQ(Plays("batteryinsert"), 1u);
+  body->DropItem(gift);  // free the hand it went to
+
+  Item* second = hold("largebattery", 0.5f);  // 300 units
+  go->SendMessage("OnUse");
+  EXPECT_EQ(station->items[1].get(), second);
+  EXPECT_TRUE(station->isFull());
+  Item* third = hold("smallbattery", 0);
+  go->SendMessage("OnUse");
+  EXPECT_NE(third->transform().parent(), nullptr);  // a full station leaves it in the hand
+  int gifts = 0;
+  for (Item* it : Item::allItems) gifts += it && it->id == "mp3player";
+  EXPECT_EQ(gifts, 1);
+
+  step(60 * 10);  // ten seconds: 13.5 units
+  EXPECT_NEAR(first->condition, 13.5f / 50, 0.01f);
+  EXPECT_NEAR(second->condition, 0.5f + 13.5f / 300, 0.01f);
+  step(60 * 30);  // an empty small battery is full after 37 s and stays full
+  EXPECT_FLOAT_EQ(first->condition, 1);
+
+  // Taken back: the holder and its joint are freed.
+  body->DropItem(third);
+  body->PickUpItem(first, body->handSlot, true);
+  step(2);
+  EXPECT_EQ(station->items[0].get(), nullptr);
+  EXPECT_EQ(station->joints[0].get(), nullptr);
+  EXPECT_FALSE(station->isFull());
+  EXPECT_EQ(station->firstAvailable(), 0);
 }
 
 TEST_F(WorldPropsTest, MedicalStationHealsTheFirstBodyOnce) {
