@@ -2,20 +2,23 @@
 # A first run played end to end in the real game: part one starts a new run
 # from the menu and ends with a save and the quit, part two starts the game
 # again and continues the run. Screenshots and the two logs go to OUTDIR.
-#   scripts/playthrough.sh [--window] [--binary PATH] OUTDIR
+#   scripts/playthrough.sh [--window] [--touch] [--binary PATH] OUTDIR
 # --window plays in a window (under a display, or xvfb-run) instead of headless.
+# --touch plays the first run with touches alone on a 2400 x 1080 phone screen.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 binary="$here/build/vessrin"
 mode=--headless
+touch=
 while [ $# -gt 1 ]; do
   case "$1" in
     --window) mode=; shift ;;
+    --touch) touch=1; shift ;;
     --binary) binary=$2; shift 2 ;;
     *) break ;;
   esac
 done
-[ $# -eq 1 ] || { echo "usage: $0 [--window] [--binary PATH] OUTDIR" >&2; exit 2; }
+[ $# -eq 1 ] || { echo "usage: $0 [--window] [--touch] [--binary PATH] OUTDIR" >&2; exit 2; }
 out=$1
 scripts="$here/tests/app/playthrough"
 rm -rf "$out/data"
@@ -23,10 +26,10 @@ mkdir -p "$out/data"
 # A player who has done the basic course: the menu lets a new run start.
 printf '{"ints":{"didbasiccourse":1,"ZQSevenTutorialBasicDone":1},"floats":{},"strings":{}}\n' > "$out/data/prefs.json"
 cd "$out"
-# play PART SCRIPT FRAMES: one start of the game; a failure names its step.
+# play PART SCRIPT FRAMES [OPTIONS]: one start of the game; a failure names its step.
 play() {
   status=0
-  "$binary" $mode --seed 7 --data-dir data --frames "$3" --input-script "$scripts/$2" \
+  "$binary" $mode --seed 7 --data-dir data --frames "$3" ${4:-} --input-script "$scripts/$2" \
     --script-log "$1.log" > "$1.out" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     echo "playthrough $1 failed (status $status):" >&2
@@ -34,6 +37,11 @@ play() {
     exit 1
   fi
 }
+if [ -n "$touch" ]; then
+  play touch touch-run.txt 12000 "--size 2400x1080"
+  echo "touch playthrough passed; screenshots and log in $out"
+  exit 0
+fi
 play part1 first-run.txt 12000
 play part2 continued-run.txt 6000
 echo "playthrough passed; screenshots and logs in $out"

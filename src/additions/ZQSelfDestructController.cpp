@@ -1,4 +1,5 @@
 #include "additions/ZQSelfDestructController.h"
+#include "port/frontend/ZQPauseMenuFix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,17 +52,14 @@ void Haptic(const std::string& cue) {
   }
 }
 
-// Closes the pause overlay and any settings window for the sequence, and runs time at 1.
+// Closes every pause screen and any settings window for the sequence, and runs time at 1.
 void CloseForSelfDestruct() {
   try {
-    if (ZQSevenSettingsCompatMenu::IsOpen()) ZQSevenSettingsCompatMenu::Close();
     if (SettingsMenu::instance) SettingsMenu::instance->Close();
-    if (PauseHandler* p = PauseHandler::main) {
-      p->isPaused = false;
-      p->pauseProgress = 0;
-      if (p->pauseContainer) p->pauseContainer->SetActive(false);
-    }
-    eng::Time::SetTimeScale(1);
+  } catch (...) {
+  }
+  ZQPauseMenuFix::CloseForSelfDestruct(true);
+  try {
     if (eng::InputSystem* in = eng::InputSystem::currentOrNull())
       for (const eng::Touch t : std::vector<eng::Touch>(eng::Input::touches())) in->CancelTouch(t.fingerId);
   } catch (...) {

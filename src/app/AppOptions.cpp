@@ -32,6 +32,18 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       if (!v) return std::nullopt;
       if (!ParseInt(*v, n) || n < 0 || n > 100000000) { *error = "--frames needs a count >= 0"; return std::nullopt; }
       o.frames = static_cast<int>(n);
+    } else if (a == "--size") {
+      auto* v = value("--size");
+      if (!v) return std::nullopt;
+      const size_t x = v->find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) || w < 320 ||
+          h < 240 || w > 7680 || h > 4320) {
+        *error = "--size needs WIDTHxHEIGHT between 320x240 and 7680x4320";
+        return std::nullopt;
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else if (a == "--screenshot") {
       auto* v = value("--screenshot");
       if (!v) return std::nullopt;
@@ -101,6 +113,7 @@ std::string UsageText() {
   return "Usage: vessrin [options]\n"
          "  --headless          run without a window and without an audio device\n"
          "  --frames N          stop after N frames\n"
+         "  --size WxH          the screen's pixel size (default 1280x720)\n"
          "  --screenshot FILE   write the last frame as a PNG (works headless)\n"
          "  --audio-capture F   headless: write what the mixer played as a WAV file\n"
          "  --data-dir DIR      persistent data folder (default $XDG_DATA_HOME/vessrin-drift,\n"

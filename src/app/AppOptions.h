@@ -18,6 +18,7 @@ struct AppOptions {
   std::string inputScript;      // timed input to play (app/InputScript.h)
   std::string scriptLog;        // the played script's log (stdout when empty)
   float frameTime = 1.0f / 60.0f;  // headless: real seconds per frame
+  int width = 1280, height = 720;  // the screen's (or window's) pixel size at start
   // Multiplayer from the command line: host on a port, join a host, or join an
   // Internet room through the relay (whose address is a setting).
   int hostPort = 0;

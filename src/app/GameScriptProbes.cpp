@@ -14,8 +14,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/gui/GuiSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
@@ -174,6 +177,11 @@ std::optional<eng::Vector2> CentreOf(eng::GameObject* go, std::string* why) {
     return std::nullopt;
   }
   eng::Rect r = rt->worldRect();
+  // A thing partly off the screen is aimed at in its part on the screen, as a player would.
+  float sw = static_cast<float>(eng::Screen::width()), sh = static_cast<float>(eng::Screen::height());
+  float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
+  float x1 = std::min(r.x + r.width, sw), y1 = std::min(r.y + r.height, sh);
+  if (sw > 0 && sh > 0 && x1 > x0 && y1 > y0) return eng::Vector2{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
   return eng::Vector2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
@@ -266,6 +274,14 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
   }
   if (!body) return "there is no player";
   if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};
+  if (what == "crouching") return body->crouching ? Why{} : Why{"the player does not crouch"};
+  if (what == "speed") {
+    // The game's time speed: 1, 5 or 20 (the engine's time scale).
+    float want = 0;
+    if (n != 2 || !Number(w[1], want)) return usage("speed N");
+    float now = eng::Time::timeScale();
+    return std::abs(now - want) < 1e-3 ? Why{} : Why{"the time speed is " + std::to_string(now)};
+  }
   if (what == "cargo") return body->hasCargo ? Why{} : Why{"the body carries no cargo"};
   if (what == "craftable") {
     if (n != 2) return usage("craftable ITEM");
@@ -490,13 +506,28 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
 std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>& w, std::string* why) {
   const std::string& what = w[0];
   if (what == "ui") {
-    if (w.size() != 2) {
+    if (w.size() < 2) {
       *why = "use: ui [PARENT/]OBJECT-NAME";
       return std::nullopt;
     }
-    if (eng::GameObject* go = ShownByPath(w[1])) return CentreOf(go, why);
-    *why = "no shown object " + w[1];
+    std::string path = w[1];  // names may hold blanks
+    for (size_t i = 2; i < w.size(); ++i) path += " " + w[i];
+    if (eng::GameObject* go = ShownByPath(path)) return CentreOf(go, why);
+    *why = "no shown object " + path;
     return std::nullopt;
+  }
+  if (what == "button") {
+    // A button of the immediate-mode GUI by its text, as the last frame drew it.
+    std::string text;
+    for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+    const eng::GuiSystem* gui = eng::GuiSystem::active();
+    const eng::GuiControlRecord* c = gui ? gui->FindControl("button", text) : nullptr;
+    if (!c) {
+      *why = "no button \"" + text + "\" was drawn";
+      return std::nullopt;
+    }
+    float sh = static_cast<float>(eng::Screen::height());
+    return eng::Vector2{c->screenRect.x + c->screenRect.width * 0.5f, sh - (c->screenRect.y + c->screenRect.height * 0.5f)};
   }
   if (what == "text") {
     if (w.size() < 2) {

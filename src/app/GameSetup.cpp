@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "additions/AdditionsInstallers.h"
+#include "animator/AnimatorInstallers.h"
 #include "app/TestScene.h"
 #include "core/CoreInstallers.h"
 #include "core/LocaleInstallers.h"
@@ -43,6 +44,7 @@
 #include "player/SwingTrail.h"
 #include "port/frontend/FrontendInstallers.h"
 #include "port/runtime/RuntimeInstallers.h"
+#include "port/touch/HapticsInstallers.h"
 #include "port/touch/TouchInstallers.h"
 #include "run/PreGenScene.h"
 #include "tutorial/TutorialFacility.h"
@@ -62,6 +64,8 @@ eng::RenderSystem* InstallPlatform(eng::Engine& engine, const AppOptions& opts) 
   eng::InputSystem::current();
   eng::RenderSettings rs;
   rs.window = !opts.headless;
+  rs.width = opts.width;
+  rs.height = opts.height;
   rs.drawOnlyCapturedFrames = opts.headless;
   std::string error;
   eng::RenderSystem* render = eng::RenderSystem::Install(engine, rs, &error);
@@ -93,8 +97,10 @@ eng::RenderSystem* InstallGame(eng::Engine& engine, const AppOptions& opts, int*
   RegisterMinigameInstallers();
   RegisterPlayerScreens();
   RegisterTouchInstallers();
+  RegisterHapticsInstallers();
   RegisterTutorialInstallers();
   RegisterAdditionsInstallers();
+  RegisterAnimatorInstallers();
   // Object templates of world objects and items (content the game builds in code).
   eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
     WorldObjectTemplates::RegisterAll();

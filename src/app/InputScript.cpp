@@ -106,15 +106,44 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         return fail("button 0|1|2 down|up");
       e.kind = rest[1] == "down" ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
     } else if (action == "touch") {
-      if (rest.size() < 2 || !Int(rest[0], e.code)) return fail("touch ID begin|move X Y, or touch ID end");
-      if (rest[1] == "begin" || rest[1] == "move") {
-        if (rest.size() != 4 || !point(2)) return fail("touch ID begin|move X Y");
+      const char* usage = "touch ID begin|move X Y, touch ID begin|move at TARGET, touch ID end, or touch ID circle "
+                          "CX CY RADIUS DEGREES_A_FRAME FRAMES";
+      if (rest.size() < 2 || !Int(rest[0], e.code)) return fail(usage);
+      if ((rest[1] == "begin" || rest[1] == "move") && rest.size() >= 4 && rest[2] == "at") {
+        // Aimed at a thing of the game when the line is played (app/ScriptPlayer.h).
+        e.kind = rest[1] == "begin" ? InputEvent::Kind::TouchBeginAt : InputEvent::Kind::TouchMoveAt;
+        e.words.assign(rest.begin() + 3, rest.end());
+      } else if (rest[1] == "begin" || rest[1] == "move") {
+        if (rest.size() != 4 || !point(2)) return fail(usage);
         e.kind = rest[1] == "begin" ? InputEvent::Kind::TouchBegin : InputEvent::Kind::TouchMove;
       } else if (rest[1] == "end" && rest.size() == 2) {
         e.kind = InputEvent::Kind::TouchEnd;
+      } else if (rest[1] == "circle") {
+        // Expanded here: the finger moves one position a frame, clockwise from the top.
+        float cx = 0, cy = 0, r = 0, step = 0;
+        int frames = 0;
+        if (rest.size() != 7 || !Float(rest[2], cx) || !Float(rest[3], cy) || !Float(rest[4], r) ||
+            !Float(rest[5], step) || !Int(rest[6], frames) || frames < 1 || frames > 100000)
+          return fail(usage);
+        for (int i = 0; i < frames; ++i) {
+          InputEvent m = e;
+          m.kind = InputEvent::Kind::TouchMove;
+          m.frame = e.frame + i;
+          float a = step * float(i) * 3.14159265f / 180.0f;
+          m.position = {cx + r * std::sin(a), cy + r * std::cos(a)};
+          script.events_.push_back(m);
+        }
+        previous = e.frame + frames - 1;
+        continue;
       } else {
-        return fail("touch ID begin|move X Y, or touch ID end");
+        return fail(usage);
       }
+    } else if (action == "osk") {
+      // The on-screen keyboard: the rest of the line typed, then its enter key.
+      size_t at = line.find("osk", line.find(frameText) + frameText.size()) + 3;
+      while (at < line.size() && line[at] == ' ') ++at;
+      e.kind = InputEvent::Kind::Osk;
+      e.text = at < line.size() ? line.substr(at) : "";
     } else if (action == "shot") {
       if (rest.size() != 1) return fail("shot FILE.png");
       e.kind = InputEvent::Kind::Shot;
@@ -169,6 +198,7 @@ std::optional<InputScript> InputScript::Load(const std::string& file, std::strin
 void InputScript::Feed(int frame, eng::InputSystem& input, eng::RenderSystem* render) const {
   for (const InputEvent& e : events_) {
     if (e.frame == frame - 1 && e.kind == InputEvent::Kind::Tap) input.ReleaseKey(e.code);
+    if (e.frame == frame - 1 && e.kind == InputEvent::Kind::Osk) input.ReleaseKey(eng::ToInt(eng::KeyCode::Return));
     if (e.frame == frame) FeedEvent(e, input, render);
   }
 }
@@ -180,6 +210,10 @@ bool InputScript::FeedEvent(const InputEvent& e, eng::InputSystem& input, eng::R
       case InputEvent::Kind::Tap: input.PressKey(e.code); break;
       case InputEvent::Kind::KeyUp: input.ReleaseKey(e.code); break;
       case InputEvent::Kind::Type: input.TypeText(e.text); break;
+      case InputEvent::Kind::Osk:
+        input.TypeText(e.text);
+        input.PressKey(eng::ToInt(eng::KeyCode::Return));
+        break;
       case InputEvent::Kind::Mouse:
         input.SetMousePresent(true);
         input.SetMousePosition(e.position);
@@ -199,6 +233,8 @@ bool InputScript::FeedEvent(const InputEvent& e, eng::InputSystem& input, eng::R
       case InputEvent::Kind::Wait:
       case InputEvent::Kind::Check:
       case InputEvent::Kind::MouseAt:
+      case InputEvent::Kind::TouchBeginAt:
+      case InputEvent::Kind::TouchMoveAt:
       case InputEvent::Kind::Await:
       case InputEvent::Kind::Quit: return false;
     }

@@ -7,6 +7,8 @@
 //   220 mouse 640 360                  pointer, screen pixels from the bottom-left
 //   230 button 0 down | 240 button 0 up
 //   250 touch 1 begin 100 200 | touch 1 move 120 200 | touch 1 end
+//   260 touch 2 circle 640 360 120 2 180  the finger on a clockwise circle (as the mouse's)
+//   270 osk spawn bandage              the on-screen keyboard: text, then its enter key
 //   300 shot after-jump.png            a screenshot of that frame
 //   +30 tap E                          30 frames after the line before
 //   310 mouse circle 640 360 120 2 180 a clockwise circle from the top: centre,
@@ -14,7 +16,7 @@
 // Played runs also name steps, wait for and check the game's state, and aim
 // the pointer at things of the game (app/ScriptPlayer.h):
 //   step walk | wait world-ready within 900 | check carrying bandage
-//   mouse at item bandage | quit
+//   mouse at item bandage | touch 1 begin at ui Jump | touch 1 move at slot 0 | quit
 //   +0 await course step 4             holds the clock until a log message
 //                                      containing the text comes (in order)
 // Blank lines and lines starting with '#' are ignored. Events of a frame are
@@ -35,8 +37,8 @@ namespace app {
 
 struct InputEvent {
   enum class Kind {
-    KeyDown, KeyUp, Tap, Type, Mouse, ButtonDown, ButtonUp, TouchBegin, TouchMove, TouchEnd, Shot,
-    Step, Wait, Check, MouseAt, Quit, Await
+    KeyDown, KeyUp, Tap, Type, Osk, Mouse, ButtonDown, ButtonUp, TouchBegin, TouchMove, TouchEnd, Shot,
+    Step, Wait, Check, MouseAt, TouchBeginAt, TouchMoveAt, Quit, Await
   };
   static constexpr int kDefaultWaitFrames = 1800;
   static constexpr int kDefaultAwaitFrames = 36000;  // a log line may take a whole course step

@@ -110,6 +110,18 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
         input.SetMousePosition(*at);
         break;
       }
+      case InputEvent::Kind::TouchBeginAt:
+      case InputEvent::Kind::TouchMoveAt: {
+        std::string why = "no game";
+        std::optional<eng::Vector2> at = probes_ ? probes_->Aim(e.words, &why) : std::nullopt;
+        if (!at) {
+          Fail(e, "cannot aim at \"" + Words(e.words) + "\": " + why);
+          return;
+        }
+        if (e.kind == InputEvent::Kind::TouchBeginAt) input.BeginTouch(e.code, *at);
+        else input.MoveTouch(e.code, *at);
+        break;
+      }
       case InputEvent::Kind::Await: {
         bool found = false;
         for (; logUsed_ < logged_.size() && !found; ++logUsed_) found = logged_[logUsed_].find(e.text) != std::string::npos;
@@ -133,6 +145,7 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
       default:
         InputScript::FeedEvent(e, input, render);
         if (e.kind == InputEvent::Kind::Tap) tapsToRelease_.push_back(e.code);
+        if (e.kind == InputEvent::Kind::Osk) tapsToRelease_.push_back(eng::ToInt(eng::KeyCode::Return));
         break;
     }
     ++next_;

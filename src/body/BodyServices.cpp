@@ -1,5 +1,7 @@
 #include "body/BodyServices.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
 
 #include "additions/SteamManager.h"
@@ -9,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "player/PlayerCamera.h"
+#include "port/touch/ZQHapticCueRequests.h"
 
 namespace body_services {
 namespace {
@@ -79,7 +82,19 @@ void Achievement(const std::string& id) {
 
 void Haptic(const std::string& cue) {
   if (S().hapticSink) S().hapticSink(cue);
+  else ZQHapticCueRequests::Handle(cue);
   Keep(S().haptics, cue);
+}
+
+void Haptic(const std::string& cue, std::initializer_list<float> args) {
+  std::string request = cue;
+  for (float a : args) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::isfinite(a) ? a : 0.0f);
+    request += ':';
+    request.append(buf, r.ptr);
+  }
+  Haptic(request);
 }
 
 void Say(const std::string& text, bool characterLine) {

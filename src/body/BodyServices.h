@@ -3,6 +3,7 @@
 // alerts, achievements, haptic cues, timed operations). Keeping them here
 // lets the physiology run headless, and tests read what it asked for.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ void Alert(const std::string& text, bool important);
 void PlaySound(const std::string& clip, SoundRequest req);
 void Achievement(const std::string& id);
 void Haptic(const std::string& cue);
+// A cue with its arguments: "cue:a:b" (numbers in the shortest form that reads back).
+void Haptic(const std::string& cue, std::initializer_list<float> args);
 // A spoken remark of the body's talker, without force: a character line key
 // (its lines come from Locale::GetCharacter) or a literal text ("..!").
 struct Remark {
@@ -48,8 +51,8 @@ float TimedOpDuration(const std::string& id);
 void CancelTimedOps();
 void SetTimedOpDurationSource(std::function<float(const std::string&)> source);
 // Sounds play through the game's one-shot sounds and achievements reach the
-// local achievement store unless a sink replaces them; the haptic backend is
-// installed by its subsystem.
+// local achievement store unless a sink replaces them; haptic requests go to the
+// port's haptic cues (ZQHapticCueRequests) unless a sink replaces them.
 void SetSoundSink(std::function<void(const SoundRequest&)> sink);
 void SetAchievementSink(std::function<void(const std::string&)> sink);
 void SetHapticSink(std::function<void(const std::string&)> sink);

@@ -35,6 +35,18 @@ class WoundView : public eng::Component {
   static constexpr int kLimbs = 15;
   static WoundView* view;
 
+  // The native place of the gauge fills that the layout audit keeps: centre
+  // and size in units of their column, on a bar picture of kBarPixels x 1.
+  struct FillPlace {
+    float x, y, width, height;
+  };
+  static constexpr int kBarPixels = 48;
+  static constexpr float kRowHeight = 36;
+  static constexpr FillPlace kLungFill1{-122, -20.6f * kRowHeight, 236, 8};
+  static constexpr FillPlace kLungFill2{122, -20.6f * kRowHeight, 236, 8};
+  static constexpr FillPlace kLimbForceFill{0, -9.5f * kRowHeight, 480, 8};
+  static constexpr FillPlace kLimbBleedFill{0, -10 * kRowHeight, 480, 8};
+
   // Builds the panel (closed) under its own canvas and hands it to the controller.
   static WoundView* CreatePanel(PlayerCamera* pc);
 

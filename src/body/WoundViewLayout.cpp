@@ -28,10 +28,13 @@ using eng::GameObject;
 using eng::Vector2;
 namespace ui = eng::ui;
 
-constexpr float kRowH = 36;
-constexpr int kBarPixels = 48;  // the bars' picture, one pixel tall
+constexpr float kRowH = WoundView::kRowHeight;
+constexpr int kBarPixels = WoundView::kBarPixels;  // the bars' picture, one pixel tall
 constexpr float kFont = 24;
 const eng::Color kLabelColour{0.55f, 0.75f, 0.6f, 1};
+
+Vector2 At(const WoundView::FillPlace& p) { return {p.x, p.y}; }
+Vector2 Size(const WoundView::FillPlace& p) { return {p.width, p.height}; }
 
 ui::RectTransform* Place(GameObject* go, Vector2 pos, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
   return UIUtil::PlaceRect(go, {0.5f, 0.5f}, {0.5f, 0.5f}, pivot, pos, size);
@@ -101,7 +104,9 @@ WoundView* WoundView::CreatePanel(PlayerCamera* pc) {
   auto* scaler = root->AddComponent<ui::CanvasScaler>();
   scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1920, 1080};
-  scaler->matchWidthOrHeight = 1;
+  // The whole reference stays on screen: narrower screens than 16:9 (4:3
+  // windows) shrink the panel instead of cutting its columns off.
+  scaler->screenMatchMode = ui::CanvasScaler::ScreenMatchMode::Expand;
   root->AddComponent<ui::GraphicRaycaster>();
 
   GameObject* panel = GameObject::Create("WoundView", root);
@@ -168,8 +173,8 @@ WoundView* WoundView::CreatePanel(PlayerCamera* pc) {
   wv->tempFill = Bar(vit, "TempFill", {0, -19.6f * kRowH}, {480, 8}, {1, 0.6f, 0.2f, 1});
   wv->foodFill = Bar(vit, "FoodFill", {-122, -20.1f * kRowH}, {236, 8}, {0.7f, 0.55f, 0.3f, 1});
   wv->thirstFill = Bar(vit, "ThirstFill", {122, -20.1f * kRowH}, {236, 8}, {0.3f, 0.6f, 1, 1});
-  wv->lungFill1 = Bar(vit, "LungFill1", {-122, -20.6f * kRowH}, {236, 8}, {0.8f, 0.9f, 0.9f, 1});
-  wv->lungFill2 = Bar(vit, "LungFill2", {122, -20.6f * kRowH}, {236, 8}, {0.8f, 0.9f, 0.9f, 1});
+  wv->lungFill1 = Bar(vit, "LungFill1", At(WoundView::kLungFill1), Size(WoundView::kLungFill1), {0.8f, 0.9f, 0.9f, 1});
+  wv->lungFill2 = Bar(vit, "LungFill2", At(WoundView::kLungFill2), Size(WoundView::kLungFill2), {0.8f, 0.9f, 0.9f, 1});
   wv->radFill = Bar(vit, "RadFill", {0, -21.1f * kRowH}, {480, 8}, {0.5f, 1, 0.2f, 1});
   // Over the bars they exceed: a meal past full, drink past full, blood in the chest.
   wv->overfeedFill = BarFill(vit, "OverfeedFill", {-122, -20.1f * kRowH}, {236, 8}, {1, 0.9f, 0.55f, 1});
@@ -215,8 +220,10 @@ WoundView* WoundView::CreatePanel(PlayerCamera* pc) {
   for (ui::Text* t : {d[2], d[6]}) t->fontSize = 18;  // two-line values
   wv->skinFill = Bar(lc, "SkinFill", {0, -8.5f * kRowH}, {480, 8}, {1, 0.8f, 0.7f, 1});
   wv->muscleFill = Bar(lc, "MuscleFill", {0, -9 * kRowH}, {480, 8}, {0.85f, 0.3f, 0.3f, 1});
-  wv->limbForceFill = Bar(lc, "ForceFill", {0, -9.5f * kRowH}, {480, 8}, {0.9f, 0.9f, 0.5f, 1});
-  wv->limbBleedFill = Bar(lc, "LimbBleedFill", {0, -10 * kRowH}, {480, 8}, {0.8f, 0.05f, 0.05f, 1});
+  wv->limbForceFill =
+      Bar(lc, "ForceFill", At(WoundView::kLimbForceFill), Size(WoundView::kLimbForceFill), {0.9f, 0.9f, 0.5f, 1});
+  wv->limbBleedFill = Bar(lc, "LimbBleedFill", At(WoundView::kLimbBleedFill), Size(WoundView::kLimbBleedFill),
+                          {0.8f, 0.05f, 0.05f, 1});
   GameObject* frac = GameObject::Create("FractureImage", lc);
   Place(frac, {-20, -6 * kRowH}, {28, 28});
   wv->limbFractureImage = frac->AddComponent<ui::Image>();

@@ -29,6 +29,7 @@
 #include "run/MusicManager.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
+#include "port/touch/ZQHaptics.h"
 
 BlueHeart* BlueHeart::main = nullptr;
 
@@ -161,6 +162,7 @@ void BlueHeart::Update() {
   if (pulseTime < 0) {
     Pulse();
     Flat("blueheartbeat", std::max(1 - b, 0.0f));
+    ZQHaptics::BlueHeartBeat(1 - 2 * b);
   }
   Glow(b);
   const eng::Vector2 shake = eng::Random::insideUnitCircle() * 0.1f;
@@ -238,6 +240,7 @@ eng::Routine BlueHeart::Cutscene() {
     }
     w->endlessLoops += 1;
   } else if (body) {
+    ZQHaptics::BlueHeartEmbed();
     body->EmbedCargo();
     SteamManager::TryUnlockAchievement("MILLIONSTOONE", false);
     if (MusicManager::main) MusicManager::main->cutsceneVolMult = 0;

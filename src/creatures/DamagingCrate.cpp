@@ -16,6 +16,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "substances/LiquidAffect.h"
+#include "port/touch/ZQHaptics.h"
 
 void DamagingCrate::Awake() { rb = GetComponent<eng::Rigidbody2D>(); }
 
@@ -31,8 +32,8 @@ void DamagingCrate::OnCollisionEnter2D(const eng::Collision2D& c) {
   const float s = prevFrameSpeed.magnitude();
   if (!(s > kMinSpeed) || !c.collider || !c.collider->gameObject()) return;
   eng::GameObject* other = c.collider->gameObject();
-  // The falling-hazard impact cue waits for the port's haptics.
   Body* ob = other->GetComponentInParent<Body>();
+  ZQHaptics::FallingHazardImpact(hazard::Pos2(transform()), s, rb ? rb->mass() : 10.0f, ob != nullptr);
   if (!ob)
     if (auto* l = other->GetComponent<Limb>()) ob = l->body;
   if (type == 0) {

@@ -14,6 +14,7 @@
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
 #include "world/PopulationTable.h"
+#include "port/touch/ZQHaptics.h"
 
 namespace {
 constexpr int kGroundwater = 1, kLumalgae = 2, kLava = 6;
@@ -39,13 +40,14 @@ void GeyserScript::OnTriggerEnter2D(eng::Collider2D* other) {
 void GeyserScript::TryRumble() {
   if (eng::Time::time() - activateTime < kRest || rumbleTime > 0) return;
   Sound::Play("geyserrumble", hazard::Pos2(transform()), false, false);
-  // The geyser-warning haptic cue waits for the port's haptics.
+  ZQHaptics::GeyserWarning(hazard::DistanceToPlayer(transform()));
   rumbleTime = kRumble;
 }
 
 void GeyserScript::Erupt() {
   activateTime = eng::Time::time();
   Sound::Play("geyseractivate", hazard::Pos2(transform()), false, false);
+  ZQHaptics::GeyserBurst(hazard::DistanceToPlayer(transform()));
 }
 
 void GeyserScript::Update() {
@@ -67,6 +69,7 @@ void GeyserScript::Update() {
     const eng::Vector2Int c = w->WorldToBlockPos(hazard::Pos2(transform()));
     const int y = c.y + eng::Random::Range(0, 10);
     if (c.x >= 0 && y >= 0 && c.x < int(w->width) && y < int(w->height)) f->SetLiquid(c.x, y, uint8_t(liquidType));
+    ZQHaptics::GeyserFlow(hazard::DistanceToPlayer(transform()));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "world/ExplosionParams.h"
 #include "world/WorldGeneration.h"
 #include "world/PopulationTable.h"
+#include "port/touch/ZQHaptics.h"
 
 void MineScript::Awake() { build = GetComponent<BuildingEntity>(); }
 
@@ -25,7 +26,7 @@ void MineScript::OnCollisionEnter2D(const eng::Collision2D& c) {
   if (!(hazard::DistanceToPlayer(transform()) < kArmRange)) return;
   pressed = true;
   Sound::Play("mine", hazard::Pos2(transform()));
-  // The MineArmed haptic cue waits for the port's haptics.
+  ZQHaptics::MineArmed(hazard::DistanceToPlayer(transform()));
   if (auto* sr = GetComponent<eng::SpriteRenderer>(); sr && pressedSprite) sr->sprite = pressedSprite;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
+#include "port/touch/ZQHaptics.h"
 
 RadiationLine* RadiationLine::line = nullptr;
 
@@ -56,6 +57,7 @@ void RadiationLine::Update() {
   transform().SetPosition({0, y, 0});
   if (!body) return;
   const float by = body->transform().position().y;
+  ZQHaptics::RadiationLine(std::clamp(1 - std::abs(by - y) / 75, 0.0f, 1.0f), by > y);
   if (by <= y) return;
   const float dy = std::min(by - y, kMaxDose);
   body->radiationSickness += dy * 0.03f * eng::Time::deltaTime();

@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerCamera.h"
+#include "port/touch/ZQHaptics.h"
 #include "substances/LiquidAffect.h"
 #include "world/BuildingEntity.h"
 #include "world/FluidManager.h"
@@ -44,7 +45,7 @@ void SoundCannon::Update() {
   if (!charging || !body) return;
   const eng::Vector2 p = hazard::Pos2(body->transform());
   chargeTime += dt;
-  // The SoundCannonCharge haptic cue waits for the port's haptics.
+  ZQHaptics::SoundCannonCharge(chargeTime / 5, hazard::DistanceToPlayer(transform()));
   if (transform().childCount() > 0) {
     eng::Transform* dish = transform().GetChild(0);
     const float target = hazard::SignedAngle({0, 1}, p - hazard::Pos2(*dish));
@@ -70,6 +71,7 @@ void SoundCannon::Blast(eng::Vector2 p) {
     PlayFlat("sonarouchblocked", here);
     body->eyeScareTime = 4;
     body->consciousness -= 30;
+    ZQHaptics::SoundCannonBlast(false, true);
     if (cam) {
       cam->shaker.Shake(200);
       cam->globalMuteTime += 3;
@@ -90,6 +92,7 @@ void SoundCannon::Blast(eng::Vector2 p) {
   body->happiness -= under ? 10 : 2;
   body->shock = under ? 100 : 65;
   if (Limb* head = body->limbs[0]) head->pain = under ? 100 : 80;
+  ZQHaptics::SoundCannonBlast(under, false);
   body->brainHealth -= under ? 20 : 5;
   if (cam) {
     cam->shaker.Shake(under ? 3000 : 1000);

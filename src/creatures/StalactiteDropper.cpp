@@ -17,6 +17,7 @@
 #include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
 #include "world/PopulationTable.h"
+#include "port/touch/ZQHaptics.h"
 
 void StalactiteDropper::Awake() {
   // The layer population sends it when the chunk of the ceiling block changes.
@@ -78,7 +79,7 @@ void StalactiteDropper::OnCollisionEnter2D(const eng::Collision2D& c) {
 void StalactiteDropper::Drop() {
   if (dropped) return;
   dropped = true;
-  // The falling-hazard start cue waits for the port's haptics.
+  ZQHaptics::FallingHazardStart(hazard::Pos2(transform()), dropMass);
   if (auto* rb = GetComponent<eng::Rigidbody2D>()) {
     rb->SetBodyType(eng::RigidbodyType2D::Dynamic);
     rb->SetMass(dropMass);

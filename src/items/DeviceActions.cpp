@@ -36,6 +36,7 @@
 #include "player/PlayerCamera.h"
 #include "run/MP3Menu.h"
 #include "substances/Recipes.h"
+#include "minigames/TreatmentMinigames.h"
 #include "substances/WaterContainerItem.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
@@ -333,6 +334,9 @@ void RegisterAll() {
   ItemActions::RegisterUse("liquidcentrifuge", Centrifuge);
   ItemActions::RegisterUse("dynamite", Dynamite);
   ItemActions::RegisterUse("present", Present);
+  ItemActions::RegisterUse("handcrank", [](Body*, Item* it) {
+    if (it && TreatmentMinigames::handCrank) TreatmentMinigames::Start(TreatmentMinigames::handCrank(), it);
+  });
   ItemActions::RegisterUse("rosepod", RosePod);
   ItemActions::RegisterUse("mp3player", MusicPlayer);
   ItemActions::RegisterUse("grapplinghook", Grapple);

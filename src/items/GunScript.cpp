@@ -136,7 +136,8 @@ void GunScript::ShowSprite() {
 
 void GunScript::Fire(bool suicide) {
   Body* b = body();
-  body_services::Haptic(kGunshotCues[ammoType >= 0 && ammoType <= 2 ? ammoType : 0]);
+  body_services::Haptic(kGunshotCues[ammoType >= 0 && ammoType <= 2 ? ammoType : 0],
+                        {knockBack, static_cast<float>(shotsPerFire)});
   const float s = b && !b->isRight ? -1.0f : 1.0f;
   const eng::Vector2 right = transform().right();
   const eng::Vector2 up = transform().up();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "body/Body.h"
 #include "body/Limb.h"
@@ -234,6 +235,29 @@ void MinigameBase::UpdateGrab() {
   if (handStartedClicking) UiSound("click");
   else if (handStoppedClicking) UiSound("miniclick");
   UpdateHandSprite(false);
+  if (keypadVisualPressed && eng::Time::unscaledTime() >= keypadFeedbackUntil) {
+    // The key's press look is over: the idle picture returns.
+    keypadVisualPressed = false;
+    const bool began = handStartedClicking, ended = handStoppedClicking;
+    handStartedClicking = false;
+    handStoppedClicking = true;
+    UpdateHandSprite(false);
+    handStartedClicking = began;
+    handStoppedClicking = ended;
+  }
+}
+
+void MinigameBase::PlayKeypadPressFeedback(bool playSound) {
+  const bool wasPressing = keypadVisualPressed || handClicking;
+  keypadVisualPressed = true;
+  keypadFeedbackUntil = eng::Time::unscaledTime() + 0.14f;
+  if (playSound && !wasPressing) UiSound("click");
+  const bool began = handStartedClicking, ended = handStoppedClicking;
+  handStartedClicking = true;
+  handStoppedClicking = false;
+  UpdateHandSprite(false);
+  handStartedClicking = began;
+  handStoppedClicking = ended;
 }
 
 void MinigameBase::ForceUngrab() {
@@ -296,7 +320,9 @@ void MinigameBase::Update() {
   Minigame* game = currentMinigame.get();
   if (exitTip) exitTip->SetActive(game->CanExit());
   // The exit keys: "pause" (while the game runs) and "iteminteract", when the minigame allows leaving.
-  if (game->CanExit()) {
+  // The press that opened a minigame (using a locked door is an "iteminteract" press) does not also close it.
+  const bool firstUpdate = std::exchange(firstUpdate_, false);
+  if (game->CanExit() && !firstUpdate) {
     int pause = KeyBinds::GetBind("pause"), interact = KeyBinds::GetBind("iteminteract");
     if ((pause && ZQInput::GetKeyDown(pause) && eng::Time::timeScale() > 0) ||
         (interact && ZQInput::GetKeyDown(interact))) {
@@ -346,6 +372,7 @@ void MinigameBase::StartMinigame(std::unique_ptr<Minigame> minigame, Item* item)
   }
   currentItem = item;
   currentMinigame = std::move(minigame);
+  firstUpdate_ = true;
   Minigame* game = currentMinigame.get();
   ZQMobileMinigameInput::Cancel();
   handVelocity = {};
@@ -379,6 +406,7 @@ void MinigameBase::EndMinigame() {
 bool MinigameBase::EndedByKeyThisFrame() const { return exitKeyFrame_ == eng::Time::frameCount(); }
 
 void MinigameBase::EndMinigameByKey() {
+  if (firstUpdate_) return;  // the press that opened it, seen before the minigame's first frame
   exitKeyFrame_ = eng::Time::frameCount();
   EndMinigame();
 }

@@ -67,6 +67,11 @@ class MinigameBase : public eng::Component {
   bool running() const { return currentMinigame != nullptr; }
   eng::GameObject* CreateScreen(const std::string& resourceId);
   void ForceUngrab();
+  // A keypad key was pressed: the pressing picture for 0.14 s and, unless the
+  // hand was pressing already, the click.
+  void PlayKeypadPressFeedback(bool playSound);
+  bool keypadVisualPressed = false;
+  float keypadFeedbackUntil = 0;
   void UpdateHandSprite(bool reset);
   eng::Vector2 GetMousePos() const;
   // Window units of a screen position.
@@ -89,6 +94,7 @@ class MinigameBase : public eng::Component {
  private:
   std::vector<std::unique_ptr<Minigame>> retired_;
   int64_t exitKeyFrame_ = -1;
+  bool firstUpdate_ = false;
   void Constrain();
   void HandPhysicsStep();
   void UpdateGrab();

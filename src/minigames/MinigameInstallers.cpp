@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "minigames/MinigameBase.h"
+#include "minigames/ZQSevenMinigameItemsBootstrap.h"
 #include "world/WorldGeneration.h"
 
 void RegisterMinigameInstallers() {
@@ -11,4 +12,6 @@ void RegisterMinigameInstallers() {
       if (scene == WorldGeneration::kGameScene && !MinigameBase::main) MinigameBase::CreateHost();
     });
   });
+  eng::Engine::AddInstaller(eng::InstallerPhase::BeforeFirstScene, "ZQSevenMinigameItemsBootstrap.Install",
+                            [] { ZQSevenMinigameItemsBootstrap::Install(); });
 }

@@ -17,6 +17,8 @@
 #include "minigames/ShrapnelMinigame.h"
 #include "minigames/SyringeMinigame.h"
 #include "minigames/MinigameBase.h"
+#include "minigames/MinigameDeviceScreens.h"
+#include "minigames/TreatmentMinigames.h"
 #include "minigames/MinigamePictures.h"
 
 namespace minigame_screens {
@@ -132,6 +134,7 @@ void Register() {
   reg(ShrapnelMinigame::kScreen, Shrapnel);
   reg(DislocationMinigame::kScreen, Dislocation);
   reg(CargoMinigame::kScreen, CargoMinigame::BuildScreen);
+  RegisterDeviceScreens();
 }
 
 void ShowBleeding(Image* image, const Limb* limb) {
@@ -162,4 +165,7 @@ void ShowBleeding(Image* image, const Limb* limb) {
 
 }  // namespace minigame_screens
 
-void MinigameBase::RegisterScreens() { minigame_screens::Register(); }
+void MinigameBase::RegisterScreens() {
+  minigame_screens::Register();
+  TreatmentMinigames::Register();
+}

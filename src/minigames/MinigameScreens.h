@@ -12,6 +12,11 @@ class Image;
 namespace minigame_screens {
 void Register();
 
+inline eng::GameObject* ChildObject(eng::GameObject* screen, int index) {
+  if (!screen || index < 0 || index >= int(screen->children().size())) return nullptr;
+  return screen->children()[size_t(index)].get();
+}
+
 template <class T>
 T* Child(eng::GameObject* screen, int index) {
   if (!screen || index < 0 || index >= int(screen->children().size())) return nullptr;

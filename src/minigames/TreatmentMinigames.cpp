@@ -1,21 +1,32 @@
 #include "minigames/TreatmentMinigames.h"
 
-#include "engine/core/Log.h"
+#include "minigames/AEDMinigame.h"
+#include "minigames/AmputationMinigame.h"
+#include "minigames/HandCrankMinigame.h"
+#include "minigames/ManualDefibMinigame.h"
 #include "minigames/MinigameBase.h"
+#include "minigames/ProsthesisRepairMinigame.h"
+#include "minigames/SelfHarmMinigame.h"
 
-// Makers are registered once by the minigame classes and stay for the process,
+// Makers are registered by Register with the host's screens and stay for the process,
 // like the other registries of templates.
 TreatmentMinigames::LimbMaker TreatmentMinigames::amputation, TreatmentMinigames::aed,
     TreatmentMinigames::manualDefib;
 std::function<std::unique_ptr<Minigame>(Limb*, int)> TreatmentMinigames::prosthesisRepair;
 std::function<std::unique_ptr<Minigame>(int, bool)> TreatmentMinigames::selfHarm;
+std::function<std::unique_ptr<Minigame>()> TreatmentMinigames::handCrank;
+
+void TreatmentMinigames::Register() {
+  amputation = [](Limb* l) { return std::make_unique<AmputationMinigame>(l); };
+  aed = [](Limb* l) { return std::make_unique<AEDMinigame>(l); };
+  manualDefib = [](Limb* l) { return std::make_unique<ManualDefibMinigame>(l); };
+  prosthesisRepair = [](Limb* l, int patches) { return std::make_unique<ProsthesisRepairMinigame>(l, patches); };
+  selfHarm = [](int cuts, bool eye) { return std::make_unique<SelfHarmMinigame>(cuts, eye); };
+  handCrank = [] { return std::make_unique<HandCrankMinigame>(); };
+}
 
 bool TreatmentMinigames::Start(std::unique_ptr<Minigame> minigame, Item* item) {
-  if (!minigame) {
-    eng::Log::Warning("[Minigames] This treatment is not available yet.");
-    return false;
-  }
-  if (!MinigameBase::main) return false;
+  if (!minigame || !MinigameBase::main) return false;
   MinigameBase::main->StartMinigame(std::move(minigame), item);
   return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// How the limb actions and the low-mood events start the treatment minigames
-// they do not build themselves: each minigame class registers its maker here
-// when it is built, and callers start it on the scene's host through Start.
-// Without a maker (or a host) nothing starts and the caller goes on as if the
-// minigame had ended at once.
+// How the limb and device actions and the low-mood events start the minigames
+// they do not build themselves: the minigames register their makers here
+// (Register, with the host's screens), and callers start them on the scene's
+// host through Start. Without a host nothing starts and the caller goes on as
+// if the minigame had ended at once.
 #include <functional>
 #include <memory>
 
@@ -19,6 +19,10 @@ struct TreatmentMinigames {
   static std::function<std::unique_ptr<Minigame>(Limb*, int)> prosthesisRepair;
   // The number of cuts and whether the eye is the target.
   static std::function<std::unique_ptr<Minigame>(int, bool)> selfHarm;
+  static std::function<std::unique_ptr<Minigame>()> handCrank;
+
+  // Fills the makers with the minigames of this subsystem.
+  static void Register();
 
   // Starts the minigame on the host with the item (none for the low-mood
   // events); false when the minigame or the host is missing.

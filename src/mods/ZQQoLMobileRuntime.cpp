@@ -41,6 +41,11 @@ void ZQQoLMobileRuntime::SetAudioSafety(bool on) {
   ZQPrefs::SetInt(K("audioSafety"), on ? 1 : 0);
   ZQPrefs::Save();
 }
+bool ZQQoLMobileRuntime::SkipExitAnimation() { return ZQPrefs::GetInt(K("skipExitAnimation"), 0) != 0; }
+void ZQQoLMobileRuntime::SetSkipExitAnimation(bool on) {
+  ZQPrefs::SetInt(K("skipExitAnimation"), on ? 1 : 0);
+  ZQPrefs::Save();
+}
 bool ZQQoLMobileRuntime::LenientWater() { return ZQPrefs::GetInt(K("lenientWater"), 1) != 0; }
 void ZQQoLMobileRuntime::SetLenientWater(bool on) {
   ZQPrefs::SetInt(K("lenientWater"), on ? 1 : 0);

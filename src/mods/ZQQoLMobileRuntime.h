@@ -22,6 +22,9 @@ class ZQQoLMobileRuntime {
   static void SetAudioSafety(bool on);
   static bool LenientWater();
   static void SetLenientWater(bool on);
+  // "skipExitAnimation": the pause menu's give-up returns to the menu at once.
+  static bool SkipExitAnimation();
+  static void SetSkipExitAnimation(bool on);
   // "uncraftedRecipesOnly": the crafting list leaves out recipes already made.
   static bool UncraftedRecipesOnly();
   // Rebuilds the crafting list when the panel is open.

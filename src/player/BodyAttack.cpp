@@ -206,7 +206,7 @@ bool Body::Attack(AttackInfo& atk, int /*slot*/) {
   }
 
   // A hitting swing: recoil, wear of the claws, dirt and strength experience.
-  body_services::Haptic("MeleeHit");
+  body_services::Haptic("MeleeHit", {atk.damage, atk.knockBack, atk.unarmed ? 1.0f : 0.0f});
   if (eng::Rigidbody2D* recoil = standing ? rb : torso->rb)
     recoil->AddForce(a * (-atk.knockBack * e), eng::ForceMode2D::Impulse);
   if (atk.unarmed) {

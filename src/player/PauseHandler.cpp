@@ -26,6 +26,7 @@
 #include "player/DeathScreen.h"
 #include "player/PlayerCamera.h"
 #include "run/ScrollableText.h"
+#include "port/frontend/ZQGameplayUIRecovery.h"
 #include "port/frontend/ZQModernTheme.h"
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "port/frontend/ZQSevenSettingsRouter.h"
@@ -174,12 +175,26 @@ void PauseHandler::Update() {
   const float target = isPaused ? 1.0f : 0.0f;
   const float step = kOpenSpeed * eng::Time::unscaledDeltaTime();
   pauseProgress = std::fabs(target - pauseProgress) <= step ? target : pauseProgress + (target > pauseProgress ? step : -step);
+  // The port's overlay has no closing animation: resuming hides the panel at once.
+  if (!isPaused && ZQGameplayUIRecovery::DrawsPauseOverlay()) pauseProgress = 0;
+  // The panel hidden by someone else (the port's overlay's Return, the loading
+  // overlay, the self-destruct) closes the pause: the panel's state is the truth.
+  if (containerShown && !pauseContainer->activeSelf()) {
+    containerShown = false;
+    if (isPaused) UISound("inventoryclose", 0.6f);
+    isPaused = false;
+    pauseProgress = 0;
+  }
   if (pauseProgress > 0 && !pauseContainer->activeSelf()) {
     pauseContainer->SetActive(true);
+    containerShown = true;
     pauseCategory = QuoteCategory();
     pauseText = Locale::GetPauseQuote(pauseCategory);
   }
-  if (pauseProgress <= 0 && pauseContainer->activeSelf()) pauseContainer->SetActive(false);
+  if (pauseProgress <= 0 && pauseContainer->activeSelf()) {
+    pauseContainer->SetActive(false);
+    containerShown = false;
+  }
   if (!cam) return;
   if (pauseProgress >= 1 && eng::Time::timeScale() != 0 && !ZQMultiplayerState::Enabled)
     cam->SetTimeScale(PlayerCamera::SpeedType::Paused, false, true);
@@ -188,7 +203,8 @@ void PauseHandler::Update() {
 }
 
 void PauseHandler::OnGUI() {
-  if (pauseProgress <= 0) return;
+  // The port's overlay draws the pause menu over the panel; this one stays hidden.
+  if (pauseProgress <= 0 || ZQGameplayUIRecovery::DrawsPauseOverlay()) return;
   eng::GUI::SetDepth(kGuiDepth);
   auto* gui = eng::GuiSystem::active();
   const eng::Vector2 size = gui ? gui->screenSize() : eng::Vector2{1920, 1080};

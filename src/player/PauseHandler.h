@@ -27,6 +27,7 @@ class PauseHandler : public eng::Component {
   eng::Color quitButtonColor = eng::Color::white();
   std::string quitTooltipTitle, quitTooltipText;
   bool quitShowsExit = false;  // the tutorial's exit picture
+  bool containerShown = false;  // this handler showed the container and nobody hid it since
 
   static bool paused();
   bool disallowPause() const;

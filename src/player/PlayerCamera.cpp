@@ -1,4 +1,5 @@
 #include "player/PlayerCamera.h"
+#include "port/frontend/ZQNativePauseState.h"
 #include "run/PantSound.h"
 
 #include <algorithm>
@@ -282,7 +283,7 @@ void PlayerCamera::LateUpdate() {
 // --- Time scale ---------------------------------------------------------------------
 
 void PlayerCamera::SetTimeScale(SpeedType speedType, bool switchSound, bool force) {
-  if (!force && (PauseMenuOpen() || selfDestructActive || didDeathScreen || (body && body->forceNoMovement))) return;
+  if (!force && (PauseMenuOpen() || ZQNativePauseState::IsFrozen() || selfDestructActive || didDeathScreen || (body && body->forceNoMovement))) return;
   curTimeScale = speedType;
   const int mode = static_cast<int>(speedType);
   struct Mode {

@@ -20,8 +20,8 @@ void Shaker::Step(float dt) {
 }
 
 void Shaker::Shake(float amount) {
-  // The camera-impact cue: none below 45, an impact below 350, else an explosion.
-  if (amount >= 45) body_services::Haptic(amount < 350 ? "cameraimpact" : "cameraexplosion");
+  // The camera-impact cue decides itself: none below 45, an impact below 350, else an explosion.
+  body_services::Haptic("CameraImpact", {amount});
   eng::Vector2 dir = eng::Random::insideUnitCircle();
   float len = dir.magnitude();
   dir = len <= 1e-5f ? eng::Vector2{} : dir / len;

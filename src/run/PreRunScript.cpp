@@ -20,6 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
@@ -27,6 +28,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UiText.h"
 #include "player/GlobalDark.h"
+#include "port/runtime/ZQAndroidDocumentPicker.h"
 #include "run/MusicManager.h"
 #include "run/SaveSystem.h"
 #include "run/ScrollableText.h"
@@ -221,13 +223,14 @@ void PreRunScript::Alert(const std::string& text) {
 }
 
 bool PreRunScript::OpenCustomMusicFolder() {
-  // Without the platform's document picker the player fills the folder themselves: it is
-  // made if missing and handed to the file browser (or its path to the clipboard).
-  std::error_code ec;
-  const std::filesystem::path dir = ZQPlatformPaths::CustomMusicDirectory();
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir, ec)) return false;
-  OpenInFileBrowser(dir.string());
+  eng::Handle<PreRunScript> self(this);
+  ZQAndroidDocumentPicker::PickAudio(
+      [self](const std::string& path) {
+        if (PreRunScript* m = self.get()) m->ImportCustomMusicFromPicker(path);
+      },
+      [self](const std::string& reason) {
+        if (PreRunScript* m = self.get()) m->OnCustomMusicPickerFailed(reason);
+      });
   return true;
 }
 

@@ -90,7 +90,7 @@ class PreRunScript : public eng::Component {
   void Quit();
   void TryLore();
   void OpenURL(const std::string& url);
-  // Asks for an audio file to import; false when this platform has no document picker.
+  // Asks the document picker for an audio file and imports it into the custom music folder.
   bool OpenCustomMusicFolder();
   void ImportCustomMusicFromPicker(const std::string& pickedPath);
   void OnCustomMusicPickerFailed(const std::string& reason);

@@ -9,6 +9,7 @@
 #include "core/Sound.h"
 #include "core/Utils.h"
 #include "core/ZQPrefs.h"
+#include "port/touch/ZQHaptics.h"
 #include "creatures/RadiationLine.h"
 #include "creatures/Talker.h"
 #include "engine/audio/AudioSource.h"
@@ -153,6 +154,7 @@ void WorldGeneration::ArrivalEffects() {
   const eng::Vector3 p = b->transform().position();
   if (biomeDepth == 0 && biomeOverride == OverrideSceneType::None) {
     Sound::Play("lifePodHit", {p.x, p.y}, true);
+    ZQHaptics::WorldExplosion({p.x, p.y - 11}, 8, 55);  // the pod's landing, felt as a blast below
     if (PlayerCamera::main) PlayerCamera::main->Invoke("LifePodShake", 1);
     eng::Templates::Instantiate("Special/ExplosionParticle", {p.x, p.y - 11, 0});
   }

@@ -20,6 +20,7 @@
 #include "engine/render/Light2D.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
+#include "port/touch/ZQHaptics.h"
 #include "world/BuildingEntity.h"
 #include "world/ChunkScript.h"
 #include "world/ExplosionParams.h"
@@ -74,6 +75,7 @@ void HurtLimb(Limb& l, const ExplosionParams& p) {
 }  // namespace
 
 void WorldGeneration::CreateExplosion(const ExplosionParams& p) {
+  ZQHaptics::WorldExplosion(p.position, p.range, p.velocity);
   Sound::Play(p.sound, {0, 0}, true, true, nullptr, 1, 1);
   eng::Templates::Instantiate("Special/ExplosionParticle", {p.position.x, p.position.y, 0});
   if (ChunkScript* chunkScript = world ? world->GetClosestChunkScript(p.position) : nullptr) {

@@ -24,6 +24,7 @@
 #include "player/PlayerCamera.h"
 #include "port/runtime/ZQGraphicsModeConfig.h"
 #include "port/runtime/ZQGraphicsQuality.h"
+#include "port/touch/ZQHaptics.h"
 #include "world/WorldGeneration.h"
 #include "run/MusicManager.h"
 
@@ -91,6 +92,7 @@ void WorldGeneration::TickEarthquakes(float dt) {
   }
   earthquakeTime -= dt;
   earthquakeIntensity = MoveTowards(earthquakeIntensity, earthquakeTime > 0 ? 1.0f : 0.0f, 0.1f * dt);
+  ZQHaptics::Earthquake(earthquakeIntensity);
   if (earthquakeIntensity > 0 && b && b->gameObject()) {
     if (ChanceThisFrame(8, dt)) {
       if (PlayerCamera::main) PlayerCamera::main->shaker.Shake(earthquakeIntensity * 20);
@@ -109,6 +111,7 @@ void WorldGeneration::TickEarthquakes(float dt) {
       const eng::Vector3 p = b->transform().position();
       const float hx = std::floor(static_cast<float>(width) / 2), hy = std::floor(static_cast<float>(height) / 2);
       SetBlock(eng::Vector2Int{static_cast<int>(p.x + off.x + hx), static_cast<int>(p.y + off.y + hy)}, 0);
+      ZQHaptics::EarthquakeDebris(earthquakeIntensity);
     }
     if (earthquakeIntensity > 0.5f) b->eyeScareTime = 1;
   }

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Light2D.h"
 #include "items/UsableObject.h"
+#include "minigames/Openable.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
@@ -200,6 +201,7 @@ eng::GameObject* WorldObjectTemplates::BuildObject(const std::string& path, cons
   }
   if (d.contains("trader")) TraderRig::Install(go, d["trader"]);
   if (d.contains("note")) SurvivorNote::Install(go, d["note"]);
+  if (d.contains("openable")) Openable::Install(go, d["openable"]);
   if (Flag(d, "oilPipe")) go->AddComponent<OilPipeScript>();
   if (d.contains("light") && d["light"].is_object()) AddLight(go, d["light"]);
   if (!Str(d, "usable").empty()) go->AddComponent<UsableObject>()->langToggleString = Str(d, "usable");

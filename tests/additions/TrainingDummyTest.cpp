@@ -98,8 +98,8 @@ TEST_F(TrainingDummyTest, TheDummyIsBuiltAsThePlacementAsks) {
   for (Limb* l : body->limbs)
     if (l) l->skinHealth = l->muscleHealth = 0;
   EXPECT_FLOAT_EQ(Dummy::EstimatedTotalHealth(), 100);
-  // Other keys wait for the builder's catalogue: nothing is made.
-  EXPECT_EQ(ZQBuilderMode::SpawnFromNetwork("crate", 0, 0, 0, "x"), nullptr);
+  // A key no template answers to makes nothing.
+  EXPECT_EQ(ZQBuilderMode::SpawnFromNetwork("nosuchtemplate", 0, 0, 0, "x"), nullptr);
 }
 
 TEST_F(TrainingDummyTest, DamageFromTheWorldShowsInTheTooltipsReadout) {

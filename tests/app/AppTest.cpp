@@ -18,7 +18,7 @@ namespace {
 TEST(AppOptionsTest, ParsesAndRefuses) {
   std::string err;
   auto o = app::ParseOptions({"--headless", "--frames", "120", "--screenshot", "a.png", "--seed", "7",
-                              "--data-dir", "/tmp/x", "--scene", "WorldDebug"},
+                              "--data-dir", "/tmp/x", "--scene", "WorldDebug", "--size", "2400x1080"},
                              &err);
   ASSERT_TRUE(o.has_value()) << err;
   EXPECT_TRUE(o->headless);
@@ -27,8 +27,12 @@ TEST(AppOptionsTest, ParsesAndRefuses) {
   EXPECT_EQ(o->seed.value(), 7u);
   EXPECT_EQ(o->dataDir, "/tmp/x");
   EXPECT_EQ(o->scene, "WorldDebug");
+  EXPECT_EQ(o->width, 2400);
+  EXPECT_EQ(o->height, 1080);
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--seed", "4294967296"}, {"--bogus"}};
+      {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--seed", "4294967296"}, {"--bogus"},
+      {"--size", "800"}, {"--size", "100x100"}, {"--size", "800x"}, {"--size", "99999x600"},
+      {"--size", "0x0"}, {"--size", "9000x1080"}, {"--size", "2400x1080px"}};
   for (const auto& args : bad) {
     err.clear();
     EXPECT_FALSE(app::ParseOptions(args, &err).has_value()) << args[0];

@@ -181,3 +181,54 @@ TEST_F(ScriptPlayerTest, WaitsHoldTheClockAndTheFirstFailureEndsThePlay) {
     EXPECT_NE(err.find(msg), std::string::npos) << err;
   }
 }
+
+namespace {
+// The touches and typed text the engine's input layer holds now.
+const eng::Touch* TouchOf(int finger) {
+  for (const eng::Touch& t : eng::Input::touches())
+    if (t.fingerId == finger) return &t;
+  return nullptr;
+}
+}  // namespace
+
+TEST_F(ScriptPlayerTest, TouchesAimCircleAndTheOnScreenKeyboardSubmits) {
+  std::string err;
+  auto s = InputScript::Parse(
+      "0 touch 2 begin at here\n+1 touch 2 circle 0 0 10 90 3\n+1 touch 2 move at here\n+1 touch 2 end\n"
+      "+1 osk spawn  bandage\n",
+      &err);
+  ASSERT_TRUE(s) << err;
+  FakeProbes probes;
+  std::ostringstream log;
+  app::ScriptPlayer player(std::move(*s), &probes, &log);
+  auto& input = eng::InputSystem::current();
+  input.ReleaseAll();
+  auto frame = [&] {
+    player.BeforeFrame(input, nullptr);
+    step();
+  };
+  frame();
+  ASSERT_NE(TouchOf(2), nullptr);
+  EXPECT_EQ(TouchOf(2)->position, (eng::Vector2{5, 6}));  // where the probes aim
+  frame();
+  EXPECT_NEAR(TouchOf(2)->position.y, 10, 1e-4);  // the circle starts at the top
+  frame();
+  EXPECT_NEAR(TouchOf(2)->position.x, 10, 1e-4);
+  frame();
+  frame();
+  EXPECT_EQ(TouchOf(2)->position, (eng::Vector2{5, 6}));
+  frame();
+  frame();
+  // The keyboard's line: its text typed and its enter key down for a frame.
+  EXPECT_EQ(eng::Input::inputString(), "spawn  bandage");
+  EXPECT_TRUE(eng::Input::GetKeyDown(eng::KeyCode::Return));
+  frame();
+  EXPECT_FALSE(eng::Input::GetKey(eng::KeyCode::Return));
+  EXPECT_FALSE(player.failed()) << log.str();
+
+  for (const char* bad : {"1 touch 1 circle 1 2 3", "1 touch 1 begin at", "1 touch 1 tap 3 4"}) {
+    err.clear();
+    EXPECT_FALSE(InputScript::Parse(bad, &err)) << bad;
+    EXPECT_NE(err.find("line 1: touch"), std::string::npos) << err;
+  }
+}

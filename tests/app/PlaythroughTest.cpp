@@ -48,4 +48,33 @@ TEST(PlaythroughTest, AFirstRunPlaysThroughAndContinuesAsItWasLeft) {
     EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
 
+// The same first run played with touches alone on a phone screen: no key,
+// mouse or typed line, only fingers and the on-screen keyboard.
+TEST(PlaythroughTest, AFirstRunPlaysThroughWithTouchesAlone) {
+  const std::string script = Read(std::filesystem::path(VESSRIN_APP_TEST_DIR) / "playthrough" / "touch-run.txt");
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string frame, action;
+    words >> frame >> action;
+    if (frame.empty() || frame[0] == '#') continue;
+    for (const char* banned : {"key", "tap", "type", "mouse", "button"}) EXPECT_NE(action, banned) << line;
+  }
+  const std::filesystem::path out = std::filesystem::path(VESSRIN_BUILD_DIR) / "touch-playthrough";
+  std::filesystem::remove_all(out);
+  const std::string cmd = std::string(VESSRIN_SOURCE_DIR) + "/scripts/playthrough.sh --touch --binary " +
+                          VESSRIN_BINARY + " " + out.string() + " >/dev/null 2>&1";
+  const int rc = std::system(cmd.c_str());
+  const std::string log = Read(out / "touch.log");
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << log;
+  EXPECT_EQ(log.find("FAIL"), std::string::npos) << log;
+  for (const char* ok : {"ok: moved 1", "ok: rose 1", "ok: crouching", "ok: carrying bandage", "ok: panel health open",
+                         "ok: minigame BandageMinigame", "ok: speed 5", "ok: loose candybar",
+                         "ok: changed body hunger > 0", "ok: panel pause open", "ok: save exists", "the game closed"})
+    EXPECT_NE(log.find(ok), std::string::npos) << ok << "\n" << log;
+  for (const char* shot : {"04-layer.png", "09-health-panel.png", "13-throw-aim.png", "15-pause.png"})
+    EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
+}
+
 }  // namespace

@@ -274,8 +274,31 @@ void GuiSystem::PollInput(std::vector<Event>& out) {
       case InputEvent::Type::Text:
         e = Event::Key(EventType::KeyDown, 0, ie.character, ie.modifiers);
         break;
-      default:
+      case InputEvent::Type::TouchBegan:
+      case InputEvent::Type::TouchMoved:
+      case InputEvent::Type::TouchEnded:
+      case InputEvent::Type::TouchCanceled: {
         touchSeen = true;
+        if (Input::simulateMouseWithTouches()) continue;  // the input layer makes the mouse events
+        bool began = ie.type == InputEvent::Type::TouchBegan;
+        if (began && touchFinger_ < 0) touchFinger_ = ie.fingerId;
+        if (ie.fingerId != touchFinger_) continue;
+        touchPosition_ = ie.position;
+        if (began) {
+          e = Event::Mouse(EventType::MouseDown, gui(ie.position), 0);
+          mouseDown_[0] = true;
+        } else if (ie.type == InputEvent::Type::TouchMoved) {
+          e = Event::Mouse(EventType::MouseDrag, gui(ie.position), 0);
+          e.delta = {ie.delta.x, -ie.delta.y};
+        } else {
+          e = Event::Mouse(EventType::MouseUp, gui(ie.position), 0);
+          mouseDown_[0] = false;
+          touchFinger_ = -1;
+        }
+        e.fromTouch = true;
+        break;
+      }
+      default:
         continue;
     }
     // The input layer turns the first touch into the left button after the touch events.
@@ -285,7 +308,10 @@ void GuiSystem::PollInput(std::vector<Event>& out) {
     if (e.type == EventType::ScrollWheel) e.absolutePosition_ = lastMouse_;
     out.push_back(e);
   }
-  if (Input::mousePresent() || Input::touchCount() > 0) {
+  if (touchFinger_ >= 0) {
+    pollMouse_ = gui(touchPosition_);
+    hasPollMouse_ = true;
+  } else if (Input::mousePresent() || Input::touchCount() > 0) {
     Vector3 m = Input::mousePosition();
     pollMouse_ = gui({m.x, m.y});
     hasPollMouse_ = true;

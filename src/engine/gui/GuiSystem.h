@@ -159,6 +159,10 @@ class GuiSystem : public EngineSystem {
   Vector2 pollMouse_;
   bool hasPollMouse_ = false;
   bool mouseDown_[3] = {false, false, false};
+  // While the input layer does not make the mouse of touches, the GUI takes the
+  // first finger as its left button itself (as on a phone's screen).
+  int touchFinger_ = -1;
+  Vector2 touchPosition_;
 };
 
 }  // namespace eng

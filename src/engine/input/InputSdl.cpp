@@ -325,4 +325,12 @@ void SdlRumble(const RumbleRecord& r) {
   else if (auto j = p.joysticks.find(r.pad); j != p.joysticks.end()) SDL_JoystickRumble(j->second, lo, hi, ms);
 }
 
+int SdlPadMotors(int pad) {
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return -1;
+  auto& p = Pads();
+  if (auto c = p.controllers.find(pad); c != p.controllers.end()) return SDL_GameControllerHasRumble(c->second) ? 2 : 0;
+  if (auto j = p.joysticks.find(pad); j != p.joysticks.end()) return SDL_JoystickHasRumble(j->second) ? 2 : 0;
+  return -1;
+}
+
 }  // namespace eng

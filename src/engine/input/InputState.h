@@ -96,5 +96,7 @@ struct InputSystem::State {
 
 // Forwards a rumble to the SDL pad behind a pad number (nothing headless).
 void SdlRumble(const RumbleRecord& r);
+// Rumble motors of a pad the SDL backend opened (0 or 2), or -1 when SDL does not know the pad.
+int SdlPadMotors(int pad);
 
 }  // namespace eng

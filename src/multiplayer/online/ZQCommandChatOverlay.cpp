@@ -21,7 +21,9 @@
 #include "engine/render/TextRenderer.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/sync/ZQFlyController.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "additions/ZQBuilderMode.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 
 using S = ZQMultiplayerState;
@@ -62,11 +64,6 @@ ConsoleScript* SceneConsole() {
   }
   if (c && ConsoleScript::Commands().empty()) ConsoleScript::RegisterAllCommands();
   return c;
-}
-
-std::string NotAvailable(const std::string& word) {
-  return "/" + word + ZQPortLocaleV106::L4(": 이 빌드에서는 아직 사용할 수 없습니다.", ": not available in this build yet.",
-                                           "：此版本尚不可用。", ": このビルドではまだ使えません。");
 }
 
 }  // namespace
@@ -161,13 +158,19 @@ void ZQCommandChatOverlay::Submit() {
   const std::string lower = eng::ToLower(command);
   const std::string word = lower.substr(0, lower.find(' '));
   const bool admin = X::LocalIsAdmin();
-  if (word == "fly" || word == "noclip" || word == "builder" || word == "build") {
-    // Their tools are not part of this build: an admin hears so, others get nothing as before.
-    if (admin) X::AddLine(NotAvailable(word));
+  if (word == "fly" || word == "noclip") {
+    // Local tools: they act on this device's body only, for admins.
+    if (admin) word == "fly" ? ZQFlyController::ToggleFly() : ZQFlyController::ToggleNoclip();
+    return;
+  }
+  if (word == "builder" || word == "build") {
+    if (admin) ZQBuilderMode::Toggle();
+    else X::SubmitCommand(command);
     return;
   }
   if (word == "clearbuilder" || word == "builderclear") {
     if (admin) X::RequestBuilderClear();
+    else X::SubmitCommand(command);
     return;
   }
   if (IsHostCommandWord(word)) {

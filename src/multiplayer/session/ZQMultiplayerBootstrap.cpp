@@ -13,6 +13,7 @@
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "multiplayer/sync/ZQEnvironmentSync.h"
+#include "multiplayer/sync/ZQFlyController.h"
 #include "multiplayer/sync/ZQLiquidStateSync.h"
 #include "multiplayer/sync/ZQWorldLayerSync.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
@@ -43,6 +44,7 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQMultiplayerItemActionSync", ComponentModule<ZQMultiplayerItemActionSync>());
   Types().emplace("ZQMultiplayerLoadingOverlay", ComponentModule<ZQMultiplayerLoadingOverlay>());
   Types().emplace("ZQCommandChatOverlay", ComponentModule<ZQCommandChatOverlay>());
+  Types().emplace("ZQFlyController", ComponentModule<ZQFlyController>());
   Types().emplace("ZQInternetP2P", ComponentModule<ZQInternetP2P>());
   Types().emplace("ZQInternetRoomBrowser", ComponentModule<ZQInternetRoomBrowser>());
 }

@@ -21,6 +21,7 @@
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "multiplayer/sync/ZQFlyController.h"
 #include "multiplayer/online/ZQServerBridgeClient.h"
 #include "multiplayer/sync/ZQEnvironmentSync.h"
 #include "multiplayer/sync/ZQLiquidStateSync.h"
@@ -559,6 +560,8 @@ void ZQMultiplayerExtensions::OnRuntimeShutdown() {
   if (services().resetInvulnerability) services().resetInvulnerability();
   ChatLinesClear();
   if (services().builderClearLocalOnly) services().builderClearLocalOnly();
+  if (services().builderResetPainter) services().builderResetPainter();
+  ZQFlyController::ResetLocal();
   for (auto& reset : services().sessionResets)
     if (reset) reset();
 }

@@ -65,6 +65,7 @@ class ZQMultiplayerExtensions {
     std::function<void(int32_t player, const std::string& payload)> handleWorldReady;
     std::function<void(int32_t player)> sendLiquidSnapshotToPlayer;
     std::function<void()> builderClearLocalOnly;
+    std::function<void()> builderResetPainter;
     std::function<void()> stopPlazaMusic;
     std::function<void()> plazaRefresh;
     std::function<bool()> explorationActive;

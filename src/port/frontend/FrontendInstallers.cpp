@@ -2,7 +2,12 @@
 
 #include "core/ZQLanguageRuntime.h"
 #include "engine/core/Engine.h"
+#include "port/frontend/ZQCjkPatchedUiTranslator.h"
 #include "port/frontend/ZQCompactFpsCounter.h"
+#include "port/frontend/ZQGameplayUIRecovery.h"
+#include "port/frontend/ZQNativePauseState.h"
+#include "port/frontend/ZQPauseMenuFix.h"
+#include "port/frontend/ZQSevenPauseQuotes.h"
 #include "port/frontend/ZQKoreanFontBootstrap.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQModernPreGenUI.h"
@@ -34,6 +39,15 @@ void RegisterFrontendInstallers() {
                        [] { ZQSpecialModeFadeGuard::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQWorldLoadingRecovery.Install",
                        [] { ZQWorldLoadingRecovery::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQCjkPatchedUiTranslator.Install",
+                       [] { ZQCjkPatchedUiTranslator::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQNativePauseState.Install",
+                       [] { ZQNativePauseState::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQGameplayUIRecovery.Install",
+                       [] { ZQGameplayUIRecovery::Install(); });
+  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQPauseMenuFix.Bootstrap", [] { ZQPauseMenuFix::Bootstrap(); });
+  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQSevenPauseQuotes.Install",
+                       [] { ZQSevenPauseQuotes::Install(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQStorySkipButton.Install",
                        [] { ZQStorySkipButton::Install(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQModernPreGenUI.InstallAfterLoad",

@@ -38,6 +38,7 @@ const bool kReset = [] {
   eng::Statics::RegisterReset("ZQKoreanFontBootstrap", [] {
     S() = FontState();
     ZQKoreanFontBootstrap::instance = nullptr;
+    ZQKoreanFontBootstrap::LegacyGlyphOverlays.clear();
     eng::GUISkin::Default().font = nullptr;
   });
   return true;
@@ -282,7 +283,16 @@ void ZQKoreanFontBootstrap::ApplyFonts() {
   std::string group = LocaleGroup(code);
   eng::FontPtr groupFont = group == "LATIN" ? nullptr : GetTmpFontForLocale(code);
   if (!groupFont && group != "LATIN") groupFont = GetLegacyFontForLocale(code);
+  // Japanese or Chinese without a font of their own but with a legacy one: overlays draw the CJK texts.
+  const eng::FontPtr overlayFont =
+      (group == "JA" || group == "ZH") && !GetTmpFontForLocale(code) ? GetLegacyFontForLocale(code) : nullptr;
   for (auto* t : eng::Engine::FindObjectsOfType<eng::ui::Text>(true)) {
+    if (t->gameObject()->name() == kOverlayName) continue;
+    if (overlayFont && ContainsCjk(t->text())) {
+      ApplyLegacyGlyphOverlay(t, overlayFont);
+      continue;
+    }
+    if (LegacyGlyphOverlays.count(t->instanceId())) RemoveLegacyGlyphOverlay(t);
     if (!t->font) continue;  // the engine's default face carries the CJK faces already
     if (ContainsCjk(t->text()) && groupFont) PromoteSourceFallback(t->font, groupFont);
     else if (S().koreanFont) PromoteSourceFallback(t->font, S().koreanFont);
@@ -326,6 +336,7 @@ eng::Routine ZQKoreanFontBootstrap::AfterSceneLoad() {
 }
 
 void ZQKoreanFontBootstrap::Update() {
+  if (!LegacyGlyphOverlays.empty()) RefreshGlyphOverlays();
   float now = eng::Time::unscaledTime();
   std::string code = SafeCurrentLocale();
   bool same = hasLastLocale && eng::EqualsIgnoreCase(code, lastLocale);

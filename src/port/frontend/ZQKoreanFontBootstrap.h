@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 #include "engine/text/Font.h"
+
+namespace eng::ui { class Text; }
 
 class ZQKoreanFontBootstrap : public eng::Component {
  public:
@@ -46,6 +50,23 @@ class ZQKoreanFontBootstrap : public eng::Component {
 
   // One pass over every text of the loaded scenes.
   static void ApplyFonts();
+
+  // Glyph overlays: when Japanese or Chinese has no font of its own but a
+  // legacy font, a CJK text is hidden and drawn by an overlay text placed
+  // exactly over it, with its markup converted for the legacy text.
+  static constexpr const char* kOverlayName = "ZQ CJK OS Glyph Fallback";
+  struct LegacyGlyphOverlay {
+    eng::Handle<eng::ui::Text> source;
+    eng::Handle<eng::ui::Text> target;
+    bool originalEnabled = true;
+    bool hasLastSource = false;
+    std::string lastSource;
+  };
+  static std::map<uint64_t, LegacyGlyphOverlay> LegacyGlyphOverlays;  // by source instance id
+  static void ApplyLegacyGlyphOverlay(eng::ui::Text* source, const eng::FontPtr& font);
+  static void RemoveLegacyGlyphOverlay(eng::ui::Text* source);
+  static bool SyncOverlayText(LegacyGlyphOverlay& record, eng::ui::Text* source);
+  static void RefreshGlyphOverlays();
 
   void Awake() override;
   void OnDestroy() override;

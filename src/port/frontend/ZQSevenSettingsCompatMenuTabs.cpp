@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "core/Settings.h"
 #include "core/ZQGameplayOptions.h"
+#include "port/touch/ZQHaptics.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/TextUtil.h"
 #include "engine/gui/Gui.h"
@@ -269,12 +270,26 @@ void ZQSevenSettingsCompatMenu::DrawGameplay() {
               "既定はオフ: 死亡画面は脳死まで待つため蘇生できます。オンにすると心停止ですぐ表示します。"),
             label, {GL::MaxWidth(rowWidth)});
   GL::Space(12);
+  const bool haptics = ZQHaptics::Enabled();
+  if (LayoutToggle(haptics, T("햅틱 피드백", "Haptic feedback", "触感反馈", "触覚フィードバック")) != haptics)
+    ZQHaptics::SetEnabled(!haptics, true);
+  if (ZQHaptics::Enabled()) {
+    const float intensity = ZQHaptics::Intensity();
+    Percent(T("햅틱 강도: ", "Haptic intensity: ", "触感强度：", "触覚の強さ: "), intensity);
+    const float i2 = ZQCleanSlider::Layout(intensity, 0.35f, 1.35f);
+    if (ZQCleanSlider::Differs(i2, intensity)) ZQHaptics::SetIntensity(i2, false);
+  }
+  GL::Space(12);
   PrefToggle(*this, "skipintro", 0, T("오프닝 스토리 건너뛰기", "Skip opening story", "跳过开场故事", "オープニングストーリーをスキップ"));
   if (ZQQoLMobileAdapter::Enabled()) {
     Heading("QoL 시스템", "QoL SYSTEM", "QoL 系统", "QoLシステム");
     const bool lenient = ZQQoLMobileRuntime::LenientWater();
     if (LayoutToggle(lenient, T("완화된 물살 물리", "Lenient water-current physics", "宽松的水流物理", "緩やかな水流物理")) != lenient)
       ZQQoLMobileRuntime::SetLenientWater(!lenient);
+    const bool skipExit = ZQQoLMobileRuntime::SkipExitAnimation();
+    if (LayoutToggle(skipExit, T("종료 애니메이션 건너뛰기", "Skip exit animation", "跳过退出动画", "終了アニメーションをスキップ")) !=
+        skipExit)
+      ZQQoLMobileRuntime::SetSkipExitAnimation(!skipExit);
   }
   PrefToggle(*this, "zq7.settings.tutorialHints", 1,
              T("새 튜토리얼 강조 표시", "New tutorial highlights", "新教程高亮", "新しいチュートリアル強調"));

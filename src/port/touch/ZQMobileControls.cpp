@@ -23,6 +23,8 @@
 #include "minigames/MinigameBase.h"
 #include "player/PlayerCamera.h"
 #include "port/touch/ZQControlVisual.h"
+#include "port/touch/ZQEntryControlsBuilder.h"
+#include "port/touch/ZQEntryPauseView.h"
 #include "port/touch/ZQTouchButton.h"
 #include "port/touch/ZQTouchModeConfig.h"
 #include "port/touch/ZQUnifiedTouchModeManager.h"
@@ -186,10 +188,14 @@ void ZQMobileControls::BuildCanvas() {
   for (const ArrowRow& a : kArrows)
     CreateButton(a.glyph, a.glyph, eng::ToInt(a.key), {0, 0}, a.position, kArrowSize, a.fontSize, true);
 
-  // The entry controls (joystick, action, throw and pause buttons) are built
-  // under this node by their own builder.
-  entryGameplay = eng::GameObject::Create("Entry Gameplay Controls", gameplayPanel);
-  entryGameplay->AddComponent<eng::ui::RectTransform>()->Stretch();
+  entryGameplay = ZQEntryControlsBuilder::BuildGameplay(gameplayPanel,
+                                                       gameplayPanel->GetComponent<eng::ui::RectTransform>());
+  for (const auto& child : entryGameplay->children())
+    if (child->name() == "Joystick Zone") entryJoystickZone = child.get();
+  // The pause view lies over everything else, outside the gameplay panel.
+  entryPause = ZQEntryControlsBuilder::BuildPause(safe);
+  entryPause->GetComponent<eng::ui::RectTransform>()->SetAsLastSibling();
+  CreateCompactSpeedControl();
   ApplySafeArea(true);
 }
 
@@ -241,7 +247,8 @@ int ZQMobileControls::CurrentPanelMode() {
 void ZQMobileControls::UpdateEntryControls() {
   if (!entryGameplay) return;
   bool shown = ZQUnifiedTouchModeManager::ControlsAllowed() &&
-               ZQTouchModeConfig::Movement() != ZQMovementMode::None && !ZQUnifiedTouchModeManager::EndingActive();
+               ZQTouchModeConfig::Movement() != ZQMovementMode::None && !ZQEntryPauseView::Visible &&
+               !ZQUnifiedTouchModeManager::EndingActive();
   SetActive(entryGameplay, shown);
   int mode = shown ? CurrentPanelMode() : kNone;
   if (!entryJoystickZone)
@@ -285,6 +292,7 @@ void ZQMobileControls::Update() {
   UpdateGameplayPanel();
   ApplySafeArea(false);
   RefreshLabels(false);
+  UpdateStockSpeedControls();
   UpdateEntryControls();
   if (gameplayGroup && gameplayGroup->alpha != ZQTouchModeConfig::ControlOpacity())
     gameplayGroup->alpha = ZQTouchModeConfig::ControlOpacity();

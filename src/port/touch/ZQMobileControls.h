@@ -4,11 +4,14 @@
 // children are hidden while a game panel or a minigame is open. Built once,
 // kept across scene loads; the gameplay panel is shown only in the game scene
 // on a device with a touch screen, so a mouse and keyboard see none of it.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "player/PlayerCamera.h"
 
 namespace eng {
 class GameObject;
@@ -18,6 +21,8 @@ class RectTransform;
 class Text;
 }  // namespace ui
 }  // namespace eng
+class ZQEntryPauseView;
+class ZQSpeedMenuToggle;
 
 class ZQMobileControls : public eng::Component {
  public:
@@ -36,9 +41,15 @@ class ZQMobileControls : public eng::Component {
   int lastScreenWidth = 0, lastScreenHeight = 0;
   std::string lastLocale;
   std::vector<LocalizedLabel> localizedLabels;
+  eng::Handle<PlayerCamera> speedUiOwner;
+  std::map<eng::GameObject*, bool> speedUiOriginalActive;
+  eng::GameObject* speedControlRoot = nullptr;
+  eng::GameObject* speedOptionsPanel = nullptr;
+  ZQSpeedMenuToggle* speedToggle = nullptr;
   eng::ui::CanvasGroup* gameplayGroup = nullptr;
   eng::GameObject* entryGameplay = nullptr;      // "Entry Gameplay Controls"
   eng::GameObject* entryJoystickZone = nullptr;  // its "Joystick Zone", once built
+  ZQEntryPauseView* entryPause = nullptr;
   int entryHideMode = kNone;
   bool lastGameScene = false;
 
@@ -60,6 +71,13 @@ class ZQMobileControls : public eng::Component {
   void ApplySafeArea(bool force);
   void RefreshLabels(bool force);
   void UpdateEntryControls();
+  // The compact speed control, replacing the game's own speed widgets.
+  void CreateCompactSpeedControl();
+  eng::GameObject* CreateCompactSpeedChoice(eng::GameObject* parent, const std::string& label,
+                                            PlayerCamera::SpeedType speed, float x);
+  void UpdateStockSpeedControls();
+  void CaptureStockSpeedObjects(PlayerCamera* controller);
+  void AddSpeedUiObject(eng::GameObject* go);
   void OnSceneLoaded(const std::string& scene);
 
   // Before the UI event system, so that the first touch a device reports

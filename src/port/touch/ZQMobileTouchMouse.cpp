@@ -21,7 +21,14 @@
 #include "items/InvButton.h"
 #include "minigames/MinigameBase.h"
 #include "port/touch/ZQMobileMinigameInput.h"
+#include "port/touch/ZQEntryJoystick.h"
+#include "port/touch/ZQEntryPauseView.h"
+#include "port/touch/ZQEntryPressVisual.h"
+#include "port/touch/ZQSpeedControls.h"
+#include "port/touch/ZQThrowTouchButton.h"
 #include "port/touch/ZQTouchButton.h"
+#include "port/touch/ZQTouchModeConfig.h"
+#include "port/touch/ZQVirtualJoystickControl.h"
 #include "world/WorldGeneration.h"
 
 ZQMobileTouchMouse* ZQMobileTouchMouse::instance = nullptr;
@@ -69,7 +76,8 @@ bool ZQMobileTouchMouse::KeypadMinigameOpen() {
 }
 
 bool ZQMobileTouchMouse::RejectTouch(eng::Vector2 p, int fingerId, bool minigameOpen) {
-  // A touch in the entry joystick's zone belongs to the joystick once it exists.
+  if (ZQTouchModeConfig::Movement() == ZQMovementMode::Joystick && ZQVirtualJoystickControl::ContainsScreenPoint(p))
+    return true;
   if (ZQGameplayUiInputGuard::ShouldBlockScreenPoint(p)) return true;
   eng::ui::EventSystem* es = eng::ui::EventSystem::current();
   if (!es) return false;
@@ -85,7 +93,10 @@ bool ZQMobileTouchMouse::RejectTouch(eng::Vector2 p, int fingerId, bool minigame
   for (const auto& hit : raycastResults) {
     eng::GameObject* go = hit.gameObject;
     if (!go) continue;
-    if (go->GetComponentInParent<ZQTouchButton>() || go->GetComponentInParent<eng::ui::Selectable>() ||
+    if (go->GetComponentInParent<ZQTouchButton>() || go->GetComponentInParent<ZQThrowTouchButton>() ||
+        go->GetComponentInParent<ZQSpeedTouchButton>() || go->GetComponentInParent<ZQSpeedMenuToggle>() ||
+        go->GetComponentInParent<ZQEntryPressVisual>() || go->GetComponentInParent<ZQEntryJoystick>() ||
+        go->GetComponentInParent<ZQEntryPauseView>() || go->GetComponentInParent<eng::ui::Selectable>() ||
         go->GetComponentInParent<eng::ui::ScrollRect>())
       return true;
   }

@@ -1,5 +1,7 @@
 #include "port/touch/ZQUnifiedTouchModeManager.h"
 
+#include <type_traits>
+
 #include "body/Body.h"
 #include "core/ZQGameplayUiInputGuard.h"
 #include "core/ZQInput.h"
@@ -10,7 +12,11 @@
 #include "player/DeathScreen.h"
 #include "player/PlayerCamera.h"
 #include "port/touch/ZQMobileTouchMouse.h"
+#include "port/touch/ZQSevenPortTouchOverlay.h"
+#include "port/touch/ZQThrowTouchButton.h"
 #include "port/touch/ZQTouchButton.h"
+#include "port/touch/ZQTrackpadPointer.h"
+#include "port/touch/ZQVirtualJoystickControl.h"
 #include "port/touch/ZQTouchModeConfig.h"
 #include "core/ZQVuzEnvironment.h"
 #include "world/WorldGeneration.h"
@@ -58,10 +64,21 @@ void ZQUnifiedTouchModeManager::SetTouchButtonsVisible(bool showActions, bool sh
     bool on = showActions && (showDpad || !IsMovementKey(b->key));
     if (b->gameObject()->activeSelf() != on) b->gameObject()->SetActive(on);
   }
+  for (ZQThrowTouchButton* b : eng::Engine::FindObjectsOfType<ZQThrowTouchButton>(true))
+    if (b->gameObject()->activeSelf() != showActions) b->gameObject()->SetActive(showActions);
 }
 
 void ZQUnifiedTouchModeManager::Resolve() {
   if (!classicPointer) classicPointer = eng::Engine::FindObjectOfType<ZQMobileTouchMouse>(true);
+  auto own = [this](auto*& field) {
+    using T = std::remove_pointer_t<std::remove_reference_t<decltype(field)>>;
+    if (field) return;
+    field = GetComponent<T>();
+    if (!field) field = gameObject()->AddComponent<T>();
+  };
+  own(trackpadPointer);
+  own(oldJoyFallback);
+  own(portOverlay);
 }
 
 void ZQUnifiedTouchModeManager::Apply(bool /*sceneChange*/) {
@@ -75,9 +92,13 @@ void ZQUnifiedTouchModeManager::Apply(bool /*sceneChange*/) {
   lastControlsAllowed = ControlsAllowed();
   lastEndingActive = EndingActive();
   bool blocked = !lastControlsAllowed || movement == ZQMovementMode::None;
-  // The trackpad pointer takes the other pointer mode once it exists; until
-  // then that mode leaves touches to the retained UI.
+  bool overlayOn = lastVuzOverlay && !blocked && !lastEndingActive;
+  portOverlay->OverlayVisible = overlayOn;
+  portOverlay->SetEnabled(overlayOn);
+  // At most one pointer component runs.
   if (ZQMobileTouchMouse* m = classicPointer.get()) m->SetEnabled(!blocked && pointer == ZQPointerMode::ClassicTouch);
+  trackpadPointer->SetEnabled(!blocked && pointer == ZQPointerMode::Trackpad);
+  oldJoyFallback->SetEnabled(!blocked && !lastEndingActive && !lastVuzOverlay && movement == ZQMovementMode::Joystick);
   SetTouchButtonsVisible(!blocked && !lastEndingActive, movement == ZQMovementMode::ZQDPad);
 }
 

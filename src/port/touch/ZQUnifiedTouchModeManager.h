@@ -8,6 +8,9 @@
 #include "engine/core/Handle.h"
 
 class ZQMobileTouchMouse;
+class ZQSevenPortTouchOverlay;
+class ZQTrackpadPointer;
+class ZQVirtualJoystickControl;
 
 class ZQUnifiedTouchModeManager : public eng::Component {
  public:
@@ -16,6 +19,9 @@ class ZQUnifiedTouchModeManager : public eng::Component {
   int lastMovement = -1;
   int lastPointer = -1;
   eng::Handle<ZQMobileTouchMouse> classicPointer;
+  ZQTrackpadPointer* trackpadPointer = nullptr;
+  ZQVirtualJoystickControl* oldJoyFallback = nullptr;
+  ZQSevenPortTouchOverlay* portOverlay = nullptr;
   bool lastVuzOverlay = false;
   bool lastControlsAllowed = false;
   bool lastEndingActive = false;

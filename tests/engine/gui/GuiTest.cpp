@@ -143,6 +143,26 @@ TEST_F(GuiTest, InputLayerMouseAndTouchesPressButtons) {
   step(2);
   EXPECT_EQ(clicks, 2);
   EXPECT_TRUE(sawTouch);
+
+  // Without the input layer's mouse of touches the GUI takes the first finger itself;
+  // a second finger meanwhile presses nothing.
+  Input::SetSimulateMouseWithTouches(false);
+  sawTouch = false;
+  in.BeginTouch(4, {120, 470});
+  step();
+  in.BeginTouch(5, {150, 480});
+  in.EndTouch(4);
+  step();
+  in.EndTouch(5);
+  step(2);
+  EXPECT_EQ(clicks, 3);
+  EXPECT_TRUE(sawTouch);
+  in.BeginTouch(6, {500, 100});  // a touch away from the button
+  step();
+  in.EndTouch(6);
+  step(2);
+  EXPECT_EQ(clicks, 3);
+  Input::SetSimulateMouseWithTouches(true);
 }
 
 TEST_F(GuiTest, TextFieldEditsWithCaretAndMaxLength) {

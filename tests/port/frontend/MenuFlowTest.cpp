@@ -10,6 +10,9 @@
 #include "engine/core/Clipboard.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/UiCanvas.h"
+#include "port/runtime/RuntimeInstallers.h"
+#include "port/runtime/ZQAndroidDocumentPicker.h"
+#include "port/runtime/ZQDesktopFileChooser.h"
 #include "port/frontend/ZQ101RunSettingsOverlay.h"
 #include "port/frontend/MenuFixture.h"
 #include "run/SaveSystem.h"
@@ -173,6 +176,7 @@ TEST_F(MenuTest, TutorialPickerLocksCoursesAndStartsTheFacility) {
 
 TEST_F(MenuTest, RepeatFilterAndTransitionGate) {
   SetPref("skipintro", 1);
+  RegisterRuntimeInstallers();  // the document picker and its file chooser
   Boot();
   ui()->Execute(ZQModernPreGenUI::UiAction::Tutorial);
   ui()->Execute(ZQModernPreGenUI::UiAction::TutorialNext);
@@ -197,12 +201,13 @@ TEST_F(MenuTest, RepeatFilterAndTransitionGate) {
   EXPECT_EQ(ui()->modal, Modal::None);
   step(30);
   EXPECT_EQ(ui()->page, Page::Menu);
-  // Custom music: the folder is made and handed over (its path on the clipboard here).
+  // Custom music: the document picker asks for an audio file on its chooser.
   ASSERT_TRUE(Click("Custom music"));
   step(2);
-  EXPECT_TRUE(std::filesystem::is_directory(ZQPlatformPaths::CustomMusicDirectory()));
-  EXPECT_EQ(eng::Clipboard::GetText(), ZQPlatformPaths::CustomMusicDirectory());
-  EXPECT_NE(ui()->toast.find(ZQPlatformPaths::CustomMusicDirectory()), std::string::npos);
+  EXPECT_TRUE(ZQAndroidDocumentPicker::pending);
+  ASSERT_NE(ZQDesktopFileChooser::instance, nullptr);
+  EXPECT_TRUE(ZQDesktopFileChooser::instance->IsOpen());
+  EXPECT_TRUE(HasLabel("Choose a file"));
 }
 
 TEST_F(MenuTest, ExitDarkensThenQuits) {

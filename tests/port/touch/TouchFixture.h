@@ -18,6 +18,7 @@
 #include "items/ItemTemplates.h"
 #include "minigames/MinigameInstallers.h"
 #include "player/PlayerCamera.h"
+#include "player/PlayerScreensInstaller.h"
 #include "player/SwingTrail.h"
 #include "port/touch/TouchInstallers.h"
 #include "port/touch/ZQMobileControls.h"
@@ -45,6 +46,7 @@ class TouchSceneTest : public test::EngineTest {
     RegisterLocaleInstallers();
     RegisterMinigameInstallers();
     RegisterTouchInstallers();
+    RegisterPlayerScreens();  // the pause handler and the death screen of every game scene
     eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
       WorldObjectTemplates::RegisterAll();
       ItemTemplates::RegisterAll();

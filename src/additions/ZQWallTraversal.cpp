@@ -1,0 +1,79 @@
+#include "additions/ZQWallTraversal.h"
+
+#include <algorithm>
+
+#include "body/Body.h"
+#include "body/BodyServices.h"
+#include "core/KeyBinds.h"
+#include "core/ZQInput.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "player/PlayerCamera.h"
+
+void ZQWallTraversal::Bootstrap() {
+  eng::GameObject* go = eng::GameObject::Create(ObjectName);
+  eng::Engine::current().DontDestroyOnLoad(go);
+  go->AddComponent<ZQWallTraversal>();
+}
+
+int ZQWallTraversal::WallSide(Body* b) {
+  if (!b || !b->col) return 0;
+  const int ground = eng::LayerMask::NameToLayer("Ground");
+  if (ground < 0) return 0;
+  const eng::Vector3 p = b->transform().position();
+  const eng::Vector2 centre = eng::Vector2{p.x, p.y} + b->col->offset();
+  const eng::Vector2 size = b->col->size() * 0.92f;
+  const float distance = std::max(b->col->edgeRadius() + 0.16f, 0.12f);
+  const bool right = static_cast<bool>(eng::Physics2D::BoxCast(centre, size, 0, {1, 0}, distance, 1u << ground));
+  const bool left = static_cast<bool>(eng::Physics2D::BoxCast(centre, size, 0, {-1, 0}, distance, 1u << ground));
+  if (right && !left) return 1;
+  if (left && !right) return -1;
+  if (left && right) return b->moveDir.x >= 0 ? 1 : -1;
+  return 0;
+}
+
+void ZQWallTraversal::Update() {
+  Body* b = PlayerCamera::main ? PlayerCamera::main->body : nullptr;
+  body = b;
+  if (!b || !b->rb || !b->col || !b->standing || b->grounded || b->climbing()) return;
+  const int side = WallSide(b);
+  const bool up = ZQInput::GetKey(KeyBinds::GetBind("up"));
+  const bool jump = ZQInput::GetKeyDown(KeyBinds::GetBind("jump"));
+  if (side != 0 && up && b->stamina > 0.5f) {
+    const float dt = eng::Time::deltaTime();
+    const float target = 3.8f + 2.4f * std::clamp(b->stamina / 100.0f, 0.0f, 1.0f);
+    eng::Vector2 v = b->rb->velocity();
+    const float maxStep = 32 * dt;
+    v.y = v.y + std::clamp(target - v.y, -maxStep, maxStep);
+    const float k = std::clamp(8 * dt, 0.0f, 1.0f);
+    v.x = v.x + k * (side * 0.35f - v.x);
+    b->rb->SetVelocity(v);
+    b->stamina = std::max(0.0f, b->stamina - 4.2f * dt);
+    const float now = eng::Time::unscaledTime();
+    if (now >= nextGripHaptic) {
+      nextGripHaptic = now + 0.24f;
+      body_services::Haptic("UiTick");
+    }
+  }
+  if (side != 0 && jump) StartRoutine(VerifyWallJump(side));
+}
+
+eng::Routine ZQWallTraversal::VerifyWallJump(int side) {
+  co_await eng::NextFrame();
+  Body* b = body.get();
+  if (!b || !b->rb || b->grounded) co_return;
+  const float now = eng::Time::unscaledTime();
+  // Within 0.25 s of the last fallback jump a press only fires the cue.
+  if (now >= nextFallbackJump && b->rb->velocity().y < 0.35f * b->jumpSpeed) {
+    nextFallbackJump = now + 0.25f;
+    const float js = std::max(b->jumpSpeed, 8.0f);
+    b->rb->SetVelocity({-side * js * 0.92f, js});
+    b->stamina = std::max(0.0f, b->stamina - 0.7f);
+  }
+  body_services::Haptic("ControlPressed");
+}
