@@ -34,6 +34,7 @@
 #include "engine/ui/UiText.h"
 #include "player/PlayerCamera.h"
 #include "port/frontend/ZQPortLocaleV106.h"
+#include "port/runtime/ZQAndroidDocumentPicker.h"
 
 std::string ZQAnimatorModeController::L(const std::string& ko, const std::string& en, const std::string& zh,
                                         const std::string& ja) {
@@ -228,6 +229,12 @@ void ZQAnimatorModeController::SampleClip(const eng::AnimationClip* clip) {
   SetStatus(L("동작 미리보기: ", "Motion preview: ", "动作预览：", "モーションプレビュー：") + clip->name);
 }
 
+namespace {
+bool PathFieldEmpty(const std::string& text) {
+  return text.find_first_not_of(" \n\r\t") == std::string::npos;
+}
+}  // namespace
+
 std::string ZQAnimatorModeController::PickedPath(std::string& error) const {
   std::string path = mediaPath ? mediaPath->text() : std::string();
   while (!path.empty() && (path.back() == ' ' || path.back() == '\n' || path.back() == '\r')) path.pop_back();
@@ -246,13 +253,30 @@ std::string ZQAnimatorModeController::PickedPath(std::string& error) const {
   return path;
 }
 
+// A path typed into the media field is taken as it is; with the field empty the document
+// picker asks for the file.
 void ZQAnimatorModeController::PickAudio() {
+  if (mediaPath && PathFieldEmpty(mediaPath->text())) {
+    eng::Handle<ZQAnimatorModeController> self(this);
+    ZQAndroidDocumentPicker::PickAudio(
+        [self](const std::string& path) {
+          if (auto* c = self.get()) c->ImportAudio(path);
+        },
+        [self](const std::string& reason) {
+          if (auto* c = self.get()) c->SetStatus(reason);
+        });
+    return;
+  }
   std::string error;
   const std::string path = PickedPath(error);
   if (path.empty()) {
     SetStatus(error);
     return;
   }
+  ImportAudio(path);
+}
+
+void ZQAnimatorModeController::ImportAudio(const std::string& path) {
   if (!media) return;
   eng::Handle<ZQAnimatorModeController> self(this);
   media->StartRoutine(media->LoadAudio(
@@ -277,12 +301,28 @@ void ZQAnimatorModeController::PickAudio() {
 }
 
 void ZQAnimatorModeController::PickImage(bool asBackground) {
+  if (mediaPath && PathFieldEmpty(mediaPath->text())) {
+    eng::Handle<ZQAnimatorModeController> self(this);
+    ZQAndroidDocumentPicker::PickImage(
+        [self, asBackground](const std::string& path) {
+          if (auto* c = self.get()) c->ImportImage(path, asBackground);
+        },
+        [self](const std::string& reason) {
+          if (auto* c = self.get()) c->SetStatus(reason);
+        });
+    return;
+  }
   std::string error;
   const std::string path = PickedPath(error);
   if (path.empty()) {
     SetStatus(error);
     return;
   }
+  ImportImage(path, asBackground);
+}
+
+void ZQAnimatorModeController::ImportImage(const std::string& path, bool asBackground) {
+  std::string error;
   if (!media) return;
   if (!media->ImportImage(path, asBackground, error)) {
     SetStatus(error);

@@ -153,4 +153,6 @@ class ZQAnimatorModeController : public eng::Component {
   eng::Routine CapturePng();
   eng::Routine RunExport(std::string path);
   std::string PickedPath(std::string& error) const;
+  void ImportAudio(const std::string& path);
+  void ImportImage(const std::string& path, bool asBackground);
 };

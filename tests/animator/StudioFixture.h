@@ -22,6 +22,7 @@
 #include "player/PlayerCamera.h"
 #include "player/PlayerScreensInstaller.h"
 #include "port/frontend/FrontendInstallers.h"
+#include "port/runtime/RuntimeInstallers.h"
 #include "run/ScrollableText.h"
 #include "support/EngineFixture.h"
 #include "world/WorldObjectTemplates.h"
@@ -55,6 +56,7 @@ class StudioTest : public test::EngineTest {
     RegisterMinigameInstallers();
     RegisterPlayerScreens();
     RegisterAnimatorInstallers();
+    RegisterRuntimeInstallers();  // the document picker's screen
     eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
       WorldObjectTemplates::RegisterAll();
       ItemTemplates::RegisterAll();

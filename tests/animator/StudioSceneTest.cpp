@@ -25,6 +25,7 @@
 #include "port/frontend/ZQModeFadeGuard.h"
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "world/WorldGeneration.h"
+#include "port/runtime/ZQAndroidDocumentPicker.h"
 
 namespace {
 
@@ -198,6 +199,15 @@ TEST_F(StudioTest, APendingStudioComesBackAtStartAndExportsEveryFrameAsAnIndexed
   ASSERT_TRUE(Press("▣ Background image"));
   EXPECT_EQ(studio().StatusText(), "Picker returned a missing file: " + picPath + ".missing");
   EXPECT_EQ(studio().data.Project.media.size(), 1u);
+  // With the field empty the document picker asks for the file; what it answers is imported.
+  studio().mediaPath->SetText("");
+  ASSERT_TRUE(Press("▣ Background image"));
+  ASSERT_TRUE(ZQAndroidDocumentPicker::pending) << studio().StatusText();
+  ASSERT_NE(ZQAndroidDocumentPicker::instance, nullptr);
+  ZQAndroidDocumentPicker::instance->OnNativeDocumentPicked("OK|" + ZQAndroidDocumentPicker::Encode(picPath));
+  ASSERT_EQ(studio().data.Project.media.size(), 2u);
+  EXPECT_TRUE(studio().data.Project.media[1].background);
+  EXPECT_EQ(studio().StatusText(), "Background image: poster.png");
 
   studio().ShowTab("Export");
   ASSERT_TRUE(Press("□ Current frame PNG"));
