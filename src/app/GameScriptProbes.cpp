@@ -33,6 +33,7 @@
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
 #include "core/ZQPrefs.h"
+#include "creatures/EndLabScript.h"
 #include "creatures/TraderScript.h"
 #include "player/DeathScreen.h"
 #include "player/PlayerCamera.h"
@@ -479,6 +480,19 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (!label || !label->gameObject()->activeInHierarchy() || label->color.a < 0.05f) return "no alert is shown";
     if (label->text().find(words) == std::string::npos) return "the alert shows \"" + label->text() + "\"";
     return std::nullopt;
+  }
+  if (what == "lab") {
+    if (n != 4) return usage("lab escape|surgery|items|timer OP NUMBER");
+    const EndLabScript* lab = EndLabScript::instance;
+    if (!lab) return "there is no end lab";
+    const PlayerCamera* cam = PlayerCamera::main;
+    const std::optional<float> v = w[1] == "escape"    ? std::optional<float>(lab->doingEscape ? 1.0f : 0.0f)
+                                   : w[1] == "surgery" ? std::optional<float>(lab->canStartSurgery ? 1.0f : 0.0f)
+                                   : w[1] == "items"   ? std::optional<float>(cam && !cam->blockItemUsage ? 1.0f : 0.0f)
+                                   : w[1] == "timer"   ? std::optional<float>(lab->timeLeft)
+                                                       : std::nullopt;
+    if (!v) return "the lab has no " + w[1];
+    return Compare("the lab's " + w[1], *v, w[2], w[3]);
   }
   if (what == "minigame") {
     if (n != 2) return usage("minigame NAME|none");

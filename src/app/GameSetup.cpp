@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "additions/AdditionsInstallers.h"
+#include "animator/AnimatorInstallers.h"
 #include "app/TestScene.h"
 #include "core/CoreInstallers.h"
 #include "core/LocaleInstallers.h"
@@ -99,6 +100,7 @@ eng::RenderSystem* InstallGame(eng::Engine& engine, const AppOptions& opts, int*
   RegisterHapticsInstallers();
   RegisterTutorialInstallers();
   RegisterAdditionsInstallers();
+  RegisterAnimatorInstallers();
   // Object templates of world objects and items (content the game builds in code).
   eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
     WorldObjectTemplates::RegisterAll();

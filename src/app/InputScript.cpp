@@ -64,6 +64,26 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     auto point = [&](size_t i) {
       return rest.size() > i + 1 && Float(rest[i], e.position.x) && Float(rest[i + 1], e.position.y);
     };
+    // "CX CY RADIUS DEGREES_A_FRAME FRAMES" from rest[first], ending the line: one position a frame,
+    // clockwise from the top.
+    auto circle = [&](size_t first, InputEvent::Kind kind) {
+      float cx = 0, cy = 0, r = 0, step = 0;
+      int frames = 0;
+      if (rest.size() != first + 5 || !Float(rest[first], cx) || !Float(rest[first + 1], cy) ||
+          !Float(rest[first + 2], r) || !Float(rest[first + 3], step) || !Int(rest[first + 4], frames) || frames < 1 ||
+          frames > 100000)
+        return false;
+      for (int i = 0; i < frames; ++i) {
+        InputEvent m = e;
+        m.kind = kind;
+        m.frame = e.frame + i;
+        const float a = step * float(i) * 3.14159265f / 180.0f;
+        m.position = {cx + r * std::sin(a), cy + r * std::cos(a)};
+        script.events_.push_back(m);
+      }
+      previous = e.frame + frames - 1;
+      return true;
+    };
     if (action == "key") {
       if (rest.size() != 2 || !key(rest[0]) || (rest[1] != "down" && rest[1] != "up"))
         return fail("key NAME down|up");
@@ -82,20 +102,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       e.words.assign(rest.begin() + 1, rest.end());
     } else if (action == "mouse" && !rest.empty() && rest[0] == "circle") {
       // Expanded here: one pointer position a frame, clockwise from the top.
-      float cx = 0, cy = 0, r = 0, step = 0;
-      int frames = 0;
-      if (rest.size() != 6 || !Float(rest[1], cx) || !Float(rest[2], cy) || !Float(rest[3], r) ||
-          !Float(rest[4], step) || !Int(rest[5], frames) || frames < 1 || frames > 100000)
-        return fail("mouse circle CX CY RADIUS DEGREES_A_FRAME FRAMES");
-      for (int i = 0; i < frames; ++i) {
-        InputEvent m = e;
-        m.kind = InputEvent::Kind::Mouse;
-        m.frame = e.frame + i;
-        float a = step * float(i) * 3.14159265f / 180.0f;
-        m.position = {cx + r * std::sin(a), cy + r * std::cos(a)};
-        script.events_.push_back(m);
-      }
-      previous = e.frame + frames - 1;
+      if (!circle(1, InputEvent::Kind::Mouse)) return fail("mouse circle CX CY RADIUS DEGREES_A_FRAME FRAMES");
       continue;
     } else if (action == "mouse") {
       if (rest.size() != 2 || !point(0)) return fail("mouse X Y");
@@ -119,21 +126,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       } else if (rest[1] == "end" && rest.size() == 2) {
         e.kind = InputEvent::Kind::TouchEnd;
       } else if (rest[1] == "circle") {
-        // Expanded here: the finger moves one position a frame, clockwise from the top.
-        float cx = 0, cy = 0, r = 0, step = 0;
-        int frames = 0;
-        if (rest.size() != 7 || !Float(rest[2], cx) || !Float(rest[3], cy) || !Float(rest[4], r) ||
-            !Float(rest[5], step) || !Int(rest[6], frames) || frames < 1 || frames > 100000)
-          return fail(usage);
-        for (int i = 0; i < frames; ++i) {
-          InputEvent m = e;
-          m.kind = InputEvent::Kind::TouchMove;
-          m.frame = e.frame + i;
-          float a = step * float(i) * 3.14159265f / 180.0f;
-          m.position = {cx + r * std::sin(a), cy + r * std::cos(a)};
-          script.events_.push_back(m);
-        }
-        previous = e.frame + frames - 1;
+        if (!circle(2, InputEvent::Kind::TouchMove)) return fail(usage);
         continue;
       } else {
         return fail(usage);

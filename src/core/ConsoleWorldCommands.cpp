@@ -156,10 +156,11 @@ void Teleport(const Args& a) {
 void SkipLayer(const Args& a) {
   WorldGeneration& w = World();
   const int index = a.size() > 1 ? ParseInt(a[1]) : w.biomeDepth + 1;
-  w.biomeDepth = index - 1;
-  w.StartRoutine(w.RegenerateWorld(false));
+  // Checked before the world changes: a refused index leaves the layer as it was.
   if (index < 0 || index >= static_cast<int>(w.biomeTitles.size()))
     throw CommandError("Index was out of range. Must be non-negative and less than the size of the list.");
+  w.biomeDepth = index - 1;
+  w.StartRoutine(w.RegenerateWorld(false));
   Log("Going to layer " + std::to_string(index) + " (" + w.biomeTitles[static_cast<size_t>(index)] + ").");
 }
 

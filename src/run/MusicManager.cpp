@@ -6,6 +6,7 @@
 
 #include "body/Body.h"
 #include "body/BodyServices.h"
+#include "body/SelfHarmer.h"
 #include "core/ConsoleScript.h"
 #include "core/Setting.h"
 #include "core/Settings.h"
@@ -327,7 +328,7 @@ void MusicManager::Update() {
     eng::AudioSource* cave = WorldGeneration::world->caveAudio;
     cave->volume = eng::mathf::MoveTowards(cave->volume, caveTarget, 0.1f * dt);
   }
-  StepMusicVolume();
+  StepMusicVolume(b);
   StepSadness(b);
   ZQMixerSafe::SetFloat(mixer, "Volume", PlayerCamera::main ? PlayerCamera::main->muteTimeVolume() : 0.0f);
   StepCritical(b);
@@ -381,9 +382,11 @@ void MusicManager::StepDrones(Body* b, float dt) {
   maxDroneAmount = loudest / (droneVolume <= 0.01f ? 9999999.0f : droneVolume);
 }
 
-void MusicManager::StepMusicVolume() {
-  // The self-harm stillness fade waits for the self-harm component (g stays 1 until then).
-  const float g = 1;
+void MusicManager::StepMusicVolume(const Body* b) {
+  // A body that has sat still in low mood for over 20 s hears the music fade out by 30 s.
+  float g = 1;
+  const float still = b && b->harmer ? b->harmer->timeWasStill : 0.0f;
+  if (still > 20) g = std::clamp((30 - still) * 0.1f, 0.0f, 1.0f);
   source->volume = cutsceneVolMult * origVolume * g * (1 - 0.85f * maxDroneAmount);
 }
 

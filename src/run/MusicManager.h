@@ -99,7 +99,7 @@ class MusicManager : public eng::Component {
   void StepCutoff(Body* b, float dt);
   void StepDyingAndDeath(Body* b, bool multiplayerDeath);
   void StepDrones(Body* b, float dt);
-  void StepMusicVolume();
+  void StepMusicVolume(const Body* b);
   void StepSadness(Body* b);
   void StepCritical(Body* b);
   void EnsureDroneClip(size_t i);

@@ -149,11 +149,25 @@ TEST_F(BlueHeartTest, InAnEndlessRunTheHeartSendsTheRunBackWithARemarkByLoop) {
   EXPECT_FALSE(body->hasCargo);
   EXPECT_EQ(world->endlessLoops, 5);
   EXPECT_EQ(music->cutsceneVolMult, 1);  // a new loop starts with its music
+  EXPECT_FALSE(ZQAchievements::Has("ROUNDANDROUNDWEGO"));  // only the second loop grants it
   EXPECT_LT(world->biomeDepth, 2);  // back to the top: the next layer is the first
   step(60 * 13);
   bool defaultRemark = false;
   for (const std::string& l : Locale::GetCharacter("endlessloopdefault")) defaultRemark |= talker->currentString == l;
   EXPECT_TRUE(defaultRemark) << talker->currentString;
+}
+
+TEST_F(BlueHeartTest, TheSecondEndlessLoopGrantsItsAchievement) {
+  WorldGeneration::runSettings["endless"] = RunSettingValue{true};
+  world->endlessLoops = 1;
+  world->biomeDepth = 9;
+  BlueHeart* heart = Heart({3, 0});
+  ASSERT_NE(heart, nullptr);
+  step(1);
+  ASSERT_TRUE(heart->cutsceneStarted);
+  PlayCutscene();
+  EXPECT_EQ(world->endlessLoops, 2);
+  EXPECT_TRUE(ZQAchievements::Has("ROUNDANDROUNDWEGO"));
 }
 
 TEST_F(BlueHeartTest, TheTerminalTakesItsSampleFromOneContainerAndOpensTheDoorsNearIt) {

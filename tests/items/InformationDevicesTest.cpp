@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "additions/ZQAchievements.h"
 #include "core/ConsoleScript.h"
 #include "core/ZQConsoleLogSink.h"
 #include "core/ZQInput.h"
@@ -91,6 +92,7 @@ TEST_F(InformationDevicesTest, ReadingAPdaTeachesOnceAndSlowsTimeWhileTheNoteIsO
   EXPECT_TRUE(ScrollableText::textExists());
   EXPECT_EQ(cam->curTimeScale, PlayerCamera::SpeedType::Slowmo);
   EXPECT_GT(body->skills.expINT, exp);
+  EXPECT_TRUE(ZQAchievements::Has("READINGCOMPREHENSION"));
   ScrollableText::ForceClose();
   step(3);
   EXPECT_EQ(cam->curTimeScale, PlayerCamera::SpeedType::Normal);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "body/SelfHarmer.h"
 #include "core/Settings.h"
 #include "core/Setting.h"
 #include "core/ZQPrefs.h"
@@ -117,6 +118,23 @@ TEST_F(MusicManagerTest, DronesFadeInDuckAndMuffleTheMusic) {
   EXPECT_FLOAT_EQ(music().maxDroneAmount, 0);
   EXPECT_FALSE(DronePlays(2));
   EXPECT_NEAR(music().source->volume, music().origVolume, 1e-4);
+}
+
+TEST_F(MusicManagerTest, SittingStillInLowMoodFadesTheMusicBetweenTwentyAndThirtySeconds) {
+  Boot();
+  ZQMusicVolumeController::SetVolume01(1);
+  SettleCalm();
+  ASSERT_NE(body().harmer, nullptr);
+  struct Case {
+    float still, gain;
+  } cases[] = {{10, 1}, {20, 1}, {25, 0.5f}, {29, 0.1f}, {35, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.still);
+    Calm();
+    body().harmer->timeWasStill = c.still;
+    music().Update();  // the volume step alone, before the meter moves on
+    EXPECT_NEAR(music().source->volume, music().origVolume * c.gain, 0.02f);
+  }
 }
 
 TEST_F(MusicManagerTest, SilentDronesDoNotDuckAndUnconsciousnessMuffles) {

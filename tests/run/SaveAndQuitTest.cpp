@@ -39,4 +39,18 @@ TEST_F(SaveAndQuitTest, SavesTheCurrentLayerOrKeepsTheGameWhenTheSaveFails) {
   EXPECT_EQ(savedRecord()["biome"], 3);
 }
 
+TEST_F(SaveAndQuitTest, ASkipToALayerOutOfRangeIsRefusedAndLeavesTheLayer) {
+  step(1);
+  ASSERT_NE(ConsoleScript::instance, nullptr);
+  SteamManager::disableAchievements = true;
+  world->biomeDepth = 3;
+  const bool wasGenerating = world->generatingWorld;
+  for (const char* line : {"skiplayer 99", "skiplayer -1"}) {
+    ConsoleScript::ExecuteCommand(line);
+    EXPECT_NE(Said().find("Index was out of range"), std::string::npos) << line << ": " << Said();
+    EXPECT_EQ(world->biomeDepth, 3) << line;
+    EXPECT_EQ(world->generatingWorld, wasGenerating) << line;
+  }
+}
+
 }  // namespace

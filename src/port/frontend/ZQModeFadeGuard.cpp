@@ -1,5 +1,6 @@
 #include "port/frontend/ZQModeFadeGuard.h"
 
+#include "animator/ZQAnimatorModeState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
@@ -49,7 +50,7 @@ bool ZQSpecialModeFadeGuard::IsPlazaPlayable() {
   return rt && rt->IsRunning() && rt->HasLocalBody() && !rt->IsLoading();
 }
 
-bool ZQSpecialModeFadeGuard::SpecialModeActive() { return ZQMultiplayerState::IsPlaza(); }
+bool ZQSpecialModeFadeGuard::SpecialModeActive() { return ZQMultiplayerState::IsPlaza() || ZQAnimatorModeState::Active; }
 
 void ZQSpecialModeFadeGuard::Clear(eng::ui::Graphic* g) {
   if (!g) return;
@@ -85,7 +86,8 @@ eng::Routine ZQSpecialModeFadeGuard::Release() {
   entered = eng::Time::unscaledTime();
   while (eng::Time::unscaledTime() - entered <= kWindow) {
     if (SpecialModeActive() && PlayerCamera::main && PlayerCamera::main->body) {
-      const bool ready = IsPlazaPlayable() || eng::Time::unscaledTime() - entered > kReadyAfter;
+      const bool ready = IsPlazaPlayable() || ZQAnimatorModeState::StudioReady ||
+                         eng::Time::unscaledTime() - entered > kReadyAfter;
       if (ready) {
         ForceRelease();
         ++releases;

@@ -1,0 +1,3 @@
+#pragma once
+// The animator studio's load-time installers.
+void RegisterAnimatorInstallers();
