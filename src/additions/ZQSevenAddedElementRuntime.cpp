@@ -22,8 +22,8 @@
 
 ZQSevenAddedElementRuntime* ZQSevenAddedElementRuntime::instance = nullptr;
 
-const std::vector<ZQSevenAddedElementRuntime::BackfillSpec>& ZQSevenAddedElementRuntime::Backfill() {
-  static const std::vector<BackfillSpec> specs = {
+const std::vector<ZQSevenAddedElementRuntime::BackfillRow>& ZQSevenAddedElementRuntime::Backfill() {
+  static const std::vector<BackfillRow> rows = {
       {{"grabberplant", "grabber plant"}},
       {{"gunmine", "gun mine"}},
       {{"bounceshroom", "bounce shroom"}},
@@ -32,7 +32,7 @@ const std::vector<ZQSevenAddedElementRuntime::BackfillSpec>& ZQSevenAddedElement
       {{"thornbackelder", "elderthornback", "elder thornback"}},
       {{"scrapeater", "scrap eater"}},
       {{"xaloris"}}};
-  return specs;
+  return rows;
 }
 
 void ZQSevenAddedElementRuntime::Install() {
@@ -104,10 +104,10 @@ eng::Routine ZQSevenAddedElementRuntime::BackfillAfterGeneration(int generation)
     co_return;
   Body* body = eng::Engine::FindObjectOfType<Body>();
   if (!body) co_return;
-  const auto& specs = Backfill();
-  for (size_t i = 0; i < specs.size(); ++i) {
+  const auto& rows = Backfill();
+  for (size_t i = 0; i < rows.size(); ++i) {
     if (generation != sceneGeneration) co_return;
-    const std::string path = ZQSevenAddedElements::FindPrefab(specs[i].aliases);
+    const std::string path = ZQSevenAddedElements::FindPrefab(rows[i].aliases);
     if (path.empty()) continue;
     const std::string name = ZQSevenAddedElements::TemplateName(path);
     if (SceneAlreadyContains(name)) continue;

@@ -16,12 +16,12 @@ namespace eng { class GameObject; }
 
 class ZQSevenAddedElementRuntime : public eng::Component {
  public:
-  struct BackfillSpec {
+  struct BackfillRow {
     std::vector<std::string> aliases;
   };
   static constexpr const char* ObjectName = "ZQ 7.0 Added Element Runtime";
   static constexpr float Deadline = 45;
-  static const std::vector<BackfillSpec>& Backfill();
+  static const std::vector<BackfillRow>& Backfill();
   static ZQSevenAddedElementRuntime* instance;
   int sceneGeneration = 0;
 
