@@ -347,7 +347,8 @@ eng::GameObject* ZQBuilderMode::SpawnFromNetwork(const std::string& key, float x
   if (ZQBuilderDummy::IsDummyKey(key)) {
     go = ZQBuilderDummy::Spawn(key, {x, y}, rotation);
   } else if (ZQSevenMinigameItemsBootstrap::IsKnown(key)) {
-    go = Utils::Create(eng::ToLower(key), x, y);
+    Item* item = ZQSevenMinigameItemsBootstrap::Spawn(eng::ToLower(key), {x, y});  // the catalogue's spelling
+    go = item ? item->gameObject() : nullptr;
     templateName = eng::ToLower(key);
   } else {
     const std::string path = FindResourcePrefab(key);
@@ -440,7 +441,11 @@ void ZQBuilderMode::UseEntry(const Entry* entry) {
     intoSlot(ZQTealmarkBootstrap::SpawnTealmark(beside));
     return;
   }
-  if (eng::EqualsIgnoreCase(entry->Key, "metalpipe") || ZQSevenMinigameItemsBootstrap::IsKnown(entry->Key)) {
+  if (ZQSevenMinigameItemsBootstrap::IsKnown(entry->Key)) {
+    intoSlot(ZQSevenMinigameItemsBootstrap::Spawn(eng::ToLower(entry->Key), beside));
+    return;
+  }
+  if (eng::EqualsIgnoreCase(entry->Key, "metalpipe")) {
     eng::GameObject* go = Utils::Create(eng::ToLower(entry->Key), beside.x, beside.y);
     intoSlot(go ? go->GetComponent<Item>() : nullptr);
     return;

@@ -34,6 +34,7 @@
 #include "multiplayer/sync/SyncRig.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "world/BuildingEntity.h"
+#include "items/Item.h"
 
 namespace {
 
@@ -236,6 +237,16 @@ TEST_F(BuilderTest, PlacementsGoThroughTheHostAndEveryDeviceMakesTheSameObject) 
   X::HandleClientMessage("BSP|zqtestcrate|2|1|0|dup");
   X::HandleClientMessage("BSP|nothingofthatname|2|1|0|x");
   EXPECT_EQ(Placed().size(), 5u);
+  // The port's minigame devices are made by their own bootstrap: the catalogue id, a fresh condition.
+  X::HandleClientMessage("BSP|AED|3|1|0|aed1");
+  ASSERT_EQ(Placed().size(), 6u);
+  Item* aed = nullptr;
+  for (ZQBuilderPlaced* p : Placed())
+    if (p->networkId == "aed1") aed = p->GetComponent<Item>();
+  ASSERT_NE(aed, nullptr);
+  EXPECT_EQ(aed->id, "aed");
+  EXPECT_EQ(aed->condition, 1);
+  EXPECT_TRUE(B::RemoveLocalById("aed1"));
   EXPECT_TRUE(B::RemoveLocalById("dup"));
   EXPECT_TRUE(B::RemoveLocalById("dup"));
   EXPECT_FALSE(B::RemoveLocalById("dup"));
