@@ -139,8 +139,8 @@ const StructureTemplate* StructureTemplates::Get(const std::string& path) {
   if (auto it = c.find(key); it != c.end()) return it->second.get();
   std::string file = key;
   std::replace(file.begin(), file.end(), '/', '_');
-  // The end lab's file drops the folder prefix.
-  if (file == "special_endlab") file = "endlab";
+  // Structures of the "Special" folder drop the folder in their file names.
+  if (file.rfind("special_", 0) == 0) file = file.substr(8);
   auto p = eng::Files::SafeJoin(eng::Files::AssetsDir(), std::string(kFolder) + "/" + file + ".json");
   auto text = p ? eng::Files::ReadText(*p, 1u << 20) : std::nullopt;
   std::string err = "missing";
