@@ -2,37 +2,21 @@
 // the scientist starts the escape, the lab's anaesthetic allows the surgery and
 // the surgical device opens it. The screenshots and the log stay in the build
 // folder's "end-lab".
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+
+#include "app/ScriptedRun.h"
 
 namespace {
 
-std::string Read(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST(EndLabRunTest, TheEscapeFromTheEndLabReachesTheCargoSurgery) {
-  const std::filesystem::path out = std::filesystem::path(VESSRIN_BUILD_DIR) / "end-lab";
-  std::filesystem::remove_all(out);
-  std::filesystem::create_directories(out / "data");
-  std::ofstream(out / "data" / "prefs.json")
-      << R"({"ints":{"didbasiccourse":1,"ZQSevenTutorialBasicDone":1},"floats":{},"strings":{}})" << "\n";
-  const std::string cmd = "cd " + out.string() + " && " + VESSRIN_BINARY +
-                          " --headless --seed 7 --data-dir data --frames 9000 --input-script " + VESSRIN_SOURCE_DIR +
-                          "/tests/app/end-lab.txt --script-log end-lab.log > end-lab.out 2>&1";
-  const int rc = std::system(cmd.c_str());
-  const std::string log = Read(out / "end-lab.log");
-  ASSERT_TRUE(WIFEXITED(rc));
-  EXPECT_EQ(WEXITSTATUS(rc), 0) << log << Read(out / "end-lab.out").substr(0, 4000);
+  const apptest::ScriptedRun run = apptest::PlayScript("end-lab", "end-lab.txt", "end-lab", 9000);
+  const std::filesystem::path& out = run.dir;
+  const std::string& log = run.log;
+  ASSERT_TRUE(run.exited());
+  EXPECT_EQ(run.status(), 0) << log << run.out;
   EXPECT_EQ(log.find("FAIL"), std::string::npos) << log;
   for (const char* line : {"ok: layer 11", "ok: lab escape == 1", "ok: lab surgery == 1", "ok: minigame CargoMinigame"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;

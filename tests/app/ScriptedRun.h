@@ -1,0 +1,48 @@
+#pragma once
+// One headless start of the real executable playing a script of tests/app, as a
+// player who has done the basic course (the menu lets a new run start). The run's
+// folder, log and output stay in the build folder under `folder`.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace apptest {
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct ScriptedRun {
+  std::filesystem::path dir;
+  int rc = -1;
+  std::string log, out;
+  bool exited() const { return WIFEXITED(rc); }
+  int status() const { return WEXITSTATUS(rc); }
+};
+
+// Plays tests/app/<script> for at most `frames` frames; the log is <name>.log.
+inline ScriptedRun PlayScript(const std::string& folder, const std::string& script, const std::string& name,
+                              int frames) {
+  ScriptedRun r;
+  r.dir = std::filesystem::path(VESSRIN_BUILD_DIR) / folder;
+  std::filesystem::remove_all(r.dir);
+  std::filesystem::create_directories(r.dir / "data");
+  std::ofstream(r.dir / "data" / "prefs.json")
+      << R"({"ints":{"didbasiccourse":1,"ZQSevenTutorialBasicDone":1},"floats":{},"strings":{}})" << "\n";
+  const std::string cmd = "cd " + r.dir.string() + " && " + VESSRIN_BINARY + " --headless --seed 7 --data-dir data --frames " +
+                          std::to_string(frames) + " --input-script " + VESSRIN_SOURCE_DIR + "/tests/app/" + script +
+                          " --script-log " + name + ".log > " + name + ".out 2>&1";
+  r.rc = std::system(cmd.c_str());
+  r.log = ReadFile(r.dir / (name + ".log"));
+  r.out = ReadFile(r.dir / (name + ".out")).substr(0, 4000);
+  return r;
+}
+
+}  // namespace apptest
