@@ -13,6 +13,7 @@
 #include "core/Locale.h"
 #include "core/Sound.h"
 #include "core/Utils.h"
+#include "creatures/Observer.h"
 #include "creatures/Talker.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -321,6 +322,7 @@ eng::Routine SelfHarmer::GunSuicide(Item* gunItem) {
   }
   b.eyeCloseTime = 2;
   if (b.talker) b.talker->Talk("...", nullptr, true, false);
+  if (Observer::main) Observer::main->GunSuicide();
   co_await eng::WaitSeconds(1);
   const bool fired = held();
   const bool inActiveHand = fired && b.GetItem(b.handSlot) == gun.get();

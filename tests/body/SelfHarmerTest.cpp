@@ -8,6 +8,7 @@
 #include "body/BodyServices.h"
 #include "body/SelfHarmer.h"
 #include "body/Vomiter.h"
+#include "creatures/Observer.h"
 #include "engine/audio/AudioSource.h"
 #include "items/GunScript.h"
 #include "items/InventorySlot.h"
@@ -178,6 +179,9 @@ TEST_F(SelfHarmerTest, AGunInAPackIsTakenIntoTheActiveHandAndFired) {
   body->handSlot = 0;
   body->PickUpItem(other, 0, true);
   step(1);
+  auto* watcher = eng::GameObject::Create("Observer")->AddComponent<Observer>();
+  step(1);
+  const float far = watcher->distance;
   body->happiness = -95;
   h->AttemptHarm();
   EXPECT_EQ(body->GetItem(0), gun);
@@ -188,7 +192,10 @@ TEST_F(SelfHarmerTest, AGunInAPackIsTakenIntoTheActiveHandAndFired) {
   auto* g = gun->GetComponent<GunScript>();
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->roundInChamber, GunScript::Round);
-  simulate(3.1f);
+  simulate(2.1f);
+  EXPECT_LT(watcher->distance, far);  // the watcher comes close before the shot
+  EXPECT_LT(watcher->distance, 10);
+  simulate(1.0f);
   EXPECT_NE(g->roundInChamber, GunScript::Round);  // fired
   EXPECT_FALSE(body->forceNoMovement);
 }
