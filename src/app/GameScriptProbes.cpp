@@ -27,6 +27,7 @@
 #include "items/InvButton.h"
 #include "items/InventorySlot.h"
 #include "items/Item.h"
+#include "minigames/CargoMinigame.h"
 #include "minigames/Minigame.h"
 #include "minigames/MinigameBase.h"
 #include "player/GlobalDark.h"
@@ -213,6 +214,15 @@ eng::GameObject* ShownText(const std::string& words) {
   return nullptr;
 }
 
+}  // namespace
+
+namespace {
+// The stage of the running cargo operation, -1 without one.
+float CargoStage() {
+  MinigameBase* host = MinigameBase::main;
+  const auto* cargo = host && host->running() ? dynamic_cast<const CargoMinigame*>(host->currentMinigame.get()) : nullptr;
+  return cargo ? static_cast<float>(cargo->stage) : -1.0f;
+}
 }  // namespace
 
 void GameScriptProbes::Observe() {
@@ -482,7 +492,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return std::nullopt;
   }
   if (what == "lab") {
-    if (n != 4) return usage("lab escape|surgery|items|timer OP NUMBER");
+    if (n != 4) return usage("lab escape|surgery|items|timer|stage OP NUMBER");
     const EndLabScript* lab = EndLabScript::instance;
     if (!lab) return "there is no end lab";
     const PlayerCamera* cam = PlayerCamera::main;
@@ -490,6 +500,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
                                    : w[1] == "surgery" ? std::optional<float>(lab->canStartSurgery ? 1.0f : 0.0f)
                                    : w[1] == "items"   ? std::optional<float>(cam && !cam->blockItemUsage ? 1.0f : 0.0f)
                                    : w[1] == "timer"   ? std::optional<float>(lab->timeLeft)
+                                   : w[1] == "stage"   ? std::optional<float>(CargoStage())
                                                        : std::nullopt;
     if (!v) return "the lab has no " + w[1];
     return Compare("the lab's " + w[1], *v, w[2], w[3]);
@@ -539,6 +550,20 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
     if (eng::GameObject* go = ShownText(words)) return CentreOf(go, why);
     *why = "no shown text with \"" + words + "\"";
     return std::nullopt;
+  }
+  if (what == "minigame") {
+    // A point of the running minigame's screen, in its window units from the centre.
+    float x = 0, y = 0;
+    if (w.size() != 3 || !Number(w[1], x) || !Number(w[2], y)) {
+      *why = "use: minigame X Y";
+      return std::nullopt;
+    }
+    MinigameBase* host = MinigameBase::main;
+    if (!host || !host->running()) {
+      *why = "no minigame runs";
+      return std::nullopt;
+    }
+    return host->WindowToScreen({x, y});
   }
   Body* body = PlayerBody();
   auto pos = PlayerPos();

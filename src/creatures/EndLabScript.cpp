@@ -123,9 +123,9 @@ eng::Routine EndLabScript::ScientistCutscene() {
   SayPlayer("labenter");
   co_await eng::WaitUntil([this] { return BodyPos().x < At({kEntryX, 0}).x; });
   const std::string subject = std::to_string(SaveSystem::characterDetails[2]);
-  SayOther(scientistTalker, ReplaceAll(Locale::GetOther("endsc1"), "<>", subject));
+  SayOther(scientistTalker.get(), ReplaceAll(Locale::GetOther("endsc1"), "<>", subject));
   co_await eng::WaitRealSeconds(3);
-  SayOther(scientistTalker, ReplaceAll(Locale::GetOther("endsc2"), "<>", subject));
+  SayOther(scientistTalker.get(), ReplaceAll(Locale::GetOther("endsc2"), "<>", subject));
   scientistAnimType = 0;
   auto scientistDone = [this] { return !scientistTalker || scientistTalker->FinishedTalking(); };
   auto playerDone = [] {
@@ -138,7 +138,7 @@ eng::Routine EndLabScript::ScientistCutscene() {
   const int poses[] = {-1, 1, -1, -1, 0, 1};
   for (int i = 3; i <= 8; ++i) {
     if (poses[i - 3] >= 0) scientistAnimType = poses[i - 3];
-    SayOther(scientistTalker, Locale::GetOther("endsc" + std::to_string(i)));
+    SayOther(scientistTalker.get(), Locale::GetOther("endsc" + std::to_string(i)));
     co_await eng::WaitUntil(scientistDone);
   }
   co_await eng::WaitRealSeconds(1);
@@ -149,7 +149,7 @@ eng::Routine EndLabScript::ScientistCutscene() {
   SayPlayer(unchipped ? "labthink2" : "labthink2chip");
   co_await eng::WaitUntil(playerDone);
   co_await eng::WaitRealSeconds(5);
-  SayOther(scientistTalker, Locale::GetOther("endsc9"));
+  SayOther(scientistTalker.get(), Locale::GetOther("endsc9"));
   co_await eng::WaitUntil(scientistDone);
   float timer = 0;
   lateLine = kLateLineFirst;
@@ -159,7 +159,7 @@ eng::Routine EndLabScript::ScientistCutscene() {
       Body* b = PlayerBody();
       Item* gun = nullptr;
       if (unchipped && b && b->FindByTagThorough("gun", gun)) thoughtUi = Locale::GetOther("endsctip");
-      SayOther(scientistTalker, Locale::GetOther("endsc" + std::to_string(lateLine)));
+      SayOther(scientistTalker.get(), Locale::GetOther("endsc" + std::to_string(lateLine)));
       timer = 0;
       ++lateLine;
     }
@@ -204,7 +204,7 @@ void EndLabScript::BeginEscapeSequence() {
 
 eng::Routine EndLabScript::EscapeSequence() {
   co_await eng::WaitSeconds(5);
-  SayOther(announcer, Locale::GetOther("escapealert"));
+  SayOther(announcer.get(), Locale::GetOther("escapealert"));
   co_await eng::WaitUntil([this] { return eng::Vector2::Distance(BodyPos(), At(kEscapeDoor)) < 2; });
   Fade();
   co_await eng::WaitUntil(FadeDone);

@@ -38,32 +38,32 @@ class EndLabScript : public eng::Component {
   static constexpr float kWalkX = 140, kDoorX = 150, kOutY = 2.5f, kOutMaxX = 170;
   static EndLabScript* instance;
 
-  eng::GameObject* turret = nullptr;  // the ceiling turret switched on during the escape
-  eng::SpriteRenderer* scientist = nullptr;
-  Talker* scientistTalker = nullptr;
+  eng::Handle<eng::GameObject> turret;  // the ceiling turret switched on during the escape
+  eng::Handle<eng::SpriteRenderer> scientist;
+  eng::Handle<Talker> scientistTalker;
   std::vector<eng::SpritePtr> scientistSprites;
   int scientistAnimType = 0;
   eng::RoutineHandle scientistCoroutine{}, escapeCoroutine{};
   bool doingEscape = false;
   float timeSinceEscape = 0;
-  std::vector<eng::Light2D*> lights;
-  Talker* announcer = nullptr;
+  std::vector<eng::Handle<eng::Light2D>> lights;  // a lamp may be shot out
+  eng::Handle<Talker> announcer;
   std::string announcerUi, thoughtUi;  // drawn by the lab's screen texts
   eng::Color thoughtColor{1, 0, 0, 0.25f};
   eng::Color timerColor{1, 0, 0, 0};
   bool timerShown = false;
   std::string timerUi;
   int lightIndex = 0;
-  GuardSpawner* endGuardSpawner = nullptr;
-  WaterContainerItem* injector = nullptr;
+  eng::Handle<GuardSpawner> endGuardSpawner;
+  eng::Handle<WaterContainerItem> injector;
   bool doTimer = false;
   float timeLeft = 60.75f;
-  eng::GameObject* surgicalDevice = nullptr;
+  eng::Handle<eng::GameObject> surgicalDevice;  // the lab's objects can be destroyed
   bool canStartSurgery = false;
-  eng::GameObject* removedHeart = nullptr;
-  eng::GameObject* exitDoor = nullptr;  // held by its joint until the player runs into it
+  eng::Handle<eng::GameObject> removedHeart;
+  eng::Handle<eng::GameObject> exitDoor;  // held by its joint until the player runs into it
   bool doorJointIntact = true;
-  CosmeticDoor* surgeryDoor = nullptr;
+  eng::Handle<CosmeticDoor> surgeryDoor;
   eng::AnimationCurve timerTransparency;
   eng::Vector2 exitPoint{};
   bool scientistShot = false;

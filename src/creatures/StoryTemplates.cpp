@@ -135,7 +135,9 @@ eng::GameObject* BuildEndLab(const eng::TemplateContext& ctx) {
   devCol->SetSize({1.75f, 1.6f});
   devCol->SetOffset({0, 0.8f});
   devCol->SetTrigger(true);
-  device->AddComponent<BuildingEntity>(1000)->id = "surgicaldevice";
+  auto* deviceEntity = device->AddComponent<BuildingEntity>(1000);
+  deviceEntity->id = "surgicaldevice";
+  deviceEntity->indestructible = true;  // the guards' fire must not leave the cargo in for good
   device->AddComponent<UsableObject>();
   s->surgicalDevice = device;
   s->removedHeart = Prop(lab, "RemovedCargo", {119, 0}, TrayPicture(), 2);

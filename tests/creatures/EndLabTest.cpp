@@ -17,7 +17,9 @@
 #include "engine/render/Light2D.h"
 #include "items/GunShot.h"
 #include "items/ItemsFixture.h"
+#include "minigames/SurgicalDeviceBehavior.h"
 #include "run/ScrollableText.h"
+#include "world/BuildingEntity.h"
 
 namespace {
 
@@ -74,6 +76,17 @@ TEST_F(EndLabTest, AShotAtTheScientistStartsTheEscapeOnce) {
   EXPECT_EQ(lab->escapeCoroutine, first);
 }
 
+TEST_F(EndLabTest, GunfireCannotBreakTheSurgicalDevice) {
+  // Guards shoot past the player during the escape; a broken device would leave the cargo in for good.
+  ASSERT_TRUE(lab->surgicalDevice);
+  auto* entity = lab->surgicalDevice->GetComponent<BuildingEntity>();
+  ASSERT_NE(entity, nullptr);
+  entity->SetHealth(0);
+  step(2);
+  ASSERT_TRUE(lab->surgicalDevice);
+  EXPECT_NE(lab->surgicalDevice->GetComponent<SurgicalDeviceBehavior>(), nullptr);
+}
+
 TEST_F(EndLabTest, TheCountdownStopsAtZeroAndOpensTheGuardDoorForFive) {
   lab->doTimer = true;
   lab->timeLeft = 0.5f;
@@ -85,10 +98,10 @@ TEST_F(EndLabTest, TheCountdownStopsAtZeroAndOpensTheGuardDoorForFive) {
 }
 
 TEST_F(EndLabTest, TheLampsGoBlackThenPulseRedFourAtATime) {
-  for (auto* l : lab->lights) l->color = {1, 1, 1, 1};
+  for (auto& l : lab->lights) l->color = {1, 1, 1, 1};
   lab->SetLightsColor({0, 0, 0, 1});
   int black = 0;
-  for (auto* l : lab->lights) black += l->color.r == 0 ? 1 : 0;
+  for (auto& l : lab->lights) black += l->color.r == 0 ? 1 : 0;
   EXPECT_EQ(black, 4);
   EXPECT_EQ(lab->lightIndex, 4);
   lab->SetLightsColor({0, 0, 0, 1});
@@ -96,7 +109,7 @@ TEST_F(EndLabTest, TheLampsGoBlackThenPulseRedFourAtATime) {
   EXPECT_EQ(lab->lightIndex, 0);
   ShootScientist();
   step(60 * 7);
-  for (auto* l : lab->lights) {
+  for (auto& l : lab->lights) {
     EXPECT_GT(l->color.r, 0.15f);
     EXPECT_FLOAT_EQ(l->color.g, 0);
   }
