@@ -31,8 +31,12 @@ eng::Routine Deliver(std::string id, bool toBody, eng::Vector2 pos) {
   TutorialHandler* t = TutorialHandler::main;
   if (!t) co_return;
   t->objectToCreate = id;
-  co_await eng::WaitUntil([] { return !TutorialHandler::main || TutorialHandler::main->grabInfo.transform; });
-  if (!(t = TutorialHandler::main)) co_return;
+  // An object the dispenser cannot make is dropped from the order, not waited for.
+  co_await eng::WaitUntil([] {
+    TutorialHandler* h = TutorialHandler::main;
+    return !h || h->grabInfo.transform || h->objectToCreate.empty();
+  });
+  if (!(t = TutorialHandler::main) || !t->grabInfo.transform) co_return;
   t->handPos.y -= 15;
   co_await eng::WaitUntil([] { return !TutorialHandler::main || TutorialHandler::main->ClawAtTarget(); });
   if (!(t = TutorialHandler::main)) co_return;

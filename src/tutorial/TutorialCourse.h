@@ -39,19 +39,6 @@ class TutorialCourse : public eng::Component {
   void LogStep(int n) const;
 };
 
-// One thing to put into a course's scene.
-struct SceneEntity {
-  bool isEntity = false;
-  std::string id;
-  eng::Vector2 pos{};
-  std::string entityLiquid;
-  int32_t liquidTileId = 0;
-  SceneEntity() = default;
-  SceneEntity(std::string id_, eng::Vector2 pos_) : isEntity(true), id(std::move(id_)), pos(pos_) {}
-  SceneEntity(std::string liquid, eng::Vector2 pos_, int32_t tile)
-      : entityLiquid(std::move(liquid)), pos(pos_), liquidTileId(tile) {}
-};
-
 // A usable button whose use runs its reset listeners (the crafting course's reset).
 class TutorialCraftButtonBehaviour : public eng::Component {
  public:

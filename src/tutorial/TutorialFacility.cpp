@@ -36,6 +36,7 @@
 #include "engine/ui/UiText.h"
 #include "player/Climbable.h"
 #include "tutorial/BasicCourse.h"
+#include "tutorial/CraftingCourse.h"
 #include "tutorial/EscapeCourse.h"
 #include "tutorial/FirstAidCourse.h"
 #include "tutorial/MovementCourse.h"
@@ -346,6 +347,9 @@ void RegisterAll() {
                                       [](GameObject* go) { return go->AddComponent<FirstAidCourse>(); });
   TutorialHandler::RegisterCourseType(SandboxCourse::kTypeName,
                                       [](GameObject* go) { return go->AddComponent<SandboxCourse>(); });
+  TutorialHandler::RegisterCourseType(CraftingCourse::kTypeName,
+                                      [](GameObject* go) { return go->AddComponent<CraftingCourse>(); });
+  CraftingCourse::RegisterTemplates();
 }
 }  // namespace tutorial_facility
 

@@ -5,6 +5,9 @@
 #include "core/CoreInstallers.h"
 #include "core/LocaleInstallers.h"
 #include "core/ZQPrefs.h"
+#include "creatures/CreatureTemplates.h"
+#include "creatures/HazardTemplates.h"
+#include "creatures/StoryTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -19,6 +22,7 @@
 #include "tutorial/TutorialHandler.h"
 #include "world/WorldGeneration.h"
 #include "world/WorldObjectTemplates.h"
+#include "world/WorldPropTemplates.h"
 
 namespace tuttest {
 
@@ -36,6 +40,10 @@ class TutorialTest : public test::EngineTest {
     eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
       WorldObjectTemplates::RegisterAll();
       ItemTemplates::RegisterAll();
+      HazardTemplates::RegisterAll();
+      StoryTemplates::RegisterAll();
+      WorldPropTemplates::RegisterAll();  // the plants and props the courses place
+      CreatureTemplates::RegisterAll();
     });
     ZQPrefs::SetInt("tutorial", 1);
     if (course >= 0) {
