@@ -255,6 +255,29 @@ TEST_F(FirearmsTest, OrdinaryShotsSpareBodiesTheSelfInflictedOneStrikesTheHead) 
   EXPECT_EQ(body->consciousness, 0);
 }
 
+TEST_F(FirearmsTest, AJamWhileFiringLeavesTheSlideBackOrForwardHalfEach) {
+  GunScript* g = HoldGun("pistol");
+  Item* it = g->GetComponent<Item>();
+  it->condition = 0.5f;  // one shot in ten jams
+  int jams = 0, back = 0;
+  for (int i = 0; i < 3000; ++i) {
+    g->racked = false;
+    g->gasTime = GunScript::kIdleGas;
+    body_services::ClearRecent();
+    g->Fire(false);
+    if (!Heard("gunjam")) {
+      EXPECT_TRUE(g->racked);  // cycled: the slide is back for the gas time
+      EXPECT_FLOAT_EQ(g->gasTime, g->desiredGasTime);
+      continue;
+    }
+    ++jams;
+    back += g->racked;
+    EXPECT_FLOAT_EQ(g->gasTime, GunScript::kIdleGas);  // it stays until racked by hand
+  }
+  EXPECT_NEAR(jams / 3000.0f, 0.1f, 0.025f);
+  EXPECT_NEAR(back / static_cast<float>(jams), 0.5f, 0.12f);
+}
+
 TEST_F(FirearmsTest, AMagazineIsWorthItsShareOfRounds) {
   Item* mag = Spawn("smallmagazine", {0, 0});
   auto* ammo = mag->GetComponent<AmmoScript>();
