@@ -1,12 +1,13 @@
 // Batteries in the devices of the real templates: which battery fits which
 // device, the charge moving between battery and device, the drain by charge
 // units, the empty-device rule, the tooltip line and a lit flashlight running
-// its battery down until its light goes out.
+// its battery down until its light goes out (and dark in a bag meanwhile).
 #include <gtest/gtest.h>
 
 #include "core/Locale.h"
 #include "engine/render/Light2D.h"
 #include "items/BatteryItem.h"
+#include "items/Container.h"
 #include "items/CustomItemBehaviour.h"
 #include "items/ItemsFixture.h"
 
@@ -158,6 +159,16 @@ TEST_F(BatteryTest, ALitFlashlightRunsItsBatteryDownAndGoesDark) {
   EXPECT_TRUE(light->enabled());
   EXPECT_FLOAT_EQ(light->intensity, 1);
   EXPECT_LT(torch->condition, 1 - 0.001f);  // about 0.00025 a second
+  // Put in a bag it is dark while still switched on, and shines again taken out.
+  Item* bag = Spawn("trashbag", {0, 0});
+  bag->container()->LoadItem(torch);
+  step(1);
+  EXPECT_EQ(cib->state, 1);
+  EXPECT_FALSE(light->enabled());
+  bag->container()->UnloadItem(torch);
+  body->PickUpItem(torch, 0, true);
+  step(1);
+  EXPECT_TRUE(light->enabled());
   // Nearly flat: the light goes out by itself and the mode falls back to off.
   torch->condition = 0.0001f;
   step(60 * 3);
