@@ -284,10 +284,16 @@ TEST_F(FirearmsTest, AMagazineIsWorthItsShareOfRounds) {
   ammo->maxRounds = 12;
   ammo->rounds = 6;
   EXPECT_EQ(mag->Stats().GetValue(mag), 11);
-  // Taking a round out is the magazine's use action: it goes to the player.
-  mag->Stats().useAction(body, mag);
+  // Taking a round out is the magazine's use action, from the radial menu: it goes to the player.
+  body->UseItem(mag);
   EXPECT_EQ(ammo->rounds, 5);
   EXPECT_EQ(body->GetItem(0)->id, "9mmround");
+  // The attack key with the magazine in hand is a punch, not a round out.
+  body->DropItem(0);
+  body->PickUpItem(mag, 0, true);
+  body->handSlot = 0;
+  body->UseItemInHand();
+  EXPECT_EQ(ammo->rounds, 5);
 }
 
 }  // namespace
