@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "body/BodyServices.h"
+#include "core/Units.h"
 #include "creatures/Talker.h"
 #include "engine/core/Time.h"
 #include "engine/render/Light2D.h"
@@ -240,6 +241,15 @@ TEST_F(DeviceActionsTest, WatchAndRangeFinderSayTheirReadings) {
   finder->transform().SetRotation(0);
   Use(finder);
   EXPECT_EQ(finder->GetComponent<Talker>()->currentString, "???");  // only air ahead
+  // A wall ten units ahead reads three metres, and each reading costs charge.
+  const eng::Vector2 at{finder->transform().position().x, finder->transform().position().y};
+  Wall(at + eng::Vector2{10.5f, 0}, {1, 8});
+  step(1);
+  finder->transform().SetRotation(0);
+  finder->condition = 1;
+  Use(finder);
+  EXPECT_EQ(finder->GetComponent<Talker>()->currentString, "3.0" + Units::DistanceUnit(false));
+  EXPECT_NEAR(finder->condition, 1 - 0.0025f / 0.5f, 1e-5f);  // a small battery
 }
 
 TEST_F(DeviceActionsTest, EveryToolAndDeviceRowIsBoundToItsAction) {
