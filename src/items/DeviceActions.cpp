@@ -6,6 +6,7 @@
 #include "body/Body.h"
 #include "body/BodyServices.h"
 #include "core/Locale.h"
+#include "core/Sound.h"
 #include "core/Units.h"
 #include "core/Utils.h"
 #include "creatures/Talker.h"
@@ -201,7 +202,7 @@ void Centrifuge(Body* b, Item* it) {
   }
   wat->stack.clear();
   cib->data = {60.0f};
-  body_services::PlaySound("centrifuge", {.pos = at, .twoDimensional = false, .pitchShift = false});
+  Sound::Play("centrifuge", at, false, false, it->gameObject());  // the whir goes where the centrifuge goes
 }
 
 void Dynamite(Body*, Item* it) {

@@ -19,7 +19,7 @@ TEST(GearRunTest, APistolIsLoadedRackedAndFiredAndTheHookSwingsTheBody) {
   EXPECT_EQ(run.status(), 0) << log << run.out;
   EXPECT_EQ(log.find("FAIL"), std::string::npos) << log;
   EXPECT_NE(log.find("ok: rose 1"), std::string::npos) << log;
-  for (const char* shot : {"20-loaded.png", "21-fired.png", "22-hook-out.png", "24-after-swing.png"})
+  for (const char* shot : {"20-loaded.png", "21-fired.png", "22-hook-out.png", "25-rising.png", "24-after-swing.png"})
     EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
 

@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "body/BodyServices.h"
+#include "core/Units.h"
 #include "creatures/Talker.h"
 #include "engine/core/Time.h"
 #include "engine/render/Light2D.h"
 #include "items/BatteryItem.h"
 #include "items/CustomItemBehaviour.h"
+#include "items/GunScript.h"
+#include "items/SleepingBagUse.h"
+#include "player/Climbable.h"
+#include "world/WorldPropTemplates.h"
+#include "run/MP3Menu.h"
+#include "engine/core/Engine.h"
 #include "items/ItemsFixture.h"
 #include "substances/Recipes.h"
 #include "world/FluidManager.h"
@@ -234,6 +241,127 @@ TEST_F(DeviceActionsTest, WatchAndRangeFinderSayTheirReadings) {
   finder->transform().SetRotation(0);
   Use(finder);
   EXPECT_EQ(finder->GetComponent<Talker>()->currentString, "???");  // only air ahead
+  // A wall ten units ahead reads three metres, and each reading costs charge.
+  const eng::Vector2 at{finder->transform().position().x, finder->transform().position().y};
+  Wall(at + eng::Vector2{10.5f, 0}, {1, 8});
+  step(1);
+  finder->transform().SetRotation(0);
+  finder->condition = 1;
+  Use(finder);
+  EXPECT_EQ(finder->GetComponent<Talker>()->currentString, "3.0" + Units::DistanceUnit(false));
+  EXPECT_NEAR(finder->condition, 1 - 0.0025f / 0.5f, 1e-5f);  // a small battery
+}
+
+TEST_F(DeviceActionsTest, EveryToolAndDeviceRowIsBoundToItsAction) {
+  // Guns and lights answer the attack key from the hand; the rest the radial menu.
+  struct Case {
+    const char* id;
+    bool fromHand;
+  };
+  const Case cases[] = {{"scrapmetal", true},      {"scaffoldingpack", true}, {"climbingrope", true},
+                        {"spacedrain", false},     {"flashlight", true},      {"emergencylight", true},
+                        {"pistol", true},          {"rifle", true},           {"makeshiftrifle", true},
+                        {"shotgun", true},         {"smallmagazine", false},  {"boxof12gauge", false},
+                        {"riflemagazine", false},  {"plushie", false},        {"blueprint", false},
+                        {"nanotechscanner", false}, {"watch", false},         {"terrainscanner", false},
+                        {"geigercounter", false},  {"handcrank", false},      {"sleepingbag", false},
+                        {"liquidcentrifuge", false}, {"epda", false},         {"rangefinder", true},
+                        {"mp3player", false},      {"dynamite", false},       {"present", false},
+                        {"grapplinghook", true},   {"rosepod", false}};
+  for (const Case& c : cases) {
+    const ItemInfo& r = Item::GetItem(c.id);
+    EXPECT_TRUE(r.usable) << c.id;
+    EXPECT_TRUE(static_cast<bool>(r.useAction)) << c.id;
+    EXPECT_EQ(r.usableWithLMB, c.fromHand) << c.id;
+  }
+}
+
+TEST_F(DeviceActionsTest, UsingAGunPullsItsTriggerAndTheGunFiresOnItsOwnStep) {
+  Item* pistol = Held("pistol");
+  auto* gun = pistol->GetComponent<GunScript>();
+  gun->roundInChamber = GunScript::Round;
+  pistol->condition = 0.5001f;  // no jam to meet
+  body->UseItemInHand();
+  EXPECT_TRUE(gun->triggerPressed);
+  EXPECT_EQ(gun->roundInChamber, GunScript::Round);  // nothing happens until the gun's own step
+  step(1);
+  EXPECT_FALSE(gun->triggerPressed);
+  EXPECT_NE(gun->roundInChamber, GunScript::Round);
+  EXPECT_LT(pistol->condition, 0.5001f);
+}
+
+TEST_F(DeviceActionsTest, ARopeHangsToTheGroundBelowOrItsFullLength) {
+  struct Case {
+    float floorDepth;  // below the aimed point; 0 for no floor
+    float length;
+  };
+  WorldPropTemplates::RegisterAll();  // the hanging rope is a world prop
+  for (const Case& c : {Case{12, 12}, Case{0, 25}}) {
+    for (Climbable* old : eng::Engine::FindObjectsOfType<Climbable>()) eng::Engine::Destroy(old->gameObject());
+    step(1);
+    Item* rope = Held("climbingrope");
+    body->targetLookPos = BodyPos() + eng::Vector2{10, 0};
+    const eng::Vector2 p = BodyPos() + eng::Vector2{5, 0};
+    if (c.floorDepth > 0) Wall(p + eng::Vector2{0, -c.floorDepth - 0.5f}, {4, 1});
+    step(1);
+    Use(rope);
+    EXPECT_NEAR(rope->condition, 1 - 0.501f, 1e-6f);
+    step(1);
+    const auto ropes = eng::Engine::FindObjectsOfType<Climbable>();
+    ASSERT_EQ(ropes.size(), 1u) << c.floorDepth;
+    const auto& pts = ropes[0]->points;
+    ASSERT_EQ(pts.size(), 2u);
+    EXPECT_NEAR(pts[1].x, p.x, 1e-3f);
+    EXPECT_NEAR(pts[1].y, p.y, 1e-3f);
+    EXPECT_NEAR(pts[1].y - pts[0].y, c.length, 1e-3f) << c.floorDepth;
+    body->DropItem(rope);
+    for (auto* w : eng::Engine::FindObjectsOfType<eng::BoxCollider2D>())
+      if (w->gameObject()->name() == "Wall") eng::Engine::Destroy(w->gameObject());
+  }
+  WorldPropTemplates::UnregisterAll();
+}
+
+TEST_F(DeviceActionsTest, TheSleepingBagNeedsATiredBodyAndLaysTheBagOnTheFloor) {
+  Wall(BodyPos() + eng::Vector2{0, -4}, {6, 1});
+  step(1);
+  Item* bag = Held("sleepingbag");
+  body->energy = 90;  // not tired: refused
+  Use(bag);
+  EXPECT_FLOAT_EQ(bag->condition, 1);
+  EXPECT_FALSE(body->usingSleepingBag);
+  EXPECT_EQ(eng::Engine::FindObjectOfType<SleepingBagUse>(), nullptr);
+
+  body->energy = 20;
+  body->averagePain = 0;
+  Use(bag);
+  EXPECT_NEAR(bag->condition, 1 - 0.0501f, 1e-6f);
+  EXPECT_TRUE(body->usingSleepingBag);
+  step(1);
+  auto* spread = eng::Engine::FindObjectOfType<SleepingBagUse>();
+  ASSERT_NE(spread, nullptr);
+  EXPECT_NEAR(spread->transform().position().y, BodyPos().y - 3.5f + 1, 0.05f);  // a unit above the floor
+  EXPECT_EQ(body->GetItem(0), nullptr);  // the nap empties the hands
+  // Already in the bag: refused again.
+  body->PickUpItem(bag, 0, true);
+  Use(bag);
+  EXPECT_NEAR(bag->condition, 1 - 0.0501f, 1e-6f);
+}
+
+TEST_F(DeviceActionsTest, TheMusicPlayerOpensItsSongListOnlyWithCharge) {
+  Item* player = Held("mp3player");
+  ASSERT_NE(player->battery, nullptr);
+  cam->radialOpen = true;
+  Use(player);
+  step(1);
+  EXPECT_NE(eng::Engine::FindObjectOfType<MP3Menu>(true), nullptr);
+  EXPECT_FALSE(cam->radialOpen);
+  EXPECT_NEAR(player->condition, 1 - 0.005f / 0.5f, 1e-5f);  // a 50-unit battery
+  for (MP3Menu* m : eng::Engine::FindObjectsOfType<MP3Menu>(true)) eng::Engine::Destroy(m->gameObject());
+  step(1);
+  player->battery->UnloadBattery(true);
+  Use(player);
+  step(1);
+  EXPECT_EQ(eng::Engine::FindObjectOfType<MP3Menu>(true), nullptr);
 }
 
 }  // namespace

@@ -255,16 +255,45 @@ TEST_F(FirearmsTest, OrdinaryShotsSpareBodiesTheSelfInflictedOneStrikesTheHead) 
   EXPECT_EQ(body->consciousness, 0);
 }
 
+TEST_F(FirearmsTest, AJamWhileFiringLeavesTheSlideBackOrForwardHalfEach) {
+  GunScript* g = HoldGun("pistol");
+  Item* it = g->GetComponent<Item>();
+  it->condition = 0.5f;  // one shot in ten jams
+  int jams = 0, back = 0;
+  for (int i = 0; i < 3000; ++i) {
+    g->racked = false;
+    g->gasTime = GunScript::kIdleGas;
+    body_services::ClearRecent();
+    g->Fire(false);
+    if (!Heard("gunjam")) {
+      EXPECT_TRUE(g->racked);  // cycled: the slide is back for the gas time
+      EXPECT_FLOAT_EQ(g->gasTime, g->desiredGasTime);
+      continue;
+    }
+    ++jams;
+    back += g->racked;
+    EXPECT_FLOAT_EQ(g->gasTime, GunScript::kIdleGas);  // it stays until racked by hand
+  }
+  EXPECT_NEAR(jams / 3000.0f, 0.1f, 0.025f);
+  EXPECT_NEAR(back / static_cast<float>(jams), 0.5f, 0.12f);
+}
+
 TEST_F(FirearmsTest, AMagazineIsWorthItsShareOfRounds) {
   Item* mag = Spawn("smallmagazine", {0, 0});
   auto* ammo = mag->GetComponent<AmmoScript>();
   ammo->maxRounds = 12;
   ammo->rounds = 6;
   EXPECT_EQ(mag->Stats().GetValue(mag), 11);
-  // Taking a round out is the magazine's use action: it goes to the player.
-  mag->Stats().useAction(body, mag);
+  // Taking a round out is the magazine's use action, from the radial menu: it goes to the player.
+  body->UseItem(mag);
   EXPECT_EQ(ammo->rounds, 5);
   EXPECT_EQ(body->GetItem(0)->id, "9mmround");
+  // The attack key with the magazine in hand is a punch, not a round out.
+  body->DropItem(0);
+  body->PickUpItem(mag, 0, true);
+  body->handSlot = 0;
+  body->UseItemInHand();
+  EXPECT_EQ(ammo->rounds, 5);
 }
 
 }  // namespace

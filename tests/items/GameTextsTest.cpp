@@ -127,6 +127,11 @@ TEST_F(GameTextsTest, NoTextTheGameShowsIsARawKeyInAnyLanguage) {
       if (auto* d = dynamic_cast<const RunSettingDropdown*>(s.get()))
         for (const std::string& c : d->choices) rows.push_back({n + c, Locale::Other, Locale::GetOther(n + c), true});
     }
+    // What the tools and devices say or show: the battery line, the alerts, the watch.
+    for (const char* key : {"hasbattery", "nobattery", "small", "medium", "large", "alertnanotechrepeat",
+                            "alertnanotechfail", "alertnanotechsuccess", "learnedrecipe", "watchruntime",
+                            "watchtemperature", "rechargingstationcheer"})
+      rows.push_back({key, Locale::Other, Locale::GetOther(key), true, std::string(key).size() <= 6});  // "small" reads as itself
     // Status icons: every text of the English table, in each language's own table.
     for (const auto& [key, text] : english.moodles)
       if (!text.empty()) rows.push_back({key, Locale::Moodles, Locale::GetMoodle(key), true});

@@ -87,6 +87,44 @@ TEST_F(GunShotTest, AHeadShotKnocksOutAndHurtsTheBrainTheGunOwnersShotHarmsNothi
   EXPECT_GE(h->pain, 80 - 0.01f);
 }
 
+TEST_F(GunShotTest, ABlockTakesTheStructureDamageAndACreatureTheAnimalDamage) {
+  // A rock face six units right of the body, with a crate behind it.
+  const eng::Vector2Int c = world->WorldToBlockPos(BodyPos());
+  Fill(c.x - 10, c.y - 10, c.x + 10, c.y + 10, 0);
+  for (int y = c.y - 3; y <= c.y + 3; ++y) world->SetBlock(c.x + 6, y, 1);
+  BuildingEntity* behind = Crate(world->BlockToWorldPos({c.x + 9, c.y}), false);
+  step(1);  // the chunk's colliders follow the cells
+  FireInfo f;
+  f.pos = world->BlockToWorldPos(c) + eng::Vector2{2, 0};  // past the body already
+  f.dir = {1, 0};
+  f.doTinnitus = false;
+  const auto info = WorldGeneration::GetBlockInfo(1);
+  ASSERT_TRUE(info.has_value());
+  GunShot::Fire(f);
+  const eng::Vector2Int hit{c.x + 6, c.y};
+  if (world->GetBlock(hit) == 1) {
+    BlockDamage* rec = world->GetBlockDamage(hit);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_GE(rec->damage, 150 * 0.85f - 0.01f);
+    EXPECT_LE(rec->damage, 150 * 1.15f + 0.01f);
+  } else {
+    EXPECT_LE(info->health, 150 * 1.15f);  // a weak block breaks at once
+  }
+  EXPECT_FLOAT_EQ(behind->health(), 1000);  // the rock stopped the shot
+
+  // A creature on the way takes the animal damage and lets the shot pass on.
+  for (int y = c.y - 3; y <= c.y + 3; ++y) world->SetBlock(c.x + 6, y, 0);
+  step(1);
+  BuildingEntity* beast = Crate(world->BlockToWorldPos({c.x + 5, c.y}), false);
+  beast->animal = true;
+  FireInfo g = f;
+  g.animalDamage = 400;
+  GunShot::Fire(g);
+  EXPECT_GE(1000 - beast->health(), 400 * 0.85f - 0.01f);
+  EXPECT_LE(1000 - beast->health(), 400 * 1.15f + 0.01f);
+  EXPECT_LT(behind->health(), 1000);
+}
+
 TEST_F(GunShotTest, TinnitusNearThePlayerOnlyWithoutHearingProtection) {
   FireInfo f = AtBody(-8);
   f.doTinnitus = true;
