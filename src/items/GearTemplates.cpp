@@ -18,6 +18,7 @@
 #include "items/BlueprintScript.h"
 #include "items/CustomItemBehaviour.h"
 #include "items/EPdaScript.h"
+#include "items/GeigeFruitScript.h"
 #include "items/GeigerCounterAudio.h"
 #include "items/GrapplingHook.h"
 #include "items/HookPoint.h"
@@ -212,6 +213,7 @@ void GearTemplates::Add(eng::GameObject* go, const std::string& id) {
   else if (id == "blueprint") go->AddComponent<BlueprintScript>();
   else if (id == "epda") AddPda(go);
   else if (id == "autopump") go->AddComponent<AutoPump>();
+  else if (id == "popfruit") go->AddComponent<GeigeFruitScript>();
 }
 
 void GearTemplates::RegisterTemplates() {

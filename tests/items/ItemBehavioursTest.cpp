@@ -6,9 +6,15 @@
 #include "items/AutoPump.h"
 #include "items/BatteryItem.h"
 #include "items/CustomItemBehaviour.h"
+#include "items/GeigeFruitScript.h"
 #include "items/InventorySlot.h"
 #include "items/ItemsFixture.h"
 #include "world/FluidManager.h"
+
+#include "core/Sound.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace {
 
@@ -163,6 +169,38 @@ TEST_F(ItemBehavioursTest, AWornChargedAutoPumpLiftsALowPressure) {
   pump->condition = 0;  // an empty battery
   step(1);
   EXPECT_LT(peak(), 85);
+}
+
+// Counts the one-shot sounds of `clip` played so far.
+int PlayedCount(const std::string& clip) {
+  int n = 0;
+  for (auto* src : eng::Engine::FindObjectsOfType<eng::AudioSource>())
+    if (src->clip && src->gameObject()->name() == Sound::kObjectName && src->clip->name().find(clip) != std::string::npos)
+      ++n;
+  return n;
+}
+
+TEST_F(ItemBehavioursTest, APopFruitPopsOnAHardHitAtMostOnceASecond) {
+  Wall({6, 0}, {1, 8});
+  Item* fruit = Spawn("popfruit", {2, 0});
+  ASSERT_NE(fruit->GetComponent<GeigeFruitScript>(), nullptr);
+  auto* rb = fruit->GetComponent<eng::Rigidbody2D>();
+  ASSERT_NE(rb, nullptr);
+  // Whether a throw at `speed` into the wall pops the fruit.
+  auto pops = [&](float speed) {
+    for (auto* src : eng::Engine::FindObjectsOfType<eng::AudioSource>())
+      if (src->gameObject()->name() == Sound::kObjectName) eng::Engine::Destroy(src->gameObject());
+    fruit->transform().SetPosition(eng::Vector3{2, 0, 0});
+    rb->SetVelocity({speed, 0});
+    step(20);
+    return PlayedCount("fireworkpop") == 1;
+  };
+  simulate(1.5f);
+  EXPECT_FALSE(pops(8));  // a soft knock
+  EXPECT_TRUE(pops(30));
+  EXPECT_FALSE(pops(30));  // within the second since the pop
+  simulate(1);
+  EXPECT_TRUE(pops(30));
 }
 
 }  // namespace
