@@ -3,6 +3,9 @@
 // and the worn auto pump.
 #include <gtest/gtest.h>
 
+#include "creatures/CreatureTemplates.h"
+#include "creatures/CrystalDeathAnimation.h"
+#include "creatures/CrystalEnemy.h"
 #include "items/AutoPump.h"
 #include "items/BatteryItem.h"
 #include "items/CustomItemBehaviour.h"
@@ -15,6 +18,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace {
 
@@ -129,6 +133,7 @@ TEST_F(ItemBehavioursTest, AHeldCampfireIsDroppedWithWhateverIsInTheOtherHand) {
 }
 
 TEST_F(ItemBehavioursTest, TheCryogenicCoreFreezesMagmaOnceAndChillsThePlayer) {
+  CreatureTemplates::RegisterAll();
   FluidManager* fluids = FluidManager::main;
   ASSERT_NE(fluids, nullptr);
   Item* core = Spawn("cryogeniccore", {2, 0});
@@ -143,6 +148,10 @@ TEST_F(ItemBehavioursTest, TheCryogenicCoreFreezesMagmaOnceAndChillsThePlayer) {
   EXPECT_EQ(world->GetBlock(eng::Vector2Int{cell.x + 3, cell.y}), 37);
   EXPECT_EQ(fluids->GetLiquid(cell.x + 3, cell.y), 0);
   EXPECT_EQ(fluids->GetLiquid(cell.x - 2, cell.y + 2), 0);
+  // The burst's haze collapses and goes.
+  ASSERT_EQ(eng::Engine::FindObjectsOfType<CrystalDeathAnimation>().size(), 1u);
+  simulate(2);
+  EXPECT_TRUE(eng::Engine::FindObjectsOfType<CrystalDeathAnimation>().empty());
   // Only once.
   body->temperature = 42;
   step(1);
@@ -169,6 +178,28 @@ TEST_F(ItemBehavioursTest, AWornChargedAutoPumpLiftsALowPressure) {
   pump->condition = 0;  // an empty battery
   step(1);
   EXPECT_LT(peak(), 85);
+}
+
+TEST_F(ItemBehavioursTest, ASpentExposedCoreReleasesTwoTintedCrystalCreatures) {
+  CreatureTemplates::RegisterAll();
+  Item* core = Spawn("exposedcore", {3, 3});
+  step(1);
+  EXPECT_TRUE(eng::Engine::FindObjectsOfType<CrystalEnemy>().empty());
+  core->condition = 0;
+  step(1);
+  EXPECT_TRUE(Gone(core));
+  const auto enemies = eng::Engine::FindObjectsOfType<CrystalEnemy>();
+  ASSERT_EQ(enemies.size(), 2u);
+  for (CrystalEnemy* e : enemies) {
+    ASSERT_NE(e->sprite, nullptr);
+    const eng::Color c = e->sprite->color;
+    // Each channel drawn in 0.5..1, times the tint's own 0.9..1.
+    for (float v : {c.r, c.g, c.b}) {
+      EXPECT_GE(v, 0.45f);
+      EXPECT_LE(v, 1.0f);
+    }
+  }
+  EXPECT_NE(enemies[0]->sprite->color.r, enemies[1]->sprite->color.r);
 }
 
 // Counts the one-shot sounds of `clip` played so far.
