@@ -1,6 +1,6 @@
-// Small item scripts: a fresh drop's float and outline, the sleeping bag
-// spread under a napping body, the torch going out in water and the jetpack's
-// thrust.
+// Small item scripts: heaters and the campfire's cooking, a fresh drop's float
+// and outline, the sleeping bag spread under a napping body, the torch going
+// out in water and the jetpack's thrust.
 #include <gtest/gtest.h>
 
 #include "body/Body.h"
@@ -14,8 +14,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "items/CustomItemBehaviour.h"
 #include "items/FreshItemDrop.h"
+#include "items/Heater.h"
 #include "items/ItemsFixture.h"
 #include "items/SleepingBagUse.h"
+#include "world/WorldObjectTemplates.h"
+#include "world/WorldPropTemplates.h"
 
 namespace {
 
@@ -27,6 +30,68 @@ class ItemScriptsTest : public itemstest::ItemsTest {
     return t ? t->gameObject() : nullptr;
   }
 };
+
+TEST_F(ItemScriptsTest, AHeaterClosesItsShareOfTheGapEveryHalfSecondAndClampsItsStrength) {
+  auto* go = eng::GameObject::Create("Heater");
+  go->transform().SetPosition(body->transform().position());
+  auto* h = go->AddComponent<Heater>();
+  h->desiredTemp = 40;
+  h->tempLerpStrength = 1.5f;  // clamped to 1: there at once
+  body->temperature = 30;
+  h->OnWillRenderObject();
+  EXPECT_FLOAT_EQ(body->temperature, 40);
+  h->tempLerpStrength = 0.1f;
+  body->temperature = 30;
+  simulate(0.6f);
+  body->temperature = 30;
+  h->OnWillRenderObject();
+  EXPECT_FLOAT_EQ(body->temperature, 31);
+  h->OnWillRenderObject();  // within the half second: nothing
+  EXPECT_FLOAT_EQ(body->temperature, 31);
+  // Out of reach nothing changes.
+  simulate(0.6f);
+  go->transform().SetPosition(body->transform().position() + eng::Vector3{h->maxDistance + 1, 0, 0});
+  body->temperature = 31;
+  h->OnWillRenderObject();
+  EXPECT_FLOAT_EQ(body->temperature, 31);
+  // The space heater of the layers warms like this.
+  WorldObjectTemplates::RegisterAll();
+  WorldPropTemplates::RegisterAll();
+  eng::GameObject* prop = eng::Templates::Instantiate("spaceheater", {20, 20, 0}, 0);
+  ASSERT_NE(prop, nullptr);
+  ASSERT_NE(prop->GetComponent<Heater>(), nullptr);
+  EXPECT_GT(prop->GetComponent<Heater>()->desiredTemp, 30);
+  EXPECT_FALSE(prop->GetComponent<Heater>()->cooker);
+  WorldPropTemplates::UnregisterAll();
+  WorldObjectTemplates::UnregisterAll();
+}
+
+TEST_F(ItemScriptsTest, TheCampfireCooksRawMeatIntoSteakAndIgnoresASteak) {
+  Item* fire = Spawn("campfire", {6, 0});
+  auto* h = fire->GetComponent<Heater>();
+  ASSERT_NE(h, nullptr);
+  EXPECT_TRUE(h->cooker);
+  auto count = [](const std::string& id) {
+    int n = 0;
+    for (Item* it : Item::allItems) n += it->id == id && !it->pendingDestroy();
+    return n;
+  };
+  auto thrown = [&](const std::string& id) {
+    Item* it = Spawn(id, {3, 0});
+    it->GetComponent<eng::Rigidbody2D>()->SetVelocity({8, 0});
+    step(40);
+    return it;
+  };
+  thrown("animalflesh");
+  EXPECT_EQ(count("animalflesh"), 0);
+  ASSERT_EQ(count("steak"), 1);
+  for (Item* it : Item::allItems)
+    if (it->id == "steak") EXPECT_NEAR(it->condition, 0.3f, 1e-4f);
+  thrown("steak");
+  EXPECT_EQ(count("steak"), 2);  // a steak stays a steak
+  thrown("bandage");
+  EXPECT_EQ(count("bandage"), 1);
+}
 
 TEST_F(ItemScriptsTest, AFreshDropFloatsWithAnOutlineUntilTakenUnlessForcedOn) {
   Item::itemFloating = true;
