@@ -12,6 +12,8 @@
 #include "engine/input/KeyCode.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
 #include "items/CustomItemBehaviour.h"
 #include "items/FreshItemDrop.h"
 #include "items/Heater.h"
@@ -103,6 +105,23 @@ TEST_F(ItemScriptsTest, AFreshDropFloatsWithAnOutlineUntilTakenUnlessForcedOn) {
   step(2);
   ASSERT_NE(Child(loose, "Outline"), nullptr);
   EXPECT_FLOAT_EQ(drop->outline->color.a, 0.4f);
+  // The outline is the item's shape in white.
+  const eng::SpritePtr& own = loose->GetComponent<eng::SpriteRenderer>()->sprite;
+  const eng::SpritePtr& rim = drop->outline->sprite;
+  ASSERT_TRUE(own && rim && rim != own);
+  ASSERT_EQ(rim->rect.width, own->rect.width);
+  int opaque = 0;
+  for (int y = 0; y < static_cast<int>(rim->rect.height); ++y)
+    for (int x = 0; x < static_cast<int>(rim->rect.width); ++x) {
+      const eng::Color c = rim->texture->GetPixel(x, y);
+      const float a = own->texture->GetPixel(static_cast<int>(own->rect.x) + x, static_cast<int>(own->rect.y) + y).a;
+      EXPECT_FLOAT_EQ(c.a, a);
+      if (a > 0) {
+        ++opaque;
+        EXPECT_FLOAT_EQ(c.r * c.g * c.b, 1);
+      }
+    }
+  EXPECT_GT(opaque, 0);
   // Taken into a hand: the effect goes at once.
   body->PickUpItem(loose, 0, true);
   step(2);
