@@ -23,6 +23,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
+#include "items/AltHoverScript.h"
 #include "items/GunScript.h"
 #include "items/InvButton.h"
 #include "items/InventorySlot.h"
@@ -293,6 +294,13 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return std::abs(now - want) < 1e-3 ? Why{} : Why{"the time speed is " + std::to_string(now)};
   }
   if (what == "cargo") return body->hasCargo ? Why{} : Why{"the body carries no cargo"};
+  if (what == "labels") {
+    // The alternate view's item labels shown this frame.
+    if (n != 3) return usage("labels OP N");
+    const auto overlays = eng::Engine::FindObjectsOfType<AltHoverScript>();
+    const size_t shown = overlays.empty() ? 0 : overlays.front()->activeLabels.size();
+    return Compare("the shown labels", static_cast<float>(shown), w[1], w[2]);
+  }
   if (what == "craftable") {
     if (n != 2) return usage("craftable ITEM");
     bool known = false;

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "items/BatteryItem.h"
+#include "items/InventorySlot.h"
 #include "items/Item.h"
 #include "player/PlayerCamera.h"
 #include "world/ExplosionParams.h"
@@ -30,9 +31,12 @@ eng::Light2D* FirstChildLight(const eng::Component& c) {
   return t.GetChild(0)->gameObject()->GetComponent<eng::Light2D>();
 }
 
+// In a hand slot of any body, not only the player's.
 bool InHand(const Item* it) {
-  const Body* b = PlayerCamera::main ? PlayerCamera::main->body : nullptr;
-  return b && it && (b->GetItem(0) == it || b->GetItem(1) == it);
+  const eng::Transform* parent = it ? it->transform().parent() : nullptr;
+  const auto* slot = parent ? parent->gameObject()->GetComponent<InventorySlot>() : nullptr;
+  const Body* b = slot ? slot->body : nullptr;
+  return b && b->slots.size() > 1 && (b->slots[0] == slot || b->slots[1] == slot);
 }
 }  // namespace
 

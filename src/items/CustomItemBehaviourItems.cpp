@@ -14,6 +14,9 @@
 #include "core/Sound.h"
 #include "core/Utils.h"
 #include "core/ZQInput.h"
+#include "creatures/CrystalBehaviour.h"
+#include "creatures/CrystalDeathAnimation.h"
+#include "creatures/CrystalEnemy.h"
 #include "creatures/Talker.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -172,7 +175,12 @@ void CustomItemBehaviour::UpdateOtherItems() {
     if (it.condition <= 0 && LayerDepth() != kEndLab) {
       const eng::Vector2 p = Pos(*this);
       eng::Engine::Destroy(gameObject());
-      for (float dx : {0.5f, -0.5f}) Utils::Create("crystalenemy", p.x + dx, p.y);
+      for (float dx : {0.5f, -0.5f})
+        if (eng::GameObject* go = Utils::Create("crystalenemy", p.x + dx, p.y))
+          if (auto* enemy = go->GetComponent<CrystalEnemy>()) {
+            const float r = eng::Random::Range(0.5f, 1.0f), g = eng::Random::Range(0.5f, 1.0f);
+            enemy->SetColor({r, g, eng::Random::Range(0.5f, 1.0f), 1});
+          }
       Sound::Play("observerlaugh", p, true, false, nullptr, 1, 1, true, true);
     }
   } else if (id == "gravbag") {
@@ -287,7 +295,9 @@ void CustomItemBehaviour::BulbInMouth(InventorySlot& mouth, Body& b) {
 void CustomItemBehaviour::CryoActivate() {
   if (!item || item->condition <= 0) return;
   const eng::Vector2 p = Pos(*this);
-  if (eng::Templates::Exists("Special/CrystalDistort")) eng::Templates::Instantiate("Special/CrystalDistort", {p.x, p.y, 0});
+  // The burst's haze collapses and goes like a dying crystal creature's.
+  if (eng::GameObject* haze = Utils::Create(CrystalBehaviour::kDistortTemplate, p.x, p.y))
+    haze->AddComponent<CrystalDeathAnimation>();
   Sound::Play("droneFire1", p, false, false);
   item->condition = 0;
   if (Body* player = PlayerBody(); player && DistanceToPlayer(*this) <= kCryoRange) player->temperature -= 10;

@@ -6,6 +6,7 @@
 #include "body/Body.h"
 #include "body/BodyServices.h"
 #include "core/Locale.h"
+#include "creatures/SurvivorNote.h"
 #include "core/Utils.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/GameObject.h"
@@ -19,13 +20,6 @@
 namespace {
 
 int NewSeed() { return eng::Random::Range(1, 100000); }
-
-// Back to normal speed once the note is closed; the first reading teaches.
-eng::Routine RestoreAfterReading(bool firstReading) {
-  co_await eng::WaitUntil([] { return !ScrollableText::textExists(); });
-  if (PlayerCamera::main) PlayerCamera::main->SetTimeScale(PlayerCamera::SpeedType::Normal, false, false);
-  if (firstReading) body_services::Alert(Locale::GetOther("epdalearn"), false);
-}
 
 }  // namespace
 
@@ -75,5 +69,6 @@ void EPdaScript::Use() {
   pc->SetTimeScale(PlayerCamera::SpeedType::Slowmo, false, false);
   ScrollableText::CreateText(GetText(), false);
   body_services::Achievement("READINGCOMPREHENSION");
-  pc->StartRoutine(RestoreAfterReading(first));
+  // Back to normal speed once the note is closed; the first reading teaches.
+  pc->StartRoutine(SurvivorNote::ChangeTimeScaleWhenFinishedReading(first ? "epdalearn" : ""));
 }

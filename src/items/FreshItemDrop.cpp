@@ -10,6 +10,41 @@
 #include "engine/core/Time.h"
 #include "items/Item.h"
 
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
+
+namespace {
+// The item's picture in plain white with its own alpha, drawn a little larger
+// behind the item so that a rim of light shows around it.
+eng::SpritePtr Silhouette(const eng::SpritePtr& s) {
+  if (!s || !s->texture) return s;
+  const int x0 = static_cast<int>(std::lround(s->rect.x)), y0 = static_cast<int>(std::lround(s->rect.y));
+  const int w = static_cast<int>(std::lround(s->rect.width)), h = static_cast<int>(std::lround(s->rect.height));
+  if (w <= 0 || h <= 0) return s;
+  static std::unordered_map<std::string, eng::SpritePtr> cache;
+  const std::string key = std::to_string(s->texture->id()) + ":" + std::to_string(s->texture->version()) + ":" +
+                          std::to_string(x0) + ":" + std::to_string(y0) + ":" + std::to_string(w) + ":" + std::to_string(h);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  auto tex = eng::Texture::Create(w, h);
+  tex->name = s->texture->name + "_outline";
+  tex->filterMode = s->texture->filterMode;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int sx = x0 + x, sy = y0 + y;
+      if (sx < 0 || sy < 0 || sx >= s->texture->width() || sy >= s->texture->height()) continue;
+      tex->SetPixel(x, y, {1, 1, 1, s->texture->GetPixel(sx, sy).a});
+    }
+  auto out = eng::Sprite::Create(tex, {0, 0, static_cast<float>(w), static_cast<float>(h)}, s->pivot, s->pixelsPerUnit);
+  if (cache.size() > 512) cache.clear();  // a bound for long runs; pictures are drawn again on demand
+  cache.emplace(key, out);
+  return out;
+}
+}  // namespace
+
 void FreshItemDrop::Awake() {
   if (!Item::itemFloating) {
     eng::Engine::Destroy(this);
@@ -28,7 +63,7 @@ void FreshItemDrop::Start() {
   o->transform().SetLocalScale({1.125f, 1.125f, 1});
   outline = o->AddComponent<eng::SpriteRenderer>();
   if (itemSr) {
-    outline->sprite = itemSr->sprite;
+    outline->sprite = Silhouette(itemSr->sprite);
     outline->sortingOrder = itemSr->sortingOrder - 1;
     outline->sortingLayerID = itemSr->sortingLayerID;
   }

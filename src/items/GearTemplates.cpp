@@ -18,8 +18,10 @@
 #include "items/BlueprintScript.h"
 #include "items/CustomItemBehaviour.h"
 #include "items/EPdaScript.h"
+#include "items/GeigeFruitScript.h"
 #include "items/GeigerCounterAudio.h"
 #include "items/GrapplingHook.h"
+#include "items/Heater.h"
 #include "items/HookPoint.h"
 #include "items/ItemPictures.h"
 #include "items/LightItem.h"
@@ -212,6 +214,15 @@ void GearTemplates::Add(eng::GameObject* go, const std::string& id) {
   else if (id == "blueprint") go->AddComponent<BlueprintScript>();
   else if (id == "epda") AddPda(go);
   else if (id == "autopump") go->AddComponent<AutoPump>();
+  else if (id == "popfruit") go->AddComponent<GeigeFruitScript>();
+  else if (id == "campfire") {
+    // Warms whoever sits by it and cooks the raw meat thrown on it.
+    auto* h = go->AddComponent<Heater>();
+    h->maxDistance = 5;
+    h->desiredTemp = 38;
+    h->tempLerpStrength = 0.03f;
+    h->cooker = true;
+  }
 }
 
 void GearTemplates::RegisterTemplates() {

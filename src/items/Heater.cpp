@@ -15,6 +15,16 @@
 #include "items/ItemInfo.h"
 #include "player/PlayerCamera.h"
 
+namespace {
+// The catalogue marks meat by its "meat" quality; no row carries a "meat" tag.
+bool IsMeat(const ItemInfo& info) {
+  if (info.HasTag("meat")) return true;
+  for (const CraftingQuality& q : info.qualities)
+    if (q.id == "meat") return true;
+  return false;
+}
+}  // namespace
+
 void Heater::OnWillRenderObject() {
   const float now = eng::Time::time();
   if (now - lastTime_ <= kInterval) return;
@@ -27,9 +37,10 @@ void Heater::OnWillRenderObject() {
 }
 
 void Heater::OnCollisionEnter2D(const eng::Collision2D& c) {
-  if (!cooker || !c.otherRigidbody) return;
-  Item* meat = c.otherRigidbody->gameObject()->GetComponent<Item>();
-  if (!meat || meat->id == "steak" || !meat->Stats().HasTag("meat")) return;
+  // `rigidbody` is the incoming body; `otherRigidbody` is the heater's own.
+  if (!cooker || !c.rigidbody) return;
+  Item* meat = c.rigidbody->gameObject()->GetComponent<Item>();
+  if (!meat || meat->id == "steak" || !IsMeat(meat->Stats())) return;
   const eng::Vector3 p = meat->transform().position();
   if (eng::GameObject* steak = eng::Templates::Instantiate("steak", p, meat->transform().rotation()))
     if (auto* it = steak->GetComponent<Item>()) it->SetCondition(meat->condition * 0.3f);

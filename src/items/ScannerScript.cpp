@@ -68,8 +68,8 @@ eng::ui::Image* Picture(eng::GameObject* go, eng::SpritePtr sprite, eng::Color c
 
 eng::GameObject* BuildDisplay(const eng::TemplateContext& ctx) {
   auto* root = eng::GameObject::Create("ScannerUI", ctx.parent);
-  // Upper right of the view, clear of the bars and the held items.
-  Rect(root, {1, 1}, {1, 1}, {-40, -40}, {kBackSize, kBackSize});
+  // Upper right of the view, below the time-speed row and left of the depth meter.
+  Rect(root, {1, 1}, {1, 1}, {-100, -90}, {kBackSize, kBackSize});
   auto* back = eng::GameObject::Create("ScanBack", root);
   auto* backRect = Rect(back, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {kBackSize, kBackSize});
   Picture(back, RadarPicture(), eng::Color::white());

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Light2D.h"
+#include "items/Heater.h"
 #include "items/UsableObject.h"
 #include "minigames/Openable.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -203,6 +204,14 @@ eng::GameObject* WorldObjectTemplates::BuildObject(const std::string& path, cons
   if (d.contains("note")) SurvivorNote::Install(go, d["note"]);
   if (d.contains("openable")) Openable::Install(go, d["openable"]);
   if (Flag(d, "oilPipe")) go->AddComponent<OilPipeScript>();
+  if (d.contains("heater") && d["heater"].is_object()) {
+    const eng::json& h = d["heater"];
+    auto* heater = go->AddComponent<Heater>();
+    heater->maxDistance = std::max(Num(h, "maxDistance", heater->maxDistance), 0.0f);
+    heater->desiredTemp = Num(h, "desiredTemp", heater->desiredTemp);
+    heater->tempLerpStrength = Num(h, "tempLerpStrength", heater->tempLerpStrength);
+    heater->cooker = Flag(h, "cooker");
+  }
   if (d.contains("light") && d["light"].is_object()) AddLight(go, d["light"]);
   if (!Str(d, "usable").empty()) go->AddComponent<UsableObject>()->langToggleString = Str(d, "usable");
   if (d.contains("audio") && d["audio"].is_object()) {

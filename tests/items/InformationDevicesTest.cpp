@@ -27,7 +27,11 @@
 #include "items/ItemsFixture.h"
 #include "items/PlushScript.h"
 #include "items/ScannerScript.h"
+#include "items/NanoTechScanner.h"
 #include "items/WatchScript.h"
+#include "core/Units.h"
+#include "engine/core/TextUtil.h"
+#include "player/PlayerCamera.h"
 #include "run/Saveable.h"
 #include "run/ScrollableText.h"
 #include "substances/Recipes.h"
@@ -164,6 +168,45 @@ TEST_F(InformationDevicesTest, TheWatchReportsBleedingHealingAndWeight) {
   w->bleedCooldown = 0;
   step(1);
   EXPECT_EQ(Said(it), "");
+}
+
+TEST_F(InformationDevicesTest, TheNanotechScannerTellsTheChipDepthOnceHeldAndAgainOnTheNextLayer) {
+  Item* it = Make("nanotechscanner", {0, 0});
+  ASSERT_NE(it->GetComponent<NanoTechScanner>(), nullptr);
+  PlayerCamera* cam = PlayerCamera::main;
+  step(1);
+  EXPECT_FALSE(cam->techScannerHeld);  // on the ground: silent and no indicator
+  cam->chipHeight = eng::Vector2{5, -40};
+  body->PickUpItem(it, 0, true);
+  step(1);
+  EXPECT_TRUE(cam->techScannerHeld);
+  auto initial = [this](const char* side) {
+    const float metres = (static_cast<float>(world->halfHeight()) + 40) * 0.3f + static_cast<float>(world->totalTraveled);
+    std::string line = Locale::GetOther(std::string("nanotechdepthinitial") + side);
+    line.replace(line.find("<>"), 2,
+                 std::to_string(static_cast<long long>(eng::RoundHalfEvenF(Units::ConvertDistance(metres)))) +
+                     Units::DistanceUnit(false));
+    return line;
+  };
+  EXPECT_EQ(Said(it), initial("right"));
+  it->GetComponent<Talker>()->currentString.clear();
+  step(1);
+  EXPECT_EQ(Said(it), "");  // once
+  // Down at the chip's height: the signal line, once.
+  cam->chipHeight = eng::Vector2{5, 10};
+  step(1);
+  EXPECT_EQ(Said(it), Locale::GetOther("nanotechdepth"));
+  // A new layer tells both again.
+  world->generatingWorld = true;
+  step(1);
+  world->generatingWorld = false;
+  it->GetComponent<Talker>()->currentString.clear();
+  cam->chipHeight = eng::Vector2{-5, -40};
+  step(1);
+  EXPECT_EQ(Said(it), initial("left"));
+  body->DropItem(it);
+  step(1);
+  EXPECT_FALSE(cam->techScannerHeld);
 }
 
 TEST_F(InformationDevicesTest, TheGeigerCounterTicksWithTheRadiationWhileOnAndCharged) {

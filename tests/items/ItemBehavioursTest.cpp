@@ -3,12 +3,22 @@
 // and the worn auto pump.
 #include <gtest/gtest.h>
 
+#include "creatures/CreatureTemplates.h"
+#include "creatures/CrystalDeathAnimation.h"
+#include "creatures/CrystalEnemy.h"
 #include "items/AutoPump.h"
 #include "items/BatteryItem.h"
 #include "items/CustomItemBehaviour.h"
+#include "items/GeigeFruitScript.h"
 #include "items/InventorySlot.h"
 #include "items/ItemsFixture.h"
 #include "world/FluidManager.h"
+
+#include "core/Sound.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace {
 
@@ -123,6 +133,7 @@ TEST_F(ItemBehavioursTest, AHeldCampfireIsDroppedWithWhateverIsInTheOtherHand) {
 }
 
 TEST_F(ItemBehavioursTest, TheCryogenicCoreFreezesMagmaOnceAndChillsThePlayer) {
+  CreatureTemplates::RegisterAll();
   FluidManager* fluids = FluidManager::main;
   ASSERT_NE(fluids, nullptr);
   Item* core = Spawn("cryogeniccore", {2, 0});
@@ -137,6 +148,10 @@ TEST_F(ItemBehavioursTest, TheCryogenicCoreFreezesMagmaOnceAndChillsThePlayer) {
   EXPECT_EQ(world->GetBlock(eng::Vector2Int{cell.x + 3, cell.y}), 37);
   EXPECT_EQ(fluids->GetLiquid(cell.x + 3, cell.y), 0);
   EXPECT_EQ(fluids->GetLiquid(cell.x - 2, cell.y + 2), 0);
+  // The burst's haze collapses and goes.
+  ASSERT_EQ(eng::Engine::FindObjectsOfType<CrystalDeathAnimation>().size(), 1u);
+  simulate(2);
+  EXPECT_TRUE(eng::Engine::FindObjectsOfType<CrystalDeathAnimation>().empty());
   // Only once.
   body->temperature = 42;
   step(1);
@@ -163,6 +178,60 @@ TEST_F(ItemBehavioursTest, AWornChargedAutoPumpLiftsALowPressure) {
   pump->condition = 0;  // an empty battery
   step(1);
   EXPECT_LT(peak(), 85);
+}
+
+TEST_F(ItemBehavioursTest, ASpentExposedCoreReleasesTwoTintedCrystalCreatures) {
+  CreatureTemplates::RegisterAll();
+  Item* core = Spawn("exposedcore", {3, 3});
+  step(1);
+  EXPECT_TRUE(eng::Engine::FindObjectsOfType<CrystalEnemy>().empty());
+  core->condition = 0;
+  step(1);
+  EXPECT_TRUE(Gone(core));
+  const auto enemies = eng::Engine::FindObjectsOfType<CrystalEnemy>();
+  ASSERT_EQ(enemies.size(), 2u);
+  for (CrystalEnemy* e : enemies) {
+    ASSERT_NE(e->sprite, nullptr);
+    const eng::Color c = e->sprite->color;
+    // Each channel drawn in 0.5..1, times the tint's own 0.9..1.
+    for (float v : {c.r, c.g, c.b}) {
+      EXPECT_GE(v, 0.45f);
+      EXPECT_LE(v, 1.0f);
+    }
+  }
+  EXPECT_NE(enemies[0]->sprite->color.r, enemies[1]->sprite->color.r);
+}
+
+// Counts the one-shot sounds of `clip` played so far.
+int PlayedCount(const std::string& clip) {
+  int n = 0;
+  for (auto* src : eng::Engine::FindObjectsOfType<eng::AudioSource>())
+    if (src->clip && src->gameObject()->name() == Sound::kObjectName && src->clip->name().find(clip) != std::string::npos)
+      ++n;
+  return n;
+}
+
+TEST_F(ItemBehavioursTest, APopFruitPopsOnAHardHitAtMostOnceASecond) {
+  Wall({6, 0}, {1, 8});
+  Item* fruit = Spawn("popfruit", {2, 0});
+  ASSERT_NE(fruit->GetComponent<GeigeFruitScript>(), nullptr);
+  auto* rb = fruit->GetComponent<eng::Rigidbody2D>();
+  ASSERT_NE(rb, nullptr);
+  // Whether a throw at `speed` into the wall pops the fruit.
+  auto pops = [&](float speed) {
+    for (auto* src : eng::Engine::FindObjectsOfType<eng::AudioSource>())
+      if (src->gameObject()->name() == Sound::kObjectName) eng::Engine::Destroy(src->gameObject());
+    fruit->transform().SetPosition(eng::Vector3{2, 0, 0});
+    rb->SetVelocity({speed, 0});
+    step(20);
+    return PlayedCount("fireworkpop") == 1;
+  };
+  simulate(1.5f);
+  EXPECT_FALSE(pops(8));  // a soft knock
+  EXPECT_TRUE(pops(30));
+  EXPECT_FALSE(pops(30));  // within the second since the pop
+  simulate(1);
+  EXPECT_TRUE(pops(30));
 }
 
 }  // namespace
