@@ -26,6 +26,7 @@
 #include "substances/Painkillers.h"
 #include "world/BuildingEntity.h"
 #include "world/BushCol.h"
+#include "world/CargoDrillPod.h"
 #include "world/ColdPuffScript.h"
 #include "world/JumpPadScript.h"
 #include "world/LampScript.h"
@@ -405,6 +406,36 @@ TEST_F(WorldPropsTest, DrillPodTakesARepairKitThenCountsACrouchBesideIt) {
   step(2);
   EXPECT_FLOAT_EQ(drill->timeHeld, 0);
   EXPECT_FLOAT_EQ(cam->bonusActionBarTime, 0);
+}
+
+TEST_F(WorldPropsTest, CargoDrillPodOnlyRemarksUntilTheCargoThenStartsTheDescentOnce) {
+  eng::GameObject* pod = Place(CargoDrillPod::kTemplate, BodyPos() + eng::Vector2{1, 0});
+  step(1);
+  auto* drill = pod->GetComponent<CargoDrillPod>();
+  ASSERT_NE(drill, nullptr);
+  auto* use = pod->GetComponent<UsableObject>();
+  ASSERT_NE(use, nullptr);
+  EXPECT_EQ(use->toggleString, Locale::GetOther("highpowereddrillpoduse"));
+  pod->SendMessage("OnUse");  // without the cargo: only the remark
+  EXPECT_EQ(body->talker->currentString, Locale::GetCharacter("endpodexamine").front());
+  EXPECT_FALSE(drill->started);
+  EXPECT_FALSE(world->doingRegen);
+  step(30);
+  EXPECT_FALSE(drill->didReady);
+  const int parts = pod->transform().childCount();
+  body->hasCargo = true;
+  step(2);
+  EXPECT_TRUE(drill->didReady);
+  EXPECT_EQ(use->toggleString, Locale::GetOther("finaltravel"));
+  EXPECT_EQ(pod->GetComponent<BuildingEntity>()->description, Locale::GetBuilding("highpowereddrillpoddsc2"));
+  ASSERT_EQ(pod->transform().childCount(), parts + 1);  // the sparks, twice their size
+  EXPECT_FLOAT_EQ(pod->transform().GetChild(parts)->localScale().x, 2);
+  pod->SendMessage("OnUse");
+  EXPECT_TRUE(drill->started);
+  EXPECT_TRUE(world->doingRegen);  // one layer down
+  EXPECT_EQ(Plays("drillpoduse"), 1u);
+  pod->SendMessage("OnUse");  // later uses do nothing
+  EXPECT_EQ(Plays("drillpoduse"), 1u);
 }
 
 }  // namespace
