@@ -22,6 +22,7 @@
 #include "items/DrillPod.h"
 #include "items/Heater.h"
 #include "player/Climbable.h"
+#include "world/ArrowGuide.h"
 #include "world/BuildingEntity.h"
 #include "world/BushCol.h"
 #include "world/CargoDrillPod.h"
@@ -133,6 +134,7 @@ const std::map<std::string, Decorator>& Decorators() {
        }},
       {"drillpod", [](eng::GameObject* go) { go->AddComponent<DrillPod>(); }},
       {CargoDrillPod::kTemplate, [](eng::GameObject* go) { go->AddComponent<CargoDrillPod>(); }},
+      {ArrowGuide::kTemplate, [](eng::GameObject* go) { go->AddComponent<ArrowGuide>(); }},
       {"Special/lifepodpump", [](eng::GameObject* go) { go->AddComponent<LifepodPump>(); }},
       {"Special/sandvinerope", [](eng::GameObject* go) { go->AddComponent<Climbable>(); }},
       {"Special/mushroomrope", [](eng::GameObject* go) { go->AddComponent<Climbable>(); }},

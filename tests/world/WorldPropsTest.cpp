@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "body/Limb.h"
 #include "core/Locale.h"
@@ -13,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/LineRenderer.h"
@@ -24,6 +26,7 @@
 #include "items/UsableObject.h"
 #include "player/Climbable.h"
 #include "substances/Painkillers.h"
+#include "world/ArrowGuide.h"
 #include "world/BuildingEntity.h"
 #include "world/BushCol.h"
 #include "world/CargoDrillPod.h"
@@ -436,6 +439,32 @@ TEST_F(WorldPropsTest, CargoDrillPodOnlyRemarksUntilTheCargoThenStartsTheDescent
   EXPECT_EQ(Plays("drillpoduse"), 1u);
   pod->SendMessage("OnUse");  // later uses do nothing
   EXPECT_EQ(Plays("drillpoduse"), 1u);
+}
+
+TEST_F(WorldPropsTest, GuideArrowBobsWhereItWasPlacedUpsideDownOnTheAscentAndHiddenOnLayerNine) {
+  eng::GameObject* go = Place(ArrowGuide::kTemplate, {4, 12});
+  step(1);
+  auto* arrow = go->GetComponent<ArrowGuide>();
+  ASSERT_NE(arrow, nullptr);
+  auto* sr = go->GetComponent<eng::SpriteRenderer>();
+  ASSERT_TRUE(sr && sr->sprite);
+  EXPECT_EQ(sr->sprite->name, ArrowGuide::kTemplate);  // its own picture
+  struct Case {
+    int layer;
+    float y0;
+    bool flipped, shown;
+  };
+  for (const Case& k : {Case{0, 12, false, true}, Case{10, -12, true, true}, Case{9, 12, false, false},
+                        Case{3, 12, false, true}}) {
+    SCOPED_TRACE(k.layer);
+    world->biomeDepth = k.layer;
+    step(7);
+    const eng::Vector3 p = go->transform().position();
+    EXPECT_FLOAT_EQ(p.x, 4);
+    EXPECT_NEAR(p.y, k.y0 + std::sin(eng::Time::time()), 1e-3f);
+    EXPECT_EQ(sr->flipY, k.flipped);
+    EXPECT_EQ(sr->enabled(), k.shown);
+  }
 }
 
 }  // namespace
