@@ -416,6 +416,13 @@ TEST_F(WorldPropsTest, CargoDrillPodOnlyRemarksUntilTheCargoThenStartsTheDescent
   step(1);
   auto* drill = pod->GetComponent<CargoDrillPod>();
   ASSERT_NE(drill, nullptr);
+  // The pod and the wrecks the layer change leaves are drawn in their own pixel art.
+  for (const char* p : {CargoDrillPod::kTemplate, "drillpodbroken", "highpowereddrillpodbroken"}) {
+    eng::GameObject* go = p == std::string(CargoDrillPod::kTemplate) ? pod : Place(p, {40, 40});
+    auto* sr = go->GetComponent<eng::SpriteRenderer>();
+    ASSERT_TRUE(sr && sr->sprite) << p;
+    EXPECT_EQ(sr->sprite->name, p);
+  }
   auto* use = pod->GetComponent<UsableObject>();
   ASSERT_NE(use, nullptr);
   EXPECT_EQ(use->toggleString, Locale::GetOther("highpowereddrillpoduse"));
