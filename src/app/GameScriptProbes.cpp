@@ -25,6 +25,7 @@
 #include "engine/ui/UiText.h"
 #include "items/AltHoverScript.h"
 #include "items/GunScript.h"
+#include "items/Heater.h"
 #include "items/InvButton.h"
 #include "items/InventorySlot.h"
 #include "items/Item.h"
@@ -49,6 +50,8 @@
 #include "tutorial/TutorialHandler.h"
 #include "world/BuildingEntity.h"
 #include "world/LayerFinishPanel.h"
+#include "world/LifepodController.h"
+#include "world/LifepodShower.h"
 #include "world/WorldGeneration.h"
 
 namespace app {
@@ -512,6 +515,35 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
                                                        : std::nullopt;
     if (!v) return "the lab has no " + w[1];
     return Compare("the lab's " + w[1], *v, w[2], w[3]);
+  }
+  if (what == "lifepod") {
+    if (n != 4) return usage("lifepod heat|heater|shower OP NUMBER");
+    // The pod console nearest to the player.
+    const LifepodController* pod = nullptr;
+    float best = std::numeric_limits<float>::max();
+    const eng::Vector2 at = PlayerPos().value_or(eng::Vector2{});
+    for (LifepodController* c : eng::Engine::FindObjectsOfType<LifepodController>()) {
+      const eng::Vector3 p = c->transform().position();
+      const float d = eng::Vector2::Distance({p.x, p.y}, at);
+      if (d < best) {
+        best = d;
+        pod = c;
+      }
+    }
+    if (!pod) return "there is no life pod console";
+    const std::optional<float> v =
+        w[1] == "heat"     ? std::optional<float>(static_cast<float>(pod->heatState))
+        : w[1] == "heater" ? std::optional<float>(pod->heater && pod->heater->enabled() ? 1.0f : 0.0f)
+        : w[1] == "shower" ? std::optional<float>(pod->shower && pod->shower->activated ? 1.0f : 0.0f)
+                           : std::nullopt;
+    if (!v) return "the pod console has no " + w[1];
+    return Compare("the pod's " + w[1], *v, w[2], w[3]);
+  }
+  if (what == "ghost") {
+    if (n != 2 || (w[1] != "shown" && w[1] != "hidden")) return usage("ghost shown|hidden");
+    const PlayerCamera* cam = PlayerCamera::main;
+    const bool shown = cam && cam->placeSquare && cam->placeSquare->enabled();
+    return shown == (w[1] == "shown") ? Why{} : Why{shown ? "the placement ghost shows" : "no placement ghost shows"};
   }
   if (what == "minigame") {
     if (n != 2) return usage("minigame NAME|none");

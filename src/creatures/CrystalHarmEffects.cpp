@@ -27,6 +27,7 @@
 #include "items/ItemInfo.h"
 #include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
+#include "world/CampfireAnimation.h"
 #include "world/ExplosionParams.h"
 #include "world/WorldGeneration.h"
 
@@ -92,7 +93,7 @@ void CrystalBurning::Start() {
   crystal->SetColor({1, 0.5f, 0, 0.5f});
   // The flame sits higher on a bigger crystal.
   if (eng::GameObject* fire = Child(*crystal, "Special/CrystalFire", 1))
-    fire->transform().SetLocalPosition({0, std::max(0.0f, crystal->crystalSize - 0.66f) * 3 + 0.5f, 0});
+    if (auto* anim = fire->GetComponent<CampfireAnimation>()) anim->upwardsParentOffset *= crystal->crystalSize - 0.66f;
   crystal->AddEffectAudio("campfireLoop", crystal->crystalSize * 10);
 }
 

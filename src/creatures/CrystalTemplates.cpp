@@ -24,8 +24,10 @@
 #include "items/ItemDrop.h"
 #include "items/UsableObject.h"
 #include "world/BuildingEntity.h"
+#include "world/CampfireAnimation.h"
 
 namespace {
+constexpr float kFireUpOffset = 1.5f;  // a crystal of size 1 carries its flame about its middle
 
 struct CrystalKind {
   const char* id;
@@ -102,18 +104,33 @@ void RegisterEffectParts() {
   };
   sparks("Special/Tesla", 14, 0.6f);
   sparks("Special/TeslaMini", 6, 0.3f);
+  // A burning crystal's flame: the flip-book that follows the crystal upright
+  // with its flickering light, and embers rising from it.
   eng::Templates::Register("Special/CrystalFire", [](const eng::TemplateContext& ctx) {
+    auto* go = eng::GameObject::Create("CrystalFire", ctx.parent);
+    auto* sr = go->AddComponent<eng::SpriteRenderer>();
+    CampfireAnimation::RegisterFrames();
+    sr->sprite = eng::SpriteLibrary::Load(CampfireAnimation::kFrames);
+    auto* light = go->AddComponent<eng::Light2D>();
+    light->color = {1, 0.6f, 0.25f, 1};
+    light->pointLightOuterRadius = 4;
+    light->volumeIntensity = 0.06f;
+    light->volumeIntensityEnabled = true;
+    auto* anim = go->AddComponent<CampfireAnimation>();
+    anim->upwardsParentOffset = kFireUpOffset;  // the burning crystal scales it by its size
+    anim->relativePos = {0, 0.6f, 0};
     creaturekit::Emitter e;
-    e.rate = 24;
+    e.rate = 10;
     e.lifetime = {0.3f, 0.7f};
     e.speed = {0.6f, 1.8f};
-    e.size = {0.12f, 0.3f};
+    e.size = {0.05f, 0.1f};
     e.color = {1, 0.55f, 0.1f, 0.9f};
     e.colorMax = {1, 0.85f, 0.25f, 0.9f};
-    e.gravity = -0.15f;  // flames rise
-    e.radius = 0.25f;
+    e.gravity = -0.15f;  // embers rise
+    e.radius = 0.2f;
     e.sortingOrder = 5;
-    return creaturekit::MakeEmitter("CrystalFire", ctx.parent, e)->gameObject();
+    creaturekit::MakeEmitter("Embers", go, e)->transform().SetLocalPosition({0, 0.5f, 0});
+    return go;
   });
 }
 

@@ -23,6 +23,7 @@
 #include "minigames/AEDMinigame.h"
 #include "minigames/MinigameBase.h"
 #include "minigames/MinigameScreens.h"
+#include "player/FilledImagePP.h"
 
 namespace {
 constexpr float kDeg = 180.0f / std::numbers::pi_v<float>;
@@ -149,7 +150,7 @@ void ManualDefibMinigame::Refresh() {
   set(2, Rounded(desiredCharge));
   set(5, Rounded(desiredCharge));
   Item* it = game().item();
-  if (battery) battery->SetFillAmount(it ? it->condition : 0);
+  FilledImagePP::SetFill(battery, it ? it->condition : 0);
   Body* b = BodyOf(limb);
   if (onTorso && b) {
     const float f = b->fibrillationProgress, r = GetEstimationRange();

@@ -24,6 +24,7 @@
 #include "minigames/MinigameDevicePictures.h"
 #include "minigames/ProsthesisRepairMinigame.h"
 #include "minigames/SelfHarmMinigame.h"
+#include "player/FilledImagePP.h"
 
 namespace minigame_screens {
 namespace {
@@ -187,6 +188,7 @@ GameObject* ManualDefib(const eng::TemplateContext& ctx) {
   Image* gauge = Picture(p, "Battery", pics::Gauge(), {250, 280}, {160, 44});  // 3
   gauge->type = Image::Type::Filled;
   gauge->fillMethod = Image::FillMethod::Horizontal;
+  gauge->gameObject()->AddComponent<FilledImagePP>();  // drains a whole pixel of the gauge at a time
   GameObject* trace = GameObject::Create("ECG", p);  // 4
   Place(trace, {0, 120}, {680, 270});
   auto* traceImg = trace->AddComponent<Image>();

@@ -26,6 +26,7 @@
 #include "items/ItemPictures.h"
 #include "player/PanelKit.h"
 #include "player/PlayerCamera.h"
+#include "player/FilledImagePP.h"
 #include "substances/LiquidStack.h"
 #include "substances/Liquids.h"
 
@@ -226,7 +227,7 @@ void PlayerCamera::UpdateTradeTexts() {
                              std::to_string(t.totalValueGiven) + "/" + std::to_string(TraderScript::MAX_VALUE_GIVEN) +
                              ")");
   if (traderRepBar) {
-    traderRepBar->SetFillAmount(t.reputation / 200);
+    FilledImagePP::SetFill(traderRepBar, t.reputation / 200);
     traderRepBar->color = traderRepGradient.Evaluate(t.reputation / 200);
   }
 }

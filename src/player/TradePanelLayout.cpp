@@ -12,6 +12,7 @@
 #include "core/UITooltip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteLibrary.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/UiScrollRect.h"
 #include "engine/ui/UiText.h"
 #include "items/ItemPictures.h"
+#include "player/FilledImagePP.h"
 #include "player/PanelKit.h"
 #include "player/PlayerCamera.h"
 #include "player/RichTextIcons.h"
@@ -36,6 +38,7 @@ const eng::Color kRowColour{0.16f, 0.15f, 0.14f, 0.95f};
 const eng::Color kButtonColour{0.36f, 0.27f, 0.16f, 1};
 const eng::Color kBuyColour{0.2f, 0.42f, 0.3f, 1};
 constexpr float kRowWidth = 760;
+constexpr int kRepBarPixels = 50;  // the reputation bar's picture, one pixel tall
 
 eng::SpritePtr FoldArrow() {
   static const std::vector<std::string> rows = {"aaaaaaa", ".aaaaa.", "..aaa..", "...a..."};
@@ -148,6 +151,9 @@ void PlayerCamera::BuildTradePanel() {
   traderRepBar->type = ui::Image::Type::Filled;
   traderRepBar->fillMethod = ui::Image::FillMethod::Horizontal;
   traderRepBar->fillOrigin = 0;
+  // A pixel-art bar: its fill moves a whole pixel of the picture at a time.
+  traderRepBar->sprite = eng::Sprite::Solid(kRepBarPixels, 1, {1, 1, 1, 1}, kRepBarPixels);
+  traderRepBar->gameObject()->AddComponent<FilledImagePP>();
   traderRepGradient.SetKeys({{eng::Color{0.85f, 0.15f, 0.1f, 1}, 0}, {eng::Color{0.95f, 0.8f, 0.15f, 1}, 0.5f},
                              {eng::Color{0.25f, 0.85f, 0.3f, 1}, 1}},
                             {{1, 0}, {1, 1}});

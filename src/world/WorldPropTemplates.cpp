@@ -22,8 +22,10 @@
 #include "items/DrillPod.h"
 #include "items/Heater.h"
 #include "player/Climbable.h"
+#include "world/ArrowGuide.h"
 #include "world/BuildingEntity.h"
 #include "world/BushCol.h"
+#include "world/CargoDrillPod.h"
 #include "world/ColdPuffScript.h"
 #include "world/JumpPadScript.h"
 #include "world/LampScript.h"
@@ -131,6 +133,8 @@ const std::map<std::string, Decorator>& Decorators() {
          go->AddComponent<BioTerminalScript>();
        }},
       {"drillpod", [](eng::GameObject* go) { go->AddComponent<DrillPod>(); }},
+      {CargoDrillPod::kTemplate, [](eng::GameObject* go) { go->AddComponent<CargoDrillPod>(); }},
+      {ArrowGuide::kTemplate, [](eng::GameObject* go) { go->AddComponent<ArrowGuide>(); }},
       {"Special/lifepodpump", [](eng::GameObject* go) { go->AddComponent<LifepodPump>(); }},
       {"Special/sandvinerope", [](eng::GameObject* go) { go->AddComponent<Climbable>(); }},
       {"Special/mushroomrope", [](eng::GameObject* go) { go->AddComponent<Climbable>(); }},

@@ -13,12 +13,14 @@
 #include "creatures/CrystalEffects.h"
 #include "creatures/CrystalEnemy.h"
 #include "engine/core/Random.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/AttackInfo.h"
 #include "items/BatteryItem.h"
 #include "items/ItemsFixture.h"
 #include "items/UsableObject.h"
 #include "world/BuildingEntity.h"
+#include "world/CampfireAnimation.h"
 
 namespace {
 
@@ -318,6 +320,36 @@ TEST_F(CrystalEnemyTest, TheSixthLivingCreatureGrantsTheAchievement) {
   step(1);
   EXPECT_TRUE(ZQAchievements::Has("CENTEROFATTENTION"));
   EXPECT_EQ(CrystalEnemy::enemyCount, 6);
+}
+
+TEST_F(CrystalTest, ABurningCrystalsFlameFollowsItUprightBehindItAndPlaysItsLoop) {
+  auto* flame = WithEffect<CrystalBurning>({-6, 0});
+  CrystalBehaviour* c = flame->crystal;
+  step(1);
+  auto* anim = c->GetComponentInChildren<CampfireAnimation>();
+  ASSERT_NE(anim, nullptr);
+  EXPECT_FLOAT_EQ(anim->upwardsParentOffset, 1.5f * (c->crystalSize - 0.66f));  // higher on a bigger crystal
+  ASSERT_GT(anim->fireSprites.size(), 1u);
+  // Tipped over, the crystal carries its flame along its own up axis, the flame itself upright.
+  c->transform().SetRotation(90);
+  step(1);
+  const eng::Vector3 cp = c->transform().position(), fp = anim->transform().position();
+  EXPECT_NEAR(fp.x, cp.x - anim->upwardsParentOffset + anim->relativePos.x, 1e-3f);
+  EXPECT_NEAR(fp.y, cp.y + anim->relativePos.y, 1e-3f);
+  EXPECT_NEAR(anim->transform().rotation(), 0, 1e-3f);
+  EXPECT_EQ(anim->rend->sortingOrder, c->GetComponent<eng::SpriteRenderer>()->sortingOrder - 1);
+  // 28 frames a second, back to the first after the last; the light flickers between 1 and 2.
+  const size_t frames = anim->fireSprites.size();
+  anim->index = 0;
+  step(1);
+  EXPECT_NEAR(anim->index, CampfireAnimation::kFramesPerSecond / 60, 1e-3f);
+  anim->index = static_cast<float>(frames) - 0.01f;
+  step(1);
+  EXPECT_EQ(anim->rend->sprite, anim->fireSprites.back());
+  EXPECT_FLOAT_EQ(anim->index, 0);
+  ASSERT_NE(anim->light, nullptr);
+  EXPECT_GE(anim->light->intensity, 1);
+  EXPECT_LE(anim->light->intensity, 2);
 }
 
 }  // namespace

@@ -185,11 +185,18 @@ TEST_F(TraderTest, MeetingGreetsAndThePanelOpensShowsTheStockAndClosesOutOfReach
   t->reputation = 250;
   pc->UpdateTradeTexts();
   EXPECT_EQ(pc->traderRepText->text(), "<sprite index=18>200");
+  step(1);  // the bar's pixel snapper shows the fill
   EXPECT_FLOAT_EQ(pc->traderRepBar->fillAmount(), 1);
   t->reputation = -20;
   pc->UpdateTradeTexts();
   EXPECT_EQ(pc->traderRepText->text(), "<sprite index=18>0");
+  step(1);
   EXPECT_FLOAT_EQ(pc->traderRepBar->fillAmount(), 0);
+  // A whole pixel of the bar at a time: 101 of 200 is 25.25 of its 50 pixels, shown as 25.
+  t->reputation = 101;
+  pc->UpdateTradeTexts();
+  step(1);
+  EXPECT_FLOAT_EQ(pc->traderRepBar->fillAmount(), 0.5f);
   t->reputation = 100;
 
   // Walking out of reach closes the panel on the next frame.

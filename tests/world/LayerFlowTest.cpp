@@ -19,12 +19,15 @@
 #include "engine/ui/UiButton.h"
 #include "items/Item.h"
 #include "world/BleedParticle.h"
+#include "world/BuildingEntity.h"
+#include "world/CargoDrillPod.h"
 #include "world/ExplosionParams.h"
 #include "world/FluidManager.h"
 #include "world/GameSceneFixture.h"
 #include "world/GroundBlood.h"
 #include "world/LayerFinishPanel.h"
 #include "world/LayerModifier.h"
+#include "world/WorldPropTemplates.h"
 
 namespace {
 
@@ -340,6 +343,48 @@ TEST_F(LayerFlowTest, TwelveLayerChangesKeepObjectsAndMemoryLevel) {
   step(10);
   EXPECT_LE(LiveObjects(), objects * 11 / 10) << "objects on layer 1 before: " << objects;
   EXPECT_LE(ResidentKiB(), rss * 11 / 10) << "KiB on layer 1 before: " << rss;
+}
+
+TEST_F(LayerFlowTest, TheHighPoweredDrillPodBesideTheHeartTakesTheCargoCarrierToTheAscent) {
+  // The props the game registers with the world's objects (this fixture registers only the latter).
+  WorldPropTemplates::RegisterAll();
+  struct Unregister {
+    ~Unregister() { WorldPropTemplates::UnregisterAll(); }
+  } unregister;
+  BootRun();
+  WorldGeneration& w = world();
+  w.biomeDepth = 8;
+  w.StartRoutine(w.RegenerateWorld(false));
+  ASSERT_TRUE(WaitForLayer(9));
+  auto find = [](const std::string& id) -> BuildingEntity* {
+    for (BuildingEntity* b : eng::Engine::FindObjectsOfType<BuildingEntity>())
+      if (b->id == id && !b->gameObject()->pendingDestroy()) return b;
+    return nullptr;
+  };
+  BuildingEntity* pod = find(CargoDrillPod::kTemplate);  // in the heart's chamber
+  ASSERT_NE(pod, nullptr);
+  auto* drill = pod->GetComponent<CargoDrillPod>();
+  ASSERT_NE(drill, nullptr);
+  pod->gameObject()->SendMessage("OnUse");  // no cargo yet: a remark, no travel
+  step(30);
+  EXPECT_EQ(w.biomeDepth, 9);
+  EXPECT_FALSE(w.doingRegen);
+  PlayerCamera::main->body->hasCargo = true;
+  step(2);
+  ASSERT_TRUE(drill->didReady);
+  pod->gameObject()->SendMessage("OnUse");
+  ASSERT_TRUE(WaitForLayer(10));
+  // The ascent begins beside the pod's burnt-out wreck.
+  BuildingEntity* wreck = find("highpowereddrillpodbroken");
+  ASSERT_NE(wreck, nullptr);
+  const eng::Vector3 wp = wreck->transform().position(), bp = PlayerCamera::main->body->transform().position();
+  EXPECT_LT(eng::Vector2::Distance({wp.x, wp.y}, {bp.x, bp.y}), 12);
+  // The lines of the way down are real texts, not their keys.
+  for (const char* key : {"endpodexamine", "wwmr", "ascententer"}) {
+    const auto lines = Locale::GetCharacter(key);
+    ASSERT_FALSE(lines.empty()) << key;
+    EXPECT_NE(lines.front(), key);
+  }
 }
 
 }  // namespace

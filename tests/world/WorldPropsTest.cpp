@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "body/Limb.h"
 #include "core/Locale.h"
@@ -13,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/LineRenderer.h"
@@ -24,8 +26,10 @@
 #include "items/UsableObject.h"
 #include "player/Climbable.h"
 #include "substances/Painkillers.h"
+#include "world/ArrowGuide.h"
 #include "world/BuildingEntity.h"
 #include "world/BushCol.h"
+#include "world/CargoDrillPod.h"
 #include "world/ColdPuffScript.h"
 #include "world/JumpPadScript.h"
 #include "world/LampScript.h"
@@ -405,6 +409,69 @@ TEST_F(WorldPropsTest, DrillPodTakesARepairKitThenCountsACrouchBesideIt) {
   step(2);
   EXPECT_FLOAT_EQ(drill->timeHeld, 0);
   EXPECT_FLOAT_EQ(cam->bonusActionBarTime, 0);
+}
+
+TEST_F(WorldPropsTest, CargoDrillPodOnlyRemarksUntilTheCargoThenStartsTheDescentOnce) {
+  eng::GameObject* pod = Place(CargoDrillPod::kTemplate, BodyPos() + eng::Vector2{1, 0});
+  step(1);
+  auto* drill = pod->GetComponent<CargoDrillPod>();
+  ASSERT_NE(drill, nullptr);
+  // The pod and the wrecks the layer change leaves are drawn in their own pixel art.
+  for (const char* p : {CargoDrillPod::kTemplate, "drillpodbroken", "highpowereddrillpodbroken"}) {
+    eng::GameObject* go = p == std::string(CargoDrillPod::kTemplate) ? pod : Place(p, {40, 40});
+    auto* sr = go->GetComponent<eng::SpriteRenderer>();
+    ASSERT_TRUE(sr && sr->sprite) << p;
+    EXPECT_EQ(sr->sprite->name, p);
+  }
+  auto* use = pod->GetComponent<UsableObject>();
+  ASSERT_NE(use, nullptr);
+  EXPECT_EQ(use->toggleString, Locale::GetOther("highpowereddrillpoduse"));
+  pod->SendMessage("OnUse");  // without the cargo: only the remark
+  EXPECT_EQ(body->talker->currentString, Locale::GetCharacter("endpodexamine").front());
+  EXPECT_FALSE(drill->started);
+  EXPECT_FALSE(world->doingRegen);
+  step(30);
+  EXPECT_FALSE(drill->didReady);
+  const int parts = pod->transform().childCount();
+  body->hasCargo = true;
+  step(2);
+  EXPECT_TRUE(drill->didReady);
+  EXPECT_EQ(use->toggleString, Locale::GetOther("finaltravel"));
+  EXPECT_EQ(pod->GetComponent<BuildingEntity>()->description, Locale::GetBuilding("highpowereddrillpoddsc2"));
+  ASSERT_EQ(pod->transform().childCount(), parts + 1);  // the sparks, twice their size
+  EXPECT_FLOAT_EQ(pod->transform().GetChild(parts)->localScale().x, 2);
+  pod->SendMessage("OnUse");
+  EXPECT_TRUE(drill->started);
+  EXPECT_TRUE(world->doingRegen);  // one layer down
+  EXPECT_EQ(Plays("drillpoduse"), 1u);
+  pod->SendMessage("OnUse");  // later uses do nothing
+  EXPECT_EQ(Plays("drillpoduse"), 1u);
+}
+
+TEST_F(WorldPropsTest, GuideArrowBobsWhereItWasPlacedUpsideDownOnTheAscentAndHiddenOnLayerNine) {
+  eng::GameObject* go = Place(ArrowGuide::kTemplate, {4, 12});
+  step(1);
+  auto* arrow = go->GetComponent<ArrowGuide>();
+  ASSERT_NE(arrow, nullptr);
+  auto* sr = go->GetComponent<eng::SpriteRenderer>();
+  ASSERT_TRUE(sr && sr->sprite);
+  EXPECT_EQ(sr->sprite->name, ArrowGuide::kTemplate);  // its own picture
+  struct Case {
+    int layer;
+    float y0;
+    bool flipped, shown;
+  };
+  for (const Case& k : {Case{0, 12, false, true}, Case{10, -12, true, true}, Case{9, 12, false, false},
+                        Case{3, 12, false, true}}) {
+    SCOPED_TRACE(k.layer);
+    world->biomeDepth = k.layer;
+    step(7);
+    const eng::Vector3 p = go->transform().position();
+    EXPECT_FLOAT_EQ(p.x, 4);
+    EXPECT_NEAR(p.y, k.y0 + std::sin(eng::Time::time()), 1e-3f);
+    EXPECT_EQ(sr->flipY, k.flipped);
+    EXPECT_EQ(sr->enabled(), k.shown);
+  }
 }
 
 }  // namespace
