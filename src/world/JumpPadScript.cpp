@@ -34,7 +34,7 @@ void JumpPadScript::Update() {
 
 void JumpPadScript::OnCollisionEnter2D(const eng::Collision2D& c) {
   if (disabled || cooldown > 0) return;
-  eng::Rigidbody2D* other = c.otherRigidbody;
+  eng::Rigidbody2D* other = c.rigidbody;  // the incoming body; `otherRigidbody` is the pad's own
   if (!other || other->isKinematic()) return;
   eng::GameObject* go = other->gameObject();
   if (Body* b = go->GetComponent<Body>()) {

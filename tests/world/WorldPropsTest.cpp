@@ -314,9 +314,10 @@ TEST_F(WorldPropsTest, JumpPadLimpsABodyThenLaunchesItsLimbsOncePerCooldown) {
   auto* pad = go->GetComponent<JumpPadScript>();
   step(1);
   auto hit = [&](eng::Rigidbody2D* rb) {
+    // As the physics world reports it to the pad: the incoming body first.
     eng::Collision2D c;
-    c.otherRigidbody = rb;
-    c.rigidbody = go->GetComponent<eng::Rigidbody2D>();
+    c.rigidbody = rb;
+    c.otherRigidbody = go->GetComponent<eng::Rigidbody2D>();
     pad->OnCollisionEnter2D(c);
   };
   pad->disabled = true;
