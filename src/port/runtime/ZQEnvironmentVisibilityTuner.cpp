@@ -98,7 +98,8 @@ void ZQEnvironmentVisibilityTuner::TuneFluidMaterials() {
     eng::ParticleSystem* ps = h.get();
     if (!ps) continue;
     eng::MaterialPtr m = ps->sharedMaterial();
-    if (!m || !m->HasProperty("_Color")) continue;
+    // A system without a material of its own draws with the shared sprite default: left alone.
+    if (!m || m == eng::Material::DefaultSprite() || !m->HasProperty("_Color")) continue;
     eng::Color c = m->GetColor("_Color");
     if (c.a > 0.341f) {
       c.a = FluidMaterialAlpha;
