@@ -82,23 +82,33 @@ void ZQEnhancementProfile::Apply(uint8_t* rgba, int w, int h, int pitch, float t
     BuildCurves(*this, curves);
     built = *this;
   }
-  // Bloom: the bright share of the frame on a coarse grid (8 pixels a cell, 4
-  // when high quality), blurred by the scatter and added back, in linear light.
-  const int cell = bloomHighQuality ? 4 : 8;
+  // Bloom: the bright share of the frame on a coarse grid (8 pixels a cell, 16
+  // without high-quality filtering), sampled at one pixel in four of each cell,
+  // blurred by the scatter and added back.
+  const int cell = bloomHighQuality ? 8 : 16;
   const int bw = (w + cell - 1) / cell, bh = (h + cell - 1) / cell;
-  std::vector<float> bloom(static_cast<size_t>(bw) * static_cast<size_t>(bh) * 3, 0.0f);
+  const size_t cells = static_cast<size_t>(bw) * static_cast<size_t>(bh);
+  static std::vector<float> bloom, tmp;
+  bloom.assign(cells * 3, 0.0f);
+  tmp.resize(cells * 3);
   bool anyBloom = false;
   if (bloomIntensity > 0) {
-    const float inv = 1.0f / static_cast<float>(cell * cell);
     for (int by = 0; by < bh; ++by)
       for (int bx = 0; bx < bw; ++bx) {
-        float s[3] = {0, 0, 0};
-        for (int y = by * cell; y < std::min(h, by * cell + cell); ++y) {
+        float sum[3] = {0, 0, 0};
+        int n = 0;
+        for (int y = by * cell; y < std::min(h, by * cell + cell); y += 2) {
           const uint8_t* px = rgba + static_cast<std::ptrdiff_t>(y) * pitch + bx * cell * 4;
-          for (int x = bx * cell; x < std::min(w, bx * cell + cell); ++x, px += 4)
-            for (int c = 0; c < 3; ++c) s[c] += curves.linear[px[c]];
+          for (int x = bx * cell; x < std::min(w, bx * cell + cell); x += 2, px += 8) {
+            sum[0] += curves.linear[px[0]];
+            sum[1] += curves.linear[px[1]];
+            sum[2] += curves.linear[px[2]];
+            ++n;
+          }
         }
-        const float r = s[0] * inv, g = s[1] * inv, b = s[2] * inv;
+        if (n == 0) continue;
+        const float inv = 1.0f / static_cast<float>(n);
+        const float r = sum[0] * inv, g = sum[1] * inv, b = sum[2] * inv;
         const float bright = std::max({r, g, b});
         const float over = std::min(bright - bloomThreshold, bloomClamp);
         if (over <= 0) continue;
@@ -110,59 +120,71 @@ void ZQEnhancementProfile::Apply(uint8_t* rgba, int w, int h, int pitch, float t
         anyBloom = true;
       }
     if (anyBloom) {
-      // Two box passes each way; the scatter sets how far the glow spreads.
-      const int radius = std::max(1, static_cast<int>(std::lround(bloomScatter * 4)));
-      std::vector<float> tmp(bloom.size());
+      // Two box passes each way (running sums); the scatter sets how far the glow spreads.
+      const int radius = std::max(1, static_cast<int>(std::lround(bloomScatter * 3)));
+      auto boxPass = [&](const std::vector<float>& in, std::vector<float>& out, bool horizontal) {
+        const int lines = horizontal ? bh : bw, len = horizontal ? bw : bh;
+        const size_t stride = horizontal ? 3 : static_cast<size_t>(bw) * 3;
+        const float inv = 1.0f / static_cast<float>(2 * radius + 1);
+        for (int l = 0; l < lines; ++l) {
+          const size_t base = horizontal ? static_cast<size_t>(l) * static_cast<size_t>(bw) * 3 : static_cast<size_t>(l) * 3;
+          for (int c = 0; c < 3; ++c) {
+            auto at = [&](int i) { return in[base + static_cast<size_t>(std::clamp(i, 0, len - 1)) * stride + static_cast<size_t>(c)]; };
+            float run = 0;
+            for (int i = -radius; i <= radius; ++i) run += at(i);
+            for (int i = 0; i < len; ++i) {
+              out[base + static_cast<size_t>(i) * stride + static_cast<size_t>(c)] = run * inv;
+              run += at(i + radius + 1) - at(i - radius);
+            }
+          }
+        }
+      };
       for (int pass = 0; pass < 2; ++pass) {
-        for (int y = 0; y < bh; ++y)
-          for (int x = 0; x < bw; ++x)
-            for (int c = 0; c < 3; ++c) {
-              float s = 0;
-              int n = 0;
-              for (int d = -radius; d <= radius; ++d) {
-                const int xx = std::clamp(x + d, 0, bw - 1);
-                s += bloom[(static_cast<size_t>(y) * static_cast<size_t>(bw) + static_cast<size_t>(xx)) * 3 + static_cast<size_t>(c)];
-                ++n;
-              }
-              tmp[(static_cast<size_t>(y) * static_cast<size_t>(bw) + static_cast<size_t>(x)) * 3 + static_cast<size_t>(c)] = s / static_cast<float>(n);
-            }
-        for (int y = 0; y < bh; ++y)
-          for (int x = 0; x < bw; ++x)
-            for (int c = 0; c < 3; ++c) {
-              float s = 0;
-              int n = 0;
-              for (int d = -radius; d <= radius; ++d) {
-                const int yy = std::clamp(y + d, 0, bh - 1);
-                s += tmp[(static_cast<size_t>(yy) * static_cast<size_t>(bw) + static_cast<size_t>(x)) * 3 + static_cast<size_t>(c)];
-                ++n;
-              }
-              bloom[(static_cast<size_t>(y) * static_cast<size_t>(bw) + static_cast<size_t>(x)) * 3 + static_cast<size_t>(c)] = s / static_cast<float>(n);
-            }
+        boxPass(bloom, tmp, true);
+        boxPass(tmp, bloom, false);
       }
     }
   }
-  // Tone, then the bloom (through the same curve's slope, kept simple: added
-  // after tonemapping), then the grain, which fades in the highlights.
+  // Grain: a fixed tile of noise, shifted every frame; it fades in the highlights.
+  static std::vector<int8_t> grainTile;
+  constexpr int kTile = 256;
+  if (grainTile.empty()) {
+    grainTile.resize(kTile * kTile);
+    for (size_t i = 0; i < grainTile.size(); ++i) grainTile[i] = static_cast<int8_t>(static_cast<int>(Hash(static_cast<uint32_t>(i)) & 0xFF) - 128);
+  }
   const uint32_t seed = Hash(static_cast<uint32_t>(time * 24.0f));
-  const float grain = grainIntensity * 40.0f;
+  const int ox = static_cast<int>(seed & 0xFF), oy = static_cast<int>((seed >> 8) & 0xFF);
+  // Noise of +-128 scaled to +-(intensity x 20) channel steps, in 1/256.
+  const int32_t grain = static_cast<int32_t>(grainIntensity * 40.0f * 256.0f / 255.0f);
+  const int32_t response = static_cast<int32_t>(grainResponse * 256.0f);
   const float bloomGain = bloomIntensity * 255.0f;
+  std::vector<int32_t> rowBloom(anyBloom ? static_cast<size_t>(bw) * 3 : 0);
   for (int y = 0; y < h; ++y) {
     uint8_t* px = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
-    const float* brow = &bloom[static_cast<size_t>(std::min(y / cell, bh - 1)) * static_cast<size_t>(bw) * 3];
+    if (anyBloom) {
+      const float* brow = &bloom[static_cast<size_t>(std::min(y / cell, bh - 1)) * static_cast<size_t>(bw) * 3];
+      for (size_t i = 0; i < rowBloom.size(); ++i) rowBloom[i] = static_cast<int32_t>(std::min(brow[i] * bloomGain, 255.0f));
+    }
+    const int8_t* grow = &grainTile[static_cast<size_t>(((y + oy) & (kTile - 1)) * kTile)];
     for (int x = 0; x < w; ++x, px += 4) {
-      float v[3] = {static_cast<float>(curves.tone[px[0]]), static_cast<float>(curves.tone[px[1]]),
-                    static_cast<float>(curves.tone[px[2]])};
+      int32_t r = curves.tone[px[0]], g = curves.tone[px[1]], b = curves.tone[px[2]];
       if (anyBloom) {
-        const float* b = brow + static_cast<size_t>(x / cell) * 3;
-        for (int c = 0; c < 3; ++c) v[c] += b[c] * bloomGain;
+        const int32_t* bl = &rowBloom[static_cast<size_t>(x / cell) * 3];
+        r += bl[0];
+        g += bl[1];
+        b += bl[2];
       }
       if (grain > 0) {
-        const float lum = (v[0] * 0.299f + v[1] * 0.587f + v[2] * 0.114f) / 255.0f;
-        const uint32_t r = Hash(seed ^ (static_cast<uint32_t>(x) * 0x9E3779B1u) ^ (static_cast<uint32_t>(y) * 0x85EBCA77u));
-        const float n = (static_cast<float>(r & 0xFF) / 255.0f - 0.5f) * grain * (1 - grainResponse * lum);
-        for (float& c : v) c += n;
+        const int32_t lum = (r * 77 + g * 150 + b * 29) >> 8;  // 0..255 (more with bloom)
+        const int32_t fade = std::max(0, 256 - ((response * std::min(lum, 255)) >> 8));
+        const int32_t n = (grow[(x + ox) & (kTile - 1)] * grain * fade) >> 16;
+        r += n;
+        g += n;
+        b += n;
       }
-      for (int c = 0; c < 3; ++c) px[c] = static_cast<uint8_t>(std::clamp(v[c], 0.0f, 255.0f));
+      px[0] = static_cast<uint8_t>(std::clamp(r, 0, 255));
+      px[1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
+      px[2] = static_cast<uint8_t>(std::clamp(b, 0, 255));
     }
   }
 }

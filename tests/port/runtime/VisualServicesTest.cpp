@@ -99,24 +99,25 @@ TEST_F(VisualServicesTest, NewWithoutMaliSafeLightingChangesNothingAndTheVolumeI
 }
 
 TEST_F(VisualServicesTest, TheEnhancementLiftsMidtonesKeepsBlackAndBloomsBrightSpots) {
-  const int w = 64, h = 32;
+  const int w = 128, h = 64;
   std::vector<uint8_t> img(static_cast<size_t>(w * h * 4), 0);
   auto px = [&](int x, int y) { return &img[static_cast<size_t>((y * w + x) * 4)]; };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      uint8_t v = x < 16 ? 0 : x < 32 ? 128 : x < 48 ? 40 : 255;
-      if (x >= 48 && (y < 12 || y > 20)) v = 40;
+      // Black, a mid grey, a dim band and a bright block inside the dim band.
+      uint8_t v = x < 32 ? 0 : x < 64 ? 128 : 40;
+      if (x >= 96 && y >= 16 && y < 48) v = 255;
       px(x, y)[0] = px(x, y)[1] = px(x, y)[2] = v;
       px(x, y)[3] = 255;
     }
   ZQEnhancementProfile p = ZQEnhancementProfile::For(false);
   p.grainIntensity = 0;
   p.Apply(img.data(), w, h, w * 4, 0);
-  EXPECT_EQ(px(4, 4)[0], 0);
-  EXPECT_GT(px(24, 16)[0], 128) << "exposure lifts the midtones";
-  EXPECT_GT(px(40, 2)[0], px(40, 30)[0] - 1);
-  // The dim band beside the bright block gains from its bloom; far from it, it does not.
-  EXPECT_GT(px(47, 16)[0], px(40, 2)[0]);
+  EXPECT_EQ(px(4, 32)[0], 0);
+  EXPECT_GT(px(48, 32)[0], 128) << "exposure lifts the midtones";
+  // The dim band next to the bright block gains from its bloom; far from it, less.
+  EXPECT_GT(px(95, 32)[0], px(64, 60)[0] + 5);
+  EXPECT_EQ(px(110, 32)[0], 255);
   EXPECT_EQ(img[3], 255);
 }
 
