@@ -22,6 +22,8 @@
 #include "engine/render/RenderSystem.h"
 #include "player/PlayerCamera.h"
 #include "player/ScreenEffects.h"
+#include "player/ScreenPass.h"
+#include "port/runtime/ZQVisualEnhancement.h"
 
 namespace {
 
@@ -175,5 +177,33 @@ void BM_GameFrameLightsAndPasses(benchmark::State& state) {
   state.counters["ratio"] = off > 0 ? lit / off : 0;
 }
 BENCHMARK(BM_GameFrameLightsAndPasses)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// The ZQ mode's enhancement pass (exposure, bloom, grain, tonemapping) over a 1280 x 720
+// frame, against the screen pass's vignette alone over the same frame, in the same run.
+void BM_EnhancementPassAgainstVignette(benchmark::State& state) {
+  const int w = 1280, h = 720;
+  std::vector<uint8_t> frame(size_t(w) * h * 4);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint8_t((i * 2654435761u) >> 24);
+  const ZQEnhancementProfile profile = ZQEnhancementProfile::For(state.range(0) != 0);
+  ScreenPassParams vignette;
+  vignette.vignette = 0.2f;
+  double enhance = 0, vig = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    profile.Apply(frame.data(), w, h, w * 4, 1.0f);
+    auto t1 = std::chrono::steady_clock::now();
+    ScreenPass::Apply(frame.data(), w, h, w * 4, vignette);
+    auto t2 = std::chrono::steady_clock::now();
+    const double a = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    enhance += a;
+    vig += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    state.SetIterationTime(a / 1000);
+  }
+  const double n = double(state.iterations());
+  state.counters["enhance_ms"] = enhance / n;
+  state.counters["vignette_ms"] = vig / n;
+  state.counters["ratio"] = vig > 0 ? enhance / vig : 0;
+}
+BENCHMARK(BM_EnhancementPassAgainstVignette)->Arg(0)->Arg(1)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -167,6 +167,27 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
     const float d = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2 - 1;
     ex[static_cast<size_t>(x)] = d * d * 0.5f;
   }
+  const bool vignetteOnly = !casts && painPulse <= 0.001f && tunnel <= 0.001f && fr <= 0.001f && dirt <= 0.001f &&
+                            veil < 0.001f && mult > 0.999f && lift < 0.5f;
+  if (vignetteOnly) {
+    // The New look's constant vignette alone: one fixed-point multiply per channel.
+    int32_t vigFixed[kSteps + 1];
+    for (int i = 0; i <= kSteps; ++i) vigFixed[i] = static_cast<int32_t>(std::clamp(vigLut[i], 0.0f, 1.0f) * 256.0f + 0.5f);
+    for (int y = 0; y < h; ++y) {
+      uint8_t* px = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+      const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2 - 1;
+      const float ey = dy * dy * 0.5f;
+      for (int x = 0; x < w; ++x, px += 4) {
+        const int step = std::min(kSteps, static_cast<int>((ex[static_cast<size_t>(x)] + ey) * kSteps + 0.5f));
+        const int32_t k = vigFixed[step];
+        if (k >= 256) continue;
+        px[0] = static_cast<uint8_t>((px[0] * k + 128) >> 8);
+        px[1] = static_cast<uint8_t>((px[1] * k + 128) >> 8);
+        px[2] = static_cast<uint8_t>((px[2] * k + 128) >> 8);
+      }
+    }
+    return;
+  }
   for (int y = 0; y < h; ++y) {
     uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
     const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2 - 1;

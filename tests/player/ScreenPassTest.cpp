@@ -127,3 +127,20 @@ TEST(ScreenPassTest, ACalmViewIsLeftAlone) {
   ScreenPass::Apply(img.px.data(), kW, kH, kW * 4, p);
   EXPECT_EQ(img.px, before);
 }
+
+TEST(ScreenPassTest, TheVignetteAloneMatchesTheFullPass) {
+  Picture fast(200, 150, 90), full(200, 150, 90);
+  ScreenPassParams p;
+  p.vignette = 0.2f;
+  ScreenPass::Apply(fast.px.data(), kW, kH, kW * 4, p);
+  p.bright = 0.9995f;  // still no visible change, but the full per-pixel path
+  p.dim = 0.0006f;
+  ScreenPass::Apply(full.px.data(), kW, kH, kW * 4, p);
+  EXPECT_LT(fast.R(0, 0), 200) << "the corners darken";
+  EXPECT_EQ(fast.R(kW / 2, kH / 2), 200) << "the centre stays";
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      EXPECT_NEAR(fast.R(x, y), full.R(x, y), 1) << x << "," << y;
+      EXPECT_NEAR(fast.B(x, y), full.B(x, y), 1) << x << "," << y;
+    }
+}

@@ -61,6 +61,32 @@ std::map<std::string, ShaderPtr, std::less<>>& Shaders() {
   return m;
 }
 
+// Every live material, for the passes that visit all loaded materials.
+std::vector<Material*>& LiveMaterials() {
+  static std::vector<Material*> v;
+  return v;
+}
+std::mutex& LiveMutex() {
+  static std::mutex m;
+  return m;
+}
+
+uint64_t Track(Material* m) {
+  static uint64_t next = 0;
+  std::lock_guard<std::mutex> lock(LiveMutex());
+  LiveMaterials().push_back(m);
+  return ++next;
+}
+void Untrack(Material* m) {
+  std::lock_guard<std::mutex> lock(LiveMutex());
+  auto& v = LiveMaterials();
+  for (auto it = v.rbegin(); it != v.rend(); ++it)
+    if (*it == m) {
+      v.erase(std::next(it).base());
+      return;
+    }
+}
+
 }  // namespace
 
 Shader::Shader(std::string name, std::vector<std::string> properties)
@@ -106,6 +132,35 @@ std::vector<std::string> Shader::EnabledKeywords() { return {G().keywords.begin(
 
 Material::Material(ShaderPtr shader) : shader_(shader ? std::move(shader) : Shader::Find("Sprites/Default")) {
   name = shader_->name();
+  id_ = Track(this);
+}
+
+Material::Material(const Material& o)
+    : name(o.name),
+      renderQueue(o.renderQueue),
+      shader_(o.shader_),
+      floats_(o.floats_),
+      colors_(o.colors_),
+      vectors_(o.vectors_),
+      textures_(o.textures_),
+      keywords_(o.keywords_) {
+  id_ = Track(this);
+}
+
+Material& Material::operator=(const Material& o) {
+  if (this == &o) return *this;
+  name = o.name;
+  renderQueue = o.renderQueue;
+  shader_ = o.shader_;
+  CopyPropertiesFrom(o);
+  return *this;
+}
+
+Material::~Material() { Untrack(this); }
+
+std::vector<Material*> Material::Loaded() {
+  std::lock_guard<std::mutex> lock(LiveMutex());
+  return LiveMaterials();
 }
 
 Material::Material(std::string_view shaderName) : Material(Shader::Find(shaderName)) {

@@ -4,6 +4,7 @@
 // Shader-wide globals (floats, colours, vectors, keywords) live on Shader.
 // The renderer draws approximately: "_Color" tints and "_MainTex" replaces
 // the sprite texture; everything else is state the game sets and reads.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,11 +67,16 @@ class Material {
   // An unknown shader name gives a placeholder shader of that name with no
   // declared properties (HasProperty then answers from set values only).
   explicit Material(std::string_view shaderName);
-  Material(const Material& other) = default;  // an instance copy (renderer.material)
-  Material& operator=(const Material&) = default;
+  Material(const Material& other);  // an instance copy (renderer.material)
+  Material& operator=(const Material& o);  // keeps this material's identity
+  ~Material();
   static MaterialPtr Create(std::string_view shaderName) { return std::make_shared<Material>(shaderName); }
   // The shared default material of sprites ("Sprites/Default").
   static MaterialPtr DefaultSprite();
+  // Every material alive now, in a scene or not, oldest first (main thread).
+  static std::vector<Material*> Loaded();
+  // Unique for the process (an address may be reused, this never is).
+  uint64_t instanceId() const { return id_; }
 
   std::string name;
   const ShaderPtr& shader() const { return shader_; }
@@ -110,6 +116,7 @@ class Material {
   std::map<std::string, Vector4, std::less<>> vectors_;
   std::map<std::string, TexturePtr, std::less<>> textures_;
   std::set<std::string, std::less<>> keywords_;
+  uint64_t id_ = 0;
 };
 
 }  // namespace eng

@@ -33,6 +33,8 @@ class Graphic : public Component, public ILayoutElement {
  public:
   Color color = Color::white();
   bool raycastTarget = true;
+  // A culled graphic is skipped when the canvas draws (it keeps its state).
+  bool cull = false;
 
   RectTransform* rectTransform() const;
   // Nearest enabled canvas among this object and its parents.

@@ -54,7 +54,7 @@ void UiSystem::DrawTree(GameObject* go, GameObject* layerRoot, float alpha, floa
     for (auto& c : go->components()) {
       if (!(KindsOf(c.get()) & kUiGraphic)) continue;
       auto* g = static_cast<Graphic*>(c.get());
-      if (g->pendingDestroy() || !g->enabled()) continue;
+      if (g->pendingDestroy() || !g->enabled() || g->cull) continue;
       g->DrawGraphic(ctx);
       ++drawCount_;
     }

@@ -17,6 +17,7 @@
 #include "multiplayer/sync/ZQLiquidStateSync.h"
 #include "multiplayer/sync/ZQWorldLayerSync.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
+#include "port/runtime/ZQEnvironmentVisibilityTuner.h"
 
 bool ZQMultiplayerBootstrap::warnedLanDiscoveryMissing = false;
 
@@ -47,6 +48,7 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQFlyController", ComponentModule<ZQFlyController>());
   Types().emplace("ZQInternetP2P", ComponentModule<ZQInternetP2P>());
   Types().emplace("ZQInternetRoomBrowser", ComponentModule<ZQInternetRoomBrowser>());
+  Types().emplace("ZQEnvironmentVisibilityTuner", ComponentModule<ZQEnvironmentVisibilityTuner>());
 }
 
 bool ZQMultiplayerBootstrap::IsRegistered(const std::string& name) { return Types().count(name) != 0; }

@@ -1,11 +1,19 @@
 #include "port/runtime/RuntimeInstallers.h"
 
 #include "engine/core/Engine.h"
+#include "port/runtime/ZQ535ApkGraphicsRuntime.h"
+#include "port/runtime/ZQ535GraphicsBridge.h"
+#include "port/runtime/ZQ701CoreBootstrap.h"
 #include "port/runtime/ZQ701MedicalFillLayoutAudit.h"
 #include "port/runtime/ZQAndroidDocumentPicker.h"
 #include "port/runtime/ZQDesktopFileChooser.h"
 #include "port/runtime/ZQGraphicsQuality.h"
+#include "port/runtime/ZQLegacyTargetRuntimeGuard.h"
+#include "port/runtime/ZQLowSpecFallbacks.h"
 #include "port/runtime/ZQSevenGraphicsGuard.h"
+#include "port/runtime/ZQShaderRuntimeGuard.h"
+#include "port/runtime/ZQVisualEnhancement.h"
+#include "port/runtime/ZQVisualPerformanceBudget.h"
 #include "port/runtime/ZQWorldVisualRecovery.h"
 
 void RegisterRuntimeInstallers() {
@@ -13,8 +21,23 @@ void RegisterRuntimeInstallers() {
   using eng::InstallerPhase;
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQVuzGraphicsProfile.Install", [] { ZQVuzGraphicsProfile::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQGraphicsQuality.Install", [] { ZQGraphicsQuality::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQ535GraphicsBridge.Install", [] { ZQ535GraphicsBridge::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQ535ApkGraphicsRuntime.Install",
+                       [] { ZQ535ApkGraphicsRuntime::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQWorldVisualRecovery.Install",
                        [] { ZQWorldVisualRecovery::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQVisualEnhancement.Install", [] { ZQVisualEnhancement::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQVisualPerformanceBudget.Install",
+                       [] { ZQVisualPerformanceBudget::Install(); });
+  // The two optional low-spec stand-ins exist only when their preference is set.
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQMobileColorRecovery.Install",
+                       [] { ZQMobileColorRecovery::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQStableScreenEffects.Install",
+                       [] { ZQStableScreenEffects::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQShaderRuntimeGuard.Install", [] { ZQShaderRuntimeGuard::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQLegacyTargetRuntimeGuard.Install",
+                       [] { ZQLegacyTargetRuntimeGuard::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQ701CoreBootstrap.Install", [] { ZQ701CoreBootstrap::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQAndroidDocumentPicker.Ensure",
                        [] { ZQAndroidDocumentPicker::Ensure(); });
   // This platform's picker screen: the file chooser over the import folder.

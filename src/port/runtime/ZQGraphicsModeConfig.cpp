@@ -4,6 +4,7 @@
 
 #include "core/ZQPrefs.h"
 #include "player/PlayerCamera.h"
+#include "port/runtime/ZQ535ApkGraphicsRuntime.h"
 #include "port/runtime/ZQSevenGraphicsGuard.h"
 #include "world/WorldGeneration.h"
 
@@ -15,6 +16,7 @@ void ZQGraphicsModeConfig::SetMode(int value) {
   ZQPrefs::SetInt(ModeKey, value);
   ZQPrefs::Save();
   ZQSevenGraphicsGuard::Apply();
+  if (EffectiveMode() == 1) TryApplyOptionalApkParity();
   ZQSevenGraphicsGuard::RefreshCompatibilityWarning();
   if (WorldGeneration::world) {
     try {
@@ -35,4 +37,12 @@ bool ZQGraphicsModeConfig::WarningDecisionMade() { return ZQPrefs::GetInt(Warnin
 void ZQGraphicsModeConfig::SetWarningDecisionMade(bool made) {
   ZQPrefs::SetInt(WarningDecisionKey, made ? 1 : 0);
   ZQPrefs::Save();
+}
+
+void ZQGraphicsModeConfig::TryApplyOptionalApkParity() {
+  try {
+    ZQ535ApkExtractedParity::Apply();
+  } catch (...) {
+    // The parity step never stops a mode switch.
+  }
 }

@@ -17,4 +17,6 @@ class ZQGraphicsModeConfig {
   static bool UseNewGraphics() { return EffectiveMode() == 1; }
   static bool WarningDecisionMade();
   static void SetWarningDecisionMade(bool made);
+  // The screen-material parity step of the New mode; a failure inside is swallowed.
+  static void TryApplyOptionalApkParity();
 };

@@ -20,8 +20,10 @@
 #include "engine/render/Screen.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "port/frontend/ZQRecoveredUiTheme.h"
+#include "port/runtime/ZQEnvironmentVisibilityTuner.h"
 #include "port/runtime/ZQGraphicsModeConfig.h"
 #include "port/runtime/ZQGraphicsQuality.h"
+#include "port/runtime/ZQLowSpecFallbacks.h"
 #include "world/WorldGeneration.h"
 
 ZQSevenGraphicsGuard* ZQSevenGraphicsGuard::instance = nullptr;
@@ -152,16 +154,23 @@ void ZQSevenGraphicsGuard::RestoreAdvancedBehaviours() {
 
 std::size_t ZQSevenGraphicsGuard::DisabledByZqCount() { return G().advancedDisabledByZq.size(); }
 
+void ZQSevenGraphicsGuard::SetLegacyRepairsEnabled(bool enabled) {
+  for (auto* c : eng::Engine::FindObjectsOfType<ZQMobileColorRecovery>(true)) c->SetEnabled(enabled);
+  for (auto* c : eng::Engine::FindObjectsOfType<ZQEnvironmentVisibilityTuner>(true)) c->SetEnabled(enabled);
+}
+
 void ZQSevenGraphicsGuard::Apply() {
   const int e = ZQGraphicsModeConfig::EffectiveMode();
   if (e == 1) {
     eng::Shader::SetGlobalFloat("_ZQ_535_EXTRACTED", 1);
     ZQVuzGraphicsProfile::SetActive(true);
+    SetLegacyRepairsEnabled(false);
     RestoreAdvancedBehaviours();
   } else {
     eng::Shader::SetGlobalFloat("_ZQ_535_EXTRACTED", 0);
     ZQVuzGraphicsProfile::SetActive(false);
     DisableAdvancedBehaviours();
+    SetLegacyRepairsEnabled(true);
   }
   ZQGraphicsQuality::SetPresentationBudget(e == 2 || ZQGraphicsQuality::LowSpec());
   ZQPrefs::SetInt("zq.rebase.native7019graphics", e == 1 ? 1 : 0);
@@ -175,6 +184,7 @@ void ZQSevenGraphicsGuard::Apply() {
 
 void ZQSevenGraphicsGuard::EnforceVuzSelection() {
   if (ZQGraphicsModeConfig::EffectiveMode() != 1) return;
+  SetLegacyRepairsEnabled(false);
   RestoreAdvancedBehaviours();
   ZQPrefs::SetInt("zq.rebase.native7019graphics", 1);
   ZQPrefs::SetInt("zq.vuz.graphics", 1);

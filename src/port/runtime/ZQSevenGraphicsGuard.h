@@ -26,6 +26,8 @@ class ZQSevenGraphicsGuard : public eng::Component {
   static bool IsKnownUnsupportedAndroidDevice(bool android, const std::string& gpu, const std::string& cpu,
                                               const std::string& hardware);
   static bool IsIntegratedDesktopGpu(const std::string& gpu);
+  // The legacy visual repairs: on in the ZQ mode, off in New.
+  static void SetLegacyRepairsEnabled(bool enabled);
   // The lights the ZQ mode switched off, in the order it did.
   static std::size_t DisabledByZqCount();
 

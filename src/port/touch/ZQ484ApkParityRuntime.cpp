@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
+#include "port/runtime/ZQ535ApkGraphicsRuntime.h"
 #include "port/touch/ZQTouchModeConfig.h"
 
 ZQ484ApkParityRuntime* ZQ484ApkParityRuntime::instance = nullptr;
@@ -48,7 +49,14 @@ void ZQ484ApkParityRuntime::Awake() {
   sceneListener_ = eng::Engine::current().AddSceneLoadedListener([](const std::string&, eng::LoadSceneMode) {
     ApplyInputDefaults();
     MirrorLegacyKeys();
+    ZQ484GraphicsParity::Apply();
   });
+}
+
+void ZQ484ApkParityRuntime::Start() {
+  ApplyInputDefaults();
+  MirrorLegacyKeys();
+  ZQ484GraphicsParity::Apply();
 }
 
 void ZQ484ApkParityRuntime::Update() { MirrorLegacyKeys(); }

@@ -14,6 +14,7 @@ class ZQ484ApkParityRuntime : public eng::Component {
   static void Bootstrap();
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 

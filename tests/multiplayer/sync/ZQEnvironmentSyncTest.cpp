@@ -6,6 +6,7 @@
 #include "multiplayer/sync/SyncRig.h"
 #include "multiplayer/sync/ZQEnvironmentSync.h"
 #include "world/LayerModifier.h"
+#include "port/runtime/ZQSevenGraphicsGuard.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ TEST_F(EnvironmentSync, AClientMatchesTheModifiersAndValuesOfTheRecord) {
   w->ApplySpecificModifier(3);  // one the authority does not have
   sync_rig::RawHost host;
   JoinRawHost(host);
+  // As in the New mode: the ZQ mode's visibility caps would hold the fog at 0.22.
+  ZQSevenGraphicsGuard::SetLegacyRepairsEnabled(false);
 
   host.SendText("ENV|4|0.5|3|650|1.5|1|0.3");
   ASSERT_TRUE(Pump([&] { return V::instance && V::instance->haveRemote; }, {&host}));

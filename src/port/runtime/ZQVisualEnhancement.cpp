@@ -1,0 +1,266 @@
+#include "port/runtime/ZQVisualEnhancement.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderDraw.h"
+#include "port/runtime/ZQGraphicsModeConfig.h"
+#include "port/runtime/ZQGraphicsQuality.h"
+
+ZQVisualEnhancement* ZQVisualEnhancement::instance = nullptr;
+
+namespace {
+
+const bool kRegistered = [] {
+  eng::Statics::RegisterReset("ZQVisualEnhancement", [] { ZQVisualEnhancement::instance = nullptr; });
+  return true;
+}();
+
+float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float ToSrgb(float c) {
+  c = std::clamp(c, 0.0f, 1.0f);
+  return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f;
+}
+// The ACES filmic curve (Narkowicz's fit), linear in and out.
+float Aces(float x) { return std::clamp(x * (2.51f * x + 0.03f) / (x * (2.43f * x + 0.59f) + 0.14f), 0.0f, 1.0f); }
+
+struct Curves {
+  std::array<float, 256> linear{};  // byte -> linear
+  std::array<uint8_t, 256> tone{};  // byte -> exposed, tonemapped byte
+};
+
+void BuildCurves(const ZQEnhancementProfile& p, Curves& c) {
+  const float exposure = std::exp2(p.postExposure);
+  for (int i = 0; i < 256; ++i) {
+    const float lin = ToLinear(static_cast<float>(i) / 255.0f);
+    c.linear[static_cast<size_t>(i)] = lin;
+    const float v = lin * exposure;
+    c.tone[static_cast<size_t>(i)] =
+        static_cast<uint8_t>(std::lround(ToSrgb(p.acesTonemapping ? Aces(v) : std::min(v, 1.0f)) * 255.0f));
+  }
+}
+
+uint32_t Hash(uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352du;
+  x ^= x >> 15;
+  x *= 0x846ca68bu;
+  x ^= x >> 16;
+  return x;
+}
+
+}  // namespace
+
+ZQEnhancementProfile ZQEnhancementProfile::For(bool low) {
+  ZQEnhancementProfile p;
+  p.postExposure = low ? 0.44f : 0.62f;
+  p.bloomThreshold = low ? 0.9f : 0.8f;
+  p.bloomIntensity = low ? 0.62f : 1.45f;
+  p.bloomScatter = low ? 0.58f : 0.68f;
+  p.bloomClamp = low ? 4.0f : 8.0f;
+  p.bloomHighQuality = !low;
+  p.grainIntensity = low ? 0.035f : 0.1f;
+  p.grainResponse = 0.72f;
+  p.acesTonemapping = true;
+  return p;
+}
+
+void ZQEnhancementProfile::Apply(uint8_t* rgba, int w, int h, int pitch, float time) const {
+  if (!rgba || w <= 0 || h <= 0) return;
+  static Curves curves;
+  static ZQEnhancementProfile built{-100};
+  if (built.postExposure != postExposure || built.acesTonemapping != acesTonemapping) {
+    BuildCurves(*this, curves);
+    built = *this;
+  }
+  // Bloom: the bright share of the frame on a coarse grid (8 pixels a cell, 16
+  // without high-quality filtering), sampled at one pixel in four of each cell,
+  // blurred by the scatter and added back.
+  const int cell = bloomHighQuality ? 8 : 16;
+  const int bw = (w + cell - 1) / cell, bh = (h + cell - 1) / cell;
+  const size_t cells = static_cast<size_t>(bw) * static_cast<size_t>(bh);
+  static std::vector<float> bloom, tmp;
+  bloom.assign(cells * 3, 0.0f);
+  tmp.resize(cells * 3);
+  bool anyBloom = false;
+  if (bloomIntensity > 0) {
+    for (int by = 0; by < bh; ++by)
+      for (int bx = 0; bx < bw; ++bx) {
+        float sum[3] = {0, 0, 0};
+        int n = 0;
+        for (int y = by * cell; y < std::min(h, by * cell + cell); y += 2) {
+          const uint8_t* px = rgba + static_cast<std::ptrdiff_t>(y) * pitch + bx * cell * 4;
+          for (int x = bx * cell; x < std::min(w, bx * cell + cell); x += 2, px += 8) {
+            sum[0] += curves.linear[px[0]];
+            sum[1] += curves.linear[px[1]];
+            sum[2] += curves.linear[px[2]];
+            ++n;
+          }
+        }
+        if (n == 0) continue;
+        const float inv = 1.0f / static_cast<float>(n);
+        const float r = sum[0] * inv, g = sum[1] * inv, b = sum[2] * inv;
+        const float bright = std::max({r, g, b});
+        const float over = std::min(bright - bloomThreshold, bloomClamp);
+        if (over <= 0) continue;
+        const float k = over / std::max(bright, 1e-4f);
+        float* o = &bloom[(static_cast<size_t>(by) * static_cast<size_t>(bw) + static_cast<size_t>(bx)) * 3];
+        o[0] = r * k;
+        o[1] = g * k;
+        o[2] = b * k;
+        anyBloom = true;
+      }
+    if (anyBloom) {
+      // Two box passes each way (running sums); the scatter sets how far the glow spreads.
+      const int radius = std::max(1, static_cast<int>(std::lround(bloomScatter * 3)));
+      auto boxPass = [&](const std::vector<float>& in, std::vector<float>& out, bool horizontal) {
+        const int lines = horizontal ? bh : bw, len = horizontal ? bw : bh;
+        const size_t stride = horizontal ? 3 : static_cast<size_t>(bw) * 3;
+        const float inv = 1.0f / static_cast<float>(2 * radius + 1);
+        for (int l = 0; l < lines; ++l) {
+          const size_t base = horizontal ? static_cast<size_t>(l) * static_cast<size_t>(bw) * 3 : static_cast<size_t>(l) * 3;
+          for (int c = 0; c < 3; ++c) {
+            auto at = [&](int i) { return in[base + static_cast<size_t>(std::clamp(i, 0, len - 1)) * stride + static_cast<size_t>(c)]; };
+            float run = 0;
+            for (int i = -radius; i <= radius; ++i) run += at(i);
+            for (int i = 0; i < len; ++i) {
+              out[base + static_cast<size_t>(i) * stride + static_cast<size_t>(c)] = run * inv;
+              run += at(i + radius + 1) - at(i - radius);
+            }
+          }
+        }
+      };
+      for (int pass = 0; pass < 2; ++pass) {
+        boxPass(bloom, tmp, true);
+        boxPass(tmp, bloom, false);
+      }
+    }
+  }
+  // Grain: a fixed tile of noise, shifted every frame; it fades in the highlights.
+  static std::vector<int8_t> grainTile;
+  constexpr int kTile = 256;
+  if (grainTile.empty()) {
+    grainTile.resize(kTile * kTile);
+    for (size_t i = 0; i < grainTile.size(); ++i) grainTile[i] = static_cast<int8_t>(static_cast<int>(Hash(static_cast<uint32_t>(i)) & 0xFF) - 128);
+  }
+  const uint32_t seed = Hash(static_cast<uint32_t>(time * 24.0f));
+  const int ox = static_cast<int>(seed & 0xFF), oy = static_cast<int>((seed >> 8) & 0xFF);
+  // Noise of +-128 scaled to +-(intensity x 20) channel steps, in 1/256.
+  const int32_t grain = static_cast<int32_t>(grainIntensity * 40.0f * 256.0f / 255.0f);
+  const int32_t response = static_cast<int32_t>(grainResponse * 256.0f);
+  const float bloomGain = bloomIntensity * 255.0f;
+  std::vector<int32_t> rowBloom(anyBloom ? static_cast<size_t>(bw) * 3 : 0);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* px = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+    if (anyBloom) {
+      const float* brow = &bloom[static_cast<size_t>(std::min(y / cell, bh - 1)) * static_cast<size_t>(bw) * 3];
+      for (size_t i = 0; i < rowBloom.size(); ++i) rowBloom[i] = static_cast<int32_t>(std::min(brow[i] * bloomGain, 255.0f));
+    }
+    const int8_t* grow = &grainTile[static_cast<size_t>(((y + oy) & (kTile - 1)) * kTile)];
+    for (int x = 0; x < w; ++x, px += 4) {
+      int32_t r = curves.tone[px[0]], g = curves.tone[px[1]], b = curves.tone[px[2]];
+      if (anyBloom) {
+        const int32_t* bl = &rowBloom[static_cast<size_t>(x / cell) * 3];
+        r += bl[0];
+        g += bl[1];
+        b += bl[2];
+      }
+      if (grain > 0) {
+        const int32_t lum = (r * 77 + g * 150 + b * 29) >> 8;  // 0..255 (more with bloom)
+        const int32_t fade = std::max(0, 256 - ((response * std::min(lum, 255)) >> 8));
+        const int32_t n = (grow[(x + ox) & (kTile - 1)] * grain * fade) >> 16;
+        r += n;
+        g += n;
+        b += n;
+      }
+      px[0] = static_cast<uint8_t>(std::clamp(r, 0, 255));
+      px[1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
+      px[2] = static_cast<uint8_t>(std::clamp(b, 0, 255));
+    }
+  }
+}
+
+void ZQEnhancementVolume::Draw(const eng::RenderView&) {
+  const eng::Vector2Int size = eng::Draw::TargetSize();
+  const eng::Rect all{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+  struct Job {
+    const ZQEnhancementProfile* p;
+    float t;
+  } job{&profile, eng::Time::unscaledTime()};
+  eng::Draw::ProcessPixels(
+      all,
+      [](uint8_t* rgba, int w, int h, int pitch, void* user) {
+        auto* j = static_cast<Job*>(user);
+        j->p->Apply(rgba, w, h, pitch, j->t);
+      },
+      &job);
+}
+
+// --- The service --------------------------------------------------------------------
+
+bool ZQVisualEnhancement::IsGameplayScene() {
+  auto* e = eng::Engine::currentOrNull();
+  eng::Scene* s = e ? e->activeScene() : nullptr;
+  if (!s) return false;
+  std::string n = s->name();
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return n == "samplescene";
+}
+
+void ZQVisualEnhancement::Install() {
+  if (instance) return;
+  eng::GameObject::Create(kObjectName)->AddComponent<ZQVisualEnhancement>();
+}
+
+void ZQVisualEnhancement::ApplyProfileValues() {
+  if (volume) volume->profile = ZQEnhancementProfile::For(ZQGraphicsQuality::LowSpec());
+}
+
+void ZQVisualEnhancement::RefreshForActiveScene() {
+  if (!volume) return;
+  const bool game = IsGameplayScene();
+  volume->SetEnabled(game && !ZQGraphicsModeConfig::UseNewGraphics());
+  if (game) ApplyProfileValues();
+  // The cameras' HDR, dithering and anti-aliasing have no counterpart in this renderer.
+}
+
+void ZQVisualEnhancement::Awake() {
+  if (instance && instance != this) {
+    eng::Engine::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  auto& e = eng::Engine::current();
+  e.DontDestroyOnLoad(gameObject());
+  auto* holder = eng::GameObject::Create(kProfileName, gameObject());
+  volume = holder->AddComponent<ZQEnhancementVolume>();
+  volume->sortingOrder = 32000;  // after the screen passes: it treats the whole frame
+  ApplyProfileValues();
+  sceneListener_ = e.AddSceneLoadedListener([this](const std::string&, eng::LoadSceneMode) { RefreshForActiveScene(); });
+  settingListener_ = ZQGraphicsQuality::AddSettingChanged([this] { ApplyProfileValues(); });
+  RefreshForActiveScene();
+}
+
+void ZQVisualEnhancement::Update() {
+  if (instance != this) return;
+  const float now = eng::Time::unscaledTime();
+  if (now < nextCameraRefresh) return;
+  nextCameraRefresh = now + 2;
+  if (IsGameplayScene() && volume) volume->SetEnabled(!ZQGraphicsModeConfig::UseNewGraphics());
+}
+
+void ZQVisualEnhancement::OnDestroy() {
+  if (instance != this) return;
+  if (auto* e = eng::Engine::currentOrNull()) e->RemoveSceneLoadedListener(sceneListener_);
+  ZQGraphicsQuality::RemoveSettingChanged(settingListener_);
+  instance = nullptr;
+}
