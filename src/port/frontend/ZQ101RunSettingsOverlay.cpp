@@ -22,6 +22,10 @@
 #include "run/RunSettingDisplay.h"
 #include "run/RunSettings.h"
 #include "port/frontend/MenuPictures.h"
+#include "port/runtime/ZQGraphicsSettingsUI.h"
+#include "port/touch/ZQHapticsSettingsUI.h"
+#include "engine/ui/UiText.h"
+#include "engine/ui/UiToggle.h"
 
 ZQ101RunSettingsOverlay* ZQ101RunSettingsOverlay::instance = nullptr;
 
@@ -146,6 +150,33 @@ void DrawRow(RunSettingDisplay& d, float width, float s, const eng::GUIStyle& la
       d.OnControlChanged();
     }
   }
+}
+
+// A switch that a port service put on the screen: its toggle, caption and status text.
+void DrawSwitch(eng::GameObject* screen, const char* toggleName, const char* labelName, const char* statusName,
+                const eng::Rect& r, const eng::GUIStyle& text, float s) {
+  auto child = [&](const char* name) -> eng::GameObject* {
+    for (const auto& c : screen->children())
+      if (c->name() == name) return c.get();
+    return nullptr;
+  };
+  eng::GameObject* t = child(toggleName);
+  auto* toggle = t ? t->GetComponent<eng::ui::Toggle>() : nullptr;
+  if (!toggle) return;
+  eng::GUI::DrawTexture(r, eng::Texture::White(), eng::ScaleMode::StretchToFill, true, 0, eng::Color(1, 1, 1, 0.05f));
+  const float box = r.height - 8 * s;
+  const bool on = eng::GUI::Toggle({r.x + 6 * s, r.y + 4 * s, box, box}, toggle->isOn(), "");
+  if (on != toggle->isOn() && toggle->interactable()) toggle->SetIsOn(on);
+  eng::GUIStyle left = text, right = text;
+  left.alignment = eng::TextAnchor::MiddleLeft;
+  right.alignment = eng::TextAnchor::MiddleRight;
+  right.normal.textColor = eng::Color(1, 0.85f, 0.5f, 1);
+  const float lx = r.x + box + 16 * s, lw = r.width - box - 24 * s;
+  if (eng::GameObject* l = child(labelName))
+    if (auto* lt = l->GetComponent<eng::ui::Text>()) eng::GUI::Label({lx, r.y, lw * 0.6f, r.height}, lt->text(), left);
+  if (eng::GameObject* st = child(statusName))
+    if (auto* tt = st->GetComponent<eng::ui::Text>())
+      eng::GUI::Label({lx + lw * 0.6f, r.y, lw * 0.4f, r.height}, tt->text(), right);
 }
 
 }  // namespace
@@ -288,6 +319,16 @@ void ZQ101RunSettingsOverlay::OnGUI() {
   }
   if (!status.empty() && eng::Time::unscaledTime() < statusUntil)
     eng::GUI::Label({pl, y + 56 * s, pw, 32 * s}, status, sub);
+  // The device switches the port's services add: low-spec mode and haptics.
+  if (screen) {
+    eng::GUIStyle sw16 = sub;
+    sw16.fontSize = px(16);
+    sw16.normal.textColor = eng::Color::white();
+    DrawSwitch(screen, ZQGraphicsSettingsUI::kToggleName, ZQGraphicsSettingsUI::kLabelName,
+               ZQGraphicsSettingsUI::kStatusName, {pl, y + 90 * s, sw, 40 * s}, sw16, s);
+    DrawSwitch(screen, ZQHapticsSettingsUI::kToggleName, ZQHapticsSettingsUI::kLabelName,
+               ZQHapticsSettingsUI::kStatusName, {pl + sw + gap, y + 90 * s, sw, 40 * s}, sw16, s);
+  }
 
   // The custom panel, 550 wide, anchored at the panel's right edge; only its tab shows when closed.
   const float cpw = 550 * s, cpx = right + menu->customSettingsMenuX * s - cpw / 2;

@@ -5,6 +5,7 @@
 #include "port/runtime/ZQAndroidDocumentPicker.h"
 #include "port/runtime/ZQDesktopFileChooser.h"
 #include "port/runtime/ZQGraphicsQuality.h"
+#include "port/runtime/ZQGraphicsSettingsUI.h"
 #include "port/runtime/ZQSevenGraphicsGuard.h"
 #include "port/runtime/ZQWorldVisualRecovery.h"
 
@@ -13,6 +14,8 @@ void RegisterRuntimeInstallers() {
   using eng::InstallerPhase;
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQVuzGraphicsProfile.Install", [] { ZQVuzGraphicsProfile::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQGraphicsQuality.Install", [] { ZQGraphicsQuality::Install(); });
+  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQGraphicsSettingsUI.Install",
+                       [] { ZQGraphicsSettingsUI::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQWorldVisualRecovery.Install",
                        [] { ZQWorldVisualRecovery::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQAndroidDocumentPicker.Ensure",
