@@ -167,16 +167,18 @@ void DrawSwitch(eng::GameObject* screen, const char* toggleName, const char* lab
   const float box = r.height - 8 * s;
   const bool on = eng::GUI::Toggle({r.x + 6 * s, r.y + 4 * s, box, box}, toggle->isOn(), "");
   if (on != toggle->isOn() && toggle->interactable()) toggle->SetIsOn(on);
-  eng::GUIStyle left = text, right = text;
-  left.alignment = eng::TextAnchor::MiddleLeft;
-  right.alignment = eng::TextAnchor::MiddleRight;
-  right.normal.textColor = eng::Color(1, 0.85f, 0.5f, 1);
-  const float lx = r.x + box + 16 * s, lw = r.width - box - 24 * s;
+  // The caption over its status, so that both fit the narrow column too.
+  eng::GUIStyle line = text, state = text;
+  line.alignment = state.alignment = eng::TextAnchor::MiddleLeft;
+  line.wordWrap = state.wordWrap = false;
+  line.clipping = state.clipping = eng::TextClipping::Clip;
+  state.normal.textColor = eng::Color(1, 0.85f, 0.5f, 1);
+  const float lx = r.x + box + 14 * s, lw = r.width - box - 18 * s, half = r.height / 2;
   if (eng::GameObject* l = child(labelName))
-    if (auto* lt = l->GetComponent<eng::ui::Text>()) eng::GUI::Label({lx, r.y, lw * 0.6f, r.height}, lt->text(), left);
+    if (auto* lt = l->GetComponent<eng::ui::Text>()) eng::GUI::Label({lx, r.y + 1 * s, lw, half}, lt->text(), line);
   if (eng::GameObject* st = child(statusName))
     if (auto* tt = st->GetComponent<eng::ui::Text>())
-      eng::GUI::Label({lx + lw * 0.6f, r.y, lw * 0.4f, r.height}, tt->text(), right);
+      eng::GUI::Label({lx, r.y + half - 1 * s, lw, half}, tt->text(), state);
 }
 
 }  // namespace
@@ -317,17 +319,18 @@ void ZQ101RunSettingsOverlay::OnGUI() {
                         "The clipboard holds no share code. Nothing was changed.");
     statusUntil = eng::Time::unscaledTime() + 5;
   }
-  if (!status.empty() && eng::Time::unscaledTime() < statusUntil)
-    eng::GUI::Label({pl, y + 56 * s, pw, 32 * s}, status, sub);
-  // The device switches the port's services add: low-spec mode and haptics.
-  if (screen) {
-    eng::GUIStyle sw16 = sub;
-    sw16.fontSize = px(16);
-    sw16.normal.textColor = eng::Color::white();
+  // Under them the share code's result for a few seconds, else the device switches
+  // that the port's services add: low-spec mode and haptics.
+  if (!status.empty() && eng::Time::unscaledTime() < statusUntil) {
+    eng::GUI::Label({pl, y + 56 * s, pw, 40 * s}, status, sub);
+  } else if (screen) {
+    eng::GUIStyle sw14 = sub;
+    sw14.fontSize = px(14);
+    sw14.normal.textColor = eng::Color::white();
     DrawSwitch(screen, ZQGraphicsSettingsUI::kToggleName, ZQGraphicsSettingsUI::kLabelName,
-               ZQGraphicsSettingsUI::kStatusName, {pl, y + 90 * s, sw, 40 * s}, sw16, s);
+               ZQGraphicsSettingsUI::kStatusName, {pl, y + 56 * s, sw, 40 * s}, sw14, s);
     DrawSwitch(screen, ZQHapticsSettingsUI::kToggleName, ZQHapticsSettingsUI::kLabelName,
-               ZQHapticsSettingsUI::kStatusName, {pl + sw + gap, y + 90 * s, sw, 40 * s}, sw16, s);
+               ZQHapticsSettingsUI::kStatusName, {pl + sw + gap, y + 56 * s, sw, 40 * s}, sw14, s);
   }
 
   // The custom panel, 550 wide, anchored at the panel's right edge; only its tab shows when closed.
