@@ -4,6 +4,7 @@
 
 #include "core/Locale.h"
 #include "core/UIUtil.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/Texture.h"
@@ -61,8 +62,12 @@ void BuildGameMenu(eng::GameObject* canvas, PreRunScript* menu) {
   const menu_art::Set& art = menu_art::Get();
   // The buttons take pointer events (their touch targets).
   canvas->AddComponent<eng::ui::GraphicRaycaster>();
+  // The one event system of the process (the on-screen controls use the same), kept
+  // across loads: one left to die with this scene would still be "current" while the
+  // next scene looks for one.
   if (!eng::ui::EventSystem::current()) {
-    auto* es = eng::GameObject::Create("EventSystem");
+    auto* es = eng::GameObject::Create("ZQ EventSystem");
+    eng::Engine::current().DontDestroyOnLoad(es);
     es->AddComponent<eng::ui::EventSystem>();
     es->AddComponent<eng::ui::StandaloneInputModule>();
   }
