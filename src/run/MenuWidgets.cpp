@@ -44,6 +44,13 @@ eng::Vector2 Pointer() {
 }
 
 void Click() { PlayerCamera::PlayUISound("click", 1); }
+
+// The menu's look draws from a generator of its own: how long the menu stayed up must
+// not move the numbers of the run or the course that follows it.
+eng::RandomGenerator& LookRandom() {
+  static eng::RandomGenerator g(static_cast<uint32_t>(eng::Clock::Now().time_since_epoch().count()));
+  return g;
+}
 }  // namespace
 
 // --- AdaptiveButton -------------------------------------------------------------------
@@ -122,7 +129,7 @@ void MenuParallax::Start() {
   for (auto& l : parallax.layers)
     if (l.reference) l.originalPos = l.reference->anchoredPosition();
   // The far background starts somewhere else each time.
-  if (parallax.layers.size() > 2) parallax.layers[2].originalPos.x += eng::Random::Range(-1000.0f, 1000.0f);
+  if (parallax.layers.size() > 2) parallax.layers[2].originalPos.x += LookRandom().Range(-1000.0f, 1000.0f);
 }
 
 void MenuParallax::Update() {
@@ -167,7 +174,7 @@ void MenuExperimentBlink::Start() {
 
 void MenuExperimentBlink::Update() {
   blinkTime -= eng::Time::unscaledDeltaTime();
-  if (blinkTime < -0.15f) blinkTime = chr == 2 ? eng::Random::Range(0.5f, 6.0f) : eng::Random::Range(2.0f, 8.0f);
+  if (blinkTime < -0.15f) blinkTime = chr == 2 ? LookRandom().Range(0.5f, 6.0f) : LookRandom().Range(2.0f, 8.0f);
   if (image && sprites.size() >= 3) image->sprite = sprites[static_cast<size_t>(FrameFor(chr, blinkTime))];
 }
 
