@@ -99,6 +99,13 @@ void ZQGraphicsSettingsUI::OnChanged(bool lowSpec) {
 }
 
 void ZQGraphicsSettingsUI::Refresh() {
+  // The screen went with its menu (a scene load under way): forget what was built on it.
+  PreRunScript* m = PreRunScript::instance;
+  if (attachedScreen && (!m || m->runSettingsScreen != attachedScreen)) {
+    lowSpecToggle = nullptr;
+    label = status = nullptr;
+    attachedScreen = nullptr;
+  }
   const bool low = ZQGraphicsQuality::LowSpec();
   if (lowSpecToggle && lowSpecToggle->isOn() != low) lowSpecToggle->SetIsOnWithoutNotify(low);
   using L = ZQPortLocaleV106;

@@ -116,6 +116,13 @@ std::string ZQHapticsSettingsUI::StatusText(ZQHaptics::OutputTarget output) {
 }
 
 void ZQHapticsSettingsUI::Refresh() {
+  // The screen went with its menu (a scene load under way): forget what was built on it.
+  PreRunScript* m = PreRunScript::instance;
+  if (attachedScreen && (!m || m->runSettingsScreen != attachedScreen)) {
+    hapticsToggle = nullptr;
+    label = status = nullptr;
+    attachedScreen = nullptr;
+  }
   const bool on = ZQHaptics::Enabled();
   if (hapticsToggle && hapticsToggle->isOn() != on) hapticsToggle->SetIsOnWithoutNotify(on);
   using L = ZQPortLocaleV106;
