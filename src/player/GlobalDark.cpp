@@ -1,5 +1,7 @@
 #include "player/GlobalDark.h"
 
+#include "run/MenuWidgets.h"
+
 #include "additions/SteamManager.h"
 #include "minigames/MinigameBase.h"
 #include "player/RichTextIcons.h"
@@ -98,6 +100,7 @@ void GlobalDark::Awake() {
   if (!eng::ClaimSingleton(main, this)) return;
   eng::Engine::current().DontDestroyOnLoad(gameObject());
   SteamManager::CheckInstance();
+  RPCManager::CheckInstance();
 }
 
 void GlobalDark::OnDestroy() { eng::ReleaseSingleton(main, this); }

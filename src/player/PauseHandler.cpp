@@ -1,5 +1,7 @@
 #include "player/PauseHandler.h"
 
+#include "engine/ui/UiCanvasGroup.h"
+
 #include "additions/ZQExitBehavior.h"
 #include "additions/ZQSelfDestructController.h"
 
@@ -202,9 +204,15 @@ void PauseHandler::Update() {
     cam->SetTimeScale(PlayerCamera::SpeedType::Normal, false, true);
 }
 
+bool PauseHandler::ContainerHidden() const {
+  if (!pauseContainer) return false;
+  auto* group = pauseContainer->GetComponent<eng::ui::CanvasGroup>();
+  return group && group->alpha <= 0;
+}
+
 void PauseHandler::OnGUI() {
   // The port's overlay draws the pause menu over the panel; this one stays hidden.
-  if (pauseProgress <= 0 || ZQGameplayUIRecovery::DrawsPauseOverlay()) return;
+  if (pauseProgress <= 0 || ContainerHidden() || ZQGameplayUIRecovery::DrawsPauseOverlay()) return;
   eng::GUI::SetDepth(kGuiDepth);
   auto* gui = eng::GuiSystem::active();
   const eng::Vector2 size = gui ? gui->screenSize() : eng::Vector2{1920, 1080};

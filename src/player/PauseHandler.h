@@ -30,6 +30,9 @@ class PauseHandler : public eng::Component {
   bool containerShown = false;  // this handler showed the container and nobody hid it since
 
   static bool paused();
+  // Another view stands in for this menu: its container carries a transparent
+  // canvas group (the touch screen's pause view), so nothing of it is drawn or pressed.
+  bool ContainerHidden() const;
   bool disallowPause() const;
   static void TogglePause();
   void TryTogglePause() { TogglePause(); }

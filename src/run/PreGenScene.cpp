@@ -6,6 +6,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiText.h"
 #include "core/UIUtil.h"
+#include "run/PreGenMenuContent.h"
 #include "run/PreRunScript.h"
 #include "run/PreRunTutorialWarning.h"
 
@@ -27,6 +28,7 @@ void Build(eng::Scene&) {
   auto* menu = canvasGo->AddComponent<PreRunScript>();
   menu->contentWarning = warning;
   menu->tutorialWarning = tutorialWarning;
+  BuildGameMenu(canvasGo, menu);
   // The version in the bottom-left corner; the port's front-end hides this
   // canvas and draws its own.
   auto* version = eng::GameObject::Create("Version", canvasGo);

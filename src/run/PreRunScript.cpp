@@ -206,6 +206,22 @@ eng::Routine PreRunScript::QuitSequence() {
   eng::Application::Quit();
 }
 
+eng::Routine PreRunScript::SwitchToCredits() {
+  GlobalDark::CheckForDark();
+  GlobalDark::main->Darken();
+  co_await eng::WaitWhile([] { return GlobalDark::main && GlobalDark::main->IsDarkening(); });
+  if (creditsScreen) creditsScreen->SetActive(true);
+}
+
+eng::Routine PreRunScript::SwitchOffCredits() {
+  GlobalDark::CheckForDark();
+  GlobalDark::main->Darken();
+  co_await eng::WaitWhile([] { return GlobalDark::main && GlobalDark::main->IsDarkening(); });
+  if (creditsScreen) creditsScreen->SetActive(false);
+}
+
+void PreRunScript::BackFromCredits() { StartRoutine(SwitchOffCredits()); }
+
 void PreRunScript::TryLore() {
   if (didIntro) return;
   if (auto* s = Settings::Get<SettingBool>("skipintro"); s && s->value) return;

@@ -88,6 +88,10 @@ class PreRunScript : public eng::Component {
   void StartTutorial();
   void MarkTutorialCompleted();
   void Quit();
+  // The credits screen, after the screen has darkened; BackFromCredits hides it the same way.
+  eng::Routine SwitchToCredits();
+  eng::Routine SwitchOffCredits();
+  void BackFromCredits();
   void TryLore();
   void OpenURL(const std::string& url);
   // Asks the document picker for an audio file and imports it into the custom music folder.

@@ -1,5 +1,8 @@
 #include "run/ScrollableText.h"
 
+#include "engine/gui/GuiEvent.h"
+#include "port/frontend/ZQPreGenInput.h"
+
 #include <algorithm>
 
 #include "core/KeyBinds.h"
@@ -41,12 +44,6 @@ ui::RectTransform* Stretch(eng::GameObject* go) {
 }
 
 bool CutsceneRuns() { return WorldGeneration::world && WorldGeneration::world->cutsceneActive; }
-
-bool PressedThisFrame() {
-  using K = eng::KeyCode;
-  return ZQInput::GetMouseButtonDown(0) || ZQInput::GetKeyDown(K::Space) || ZQInput::GetKeyDown(K::Return) ||
-         ZQInput::GetKeyDown(K::KeypadEnter) || ZQInput::GetKeyDown(K::Escape);
-}
 
 eng::Color Toward(eng::Color v, eng::Color t, float k) {
   k = std::clamp(k, 0.0f, 1.0f);
@@ -218,7 +215,7 @@ void ScrollableText::ScrollDown() {
 void ScrollableText::Update() {
   if (textObj != gameObject()) return;
   const float now = eng::Time::unscaledTime();
-  if (now >= inputAllowedAt && PressedThisFrame()) Skip();
+  if (now >= inputAllowedAt && ZQPreGenInput::PressedThisFrame()) Skip();
   if (textObj != gameObject()) return;  // closed by the click
   if (!positions.empty() && text) {
     posIndex = std::clamp(posIndex, 0, int(positions.size()) - 1);
@@ -249,6 +246,12 @@ void ScrollableText::Update() {
     return;
   }
   if (toClose && !(GlobalDark::main && GlobalDark::main->IsDarkening())) ForceClose();
+}
+
+// A press that the frame update did not see (the GUI's own events) advances the text too, once.
+void ScrollableText::OnGUI() {
+  if (textObj != gameObject() || eng::Time::unscaledTime() < inputAllowedAt) return;
+  if (ZQPreGenInput::IsOnGuiPress(eng::Event::current())) Skip();
 }
 
 void ScrollableText::OnDestroy() {

@@ -74,5 +74,6 @@ class ScrollableText : public eng::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnGUI() override;
   void OnDestroy() override;
 };

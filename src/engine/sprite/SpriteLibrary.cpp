@@ -140,6 +140,8 @@ void SpriteLibrary::Register(std::string_view path, SpritePtr sprite) {
   if (sprite) L().registered[Normalize(path)] = {std::move(sprite)};
 }
 
+void SpriteLibrary::Unregister(std::string_view path) { L().registered.erase(Normalize(path)); }
+
 void SpriteLibrary::RegisterSheet(std::string_view path, std::vector<SpritePtr> sprites) {
   sprites.erase(std::remove(sprites.begin(), sprites.end(), nullptr), sprites.end());
   if (!sprites.empty()) L().registered[Normalize(path)] = std::move(sprites);

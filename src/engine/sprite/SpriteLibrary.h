@@ -19,6 +19,8 @@ class SpriteLibrary {
   static void Register(std::string_view path, SpritePtr sprite);
   // All sprites of a sheet, in order, under one path.
   static void RegisterSheet(std::string_view path, std::vector<SpritePtr> sprites);
+  // Forgets what was registered at `path` (files stay).
+  static void Unregister(std::string_view path);
   static bool Exists(std::string_view path);
   // The first sprite at `path` (a sheet's first slice).
   static SpritePtr Load(std::string_view path);

@@ -7,12 +7,14 @@
 #include "port/frontend/ZQGameplayUIRecovery.h"
 #include "port/frontend/ZQNativePauseState.h"
 #include "port/frontend/ZQPauseMenuFix.h"
+#include "port/frontend/ZQPostSplashIntro.h"
 #include "port/frontend/ZQSevenPauseQuotes.h"
 #include "port/frontend/ZQKoreanFontBootstrap.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "port/frontend/ZQModeFadeGuard.h"
+#include "port/frontend/ZQMobileMenuLayout.h"
 #include "port/frontend/ZQStorySkipButton.h"
 #include "port/frontend/ZQVersionServices.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
@@ -35,6 +37,8 @@ void RegisterFrontendInstallers() {
                        [] { ZQVersionRuntimeAuthority::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQ701RuntimeVersionAuthority.Install",
                        [] { ZQ701RuntimeVersionAuthority::Install(); });
+  Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQPostSplashIntro.Install",
+                       [] { ZQPostSplashIntro::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQSpecialModeFadeGuard.Install",
                        [] { ZQSpecialModeFadeGuard::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQWorldLoadingRecovery.Install",
@@ -50,6 +54,8 @@ void RegisterFrontendInstallers() {
                        [] { ZQSevenPauseQuotes::Install(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQStorySkipButton.Install",
                        [] { ZQStorySkipButton::Install(); });
+  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQMobileMenuLayout.RemoveLegacyFrames",
+                       [] { ZQMobileMenuLayout::RemoveLegacyFrames(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQModernPreGenUI.InstallAfterLoad",
                        [] { ZQModernPreGenUI::InstallAfterLoad(); });
 }

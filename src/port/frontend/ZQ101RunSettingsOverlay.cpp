@@ -22,6 +22,10 @@
 #include "run/RunSettingDisplay.h"
 #include "run/RunSettings.h"
 #include "port/frontend/MenuPictures.h"
+#include "port/runtime/ZQGraphicsSettingsUI.h"
+#include "port/touch/ZQHapticsSettingsUI.h"
+#include "engine/ui/UiText.h"
+#include "engine/ui/UiToggle.h"
 
 ZQ101RunSettingsOverlay* ZQ101RunSettingsOverlay::instance = nullptr;
 
@@ -146,6 +150,35 @@ void DrawRow(RunSettingDisplay& d, float width, float s, const eng::GUIStyle& la
       d.OnControlChanged();
     }
   }
+}
+
+// A switch that a port service put on the screen: its toggle, caption and status text.
+void DrawSwitch(eng::GameObject* screen, const char* toggleName, const char* labelName, const char* statusName,
+                const eng::Rect& r, const eng::GUIStyle& text, float s) {
+  auto child = [&](const char* name) -> eng::GameObject* {
+    for (const auto& c : screen->children())
+      if (c->name() == name) return c.get();
+    return nullptr;
+  };
+  eng::GameObject* t = child(toggleName);
+  auto* toggle = t ? t->GetComponent<eng::ui::Toggle>() : nullptr;
+  if (!toggle) return;
+  eng::GUI::DrawTexture(r, eng::Texture::White(), eng::ScaleMode::StretchToFill, true, 0, eng::Color(1, 1, 1, 0.05f));
+  const float box = r.height - 8 * s;
+  const bool on = eng::GUI::Toggle({r.x + 6 * s, r.y + 4 * s, box, box}, toggle->isOn(), "");
+  if (on != toggle->isOn() && toggle->interactable()) toggle->SetIsOn(on);
+  // The caption over its status, so that both fit the narrow column too.
+  eng::GUIStyle line = text, state = text;
+  line.alignment = state.alignment = eng::TextAnchor::MiddleLeft;
+  line.wordWrap = state.wordWrap = false;
+  line.clipping = state.clipping = eng::TextClipping::Clip;
+  state.normal.textColor = eng::Color(1, 0.85f, 0.5f, 1);
+  const float lx = r.x + box + 14 * s, lw = r.width - box - 18 * s, half = r.height / 2;
+  if (eng::GameObject* l = child(labelName))
+    if (auto* lt = l->GetComponent<eng::ui::Text>()) eng::GUI::Label({lx, r.y + 1 * s, lw, half}, lt->text(), line);
+  if (eng::GameObject* st = child(statusName))
+    if (auto* tt = st->GetComponent<eng::ui::Text>())
+      eng::GUI::Label({lx, r.y + half - 1 * s, lw, half}, tt->text(), state);
 }
 
 }  // namespace
@@ -286,8 +319,19 @@ void ZQ101RunSettingsOverlay::OnGUI() {
                         "The clipboard holds no share code. Nothing was changed.");
     statusUntil = eng::Time::unscaledTime() + 5;
   }
-  if (!status.empty() && eng::Time::unscaledTime() < statusUntil)
-    eng::GUI::Label({pl, y + 56 * s, pw, 32 * s}, status, sub);
+  // Under them the share code's result for a few seconds, else the device switches
+  // that the port's services add: low-spec mode and haptics.
+  if (!status.empty() && eng::Time::unscaledTime() < statusUntil) {
+    eng::GUI::Label({pl, y + 56 * s, pw, 40 * s}, status, sub);
+  } else if (screen) {
+    eng::GUIStyle sw14 = sub;
+    sw14.fontSize = px(14);
+    sw14.normal.textColor = eng::Color::white();
+    DrawSwitch(screen, ZQGraphicsSettingsUI::kToggleName, ZQGraphicsSettingsUI::kLabelName,
+               ZQGraphicsSettingsUI::kStatusName, {pl, y + 56 * s, sw, 40 * s}, sw14, s);
+    DrawSwitch(screen, ZQHapticsSettingsUI::kToggleName, ZQHapticsSettingsUI::kLabelName,
+               ZQHapticsSettingsUI::kStatusName, {pl + sw + gap, y + 56 * s, sw, 40 * s}, sw14, s);
+  }
 
   // The custom panel, 550 wide, anchored at the panel's right edge; only its tab shows when closed.
   const float cpw = 550 * s, cpx = right + menu->customSettingsMenuX * s - cpw / 2;

@@ -1,5 +1,7 @@
 #include "port/frontend/ZQGameplayUIRecovery.h"
 
+#include "player/PauseHandler.h"
+
 #include <algorithm>
 
 #include "additions/ZQExitBehavior.h"
@@ -229,13 +231,20 @@ void ZQGameplayUIRecovery::Update() {
   HandleTouchInput();
 }
 
+namespace {
+// The touch screen's pause view stands in for the pause menu while it hides the panel.
+bool PanelStoodIn() { return PauseHandler::main && PauseHandler::main->ContainerHidden(); }
+}  // namespace
+
 bool ZQGameplayUIRecovery::DrawsPauseOverlay() {
   PlayerCamera* cam = PlayerCamera::main;
-  return instance && InGameScene() && cam && cam->brightnessPanel && cam->brightnessPanel->activeSelf();
+  return instance && InGameScene() && cam && cam->brightnessPanel && cam->brightnessPanel->activeSelf() &&
+         !PanelStoodIn();
 }
 
 bool ZQGameplayUIRecovery::PauseShown() const {
-  return InGameScene() && player && player->brightnessPanel && player->brightnessPanel->activeSelf();
+  return InGameScene() && player && player->brightnessPanel && player->brightnessPanel->activeSelf() &&
+         !PanelStoodIn();
 }
 
 bool ZQGameplayUIRecovery::PauseInputReady() {

@@ -19,6 +19,8 @@
 #include "port/frontend/ZQKoreanFontBootstrap.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQPortLocaleV106.h"
+#include "port/frontend/ZQPostSplashIntro.h"
+#include "run/MenuWidgets.h"
 #include "run/SaveSystem.h"
 #include "run/PreRunScript.h"
 #include "run/ScrollableText.h"
@@ -66,7 +68,7 @@ void ZQModernPreGenUI::InstallAfterLoad() {
 }
 
 bool ZQModernPreGenUI::IsMainPage() {
-  if (!currentMenu) return false;
+  if (ZQPostSplashIntro::IsPlaying || !currentMenu) return false;
   return currentMenu->initialized && currentMenu->page == Page::Menu && currentMenu->modal == Modal::None;
 }
 
@@ -123,8 +125,10 @@ void ZQModernPreGenUI::HideOriginalFrontEndImmediately() {
   eng::Scene* own = gameObject()->scene();
   for (auto* p : eng::Engine::FindObjectsOfType<PreRunScript>(true)) {
     if (p->gameObject()->scene() != own) continue;
-    for (eng::GameObject* g = p->gameObject(); g; g = g->parent())
+    for (eng::GameObject* g = p->gameObject(); g; g = g->parent()) {
       if (auto* c = g->GetComponent<eng::ui::Canvas>()) c->SetEnabled(false);
+      if (auto* r = g->GetComponent<eng::ui::GraphicRaycaster>()) r->SetEnabled(false);
+    }
   }
 }
 
@@ -133,6 +137,9 @@ void ZQModernPreGenUI::TakeOverBrokenFrontEnd() {
   if (menu->runSettingsScreen) menu->runSettingsScreen->SetActive(false);
   HideOriginalFrontEndImmediately();
   eng::Scene* own = gameObject()->scene();
+  // The game's menu buttons.
+  for (auto* b : eng::Engine::FindObjectsOfType<AdaptiveButton>(true))
+    if (b->gameObject()->scene() == own) b->gameObject()->SetActive(false);
   // The game's menu decorations, by name.
   const char* names[] = {"MenuBackground", "Logo",       "LANGWARNING", "Version",    "VersionWarning",
                          "LangageSelect",  "Button (9)", "Button (10)", "Button (11)", "Text (TMP) (18)"};

@@ -24,6 +24,7 @@
 #include "port/frontend/ZQSevenSettingsRouter.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "port/frontend/ZQModernPreGenUI.h"
+#include "port/frontend/ZQPostSplashIntro.h"
 #include "multiplayer/online/ZQOriginalMultiplayerPage.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "port/frontend/ZQRecoveredUiTheme.h"
@@ -501,7 +502,7 @@ void ZQModernPreGenUI::DrawToast() {
 }
 
 void ZQModernPreGenUI::OnGUI() {
-  if (!initialized) return;
+  if (!initialized || ZQPostSplashIntro::IsPlaying) return;
   auto* gui = eng::GuiSystem::active();
   screen_ = gui ? gui->screenSize() : eng::Screen::size();
   s_ = UiScale(screen_);

@@ -10,6 +10,7 @@
 #include "port/runtime/ZQGraphicsQuality.h"
 #include "port/runtime/ZQLegacyTargetRuntimeGuard.h"
 #include "port/runtime/ZQLowSpecFallbacks.h"
+#include "port/runtime/ZQGraphicsSettingsUI.h"
 #include "port/runtime/ZQSevenGraphicsGuard.h"
 #include "port/runtime/ZQShaderRuntimeGuard.h"
 #include "port/runtime/ZQVisualEnhancement.h"
@@ -24,6 +25,8 @@ void RegisterRuntimeInstallers() {
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQ535GraphicsBridge.Install", [] { ZQ535GraphicsBridge::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQ535ApkGraphicsRuntime.Install",
                        [] { ZQ535ApkGraphicsRuntime::Install(); });
+  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQGraphicsSettingsUI.Install",
+                       [] { ZQGraphicsSettingsUI::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQWorldVisualRecovery.Install",
                        [] { ZQWorldVisualRecovery::Install(); });
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQVisualEnhancement.Install", [] { ZQVisualEnhancement::Install(); });

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "port/touch/ZQHapticsDriver.h"
 #include "port/touch/ZQHapticsGameplayMonitor.h"
+#include "port/touch/ZQHapticsSettingsUI.h"
 
 void RegisterHapticsInstallers() {
   using eng::Engine;
@@ -10,4 +11,6 @@ void RegisterHapticsInstallers() {
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQHaptics.Bootstrap", [] { ZQHapticsDriver::EnsureReady(); });
   Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQHapticsGameplayMonitor.Bootstrap",
                        [] { ZQHapticsGameplayMonitor::Bootstrap(); });
+  Engine::AddInstaller(InstallerPhase::AfterFirstScene, "ZQHapticsSettingsUI.Install",
+                       [] { ZQHapticsSettingsUI::Install(); });
 }

@@ -10,8 +10,10 @@
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiCanvasGroup.h"
 #include "engine/ui/UiText.h"
 #include "mods/ZQQoLMobileRuntime.h"
+#include "player/PauseHandler.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "port/frontend/GameSceneFixture.h"
 #include "port/frontend/ZQGameplayUIRecovery.h"
@@ -251,6 +253,32 @@ TEST_F(PauseTest, AFingerHeldThroughTheLoadCannotPressAndOneTapActsOnce) {
   gui->QueueClick(plus);
   step(3);
   EXPECT_FLOAT_EQ(ZQPrefs::GetFloat("gamma", -1), 0.05f);
+}
+
+// The touch screen's pause view hides the panel behind a transparent canvas group and
+// stands in for it: neither the port's overlay nor the game's own menu draws or answers.
+TEST_F(PauseTest, APanelHiddenByThePauseViewDrawsNeitherOverlay) {
+  Boot();
+  stepReal(0.5f);
+  OpenPause();
+  ASSERT_TRUE(PauseOpen());
+  const eng::GuiControlRecord* ret = PauseButton("Return");
+  ASSERT_NE(ret, nullptr);
+  const eng::Vector2 at = ret->screenRect.center();
+  auto* group = PauseHandler::main->pauseContainer->AddComponent<eng::ui::CanvasGroup>();
+  group->alpha = 0;
+  step(2);
+  EXPECT_TRUE(PauseHandler::main->ContainerHidden());
+  EXPECT_EQ(gui->FindControl("label", "Pause"), nullptr);
+  EXPECT_EQ(PauseButton("Return"), nullptr);
+  for (auto* r : gui->FindControls("button")) EXPECT_NE(r->text, Locale::GetOther("pauseresume"));
+  gui->QueueClick(at);
+  step(2);
+  stepReal(0.25f);
+  EXPECT_TRUE(PauseHandler::paused());
+  group->alpha = 1;  // shown again: the port's overlay is back
+  step(2);
+  EXPECT_NE(PauseButton("Return"), nullptr);
 }
 
 }  // namespace
