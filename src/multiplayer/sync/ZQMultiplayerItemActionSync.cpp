@@ -75,3 +75,5 @@ void ZQMultiplayerItemActionSync::OnThrown(Body* body, Item* item) {
   Send("ITHROW|" + std::to_string(NetworkId(item)) + "|" + Escape(item->id) + "|" + F(p.x) + "|" + F(p.y) + "|" +
        F(item->transform().rotation()) + "|" + F(v.x) + "|" + F(v.y) + "|" + F(av));
 }
+
+bool ZQMultiplayerItemActionSync::IsManagedLocalItem(const Item*) { return false; }

@@ -21,6 +21,9 @@ class ZQMultiplayerItemActionSync : public eng::Component {
   static uint64_t NetworkId(const Item* item);
   // The last text handed to the session (for diagnostics and tests).
   static const std::string& lastSent();
+  // Whether this module replicates the item under its own id (the full state
+  // sync then leaves it alone); none is, while pick-ups travel only as notices.
+  static bool IsManagedLocalItem(const Item* item);
   // Percent-escapes '%', '|' and line breaks of free text.
   static std::string Escape(const std::string& s);
 };
