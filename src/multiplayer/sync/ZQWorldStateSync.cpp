@@ -123,6 +123,7 @@ void ZQWorldStateSync::ResetSession() {
   s.pendingClientPackets.clear();
   s.hostEntities.clear();
   s.clientEntities.clear();
+  s.runningTransfers.clear();
   s.lastResyncRequest = -1;
   s.nextHostScan = s.nextHostDiscovery = s.nextClientCheck = s.nextSpawnerSweep = 0;
   s.lastAnnouncedBiome = s.incomingTerrainBiome = INT32_MIN;
@@ -235,12 +236,26 @@ void ZQWorldStateSync::HandleWorldReady(int32_t player, const std::string& text)
 
 void ZQWorldStateSync::SendSnapshotToPlayerInternal(int32_t player, int32_t clientLayer, uint64_t clientHash) {
   if (!Runtime() || !Authority() || !IsAdventureGameplay()) return;
-  if (ZQWorldStateSync* s = EnsureInstance())
-    s->StartRoutine(s->SendTerrainAndEntitySnapshot(player, clientLayer, clientHash, false));
+  ZQWorldStateSync* s = EnsureInstance();
+  if (!s) return;
+  // A client announces once when its world becomes ready and once when its body
+  // is found; the same report while its transfer runs would send the grid twice.
+  auto it = s->runningTransfers.find(player);
+  if (it != s->runningTransfers.end() && it->second == std::make_pair(clientLayer, clientHash)) return;
+  s->StartRoutine(s->SendTerrainAndEntitySnapshot(player, clientLayer, clientHash, false));
 }
 
 eng::Routine ZQWorldStateSync::SendTerrainAndEntitySnapshot(int32_t player, int32_t clientLayer,
                                                              uint64_t clientHash, bool force) {
+  struct Running {
+    ZQWorldStateSync* self;
+    int32_t player;
+    bool on;
+    ~Running() {
+      if (on && instance == self) self->runningTransfers.erase(player);
+    }
+  } running{this, player, !force};
+  if (!force) runningTransfers[player] = {clientLayer, clientHash};
   const float deadline = eng::Time::realtimeSinceStartup() + 20;
   while ((!Runtime() || !Authority() || !WorldReady()) && eng::Time::realtimeSinceStartup() < deadline)
     co_await eng::NextFrame();
@@ -250,6 +265,8 @@ eng::Routine ZQWorldStateSync::SendTerrainAndEntitySnapshot(int32_t player, int3
   const int32_t layer = w->biomeDepth;
   const uint64_t hash = ComputeTerrainHash(*w);
   const bool needed = force || clientLayer != layer || clientHash == 0 || clientHash != hash;
+  eng::Log::Info("World sync: player " + std::to_string(player) + " reports " + HashText(clientHash) + ", ours " +
+                 HashText(hash) + (needed ? ": sending the whole grid" : ": the terrain agrees"));
   const int32_t serial = ++terrainSerial;
   rt->SendExtensionToPlayer(player, "WRESET|" + std::to_string(layer) + "|" + std::to_string(serial));
   if (needed) {
@@ -365,6 +382,11 @@ void ZQWorldStateSync::ApplyClientPacket(const std::string& text) {
     // A transfer for another layer or grid size cannot succeed; asking again would
     // repeat it until the layer sync brings the two together, and the new
     // layer's announcement asks then.
+    if (!sameGrid)
+      eng::Log::Info("World sync: a transfer for layer " + std::to_string(incomingTerrainBiome) + ", " +
+                     std::to_string(incomingTerrainWidth) + " x " + std::to_string(incomingTerrainHeight) +
+                     ", does not fit this grid; waiting for the layers to meet");
+    if (mine == hash) eng::Log::Info("World sync: the terrain agrees with the authority (" + HashText(mine) + ")");
     if (mine != hash && sameGrid && RunningRuntime() && !Authority()) {
       Refused("the terrain after a transfer (hash " + HashText(mine) + ")", text);
       Runtime()->SendExtensionToServer("WRESYNC|" + std::to_string(serial) + "|" + HashText(mine));

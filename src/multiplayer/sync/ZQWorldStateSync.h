@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,8 @@ class ZQWorldStateSync : public eng::Component {
   uint64_t incomingTerrainExpectedHash = 0;
   // When this client last asked for a whole grid after a refused message (-1: never).
   float lastResyncRequest = -1;
+  // Transfers under way that a repeated announcement would only duplicate: player, layer, hash.
+  std::map<int32_t, std::pair<int32_t, uint64_t>> runningTransfers;
   static constexpr float ResyncInterval = 2;
 
   void Awake() override;
