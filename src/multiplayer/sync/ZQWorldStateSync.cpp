@@ -15,6 +15,7 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQFullStateSyncV106.h"
 #include "multiplayer/sync/ZQInvulnerabilityController.h"
+#include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQSyncModule.h"
 #include "world/WorldGeneration.h"
@@ -157,6 +158,7 @@ void ZQWorldStateSync::RegisterWithRouters() {
   ZQFullStateSyncV106::RegisterWithRouters();
   ZQFullStateSyncV106::RegisterGameMembers();
   ZQInvulnerabilityController::RegisterHooks();
+  ZQMultiplayerItemActionSync::RegisterWithRouters();
 }
 
 // ---------------------------------------------------------------------------
