@@ -21,6 +21,9 @@ bool StartMultiplayerFromOptions(const AppOptions& opts) {
     std::fprintf(stderr, "vessrin: the multiplayer runtime is missing\n");
     return false;
   }
+  // Hosting or joining from the command line is the menu's multiplayer choice:
+  // an adventure session, whose world the sync modules keep in step.
+  S::SelectMultiplayer();
   const std::string name = opts.playerName.empty() ? S::PlayerName() : opts.playerName;
   bool ok = true;
   if (opts.hostPort > 0) {

@@ -19,6 +19,7 @@
 #include "substances/Painkillers.h"
 #include "world/FluidManager.h"
 #include "world/WorldGeneration.h"
+#include "multiplayer/sync/ZQInvulnerabilityController.h"
 
 namespace {
 constexpr uint16_t kObsidian = 37;
@@ -47,7 +48,7 @@ void Body::ApplyDefibrillation(float normalizedPower, bool automatic) {
 }
 
 void Body::Disfigure() {
-  if (disfigured || !DisfigurementAllowed()) return;
+  if (disfigured || !DisfigurementAllowed() || ZQInvulnerabilityController::IsProtected(this)) return;
   disfigured = true;
   body_services::SoundRequest at;
   at.pos = eng::Vector2(transform().position());
@@ -72,7 +73,7 @@ void Body::Disfigure() {
 }
 
 void Body::RemoveEye() {
-  if (!DisfigurementAllowed() || bothEyesGone) return;
+  if (!DisfigurementAllowed() || bothEyesGone || ZQInvulnerabilityController::IsProtected(this)) return;
   if (!eyeGone) eyeGone = true;
   else bothEyesGone = true;
   if (Limb* head = limbs[0]) {

@@ -15,6 +15,7 @@
 #include "items/Item.h"
 #include "world/WorldGeneration.h"
 #include "world/WorldServices.h"
+#include "multiplayer/sync/ZQInvulnerabilityController.h"
 
 namespace {
 body_services::SoundRequest At(eng::Vector2 p) {
@@ -42,7 +43,7 @@ std::vector<Limb*> Limb::GetLowerLimbs() {
 }
 
 void Limb::Dismember() {
-  if (dismembered) return;
+  if (dismembered || ZQInvulnerabilityController::IsProtected(body)) return;
   if (isHead || isAbdomen || isVital) {
     ConsoleScript::Alert("Can only amputate extremities!");
     return;

@@ -18,6 +18,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/Texture.h"
 #include "items/Item.h"
+#include "multiplayer/sync/ZQInvulnerabilityController.h"
 #include "items/ItemInfo.h"
 #include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
@@ -88,7 +89,7 @@ void Limb::OnCollisionEnter2D(const eng::Collision2D& c) {
 }
 
 void Limb::ImpactDamage(float force, eng::Vector2 dir) {
-  if (!body) return;
+  if (!body || ZQInvulnerabilityController::IsProtected(body)) return;
   const float js = body->jumpSpeed;
   if (!(force > js)) return;
   ZQDirectDeathCauseTracker::Record(body, "Fall / impact", "Fall or high-speed impact", force,
@@ -148,6 +149,7 @@ void Limb::ImpactDamage(float force, eng::Vector2 dir) {
 }
 
 void Limb::Dislocate() {
+  if (ZQInvulnerabilityController::IsProtected(body)) return;
   if (dislocated) {
     dislocationTimer = 100;
     return;
@@ -165,6 +167,7 @@ void Limb::Dislocate() {
 }
 
 void Limb::BreakBone() {
+  if (ZQInvulnerabilityController::IsProtected(body)) return;
   if (broken) {
     boneHealTimer = 100;
     return;

@@ -2,6 +2,7 @@
 
 #include "body/Body.h"
 #include "engine/core/Transform.h"
+#include "multiplayer/sync/ZQInvulnerabilityController.h"
 #include "player/PlayerCamera.h"
 
 void LookTarget::OnWillRenderObject() {
@@ -12,7 +13,6 @@ void LookTarget::OnWillRenderObject() {
   if (!(eng::Vector2::Distance(at, {bp.x, bp.y}) < distance)) return;
   body->overrideLookTime = kLookTime;
   body->overrideLookPos = at;
-  // The port's invulnerability is meant to spare a protected body the scare;
-  // there is no such protection yet, so every body is scared.
-  if (scaredFace) body->eyeScareTime = kLookTime;
+  // A protected body still turns its gaze but is spared the scare.
+  if (scaredFace && !ZQInvulnerabilityController::IsProtected(body)) body->eyeScareTime = kLookTime;
 }

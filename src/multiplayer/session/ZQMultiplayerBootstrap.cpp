@@ -14,6 +14,8 @@
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "multiplayer/sync/ZQEnvironmentSync.h"
 #include "multiplayer/sync/ZQFlyController.h"
+#include "multiplayer/sync/ZQFullStateSyncV106.h"
+#include "multiplayer/sync/ZQInvulnerabilityController.h"
 #include "multiplayer/sync/ZQLiquidStateSync.h"
 #include "multiplayer/sync/ZQWorldLayerSync.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
@@ -40,12 +42,14 @@ void ZQMultiplayerBootstrap::RegisterModuleType(const std::string& name, ModuleT
 void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQWorldStateSync", ComponentModule<ZQWorldStateSync>());
   Types().emplace("ZQWorldLayerSync", ComponentModule<ZQWorldLayerSync>());
+  Types().emplace("ZQFullStateSyncV106", ComponentModule<ZQFullStateSyncV106>());
   Types().emplace("ZQEnvironmentSync", ComponentModule<ZQEnvironmentSync>());
   Types().emplace("ZQLiquidStateSync", ComponentModule<ZQLiquidStateSync>());
   Types().emplace("ZQMultiplayerItemActionSync", ComponentModule<ZQMultiplayerItemActionSync>());
   Types().emplace("ZQMultiplayerLoadingOverlay", ComponentModule<ZQMultiplayerLoadingOverlay>());
   Types().emplace("ZQCommandChatOverlay", ComponentModule<ZQCommandChatOverlay>());
   Types().emplace("ZQFlyController", ComponentModule<ZQFlyController>());
+  Types().emplace("ZQInvulnerabilityController", ComponentModule<ZQInvulnerabilityController>());
   Types().emplace("ZQInternetP2P", ComponentModule<ZQInternetP2P>());
   Types().emplace("ZQInternetRoomBrowser", ComponentModule<ZQInternetRoomBrowser>());
   Types().emplace("ZQEnvironmentVisibilityTuner", ComponentModule<ZQEnvironmentVisibilityTuner>());
@@ -59,6 +63,8 @@ void ZQMultiplayerBootstrap::RegisterInstallers() {
   eng::Engine::AddInstaller(eng::InstallerPhase::BeforeFirstScene, "ZQMultiplayerBootstrap.Install", [] { Install(); });
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQMultiplayerBootstrap.RepairAfterSceneLoad",
                             [] { RepairAfterSceneLoad(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQFullStateSyncV106.Install",
+                            [] { ZQFullStateSyncV106::InstallIfMissing(); });
 }
 
 eng::GameObject* ZQMultiplayerBootstrap::EnsureRuntimeAndModules() {

@@ -97,6 +97,10 @@ void ZQMultiplayerState::SetSelectionHooks(std::function<void()> stopPlazaMusic,
   S().resetInvulnerability = std::move(resetInvulnerability);
 }
 
+void ZQMultiplayerState::SetResetInvulnerabilityHook(std::function<void()> resetInvulnerability) {
+  S().resetInvulnerability = std::move(resetInvulnerability);
+}
+
 std::string ZQMultiplayerState::NormalizePlayerName(std::string_view v) {
   if (IsBlank(v)) return "Player";
   std::string s = eng::Trim(v);

@@ -79,6 +79,8 @@ class ZQMultiplayerState {
 
   // Hooks of modules built elsewhere (plaza music, local invulnerability toggle).
   static void SetSelectionHooks(std::function<void()> stopPlazaMusic, std::function<void()> resetInvulnerability);
+  // The invulnerability controller's reset alone (its owner sets it; the plaza music keeps its own).
+  static void SetResetInvulnerabilityHook(std::function<void()> resetInvulnerability);
 
   // Blank to "Player", trimmed, NFC, zero-width characters removed, at most 24 UTF-16 units.
   static std::string NormalizePlayerName(std::string_view v);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/TextUtil.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
@@ -118,10 +119,13 @@ bool ZQLiquidStateSync::HandleClientExtension(const std::string& text) {
   std::vector<std::string> f = X::Split(text);
   int32_t x = 0, y = 0, v = 0;
   FluidManager* grid = Grid();
-  if (!s || f.size() != 4 || !X::TryInt(f[1], x) || !X::TryInt(f[2], y) || !X::TryInt(f[3], v) || !grid)
-    return true;
+  if (!s || !grid) return true;
   const int w = grid->width(), h = grid->height();
-  if (x < 0 || y < 0 || x >= w || y >= h) return true;
+  if (f.size() != 4 || !X::TryInt(f[1], x) || !X::TryInt(f[2], y) || !X::TryInt(f[3], v) || x < 0 || y < 0 ||
+      x >= w || y >= h) {
+    eng::Log::Warning("Liquid sync refused: " + text.substr(0, 64));
+    return true;
+  }
   const uint8_t value = static_cast<uint8_t>(std::clamp(v, 0, 255));
   s->applying = true;
   grid->SetLiquid(x, y, value);

@@ -1,26 +1,73 @@
 #pragma once
-// Tells the session's peers when the local player picks up, drops or throws an
-// item ("IPICK|", "IDROP|", "ITHROW|" extension texts). Nothing is sent while
-// no session runs or for a body that is not the local player's.
+// Shows the other players what a player does with its items: picking one up
+// into a slot ("IPICK"), dropping ("IDROP") and throwing it ("ITHROW"). The
+// item stays a real item on its owner's device only; everyone else sees a
+// proxy built from the item's template, held at the owner's puppet or loose
+// under physics. The authority relays every action ("IACTR") and streams the
+// loose proxies it simulates ("IASTATE") ten times a second.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 class Body;
 class Item;
+namespace eng { class GameObject; class Rigidbody2D; }
 
-// A module on the multiplayer runtime object (attached by the bootstrap); its
-// hooks are static, since the item code calls them.
 class ZQMultiplayerItemActionSync : public eng::Component {
  public:
+  static ZQMultiplayerItemActionSync* instance;
+  static constexpr float LooseLifetime = 300, StreamedLifetime = 45, StateInterval = 0.1f;
+  static constexpr float SnapDistance = 2.5f;
+
+  struct RemoteItem {
+    eng::Handle<eng::GameObject> gameObject;
+    eng::Handle<eng::Rigidbody2D> body;
+    int32_t owner = 0;
+    int slot = 0;
+    float expires = 0;
+    std::string id, itemId;
+    float nextStateSend = 0;
+    eng::Vector2 targetPosition{};
+    float targetRotation = 0;
+    eng::Vector2 targetVelocity{};
+    float targetAngular = 0;
+    bool haveTarget = false;
+  };
+  static std::map<const Item*, std::string> localIds;
+  static std::map<std::string, RemoteItem> remote;
+  static int32_t sequence;
+
+  // Hooks of the item code; no-ops outside a session or for another body.
   static void OnPickedUp(Body* body, Item* item, int slot);
   static void OnDropped(Body* body, Item* item);
   static void OnThrown(Body* body, Item* item);
-  // The item's id among this device's items, stable for the item's life.
-  static uint64_t NetworkId(const Item* item);
-  // The last text handed to the session (for diagnostics and tests).
-  static const std::string& lastSent();
-  // Percent-escapes '%', '|' and line breaks of free text.
-  static std::string Escape(const std::string& s);
+  static bool IsManagedLocalItem(const Item* item);
+
+  static bool HandleServer(int32_t sender, const std::string& payload);
+  static bool HandleClient(const std::string& payload);
+  static void ResetSession();
+  static void RegisterWithRouters();
+
+  void Awake() override;
+  void OnDestroy() override;
+  void LateUpdate() override;
+
+  // "0.###" numbers of this module's records.
+  static std::string Number(float v);
+
+ private:
+  // Checks and applies a relayed action or a state; false when it was refused.
+  static bool Apply(const std::string& payload);
+  static std::string NetworkIdOf(const Item* item);
+  static RemoteItem* GetOrCreate(const std::string& networkId, const std::string& itemId);
+  static void ApplyPick(int32_t owner, const std::string& id, const std::string& itemId, int slot);
+  static void ApplyLoose(int32_t owner, const std::string& id, const std::string& itemId, const float* v,
+                         float angular);
+  static void ApplyState(int32_t owner, const std::string& id, const std::string& itemId, const float* v,
+                         bool sleeping);
 };

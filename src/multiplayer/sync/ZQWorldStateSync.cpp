@@ -7,11 +7,15 @@
 #include "body/Body.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/sync/ZQFullStateSyncV106.h"
+#include "multiplayer/sync/ZQInvulnerabilityController.h"
+#include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQSyncModule.h"
 #include "world/WorldGeneration.h"
@@ -69,6 +73,16 @@ void Replicated(F&& write) {
 
 uint16_t ClampBlock(int32_t b) { return static_cast<uint16_t>(std::clamp<int32_t>(b, 0, 65535)); }
 
+// The world's setter would clamp a stray cell onto the border; a cell outside
+// the grid is refused instead, so no other cell is written in its place.
+bool InGrid(const WorldGeneration& w, int32_t x, int32_t y) {
+  return x >= 0 && y >= 0 && static_cast<uint32_t>(x) < w.width && static_cast<uint32_t>(y) < w.height;
+}
+
+void Refused(const std::string& why, const std::string& text) {
+  eng::Log::Warning("World sync refused " + why + ": " + text.substr(0, 96));
+}
+
 constexpr uint64_t kFnvPrime = 0x100000001B3ull;
 
 }  // namespace
@@ -97,6 +111,8 @@ bool ZQWorldStateSync::WorldReady() {
 
 void ZQWorldStateSync::ClearTables() {
   pendingClientPackets.clear();
+  hostEntities.clear();
+  clientEntities.clear();
   nextEntityId = 1;
 }
 
@@ -106,6 +122,10 @@ void ZQWorldStateSync::ResetSession() {
   if (!instance) return;
   ZQWorldStateSync& s = *instance;
   s.pendingClientPackets.clear();
+  s.hostEntities.clear();
+  s.clientEntities.clear();
+  s.runningTransfers.clear();
+  s.lastResyncRequest = -1;
   s.nextHostScan = s.nextHostDiscovery = s.nextClientCheck = s.nextSpawnerSweep = 0;
   s.lastAnnouncedBiome = s.incomingTerrainBiome = INT32_MIN;
   s.wantReadyAnnouncement = s.wasWorldReady = false;
@@ -134,6 +154,11 @@ void ZQWorldStateSync::RegisterWithRouters() {
   X::services().handleWorldReady = [](int32_t p, const std::string& t) { HandleWorldReady(p, t); };
   X::services().sessionResets.push_back([] { ResetSession(); });
   ZQMultiplayerRuntime::Hooks().sendWorldReady = [] { SendWorldReady(); };
+  // The world's other modules take their slots with it.
+  ZQFullStateSyncV106::RegisterWithRouters();
+  ZQFullStateSyncV106::RegisterGameMembers();
+  ZQInvulnerabilityController::RegisterHooks();
+  ZQMultiplayerItemActionSync::RegisterWithRouters();
 }
 
 // ---------------------------------------------------------------------------
@@ -181,6 +206,10 @@ bool ZQWorldStateSync::HandleServerExtension(int32_t sender, const std::string& 
     if (!X::TryInt(f[1], x) || !X::TryInt(f[2], y) || !X::TryInt(f[3], b) || !IsAdventureGameplay() || !w ||
         !w->worldExists())
       return true;
+    if (!InGrid(*w, x, y)) {
+      Refused("a request outside the grid from player " + std::to_string(sender), text);
+      return true;
+    }
     ZQMultiplayerRuntime* rt = Runtime();
     eng::Vector3 pos;
     if (!rt || !rt->TryGetPlayerWorldPosition(sender, pos)) return true;
@@ -189,6 +218,10 @@ bool ZQWorldStateSync::HandleServerExtension(int32_t sender, const std::string& 
     uint16_t id = ClampBlock(b);
     Replicated([&] { w->SetBlock(eng::Vector2Int{x, y}, id); });
     rt->BroadcastExtensionFromHost("WB|" + std::to_string(x) + "|" + std::to_string(y) + "|" + std::to_string(id));
+    return true;
+  }
+  if (f[0] == "WER" && f.size() >= 13) {
+    instance->ApplyClientEntityRequest(sender, f);
     return true;
   }
   return false;
@@ -205,12 +238,26 @@ void ZQWorldStateSync::HandleWorldReady(int32_t player, const std::string& text)
 
 void ZQWorldStateSync::SendSnapshotToPlayerInternal(int32_t player, int32_t clientLayer, uint64_t clientHash) {
   if (!Runtime() || !Authority() || !IsAdventureGameplay()) return;
-  if (ZQWorldStateSync* s = EnsureInstance())
-    s->StartRoutine(s->SendTerrainAndEntitySnapshot(player, clientLayer, clientHash, false));
+  ZQWorldStateSync* s = EnsureInstance();
+  if (!s) return;
+  // A client announces once when its world becomes ready and once when its body
+  // is found; the same report while its transfer runs would send the grid twice.
+  auto it = s->runningTransfers.find(player);
+  if (it != s->runningTransfers.end() && it->second == std::make_pair(clientLayer, clientHash)) return;
+  s->StartRoutine(s->SendTerrainAndEntitySnapshot(player, clientLayer, clientHash, false));
 }
 
 eng::Routine ZQWorldStateSync::SendTerrainAndEntitySnapshot(int32_t player, int32_t clientLayer,
                                                              uint64_t clientHash, bool force) {
+  struct Running {
+    ZQWorldStateSync* self;
+    int32_t player;
+    bool on;
+    ~Running() {
+      if (on && instance == self) self->runningTransfers.erase(player);
+    }
+  } running{this, player, !force};
+  if (!force) runningTransfers[player] = {clientLayer, clientHash};
   const float deadline = eng::Time::realtimeSinceStartup() + 20;
   while ((!Runtime() || !Authority() || !WorldReady()) && eng::Time::realtimeSinceStartup() < deadline)
     co_await eng::NextFrame();
@@ -220,6 +267,8 @@ eng::Routine ZQWorldStateSync::SendTerrainAndEntitySnapshot(int32_t player, int3
   const int32_t layer = w->biomeDepth;
   const uint64_t hash = ComputeTerrainHash(*w);
   const bool needed = force || clientLayer != layer || clientHash == 0 || clientHash != hash;
+  eng::Log::Info("World sync: player " + std::to_string(player) + " reports " + HashText(clientHash) + ", ours " +
+                 HashText(hash) + (needed ? ": sending the whole grid" : ": the terrain agrees"));
   const int32_t serial = ++terrainSerial;
   rt->SendExtensionToPlayer(player, "WRESET|" + std::to_string(layer) + "|" + std::to_string(serial));
   if (needed) {
@@ -245,6 +294,10 @@ eng::Routine ZQWorldStateSync::SendTerrainAndEntitySnapshot(int32_t player, int3
     if (WorldGeneration::world != w || !Runtime()) co_return;
     rt->SendExtensionToPlayer(player, "WTE|" + std::to_string(serial) + "|" + HashText(hash));
   }
+  // Each exchange ends with the world's entities as they are now.
+  DiscoverHostEntities();
+  TickHostEntities(false);
+  SendEntitySnapshotTo(player);
 }
 
 // ---------------------------------------------------------------------------
@@ -268,19 +321,25 @@ void ZQWorldStateSync::ApplyClientPacket(const std::string& text) {
   const std::string& tag = f[0];
   if (tag == "WB") {
     int32_t x = 0, y = 0, b = 0;
-    if (f.size() < 4 || !X::TryInt(f[1], x) || !X::TryInt(f[2], y) || !X::TryInt(f[3], b) || !w ||
-        !w->worldExists())
+    if (!w || !w->worldExists()) return;
+    if (f.size() < 4 || !X::TryInt(f[1], x) || !X::TryInt(f[2], y) || !X::TryInt(f[3], b) || !InGrid(*w, x, y)) {
+      Refused("a block change", text);
+      RequestResync();
       return;
+    }
     Replicated([&] { w->SetBlock(eng::Vector2Int{x, y}, ClampBlock(b)); });
     return;
   }
   if (tag == "WTB") {
     int32_t v[4];
     uint64_t hash = 0;
-    if (f.size() < 6) return;
-    for (int i = 0; i < 4; ++i)
-      if (!X::TryInt(f[1 + i], v[i])) return;
-    if (!ParseHash(f[5], hash)) return;
+    bool ok = f.size() >= 6;
+    for (int i = 0; ok && i < 4; ++i) ok = X::TryInt(f[1 + i], v[i]);
+    if (!ok || !ParseHash(f[5], hash) || v[2] <= 0 || v[3] <= 0) {
+      Refused("a transfer header", text);
+      RequestResync();
+      return;
+    }
     incomingTerrainSerial = v[0];
     incomingTerrainBiome = v[1];
     incomingTerrainWidth = v[2];
@@ -290,18 +349,19 @@ void ZQWorldStateSync::ApplyClientPacket(const std::string& text) {
   }
   if (tag == "WTC") {
     int32_t serial = 0, x0 = 0, y0 = 0, tw = 0, th = 0;
-    if (f.size() < 7 || !X::TryInt(f[1], serial) || serial != incomingTerrainSerial || !X::TryInt(f[2], x0) ||
-        !X::TryInt(f[3], y0) || !X::TryInt(f[4], tw) || !X::TryInt(f[5], th) || !w || !w->worldExists())
-      return;
-    if (w->biomeDepth != incomingTerrainBiome || static_cast<int32_t>(w->width) != incomingTerrainWidth ||
-        static_cast<int32_t>(w->height) != incomingTerrainHeight)
-      return;
-    // A tile must lie inside the grid it was announced for.
-    if (tw <= 0 || th <= 0 || tw > TileSize || th > TileSize || x0 < 0 || y0 < 0 ||
-        x0 + tw > incomingTerrainWidth || y0 + th > incomingTerrainHeight)
-      return;
+    if (f.size() < 7 || !X::TryInt(f[1], serial) || serial != incomingTerrainSerial || !w || !w->worldExists())
+      return;  // a tile of another transfer, or of none
+    if (!HeaderMatchesWorld(*w)) return;  // the layers come together first; nothing to ask for yet
+    // A tile must lie inside the grid it was announced for and carry exactly its cells;
+    // a refused tile leaves the grid short of the announced hash, so "WTE" asks again.
     std::string data;
-    if (!eng::Base64Decode(f[6], data) || data.size() < static_cast<size_t>(tw) * th * 2) return;
+    if (!X::TryInt(f[2], x0) || !X::TryInt(f[3], y0) || !X::TryInt(f[4], tw) || !X::TryInt(f[5], th) || tw <= 0 ||
+        th <= 0 || tw > TileSize || th > TileSize || x0 < 0 || y0 < 0 || x0 > incomingTerrainWidth - tw ||
+        y0 > incomingTerrainHeight - th || !eng::Base64Decode(f[6], data) ||
+        data.size() != static_cast<size_t>(tw) * th * 2) {
+      Refused("a terrain tile", text);
+      return;
+    }
     Replicated([&] {
       size_t k = 0;
       for (int j = 0; j < th; ++j)
@@ -317,14 +377,44 @@ void ZQWorldStateSync::ApplyClientPacket(const std::string& text) {
     if (f.size() < 3 || !X::TryInt(f[1], serial) || serial != incomingTerrainSerial || !ParseHash(f[2], hash) || !w ||
         !w->worldExists())
       return;
+    const bool sameGrid = HeaderMatchesWorld(*w);
     Replicated([&] { w->UpdateWorld(); });
     const uint64_t mine = ComputeTerrainHash(*w);
     incomingTerrainSerial = -1;
-    if (mine != hash && RunningRuntime() && !Authority())
+    // A transfer for another layer or grid size cannot succeed; asking again would
+    // repeat it until the layer sync brings the two together, and the new
+    // layer's announcement asks then.
+    if (!sameGrid)
+      eng::Log::Info("World sync: a transfer for layer " + std::to_string(incomingTerrainBiome) + ", " +
+                     std::to_string(incomingTerrainWidth) + " x " + std::to_string(incomingTerrainHeight) +
+                     ", does not fit this grid; waiting for the layers to meet");
+    if (mine == hash) eng::Log::Info("World sync: the terrain agrees with the authority (" + HashText(mine) + ")");
+    if (mine != hash && sameGrid && RunningRuntime() && !Authority()) {
+      Refused("the terrain after a transfer (hash " + HashText(mine) + ")", text);
       Runtime()->SendExtensionToServer("WRESYNC|" + std::to_string(serial) + "|" + HashText(mine));
+      lastResyncRequest = Now();
+    }
     return;
   }
-  // "WRESET" needs nothing; "WES" and "WED" are the entity replication's.
+  if (tag == "WES") return ApplyEntityState(f, text);
+  if (tag == "WED") return ApplyEntityRemoval(f);
+  // "WRESET" needs nothing.
+}
+
+bool ZQWorldStateSync::HeaderMatchesWorld(const WorldGeneration& w) const {
+  return w.biomeDepth == incomingTerrainBiome && static_cast<int32_t>(w.width) == incomingTerrainWidth &&
+         static_cast<int32_t>(w.height) == incomingTerrainHeight;
+}
+
+void ZQWorldStateSync::RequestResync() {
+  WorldGeneration* w = WorldGeneration::world;
+  if (!w || !RunningRuntime() || Authority() || !IsAdventureGameplay()) return;
+  // A transfer under way already ends in a check of its own.
+  if (incomingTerrainSerial != -1) return;
+  const float now = Now();
+  if (lastResyncRequest >= 0 && now - lastResyncRequest < ResyncInterval) return;
+  lastResyncRequest = now;
+  Runtime()->SendExtensionToServer("WRESYNC|0|" + HashText(ComputeTerrainHash(*w)));
 }
 
 // ---------------------------------------------------------------------------
@@ -368,11 +458,31 @@ void ZQWorldStateSync::Update() {
     TryAnnounceWorldReady();
   }
   wasWorldReady = ready;
-  if (Authority()) return;  // entity discovery and state sends belong to the entity replication
-  if (ready && !pendingClientPackets.empty()) {
+  const float now = Now();
+  if (Authority()) {
+    if (ready && now >= nextHostDiscovery) {
+      nextHostDiscovery = now + 0.85f;
+      DiscoverHostEntities();
+    }
+    if (ready && now >= nextHostScan) {
+      nextHostScan = now + 0.125f;
+      TickHostEntities(false);
+    }
+    return;
+  }
+  if (!ready) return;
+  if (!pendingClientPackets.empty()) {
     std::vector<std::string> pending;
     pending.swap(pendingClientPackets);
     for (const std::string& t : pending) ApplyClientPacket(t);
+  }
+  if (now >= nextClientCheck) {
+    nextClientCheck = now + 0.16f;
+    CheckClientLocalChanges();
+  }
+  if (now >= nextSpawnerSweep) {
+    nextSpawnerSweep = now + 6;
+    DisableClientSpawners();
   }
 }
 

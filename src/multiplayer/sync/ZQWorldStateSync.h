@@ -7,15 +7,20 @@
 // adventure session nothing is intercepted and nothing is sent.
 #include <climits>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "multiplayer/sync/ZQWorldSyncEntity.h"
 
 class WorldGeneration;
+class BuildingEntity;
 
 class ZQWorldStateSync : public eng::Component {
  public:
@@ -27,6 +32,16 @@ class ZQWorldStateSync : public eng::Component {
   static constexpr int TileSize = 16;
   static constexpr int TilesPerFrame = 32;
 
+  // The authority's registry of replicated world entities.
+  struct HostEntity {
+    std::string id;
+    eng::Handle<BuildingEntity> entity;
+    eng::Handle<ZQWorldSyncEntity> marker;
+    WorldEntityState last;
+    bool hasLast = false;
+  };
+  std::map<std::string, HostEntity> hostEntities;
+  std::map<std::string, eng::Handle<ZQWorldSyncEntity>> clientEntities;
   std::vector<std::string> pendingClientPackets;
   float nextHostScan = 0, nextHostDiscovery = 0, nextClientCheck = 0, nextSpawnerSweep = 0;
   std::string lastScene;
@@ -37,6 +52,11 @@ class ZQWorldStateSync : public eng::Component {
   int32_t incomingTerrainSerial = -1, incomingTerrainBiome = INT32_MIN;
   int32_t incomingTerrainWidth = 0, incomingTerrainHeight = 0;
   uint64_t incomingTerrainExpectedHash = 0;
+  // When this client last asked for a whole grid after a refused message (-1: never).
+  float lastResyncRequest = -1;
+  // Transfers under way that a repeated announcement would only duplicate: player, layer, hash.
+  std::map<int32_t, std::pair<int32_t, uint64_t>> runningTransfers;
+  static constexpr float ResyncInterval = 2;
 
   void Awake() override;
   void OnDestroy() override;
@@ -71,8 +91,37 @@ class ZQWorldStateSync : public eng::Component {
   // Block ids of a tile, row by row from y0 upward, two bytes each, low byte first, in Base64.
   static std::string EncodeTile(const WorldGeneration& w, int x0, int y0, int tw, int th);
 
+  // --- World entities ---------------------------------------------------------------
+  static constexpr float EntityEditReach = 12;
+  static constexpr float BindReach = 4;
+  void DiscoverHostEntities();
+  void TickHostEntities(bool force);
+  std::string BuildEntityPacket(const HostEntity& h) const;
+  void ApplyClientEntityRequest(int32_t sender, const std::vector<std::string>& f);
+  void CheckClientLocalChanges();
+  static void DisableClientSpawners();
+  ZQWorldSyncEntity* BindOrSpawn(const std::string& networkId, const std::string& resourceKey,
+                                 const std::string& entityId, eng::Vector2 spawn, eng::Vector2 current);
+  static WorldEntityState Capture(const BuildingEntity* e);
+  static bool StateChanged(const WorldEntityState& a, const WorldEntityState& b);
+  // The first `count` state fields (11 or 13), "|"-separated.
+  static std::string StateFields(const WorldEntityState& s, int count);
+  static bool TryParseState(const std::vector<std::string>& f, size_t i, WorldEntityState& out);
+  static std::string ResolveResourceKey(const BuildingEntity* e);
+  static std::string NormalizeName(std::string_view name);
+  static float ShortestAngle(float a, float b);
+  static bool TypeNameContainsSpawner(const eng::Component& c);
+  static bool IsSyncMarker(const eng::Component& c);
+  static bool IsBuilderObject(const eng::GameObject* go);
+
  private:
   void ApplyClientPacket(const std::string& text);
+  void ApplyEntityState(const std::vector<std::string>& f, const std::string& text);
+  void ApplyEntityRemoval(const std::vector<std::string>& f);
+  void SendEntitySnapshotTo(int32_t player);
+  bool HeaderMatchesWorld(const WorldGeneration& w) const;
+  // Asks the authority for its whole grid after a refused message, at most every ResyncInterval.
+  void RequestResync();
   eng::Routine SendTerrainAndEntitySnapshot(int32_t player, int32_t clientLayer, uint64_t clientHash, bool force);
   void ClearTables();
 };

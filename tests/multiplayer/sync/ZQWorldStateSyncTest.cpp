@@ -24,6 +24,7 @@ using W = ZQWorldStateSync;
 
 using sync_rig::MakeLayer;
 using sync_rig::RawHost;
+using sync_rig::TextsWith;
 
 // The grid a raw client rebuilds from the transfer it received.
 struct Received {
@@ -68,7 +69,9 @@ TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
   HostWithRawClient(c);
   ASSERT_TRUE(W::IsAdventureGameplay());
 
-  // A joiner with a blank grid gets every tile, then the hash taken before the first.
+  // A joiner with a blank grid gets every tile, then the hash taken before the
+  // first; the same report again while that transfer runs adds nothing.
+  c.SendText("WORLDREADY|3|0000000000000000");
   c.SendText("WORLDREADY|3|0000000000000000");
   Received got;
   ASSERT_TRUE(Pump([&] {
@@ -82,6 +85,8 @@ TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
   EXPECT_EQ(got.announced, W::ComputeTerrainHash(*w));
   EXPECT_EQ(got.ended, got.announced);
   EXPECT_EQ(got.cells, w->worldBlocks);
+  Settle({&c});
+  EXPECT_EQ(TextsWith(c, "WTB|").size(), 1u);
 
   // A joiner that already agrees gets the reset only.
   c.frames.clear();
@@ -149,6 +154,21 @@ TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
   ASSERT_TRUE(Pump([&] { return !c.Texts().empty(); }, {&c}));
   Settle({&c});
   for (const auto& t : c.Texts()) EXPECT_TRUE(eng::StartsWith(t, "WRESET|3|")) << t;
+
+  // On the next layer the player's old grid is no use: the whole new one goes out.
+  w->biomeDepth = 4;
+  for (int x = 0; x < 128; ++x) w->Cell(x, 3) = 7;
+  c.frames.clear();
+  c.SendText("WORLDREADY|4|" + mine);
+  got = Received{};
+  ASSERT_TRUE(Pump([&] {
+    for (const auto& t : c.Texts()) got.Take(t);
+    bool done = got.ended != 0;
+    if (!done) got = Received{};
+    return done;
+  }, {&c}));
+  EXPECT_EQ(got.cells, w->worldBlocks);
+  EXPECT_EQ(got.ended, W::ComputeTerrainHash(*w));
 }
 
 TEST_F(WorldSync, AClientTakesTheAuthoritysGridAndAsksAgainWhenItStillDiffers) {
@@ -210,6 +230,43 @@ TEST_F(WorldSync, AClientTakesTheAuthoritysGridAndAsksAgainWhenItStillDiffers) {
   // Without a body of its own the client cannot dig: the write is dropped, nothing is sent.
   w->SetBlock(eng::Vector2Int{6, 6}, 0);
   EXPECT_EQ(w->Cell(6, 6), 1);
+
+  // A block outside the grid is refused whole (the setter would have clamped it
+  // onto the border) and answered by a request for the whole grid.
+  const std::vector<uint16_t> kept = w->worldBlocks;
+  for (int i = 0; i < 130; ++i) step(1);  // past the last request's quiet time
+  host.frames.clear();
+  for (const char* bad : {"WB|-1|5|0", "WB|64|5|0", "WB|5|99999|0", "WB|5|x|0", "WB|5|5"}) host.SendText(bad);
+  ASSERT_TRUE(Pump([&] { return !TextsWith(host, "WRESYNC|0|").empty(); }, {&host}));
+  Settle({&host});
+  EXPECT_EQ(w->worldBlocks, kept);
+  EXPECT_EQ(TextsWith(host, "WRESYNC").size(), 1u) << "one request, not one per message";
+
+  // A transfer for another layer cannot succeed; the client waits for its own
+  // layer instead of asking again and again.
+  host.frames.clear();
+  host.SendText("WTB|3|5|64|64|" + W::HashText(hash ^ 7));
+  host.SendText("WTC|3|0|0|16|16|" + encode(0, 0, 16, 16));
+  host.SendText("WTE|3|" + W::HashText(hash ^ 7));
+  Settle({&host}, 20);
+  EXPECT_TRUE(TextsWith(host, "WRESYNC").empty());
+  EXPECT_EQ(w->worldBlocks, kept);
+
+  // Its next layer is announced with its hash, and the authority's grid of that
+  // layer, sent whole, leaves both hashes equal.
+  w->biomeDepth = 3;
+  ASSERT_TRUE(Pump([&] { return !TextsWith(host, "WORLDREADY|3|").empty(); }, {&host}));
+  for (auto& v : grid) v = 2;
+  w->worldBlocks.swap(grid);
+  const uint64_t hash3 = W::ComputeTerrainHash(*w);
+  w->worldBlocks.swap(grid);
+  host.SendText("WRESET|3|4");
+  host.SendText("WTB|4|3|64|64|" + W::HashText(hash3));
+  for (int y0 = 0; y0 < 64; y0 += 16)
+    for (int x0 = 0; x0 < 64; x0 += 16)
+      host.SendText("WTC|4|" + std::to_string(x0) + "|" + std::to_string(y0) + "|16|16|" + encode(x0, y0, 16, 16));
+  host.SendText("WTE|4|" + W::HashText(hash3));
+  ASSERT_TRUE(Pump([&] { return W::ComputeTerrainHash(*w) == hash3; }, {&host}));
 }
 
 TEST(WorldSyncText, HashTextTilesAndBase64) {
