@@ -27,9 +27,6 @@ bool Hit(const Minigame::UiCasts& casts, const eng::ui::RectTransform* rt) {
     if (rt && c.gameObject == rt->gameObject()) return true;
   return false;
 }
-// Closer than this, the pads overlap on the screen.
-constexpr float kPadApart = 110;
-
 }  // namespace
 
 BatteryItem* AEDMinigame::Battery() {
@@ -43,14 +40,8 @@ void AEDMinigame::Start() {
     for (int i = 0; i < 2; ++i) {
       pads[size_t(i)] = minigame_screens::Child<eng::ui::RectTransform>(screen, i + 1);
       if (!pads[size_t(i)]) continue;
-      // A pad that starts on top of the other would hide it: the second is drawn again.
-      eng::Vector2 at;
-      for (int tries = 0; tries < 8; ++tries) {
-        const float a = eng::Random::Range(0.0f, 6.2831853f), r = 150 * std::sqrt(eng::Random::value());
-        at = {r * std::cos(a), r * std::sin(a)};
-        if (i == 0 || !pads[0] || eng::Vector2::Distance(at, pads[0]->anchoredPosition()) >= kPadApart) break;
-      }
-      pads[size_t(i)]->SetAnchoredPosition(at);
+      const float a = eng::Random::Range(0.0f, 6.2831853f), r = 150 * std::sqrt(eng::Random::value());
+      pads[size_t(i)]->SetAnchoredPosition({r * std::cos(a), r * std::sin(a)});
     }
     text = minigame_screens::Child<eng::ui::Text>(screen, 4);
     button = minigame_screens::Child<eng::ui::RectTransform>(screen, 3);
