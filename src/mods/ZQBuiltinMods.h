@@ -28,6 +28,9 @@ struct ZQModAdapters {
   std::function<void()> qolTick;
   std::function<void(bool)> vitalsConfigure;
   std::function<void(bool)> geneticsConfigure;
+  // The genetics mod's species row in the mod window.
+  std::function<std::string()> geneticsSelectedSpecies;
+  std::function<void()> geneticsSelectNext;
   std::function<void(const std::string&, bool)> knownPatchSetEnabled;
   static ZQModAdapters& Get();
 };

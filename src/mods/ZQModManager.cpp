@@ -15,6 +15,7 @@
 #include "mods/ZQChangeSkinAdapter.h"
 #include "mods/ZQLanguagePackAdapter.h"
 #include "mods/ZQModInstaller.h"
+#include "mods/ZQModManagerMenuEntry.h"
 #include "mods/ZQModManifest.h"
 #include "mods/ZQModRuntimeRequirements.h"
 #include "mods/ZQQoLMobileRuntime.h"
@@ -294,4 +295,8 @@ void RegisterModInstallers() {
   ZQLanguagePackAdapter::Hook();
   eng::Engine::AddInstaller(eng::InstallerPhase::BeforeFirstScene, "ZQModManager.Install",
                             [] { ZQModManager::Install(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQQoLMobileRuntime.Install",
+                            [] { ZQQoLMobileRuntime::Install(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQModManagerMenuEntry.Install",
+                            [] { ZQModManagerMenuEntry::Install(); });
 }

@@ -36,12 +36,12 @@ void ZQSevenSettingsCompatMenu::DrawQoLAccessibility() {
   if (ZQCleanSlider::Differs(e2, effect)) QoL::SetEffectScale(e2);
   QoLToggle(&QoL::DisableLineOfSight, &QoL::SetDisableLineOfSight,
             T("시야 그림자 끄기", "Disable line-of-sight shadow", "关闭视线阴影", "視界の影をオフ"));
-  QoLToggle(&QoL::Timer, &QoL::SetTimer, T("플레이 타이머", "Run timer", "运行计时器", "ランタイマー"));
 }
 
 void ZQSevenSettingsCompatMenu::DrawQoLSystem() {
   if (!ZQQoLMobileAdapter::Enabled()) return;
   Heading("QoL 시스템", "QoL SYSTEM", "QoL 系统", "QoLシステム");
+  QoLToggle(&QoL::Timer, &QoL::SetTimer, T("플레이 타이머", "Run timer", "运行计时器", "ランタイマー"));
   QoLToggle(&QoL::LenientWater, &QoL::SetLenientWater,
             T("완화된 물살 물리", "Lenient water-current physics", "宽松的水流物理", "緩やかな水流物理"));
   QoLToggle(&QoL::SkipExitAnimation, &QoL::SetSkipExitAnimation,

@@ -61,8 +61,11 @@ class SettingsWindowTest : public MenuTest {
       if (!r) return false;
       const eng::Rect& c = win()->contentTouchRect;
       if (r->screenRect.y >= c.y && r->screenRect.y + r->screenRect.height <= c.y + c.height) return Click(prefix);
-      win()->scroll.y = std::max(0.0f, win()->scroll.y + (r->screenRect.y - c.y) - 40);
-      step(2);
+      // Just far enough: a scroll past the end makes one pass lay out rows the next one skips.
+      const float below = r->screenRect.y + r->screenRect.height - (c.y + c.height);
+      const float above = c.y - r->screenRect.y;
+      win()->scroll.y = std::max(0.0f, win()->scroll.y + (below > 0 ? below + 4 : -(above + 4)));
+      step(20);
     }
     return false;
   }
@@ -201,6 +204,8 @@ TEST_F(SettingsWindowTest, RowsWriteThroughToTheirServices) {
 
 TEST_F(SettingsWindowTest, TheQualityOfLifeRowsShowWhileTheModIsOnAndWriteItsOptions) {
   OpenFromMenu();
+  gui->SetScreenSizeOverride({1920, 2600});  // a tall screen: every row in view without scrolling
+  step(3);
   EXPECT_FALSE(HasLabel("QoL ACCESSIBILITY"));
   ZQQoLMobileAdapter::Configure(true);
   step(2);
@@ -208,13 +213,13 @@ TEST_F(SettingsWindowTest, TheQualityOfLifeRowsShowWhileTheModIsOnAndWriteItsOpt
   EXPECT_TRUE(HasLabel("Light brightness: 100%"));
   ASSERT_TRUE(ClickRow("○ Reduce flashes"));
   EXPECT_TRUE(ZQQoLMobileRuntime::AntiFlash());
-  ASSERT_TRUE(ClickRow("● Run timer"));
-  EXPECT_FALSE(ZQQoLMobileRuntime::Timer());
   ASSERT_TRUE(ClickRow("○ Disable line-of-sight shadow"));
   EXPECT_TRUE(ZQQoLMobileRuntime::DisableLineOfSight());
   ShowTab("GAMEPLAY");
   EXPECT_TRUE(HasLabel("Autosave interval (minutes): 5"));
   EXPECT_TRUE(HasLabel("Starting STR: 9"));
+  ASSERT_TRUE(ClickRow("● Run timer"));
+  EXPECT_FALSE(ZQQoLMobileRuntime::Timer());
   ASSERT_TRUE(ClickRow("○ Pause when the app loses focus"));
   EXPECT_TRUE(ZQQoLMobileRuntime::PauseOnUnfocus());
   ASSERT_TRUE(ClickRow("○ Disable the radiation line"));
