@@ -19,6 +19,7 @@
 #include "mods/ZQModManifest.h"
 #include "mods/ZQModRuntimeRequirements.h"
 #include "mods/ZQQoLMobileRuntime.h"
+#include "mods/ZQVDLibCompat.h"
 
 namespace fs = std::filesystem;
 
@@ -293,6 +294,7 @@ void ZQModManager::Remove(ZQInstalledMod* mod) {
 
 void RegisterModInstallers() {
   ZQLanguagePackAdapter::Hook();
+  ZQVDLibCompat::Hook();
   eng::Engine::AddInstaller(eng::InstallerPhase::BeforeFirstScene, "ZQModManager.Install",
                             [] { ZQModManager::Install(); });
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQQoLMobileRuntime.Install",
