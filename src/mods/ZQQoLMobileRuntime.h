@@ -27,6 +27,12 @@ class ZQQoLMobileAdapter {
   // Sets the gate; switching off removes the inventory additions. Then asks
   // the runtime for a light sweep on the next frame.
   static void Configure(bool enabled);
+  // Moves loose items of the player's inventory slots into the containers the
+  // player carries: the number packed, 0 without a container, -1 when packing
+  // is not possible now (mod off, no conscious player, a session running).
+  static int PackBodyInventory();
+  // Lower is better: the smallest encumbrance first, then the most free weight.
+  static float ContainerPackScore(float encumbranceMultiplier, float remainingWeight);
 };
 
 class ZQQoLMobileRuntime : public eng::Component {

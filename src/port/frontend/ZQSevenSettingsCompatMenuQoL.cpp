@@ -67,6 +67,9 @@ void ZQSevenSettingsCompatMenu::DrawQoLSystem() {
               "未作成のレシピのみ表示"));
   QoLToggle(&QoL::DisableRadline, &QoL::SetDisableRadline,
             T("방사선 라인 끄기", "Disable the radiation line", "关闭辐射线", "放射線ラインをオフ"));
+  if (LayoutButton(T("인벤토리 자동 정리", "Auto-pack inventory", "自动整理背包", "インベントリ自動整理"), button,
+                   {GL::MinHeight(40), GL::MaxWidth(rowWidth)}))
+    ZQQoLMobileAdapter::PackBodyInventory();
   QoLToggle(&QoL::StartingSkillAllocation, &QoL::SetStartingSkillAllocation,
             T("시작 능력치 배분", "Starting skill allocation", "初始技能分配", "初期スキル配分"));
   if (!QoL::StartingSkillAllocation()) return;
