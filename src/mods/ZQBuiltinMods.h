@@ -25,7 +25,6 @@ class ZQBuiltinMods {
 // mod's own code sets its entry when it is built; an unset entry has nothing
 // to switch.
 struct ZQModAdapters {
-  std::function<void()> qolTick;
   std::function<void(bool)> vitalsConfigure;
   std::function<void(bool)> geneticsConfigure;
   // The genetics mod's species row in the mod window.

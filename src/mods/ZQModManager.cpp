@@ -42,7 +42,7 @@ void ZQModManager::Awake() {
 void ZQModManager::Update() {
   if (Instance != this) return;
   ZQChangeSkinAdapter::Tick();
-  if (auto& t = ZQModAdapters::Get().qolTick) t();
+  ZQQoLMobileAdapter::Tick();
 }
 
 void ZQModManager::OnDestroy() {

@@ -38,6 +38,7 @@ bool& EnabledFlag() {
 bool ZQQoLMobileAdapter::Enabled() { return EnabledFlag(); }
 void ZQQoLMobileAdapter::Configure(bool enabled) {
   EnabledFlag() = enabled;
+  if (!enabled) RemoveToolbar();
   ZQQoLMobileRuntime::ApplySoon();
 }
 

@@ -12,11 +12,13 @@
 #include "engine/core/Handle.h"
 
 class Body;
+class Container;
 class Item;
 class PlayerCamera;
 class SoundCannon;
 struct AttackInfo;
 namespace eng {
+class GameObject;
 class Light2D;
 class Material;
 }  // namespace eng
@@ -33,6 +35,19 @@ class ZQQoLMobileAdapter {
   static int PackBodyInventory();
   // Lower is better: the smallest encumbrance first, then the most free weight.
   static float ContainerPackScore(float encumbranceMultiplier, float remainingWeight);
+
+  // The container toolbar (ZQQoLContainerToolbar.cpp), kept by the manager's per-frame Tick.
+  static void Tick();
+  static bool CanSort(PlayerCamera* camera);
+  static bool CanTransfer(PlayerCamera* camera);
+  // "name", "weight" or "condition"; the same button again reverses the order.
+  static void SortCurrent(const std::string& mode);
+  // Reorders the container's items (favourites first); false changes nothing.
+  static bool SortContents(Container* container, const std::string& mode, bool desc);
+  static void TakeAll();
+  static void StoreAll();
+  static void RemoveToolbar();
+  static eng::GameObject* Toolbar();
 };
 
 class ZQQoLMobileRuntime : public eng::Component {
