@@ -7,6 +7,7 @@
 #include "additions/ZQMetalPipeItem.h"
 #include "additions/ZQTealmarkItem.h"
 #include "items/Item.h"
+#include "substances/Liquids.h"
 
 namespace {
 // A fallback row for ids the game's catalogue always defines first: kept so
@@ -28,8 +29,20 @@ std::unique_ptr<ItemInfo> ReinforcedRope() {
 }
 }  // namespace
 
+void ZQ701NativeItemRegistry::RegisterLiquids() {
+  for (const char* id : {"sodiumnitroprusside", "vasopressin", "amiodarone"}) {
+    if (Liquids::Registry().count(id)) continue;
+    LiquidType l;
+    l.id = id;
+    l.localeName = id;
+    l.injectable = true;
+    Liquids::Registry()[id] = l;
+  }
+}
+
 void ZQ701NativeItemRegistry::Register() {
   if (Item::GlobalItems.empty()) return;
+  RegisterLiquids();
   using Maker = std::function<std::unique_ptr<ItemInfo>()>;
   const std::pair<const char*, Maker> rows[] = {
       {"exposedcore", [] { return Fallback("custom"); }},

@@ -10,6 +10,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/render/Screen.h"
+#include "mods/ZQModManagerUI.h"
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQRecoveredUiTheme.h"
 #include "run/PreRunScript.h"
@@ -42,7 +43,7 @@ void ZQAnimatorModeMenuEntry::Launch() {
 }
 
 void ZQAnimatorModeMenuEntry::OnGUI() {
-  if (!PreRunScript::instance || !ZQModernPreGenUI::IsMainPage()) return;
+  if (!PreRunScript::instance || !ZQModernPreGenUI::IsMainPage() || ZQModManagerUI::IsOpen()) return;
   const PreRunScript& menu = *PreRunScript::instance;
   if (ZQAnimatorModeSession::Launching || menu.startedLoading) return;
   if ((menu.tutorialWarning && menu.tutorialWarning->activeInHierarchy()) ||

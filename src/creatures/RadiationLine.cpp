@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "mods/ZQQoLMobileRuntime.h"
 #include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
 #include "port/touch/ZQHaptics.h"
@@ -39,7 +40,10 @@ void RadiationLine::Deactivate() {
 }
 
 void RadiationLine::Activate() {
-  // Waiting for the mobile runtime's radiation-line option, which deactivates the line instead.
+  if (ZQQoLMobileRuntime::Active() && ZQQoLMobileRuntime::DisableRadline()) {
+    Deactivate();
+    return;
+  }
   active = true;
 }
 

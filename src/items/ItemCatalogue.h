@@ -50,6 +50,19 @@ class ItemCatalogue {
     rows_.emplace_back(id, std::move(info));
     return *rows_.back().second;
   }
+  // Removes a row; the order of the others is kept. Returns the rows removed.
+  size_t erase(const std::string& id) {
+    auto it = index_.find(id);
+    if (it == index_.end()) return 0;
+    std::vector<value_type> kept;
+    kept.reserve(rows_.size());
+    for (auto& r : rows_)
+      if (r.first != id) kept.emplace_back(r.first, std::move(r.second));
+    rows_ = std::move(kept);
+    index_.clear();
+    for (size_t i = 0; i < rows_.size(); ++i) index_.emplace(rows_[i].first, i);
+    return 1;
+  }
   void clear() {
     rows_.clear();
     index_.clear();

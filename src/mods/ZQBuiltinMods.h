@@ -25,9 +25,11 @@ class ZQBuiltinMods {
 // mod's own code sets its entry when it is built; an unset entry has nothing
 // to switch.
 struct ZQModAdapters {
-  std::function<void()> qolTick;
   std::function<void(bool)> vitalsConfigure;
   std::function<void(bool)> geneticsConfigure;
+  // The genetics mod's species row in the mod window.
+  std::function<std::string()> geneticsSelectedSpecies;
+  std::function<void()> geneticsSelectNext;
   std::function<void(const std::string&, bool)> knownPatchSetEnabled;
   static ZQModAdapters& Get();
 };

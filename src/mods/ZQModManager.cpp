@@ -15,9 +15,11 @@
 #include "mods/ZQChangeSkinAdapter.h"
 #include "mods/ZQLanguagePackAdapter.h"
 #include "mods/ZQModInstaller.h"
+#include "mods/ZQModManagerMenuEntry.h"
 #include "mods/ZQModManifest.h"
 #include "mods/ZQModRuntimeRequirements.h"
 #include "mods/ZQQoLMobileRuntime.h"
+#include "mods/ZQVDLibCompat.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +42,7 @@ void ZQModManager::Awake() {
 void ZQModManager::Update() {
   if (Instance != this) return;
   ZQChangeSkinAdapter::Tick();
-  if (auto& t = ZQModAdapters::Get().qolTick) t();
+  ZQQoLMobileAdapter::Tick();
 }
 
 void ZQModManager::OnDestroy() {
@@ -292,6 +294,11 @@ void ZQModManager::Remove(ZQInstalledMod* mod) {
 
 void RegisterModInstallers() {
   ZQLanguagePackAdapter::Hook();
+  ZQVDLibCompat::Hook();
   eng::Engine::AddInstaller(eng::InstallerPhase::BeforeFirstScene, "ZQModManager.Install",
                             [] { ZQModManager::Install(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQQoLMobileRuntime.Install",
+                            [] { ZQQoLMobileRuntime::Install(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQModManagerMenuEntry.Install",
+                            [] { ZQModManagerMenuEntry::Install(); });
 }

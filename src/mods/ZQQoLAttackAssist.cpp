@@ -15,12 +15,6 @@
 #include "player/PlayerCamera.h"
 #include "world/BuildingEntity.h"
 
-bool ZQQoLMobileRuntime::AnimalAttackAssist() { return ZQPrefs::GetInt(K("animalAttackAssist"), 1) != 0; }
-void ZQQoLMobileRuntime::SetAnimalAttackAssist(bool on) {
-  ZQPrefs::SetInt(K("animalAttackAssist"), on ? 1 : 0);
-  ZQPrefs::Save();
-}
-
 void ZQQoLMobileRuntime::AssistAnimalAttack(Body* body, const AttackInfo* attack) {
   if (!Active() || !AnimalAttackAssist() || !attack || !body) return;
   if (!PlayerCamera::main || PlayerCamera::main->body != body) return;

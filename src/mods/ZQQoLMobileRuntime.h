@@ -1,56 +1,168 @@
 #pragma once
-// The native quality-of-life mod's gate and the options the core services
-// ask about. The mod manager switches the gate through ZQQoLMobileAdapter.
+// The native quality-of-life mod: its gate, its options (all kept in the
+// preferences, read through ZQPrefs on every get), the persistent runtime
+// object with its sweeps, autosave, run timer and warning arrow, and the hooks
+// the game calls at fixed points. Every hook is neutral while the gate is off.
+// The mod manager switches the gate through ZQQoLMobileAdapter.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 class Body;
+class Container;
 class Item;
+class PlayerCamera;
+class SoundCannon;
 struct AttackInfo;
+namespace eng {
+class GameObject;
+class Light2D;
+class Material;
+}  // namespace eng
 
 class ZQQoLMobileAdapter {
  public:
   static bool Enabled();
+  // Sets the gate; switching off removes the inventory additions. Then asks
+  // the runtime for a light sweep on the next frame.
   static void Configure(bool enabled);
+  // Moves loose items of the player's inventory slots into the containers the
+  // player carries: the number packed, 0 without a container, -1 when packing
+  // is not possible now (mod off, no conscious player, a session running).
+  static int PackBodyInventory();
+  // Lower is better: the smallest encumbrance first, then the most free weight.
+  static float ContainerPackScore(float encumbranceMultiplier, float remainingWeight);
+
+  // The container toolbar (ZQQoLContainerToolbar.cpp), kept by the manager's per-frame Tick.
+  static void Tick();
+  static bool CanSort(PlayerCamera* camera);
+  static bool CanTransfer(PlayerCamera* camera);
+  // "name", "weight" or "condition"; the same button again reverses the order.
+  static void SortCurrent(const std::string& mode);
+  // Reorders the container's items (favourites first); false changes nothing.
+  static bool SortContents(Container* container, const std::string& mode, bool desc);
+  static void TakeAll();
+  static void StoreAll();
+  static void RemoveToolbar();
+  static eng::GameObject* Toolbar();
 };
 
-class ZQQoLMobileRuntime {
+class ZQQoLMobileRuntime : public eng::Component {
  public:
+  static constexpr const char* kObjectName = "ZQ QoL Mobile Runtime";
+  static constexpr const char* kCannonRemark = "..what's that noise?";
+  static ZQQoLMobileRuntime* instance;
+
   static bool Active() { return ZQQoLMobileAdapter::Enabled(); }
   // "ZQQoL.Mobile." + option name.
   static std::string K(const std::string& option) { return "ZQQoL.Mobile." + option; }
-  static bool AudioSafety();
-  static void SetAudioSafety(bool on);
+  static bool B(const std::string& key, bool defaultValue);
+  static void S(const std::string& key, bool value);
+
+  // Options (setters write and save the store; clamps apply when writing).
+  static bool Timer();
+  static void SetTimer(bool on);
+  static bool PauseOnUnfocus();
+  static void SetPauseOnUnfocus(bool on);
+  static bool Autosave();
+  static void SetAutosave(bool on);
+  static float AutosaveMinutes();
+  static void SetAutosaveMinutes(float minutes);
   static bool LenientWater();
   static void SetLenientWater(bool on);
+  static bool SoundCannonWarning();
+  static void SetSoundCannonWarning(bool on);
+  static bool AudioSafety();
+  static void SetAudioSafety(bool on);
+  static bool StartingSkillAllocation();
+  static void SetStartingSkillAllocation(bool on);
+  static int StartSTR();
+  static void SetStartSTR(int level);
+  static int StartRES();
+  static void SetStartRES(int level);
+  static int StartINT();
+  static void SetStartINT(int level);
+  static bool AnimalAttackAssist();
+  static void SetAnimalAttackAssist(bool on);
   // "skipExitAnimation": the pause menu's give-up returns to the menu at once.
   static bool SkipExitAnimation();
   static void SetSkipExitAnimation(bool on);
+  static bool DisableLineOfSight();
+  // Re-arms the one-time clearing of the sight mask.
+  static void SetDisableLineOfSight(bool on);
   // "uncraftedRecipesOnly": the crafting list leaves out recipes already made.
   static bool UncraftedRecipesOnly();
   // Rebuilds the crafting list when the panel is open.
   static void SetUncraftedRecipesOnly(bool on);
+  // Plain key "radlinedisable", shared with the run settings.
+  static bool DisableRadline();
+  // Switching it on deactivates the current radiation line at once.
+  static void SetDisableRadline(bool on);
+  static bool AntiFlash();
+  static void SetAntiFlash(bool on);
+  static float LightScale();
+  static void SetLightScale(float scale);
+  static float EffectScale();
+  static void SetEffectScale(float scale);
+
+  // Lifecycle.
+  static void Install();
+  static void ApplySoon();
+  // Only in the game scene of a single-player run with a player body.
+  static bool CanMutateWorld();
+  // "{0:00}:{1:00}:{2:00}" of whole seconds (hours unbounded).
+  static std::string TimerText(int64_t seconds);
+
+  // Hooks called by the game.
   // `visible`, except that a made recipe is left out while active with the option on.
   static bool IncludeRecipe(bool visible, bool hasMadeBefore);
   // Harsh sounds quieter and the pitch capped; neutral unless active with the option on.
   static void ApplyAudioSafety(const std::string& soundId, float& volume, float& pitch);
+  // After the frame's screen-effect values are written: scales them toward
+  // neutral by EffectScale and caps the brain flash with AntiFlash.
+  static void ApplyScreenEffectScale(PlayerCamera* camera);
+  static void Scale(eng::Material* material, const char* property, float neutral, float amount);
+  // Whether the caller rebuilds the sight mask this frame.
+  static bool PrepareLineOfSight(PlayerCamera* camera);
   // The object whose distance counts for a pick-up: while active, the open
   // container's item when the item lies in it and that container is neither
   // held nor worn; else the item itself.
   static Item* PickupReachReference(Body* body, Item* item);
-
-  // Starting skill allocation: a new run's player starts with these levels.
-  static bool StartingSkillAllocation();
-  static int StartSTR();
-  static int StartRES();
-  static int StartINT();
   // While active with the allocation on and no saved run continued, gives the
   // player's body the starting levels, each at the lower bound of its level;
   // once per body.
   static void ApplyStartingSkills(Body* body);
-
   // Melee aim assist: before a swing of the player's body, its look target
   // moves onto the nearest hittable creature in the swing's reach.
-  static bool AnimalAttackAssist();
-  static void SetAnimalAttackAssist(bool on);
   static void AssistAnimalAttack(Body* body, const AttackInfo* attack);
+
+  // Sweeps (public for the settings window and tests).
+  void ApplyLights();
+  void RestoreLights();
+  void ScanSoundCannons();
+  void DrawSoundCannonWarning();
+  SoundCannon* WarningCannon() const { return warningCannon.get(); }
+  // The base intensity recorded for a light, or -1.
+  float OriginalIntensity(const eng::Light2D* light) const;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+  void OnGUI() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
+
+  float nextSweep = 0, nextAutosave = 0, nextCannonSweep = 0;
+  float lastCannonSpeech = -99;
+
+ private:
+  struct LightRecord {
+    eng::Handle<eng::Light2D> light;
+    float value = 0;
+  };
+  std::unordered_map<uint64_t, LightRecord> originalLights, appliedLights;
+  eng::Handle<SoundCannon> warningCannon;
 };

@@ -19,6 +19,7 @@
 #include "minigames/MinigameBase.h"
 #include "player/PixelPerfectCamera.h"
 #include "player/PlayerCamera.h"
+#include "mods/ZQQoLMobileRuntime.h"
 #include "player/VisionMask.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
@@ -186,15 +187,20 @@ void PlayerCamera::HandleScreenShaders() {
     m.SetFloat("_DirectionMult", dirMultSmooth);
     m.SetFloat("_RadAmount", WorldGeneration::unchipped() ? 0.0f : Clamp01(irradiateIntensity));
   }
-  // The quality-of-life mod scales these toward neutral once its runtime exists.
+  ZQQoLMobileRuntime::ApplyScreenEffectScale(this);
 }
 
 void PlayerCamera::HandleLineOfSight() {
   HandleSoundCannonWarning();
   if (!body || !LOSHole) return;
+  // The quality-of-life mod rebuilds on every third frame, or clears the mask
+  // for good while its option switches sight off; the phone throttle is the
+  // game's own.
+  const bool qol = ZQQoLMobileRuntime::Active();
+  if (!ZQQoLMobileRuntime::PrepareLineOfSight(this)) return;
   WorldGeneration* w = WorldGeneration::world;
   if (!WorldGeneration::lineOfSightEnabled() || !w) return;
-  if (eng::Application::isMobilePlatform() && (eng::Time::frameCount() & 1) != 0) return;
+  if (!qol && eng::Application::isMobilePlatform() && (eng::Time::frameCount() & 1) != 0) return;
   lineOfSightPoints.clear();
   const int n = lineOfSightRes;
   const eng::Vector2 origin = body->transform().position();

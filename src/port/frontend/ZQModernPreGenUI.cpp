@@ -1,3 +1,4 @@
+#include "mods/ZQModManagerUI.h"
 #include "port/frontend/ZQModernPreGenUI.h"
 
 #include <algorithm>
@@ -184,6 +185,7 @@ void ZQModernPreGenUI::RefreshUiFont(bool force) {
 
 bool ZQModernPreGenUI::OtherOverlayOpen() const {
   // The game's own tutorial-warning panel stands in front of the menu while it shows.
+  if (ZQModManagerUI::IsOpen()) return true;  // the mod window stands in front and takes the touches
   return menu && menu->tutorialWarning && menu->tutorialWarning->activeInHierarchy();
 }
 

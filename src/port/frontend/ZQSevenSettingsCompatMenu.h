@@ -69,6 +69,10 @@ class ZQSevenSettingsCompatMenu : public eng::Component {
   void DrawGameplay();
   void DrawLLM();
   void DrawLanguage();
+  // The quality-of-life mod's rows (ZQSevenSettingsCompatMenuQoL.cpp), shown while it is on.
+  void DrawQoLAccessibility();
+  void DrawQoLSystem();
+  void QoLToggle(bool (*get)(), void (*set)(bool), const std::string& text);
   void GraphicsButton(int mode, const std::string& text);
   void PointerButton(int mode, const std::string& text);
   static void ApplyInput();

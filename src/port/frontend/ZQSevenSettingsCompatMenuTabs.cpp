@@ -93,7 +93,7 @@ void ZQSevenSettingsCompatMenu::DrawGraphics() {
   if (LayoutToggle(low, T("저사양 모드", "Low-spec mode", "低配模式", "低スペックモード")) != low)
     ZQGraphicsQuality::SetLowSpec(!low, true);
   PrefToggle(*this, "zq7.settings.fpsCounter", 0, T("FPS 표시", "Show FPS", "显示 FPS", "FPS を表示"));
-  if (ZQQoLMobileAdapter::Enabled()) Heading("QoL 접근성", "QoL ACCESSIBILITY", "QoL 辅助功能", "QoLアクセシビリティ");
+  DrawQoLAccessibility();
 }
 
 void ZQSevenSettingsCompatMenu::DrawAudio() {
@@ -281,16 +281,7 @@ void ZQSevenSettingsCompatMenu::DrawGameplay() {
   }
   GL::Space(12);
   PrefToggle(*this, "skipintro", 0, T("오프닝 스토리 건너뛰기", "Skip opening story", "跳过开场故事", "オープニングストーリーをスキップ"));
-  if (ZQQoLMobileAdapter::Enabled()) {
-    Heading("QoL 시스템", "QoL SYSTEM", "QoL 系统", "QoLシステム");
-    const bool lenient = ZQQoLMobileRuntime::LenientWater();
-    if (LayoutToggle(lenient, T("완화된 물살 물리", "Lenient water-current physics", "宽松的水流物理", "緩やかな水流物理")) != lenient)
-      ZQQoLMobileRuntime::SetLenientWater(!lenient);
-    const bool skipExit = ZQQoLMobileRuntime::SkipExitAnimation();
-    if (LayoutToggle(skipExit, T("종료 애니메이션 건너뛰기", "Skip exit animation", "跳过退出动画", "終了アニメーションをスキップ")) !=
-        skipExit)
-      ZQQoLMobileRuntime::SetSkipExitAnimation(!skipExit);
-  }
+  DrawQoLSystem();
   PrefToggle(*this, "zq7.settings.tutorialHints", 1,
              T("새 튜토리얼 강조 표시", "New tutorial highlights", "新教程高亮", "新しいチュートリアル強調"));
   GL::Space(14);

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/Screen.h"
+#include "mods/ZQQoLMobileRuntime.h"
 #include "player/PauseHandler.h"
 #include "port/frontend/MenuFixture.h"
 #include "port/frontend/ZQCleanSlider.h"
@@ -52,6 +53,21 @@ class SettingsWindowTest : public MenuTest {
     step(1);
     in.EndTouch(1);
     step(3);
+  }
+  // Scrolls the content until the row's button is inside it, then clicks it.
+  bool ClickRow(const std::string& prefix) {
+    for (int i = 0; i < 8; ++i) {
+      auto* r = Button(prefix);
+      if (!r) return false;
+      const eng::Rect& c = win()->contentTouchRect;
+      if (r->screenRect.y >= c.y && r->screenRect.y + r->screenRect.height <= c.y + c.height) return Click(prefix);
+      // Just far enough: a scroll past the end makes one pass lay out rows the next one skips.
+      const float below = r->screenRect.y + r->screenRect.height - (c.y + c.height);
+      const float above = c.y - r->screenRect.y;
+      win()->scroll.y = std::max(0.0f, win()->scroll.y + (below > 0 ? below + 4 : -(above + 4)));
+      step(20);
+    }
+    return false;
   }
   void ShowTab(const std::string& caption) {
     ASSERT_TRUE(Click(caption));
@@ -184,6 +200,33 @@ TEST_F(SettingsWindowTest, RowsWriteThroughToTheirServices) {
   EXPECT_TRUE(ZQGameplayOptions::FastDeath());
   Settings::EnsureLoaded();
   EXPECT_FALSE(Settings::Get<SettingBool>("autojump")->value);
+}
+
+TEST_F(SettingsWindowTest, TheQualityOfLifeRowsShowWhileTheModIsOnAndWriteItsOptions) {
+  OpenFromMenu();
+  gui->SetScreenSizeOverride({1920, 2600});  // a tall screen: every row in view without scrolling
+  step(3);
+  EXPECT_FALSE(HasLabel("QoL ACCESSIBILITY"));
+  ZQQoLMobileAdapter::Configure(true);
+  step(2);
+  EXPECT_TRUE(HasLabel("QoL ACCESSIBILITY"));
+  EXPECT_TRUE(HasLabel("Light brightness: 100%"));
+  ASSERT_TRUE(ClickRow("○ Reduce flashes"));
+  EXPECT_TRUE(ZQQoLMobileRuntime::AntiFlash());
+  ASSERT_TRUE(ClickRow("○ Disable line-of-sight shadow"));
+  EXPECT_TRUE(ZQQoLMobileRuntime::DisableLineOfSight());
+  ShowTab("GAMEPLAY");
+  EXPECT_TRUE(HasLabel("Autosave interval (minutes): 5"));
+  EXPECT_TRUE(HasLabel("Starting STR: 9"));
+  ASSERT_TRUE(ClickRow("● Run timer"));
+  EXPECT_FALSE(ZQQoLMobileRuntime::Timer());
+  ASSERT_TRUE(ClickRow("○ Pause when the app loses focus"));
+  EXPECT_TRUE(ZQQoLMobileRuntime::PauseOnUnfocus());
+  ASSERT_TRUE(ClickRow("○ Disable the radiation line"));
+  EXPECT_EQ(ZQPrefs::GetInt("radlinedisable"), 1);
+  ASSERT_TRUE(ClickRow("● Starting skill allocation"));
+  step(2);
+  EXPECT_FALSE(HasLabel("Starting STR: 9"));
 }
 
 TEST_F(SettingsWindowTest, TheMovementButtonCyclesItsModesAndExternalInputHidesTheOpacityRow) {
