@@ -2,6 +2,7 @@
 // tilemap screen, and laying out a paragraph of mixed Latin and Korean text.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/render/Camera.h"
@@ -19,10 +20,11 @@ struct Scene {
   eng::Engine engine;
   Scene() : engine(Config()) {
     eng::RenderSystem::Install(engine, {});
-    auto* cam = eng::GameObject::Create("Main Camera")->AddComponent<eng::Camera>();
+    cam = eng::GameObject::Create("Main Camera")->AddComponent<eng::Camera>();
     cam->transform().SetPosition({0, 0, -10});
     cam->orthographicSize = 10;
   }
+  eng::Camera* cam = nullptr;
   static eng::EngineConfig Config() {
     eng::EngineConfig cfg;
     cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-bench";
@@ -58,6 +60,51 @@ void BM_FrameWithTilemapScreen(benchmark::State& state) {
   for (auto _ : state) s.engine.Step(0.016f);
 }
 BENCHMARK(BM_FrameWithTilemapScreen)->Unit(benchmark::kMillisecond);
+
+// A chunk-sized tiled backdrop filling the 1280 x 720 screen at 32.7 pixels a
+// tile (the game's scale): frames with the view still (its tiles copied from
+// the cache) against frames with the view moving by a fraction of a pixel
+// (every tile drawn), in the same run.
+void BM_TiledBackdropStillVersusMoving(benchmark::State& state) {
+  Scene s;
+  auto tex = eng::Texture::Create(16, 16, eng::Color::white());
+  tex->filterMode = eng::FilterMode::Point;
+  for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 16; ++y) {
+      float k = 0.5f + 0.1f * float((x * 7 + y * 3) % 4);
+      tex->SetPixel(x, y, {k * 0.4f, k * 0.4f, k * 0.45f, 1});
+    }
+  auto* sr = eng::GameObject::Create("ChunkBack")->AddComponent<eng::SpriteRenderer>();
+  sr->sprite = eng::Sprite::FromTexture(tex, 16);
+  sr->drawMode = eng::SpriteDrawMode::Tiled;
+  sr->size = {64, 64};
+  sr->color = {0.5f, 0.5f, 0.5f, 1};
+  eng::Camera* cam = s.cam;
+  cam->orthographicSize = 11;
+  auto step = [&] {
+    auto t0 = std::chrono::steady_clock::now();
+    s.engine.Step(0.016f);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  step();
+  step();
+  double still = 0, moving = 0;
+  int k = 0;
+  for (auto _ : state) {
+    double a = step();  // the same view as the frame before
+    cam->transform().SetPosition({0.013f * float(++k % 7), 0, -10});
+    double b = step();  // a new view: drawn directly
+    still += a;
+    moving += b;
+    step();  // seen twice: the cache is built for the next round
+    state.SetIterationTime(a / 1000);
+  }
+  double n = double(state.iterations());
+  state.counters["still_ms"] = still / n;
+  state.counters["moving_ms"] = moving / n;
+  state.counters["ratio"] = moving > 0 ? still / moving : 0;
+}
+BENCHMARK(BM_TiledBackdropStillVersusMoving)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutParagraph(benchmark::State& state) {
   std::string text;

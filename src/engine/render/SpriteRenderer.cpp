@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderDraw.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderDevice.h"
 
 namespace eng {
 
@@ -21,8 +23,10 @@ Rect SpriteRenderer::worldBounds() const {
 
 namespace {
 
-// One local rectangle (y up) of a sprite sub-rectangle (texture pixels, y down).
-void Piece(const Affine2D& m, const Texture& tex, Rect local, Rect src, bool fx, bool fy, Color c) {
+// The corners (target pixels) and uvs of one local rectangle (y up) of a
+// sprite sub-rectangle (texture pixels, y down).
+void PieceCorners(const Affine2D& m, const Texture& tex, Rect local, Rect src, bool fx, bool fy, Vector2 (&corners)[4],
+                  Vector2 (&uvs)[4]) {
   float tw = float(tex.width()), th = float(tex.height());
   float u0 = src.x / tw, u1 = src.xMax() / tw, vTop = src.y / th, vBot = src.yMax() / th;
   if (fx) std::swap(u0, u1);
@@ -31,11 +35,37 @@ void Piece(const Affine2D& m, const Texture& tex, Rect local, Rect src, bool fx,
     Vector3 p = m.Apply(Vector3{x, y, 0});
     return Vector2{p.x, p.y};
   };
-  Vector2 corners[4] = {P(local.x, local.yMax()), P(local.xMax(), local.yMax()), P(local.xMax(), local.y),
-                        P(local.x, local.y)};
-  Vector2 uvs[4] = {{u0, vTop}, {u1, vTop}, {u1, vBot}, {u0, vBot}};
+  corners[0] = P(local.x, local.yMax());
+  corners[1] = P(local.xMax(), local.yMax());
+  corners[2] = P(local.xMax(), local.y);
+  corners[3] = P(local.x, local.y);
+  uvs[0] = {u0, vTop};
+  uvs[1] = {u1, vTop};
+  uvs[2] = {u1, vBot};
+  uvs[3] = {u0, vBot};
+}
+
+void Piece(const Affine2D& m, const Texture& tex, Rect local, Rect src, bool fx, bool fy, Color c) {
+  Vector2 corners[4], uvs[4];
+  PieceCorners(m, tex, local, src, fx, fy, corners, uvs);
   Draw::Quad(corners, uvs, &tex, c);
 }
+
+// The six vertices Draw::Quad sends the device for the same piece.
+void AppendPiece(std::vector<DrawVertex>& out, const Affine2D& m, const Texture& tex, Rect local, Rect src, bool fx,
+                 bool fy, Color c) {
+  Vector2 corners[4], uvs[4];
+  PieceCorners(m, tex, local, src, fx, fy, corners, uvs);
+  const Affine2D& dm = eng::Draw::matrix();
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : idx) {
+    Vector3 q = dm.Apply(Vector3{corners[i].x, corners[i].y, 0});
+    out.push_back({{q.x, q.y}, c, uvs[i]});
+  }
+}
+
+// Below this many tiles a tiled sprite draws its pieces one by one.
+constexpr int kCachedTiles = 16;
 
 }  // namespace
 
@@ -105,13 +135,18 @@ void SpriteRenderer::Draw(const RenderView& view) {
     j0 = std::max(j0, first(vy0, lb.y, tile.y));
     j1 = std::min(j1, first(vy1, lb.y, tile.y) + 2);
   }
+  RenderSystem* rs = RenderSystem::current();
+  bool batch = rs && int64_t(i1 - i0 + 1) * (j1 - j0 + 1) >= kCachedTiles;
+  tileQuads_.clear();
   for (int j = j0; j <= j1; ++j)
     for (int i = i0; i <= i1; ++i) {
       float x0 = lb.x + i * tile.x, y0 = lb.y + j * tile.y;
       float w = std::min(tile.x, lb.xMax() - x0), h = std::min(tile.y, lb.yMax() - y0);
       Rect s{src.x, src.yMax() - h / tile.y * src.height, w / tile.x * src.width, h / tile.y * src.height};
-      Piece(m, tex, flip({x0, y0, w, h}), s, flipX, flipY, tint);
+      if (batch) AppendPiece(tileQuads_, m, tex, flip({x0, y0, w, h}), s, flipX, flipY, tint);
+      else Piece(m, tex, flip({x0, y0, w, h}), s, flipX, flipY, tint);
     }
+  if (batch) tileCache_.Draw(*rs, tileQuads_, tex);
 }
 
 }  // namespace eng

@@ -1,6 +1,9 @@
 #pragma once
 // Draws a sprite at its object's transform: colour and alpha, flips, draw
 // mode simple / sliced / tiled with a size, sorting layer and order.
+#include <vector>
+
+#include "engine/render/QuadCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/sprite/Sprite.h"
 
@@ -22,6 +25,13 @@ class SpriteRenderer : public Renderer {
   Rect localBounds() const;
   Rect worldBounds() const override;
   void Draw(const RenderView& view) override;
+  // Whether the last frame's tiles came from the tile cache.
+  bool tilesFromCache() const { return tileCache_.fromCache(); }
+
+ private:
+  // The tiled mode's many pieces, drawn as one batch or from a cache.
+  QuadCache tileCache_;
+  std::vector<DrawVertex> tileQuads_;
 };
 
 }  // namespace eng
