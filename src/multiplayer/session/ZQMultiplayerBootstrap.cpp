@@ -9,6 +9,7 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/online/ZQCommandChatOverlay.h"
 #include "multiplayer/online/ZQMultiplayerLoadingOverlay.h"
+#include "multiplayer/online/ZQPlazaController.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
@@ -45,6 +46,7 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQMultiplayerLoadingOverlay", ComponentModule<ZQMultiplayerLoadingOverlay>());
   Types().emplace("ZQCommandChatOverlay", ComponentModule<ZQCommandChatOverlay>());
   Types().emplace("ZQFlyController", ComponentModule<ZQFlyController>());
+  Types().emplace("ZQPlazaController", ComponentModule<ZQPlazaController>());
   Types().emplace("ZQInternetP2P", ComponentModule<ZQInternetP2P>());
   Types().emplace("ZQInternetRoomBrowser", ComponentModule<ZQInternetRoomBrowser>());
 }
