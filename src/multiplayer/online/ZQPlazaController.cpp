@@ -203,8 +203,9 @@ void ZQPlazaController::Update() {
 
 void ZQPlazaController::FixedUpdate() {
   if (!S::IsPlaza() || !OnRuntimeObject()) return;
-  if (Body* b = LocalBody()) {
-    eng::GameObject* probe = b->baseLimb ? b->baseLimb->gameObject() : b->gameObject();
+  if (eng::GameObject* go = body.get()) {
+    Body* b = go->GetComponent<Body>();
+    eng::GameObject* probe = b && b->baseLimb ? b->baseLimb->gameObject() : go;
     if (probe->transform().position().y < plazaFloorY - 18) ResetPlayerToSpawn();
   }
   for (Item* item : eng::Engine::FindObjectsOfType<Item>()) {
@@ -282,9 +283,8 @@ void ZQPlazaController::BuildArena() {
 }
 
 void ZQPlazaController::ResetPlayerToSpawn() {
-  Body* b = LocalBody();
-  if (!b) return;
-  eng::GameObject* go = b->gameObject();
+  eng::GameObject* go = body.get();
+  if (!go) return;
   const eng::Vector3 pos = go->transform().position();
   const eng::Vector3 offset(plazaSpawn.x - pos.x, plazaSpawn.y - pos.y, 0);
   auto bodies = go->GetComponentsInChildren<eng::Rigidbody2D>(true);
