@@ -10,6 +10,8 @@
 #include "multiplayer/online/ZQCommandChatOverlay.h"
 #include "multiplayer/online/ZQMultiplayerLoadingOverlay.h"
 #include "multiplayer/online/ZQPlazaController.h"
+#include "multiplayer/online/ZQPlazaEntry.h"
+#include "multiplayer/online/ZQMainMenuMultiplayerStack.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
@@ -47,6 +49,8 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQCommandChatOverlay", ComponentModule<ZQCommandChatOverlay>());
   Types().emplace("ZQFlyController", ComponentModule<ZQFlyController>());
   Types().emplace("ZQPlazaController", ComponentModule<ZQPlazaController>());
+  Types().emplace("ZQPlazaDiscovery", ComponentModule<ZQPlazaDiscovery>());
+  Types().emplace("ZQMainMenuMultiplayerStack", ComponentModule<ZQMainMenuMultiplayerStack>());
   Types().emplace("ZQInternetP2P", ComponentModule<ZQInternetP2P>());
   Types().emplace("ZQInternetRoomBrowser", ComponentModule<ZQInternetRoomBrowser>());
 }
