@@ -136,18 +136,19 @@ void ZQMainMenuMultiplayerStack::BuildCanvas() {
   plazaLabel->fontStyle = eng::FontStyle::Bold;
   plazaLabel->color = eng::Color::white();
   plazaLabel->raycastTarget = false;
-  if (!ui::EventSystem::current()) {
-    eng::GameObject* es = eng::GameObject::Create("ZQ Menu EventSystem");
-    es->AddComponent<ui::EventSystem>();
-    es->AddComponent<ui::StandaloneInputModule>();
-    eng::Engine::current().DontDestroyOnLoad(es);
-  }
   root->SetActive(false);
   canvas = root;
 }
 
 void ZQMainMenuMultiplayerStack::RefreshVisibility() {
   IsActiveOnMainMenu = IsBaseMainMenuVisible();
+  // The button needs an event system; one made here stays with the menu's scene, so
+  // the game scene's own interface finds the event systems it expects.
+  if (IsActiveOnMainMenu && !ui::EventSystem::current()) {
+    eng::GameObject* es = eng::GameObject::Create("ZQ Menu EventSystem");
+    es->AddComponent<ui::EventSystem>();
+    es->AddComponent<ui::StandaloneInputModule>();
+  }
   if (eng::GameObject* c = canvas.get(); c && c->activeSelf() != IsActiveOnMainMenu) c->SetActive(IsActiveOnMainMenu);
 }
 

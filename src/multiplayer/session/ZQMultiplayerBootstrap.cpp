@@ -12,6 +12,7 @@
 #include "multiplayer/online/ZQPlazaController.h"
 #include "multiplayer/online/ZQPlazaEntry.h"
 #include "multiplayer/online/ZQMainMenuMultiplayerStack.h"
+#include "multiplayer/online/ZQCorpseReviveOverlay.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
@@ -51,6 +52,7 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQPlazaController", ComponentModule<ZQPlazaController>());
   Types().emplace("ZQPlazaDiscovery", ComponentModule<ZQPlazaDiscovery>());
   Types().emplace("ZQMainMenuMultiplayerStack", ComponentModule<ZQMainMenuMultiplayerStack>());
+  Types().emplace("ZQCorpseReviveOverlay", ComponentModule<ZQCorpseReviveOverlay>());
   Types().emplace("ZQInternetP2P", ComponentModule<ZQInternetP2P>());
   Types().emplace("ZQInternetRoomBrowser", ComponentModule<ZQInternetRoomBrowser>());
 }
