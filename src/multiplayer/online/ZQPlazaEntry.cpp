@@ -17,7 +17,7 @@
 #include "multiplayer/online/ZQPlazaController.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
-#include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
+#include "multiplayer/online/ZQExplorationPopulationProbe.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "port/frontend/ZQRecoveredUiTheme.h"
@@ -62,8 +62,7 @@ bool ZQPlazaDiscovery::JoinOnlinePlaza(const std::string&, int, const std::strin
 int ZQPlazaDiscovery::DisplayPlayerCount() const {
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
   if (S::IsPlaza() && rt && rt->IsRunning()) return rt->RemotePlayerCount() + 1;
-  ZQInternetRoomBrowser* browser = ZQInternetRoomBrowser::Instance;
-  return browser ? std::max(0, browser->PlazaPlayers()) : 0;
+  return std::max(0, ZQExplorationPopulationProbe::DisplayPlazaPlayerCount);
 }
 
 eng::Routine ZQPlazaDiscovery::JoinRoutine() {

@@ -13,6 +13,7 @@
 #include "multiplayer/online/ZQPlazaEntry.h"
 #include "multiplayer/online/ZQMainMenuMultiplayerStack.h"
 #include "multiplayer/online/ZQCorpseReviveOverlay.h"
+#include "multiplayer/online/ZQExplorationPopulationProbe.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
@@ -65,6 +66,7 @@ void ZQMultiplayerBootstrap::RegisterInstallers() {
   eng::Engine::AddInstaller(eng::InstallerPhase::BeforeFirstScene, "ZQMultiplayerBootstrap.Install", [] { Install(); });
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQMultiplayerBootstrap.RepairAfterSceneLoad",
                             [] { RepairAfterSceneLoad(); });
+  ZQExplorationPopulationProbe::RegisterInstallers();
 }
 
 eng::GameObject* ZQMultiplayerBootstrap::EnsureRuntimeAndModules() {
