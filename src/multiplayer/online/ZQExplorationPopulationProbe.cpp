@@ -33,9 +33,8 @@ int32_t Int32At(std::span<const uint8_t> d, size_t at) {
 void ZQExplorationPopulationProbe::RegisterInstallers() {
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQExplorationPopulationProbe.Install", [] {
     if (instance) return;
-    eng::GameObject* go = eng::GameObject::Create(ObjectName);
-    eng::Engine::current().DontDestroyOnLoad(go);
-    go->AddComponent<ZQExplorationPopulationProbe>();
+    ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+    if (rt) rt->gameObject()->AddComponent<ZQExplorationPopulationProbe>();
   });
 }
 

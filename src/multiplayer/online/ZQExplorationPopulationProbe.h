@@ -13,7 +13,6 @@ namespace eng { class NetWorker; }
 
 class ZQExplorationPopulationProbe : public eng::Component {
  public:
-  static constexpr const char* ObjectName = "ZQ Exploration Population Probe";
   static constexpr uint8_t RoomListResponse = 11;
   static constexpr int32_t Protocol = 9000;
   static constexpr float RefreshSeconds = 5;

@@ -371,7 +371,9 @@ void ZQPlazaController::SuppressGeneratedWorld() {
 // Presentation and music
 
 void ZQPlazaController::MakeUnlit(eng::Renderer* r) {
-  if (!previousLit.count(r)) previousLit[r] = r->lit;
+  bool known = false;
+  for (const auto& [h, lit] : previousLit) known = known || h.get() == r;
+  if (!known) previousLit.emplace_back(eng::Handle<eng::Renderer>(r), r->lit);
   r->lit = false;
   r->SetEnabled(true);
 }
@@ -417,9 +419,8 @@ void ZQPlazaController::RestorePresentation() {
       cam->clearFlags = previousCameraClearFlags;
       cam->backgroundColor = previousCameraBackground;
     }
-  // Renderers destroyed since are skipped: only live ones are still found.
-  for (eng::Renderer* r : eng::Engine::FindObjectsOfType<eng::Renderer>(true))
-    if (auto it = previousLit.find(r); it != previousLit.end()) r->lit = it->second;
+  for (const auto& [h, lit] : previousLit)
+    if (eng::Renderer* r = h.get()) r->lit = lit;
   previousLit.clear();
   if (eng::GameObject* l = plazaGlobalLight.get()) eng::Engine::Destroy(l);
   plazaGlobalLight.reset();

@@ -4,6 +4,8 @@
 // module of the runtime object; works only there.
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -50,7 +52,8 @@ class ZQPlazaController : public eng::Component {
   eng::Handle<eng::GameObject> plazaGlobalLight;
   bool fluidWasEnabled = false;
   eng::Handle<eng::GameObject> capturedFluidManager;
-  std::map<eng::Renderer*, bool> previousLit;  // renderers made unlit, with their former state
+  // Renderers made unlit, with their former state (handles: a destroyed one is skipped).
+  std::vector<std::pair<eng::Handle<eng::Renderer>, bool>> previousLit;
 
   // Rebuilds the arena once the body is found again (after a scene load).
   static void RequestRefresh();

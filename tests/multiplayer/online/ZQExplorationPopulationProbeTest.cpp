@@ -99,7 +99,8 @@ TEST_F(PopulationProbe, ThePlazasCountReachesTheMenusButton) {
   PassWarning();
   ASSERT_TRUE(Probe::instance) << "installed after the first scene";
   auto* stack = ZQMultiplayerRuntime::Instance->gameObject()->GetComponent<ZQMainMenuMultiplayerStack>();
-  ASSERT_TRUE(Pump([&] { return Probe::DisplayPlazaPlayerCount == 2; }));
+  // A request made while the menu booted (the relay not served then) may first run out its time.
+  ASSERT_TRUE(Pump([&] { return Probe::DisplayPlazaPlayerCount == 2; }, 25000));
   ASSERT_TRUE(Pump([&] { return stack->plazaLabel && stack->plazaLabel->text() == "PLAZA (2)"; }));
 }
 
