@@ -87,6 +87,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       int port = 0;
       if (!ParseEndpoint(*v, host, port)) { *error = a + " needs HOST:PORT"; return std::nullopt; }
       (a == "--join" ? o.join : o.relay) = *v;
+    } else if (a == "--plaza") {
+      o.plaza = true;
     } else if (a == "--room" || a == "--name") {
       auto* v = value(a.c_str());
       if (!v) return std::nullopt;
@@ -128,6 +130,7 @@ std::string UsageText() {
          "  --join HOST:PORT    join a hosted session\n"
          "  --relay HOST:PORT   the relay server's address (a setting; default none reachable)\n"
          "  --room NAME         join (or open) an Internet room through the relay\n"
+         "  --plaza             join the shared plaza through the relay\n"
          "  --name NAME         the player's multiplayer name\n"
          "  --help              this text\n";
 }

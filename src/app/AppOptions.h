@@ -25,6 +25,7 @@ struct AppOptions {
   std::string join;             // HOST:PORT of a host
   std::string relay;            // HOST:PORT of the relay server
   std::string room;             // Internet room to join through the relay
+  bool plaza = false;           // join the shared plaza through the relay
   std::string playerName;
   bool help = false;
 };

@@ -32,6 +32,8 @@
 #include "minigames/CargoMinigame.h"
 #include "minigames/Minigame.h"
 #include "minigames/MinigameBase.h"
+#include "multiplayer/session/ZQMultiplayerRuntime.h"
+#include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "player/GlobalDark.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
@@ -285,6 +287,20 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     const std::string name = t && t->activeCourse ? t->activeCourse->LocaleName() : "none";
     if (name == w[1]) return std::nullopt;
     return "the running course is " + name;
+  }
+  // The multiplayer session: a line of its chat log, the other players' puppets shown.
+  if (what == "chat") {
+    if (n < 2) return usage("chat WORDS");
+    std::string words = w[1];
+    for (size_t i = 2; i < n; ++i) words += " " + w[i];
+    for (const std::string& line : ZQMultiplayerExtensions::ChatLines())
+      if (line.find(words) != std::string::npos) return std::nullopt;
+    return "no chat line has \"" + words + "\"";
+  }
+  if (what == "puppets") {
+    if (n != 3) return usage("puppets OP N");
+    ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+    return Compare("the number of puppets", rt ? static_cast<float>(rt->RemotePlayerCount()) : 0.0f, w[1], w[2]);
   }
   if (!body) return "there is no player";
   if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};

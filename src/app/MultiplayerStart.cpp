@@ -15,7 +15,7 @@ bool StartMultiplayerFromOptions(const AppOptions& opts) {
     S::SetRelayHosts(host, host);
     S::SetRelayPorts({port});
   }
-  if (opts.hostPort == 0 && opts.join.empty() && opts.room.empty()) return true;
+  if (opts.hostPort == 0 && opts.join.empty() && opts.room.empty() && !opts.plaza) return true;
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
   if (!rt) {
     std::fprintf(stderr, "vessrin: the multiplayer runtime is missing\n");
@@ -32,6 +32,8 @@ bool StartMultiplayerFromOptions(const AppOptions& opts) {
     ok = rt->StartClient(host, port, name);
   } else if (!opts.room.empty()) {
     ok = rt->StartDedicatedInternetRoomClient(opts.room, name);
+  } else if (opts.plaza) {
+    ok = rt->StartDedicatedPlazaClient(S::PlazaServerHost(), S::RelayPort(), name);
   }
   if (!ok) std::fprintf(stderr, "vessrin: multiplayer did not start: %s\n", S::LastError.c_str());
   return ok;

@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "additions/ZQSelfDestructSpeechGuard.h"
+#include "multiplayer/online/ZQPlazaEntry.h"
 #include "body/Body.h"
 #include "body/BodyServices.h"
 #include "body/Limb.h"
@@ -196,6 +197,8 @@ std::string Talker::Distort(std::string line) const {
 
 void Talker::Talk(const std::vector<std::string>& lines, Limb* limb, bool force, bool resetTalkTimer) {
   if (lines.empty()) return;
+  // In the plaza nobody speaks until the arena stands; such a line is dropped, not delayed.
+  if (ZQPlazaEntrySpeechGuard::ShouldSuppress()) return;
   if (!body) {
     currentString = ReplaceLimb(Pick(lines), limb);
     if (text) text->text.clear();

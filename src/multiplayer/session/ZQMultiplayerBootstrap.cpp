@@ -9,6 +9,11 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/online/ZQCommandChatOverlay.h"
 #include "multiplayer/online/ZQMultiplayerLoadingOverlay.h"
+#include "multiplayer/online/ZQPlazaController.h"
+#include "multiplayer/online/ZQPlazaEntry.h"
+#include "multiplayer/online/ZQMainMenuMultiplayerStack.h"
+#include "multiplayer/online/ZQCorpseReviveOverlay.h"
+#include "multiplayer/online/ZQExplorationPopulationProbe.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
@@ -50,6 +55,10 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQCommandChatOverlay", ComponentModule<ZQCommandChatOverlay>());
   Types().emplace("ZQFlyController", ComponentModule<ZQFlyController>());
   Types().emplace("ZQInvulnerabilityController", ComponentModule<ZQInvulnerabilityController>());
+  Types().emplace("ZQPlazaController", ComponentModule<ZQPlazaController>());
+  Types().emplace("ZQPlazaDiscovery", ComponentModule<ZQPlazaDiscovery>());
+  Types().emplace("ZQMainMenuMultiplayerStack", ComponentModule<ZQMainMenuMultiplayerStack>());
+  Types().emplace("ZQCorpseReviveOverlay", ComponentModule<ZQCorpseReviveOverlay>());
   Types().emplace("ZQInternetP2P", ComponentModule<ZQInternetP2P>());
   Types().emplace("ZQInternetRoomBrowser", ComponentModule<ZQInternetRoomBrowser>());
   Types().emplace("ZQEnvironmentVisibilityTuner", ComponentModule<ZQEnvironmentVisibilityTuner>());
@@ -65,6 +74,7 @@ void ZQMultiplayerBootstrap::RegisterInstallers() {
                             [] { RepairAfterSceneLoad(); });
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQFullStateSyncV106.Install",
                             [] { ZQFullStateSyncV106::InstallIfMissing(); });
+  ZQExplorationPopulationProbe::RegisterInstallers();
 }
 
 eng::GameObject* ZQMultiplayerBootstrap::EnsureRuntimeAndModules() {

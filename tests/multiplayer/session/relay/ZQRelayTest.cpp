@@ -116,14 +116,21 @@ TEST_F(Relay, MalformedTrafficIsRefusedAndTheRoomGoesOn) {
   std::vector<uint8_t> cut = ZQSessionFrames::BuildExtension("CHAT|x");
   cut.resize(3);
   a.Send(cut);
+  std::vector<uint8_t> huge(64 * 1024, 0xFF);               // the largest frame, its length unreadable
+  huge[0] = static_cast<uint8_t>(ZQMessageType::Extension);
+  a.Send(huge);
+  std::vector<uint8_t> longText = {static_cast<uint8_t>(ZQMessageType::Extension), 0xE0, 0xD4, 0x03};  // 60,000 bytes
+  longText.resize(longText.size() + 60000, 'x');
+  b.Send(longText);                                         // an over-long text is cut, not relayed whole
   b.SendText("DHOSTTO|2|SYS|forged");                       // not the authority
   a.SendText("DHOSTTO||SYS|x");                             // no id
-  ASSERT_TRUE(Pump([&] { return server->stats().refusedFrames >= refused + 5; }, {&a, &b}));
+  ASSERT_TRUE(Pump([&] { return server->stats().refusedFrames >= refused + 6; }, {&a, &b}));
   // The room is intact and still relays.
   EXPECT_EQ(server->Rooms().at("room:Cave").size(), 2u);
   b.SendText("WBR|1|2|3");
   ASSERT_TRUE(Pump([&] { return a.GotText("DSREQ|3|WBR|1|2|3"); }, {&a, &b}));
   EXPECT_FALSE(a.GotText("SYS|forged"));
+  for (const std::string& t : a.Texts()) EXPECT_LE(t.size(), 4200u) << "no text beyond the payload limit is relayed";
 }
 
 TEST_F(Relay, RoomsAreSeparateAndFullRoomsRefuse) {
