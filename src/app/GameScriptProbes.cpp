@@ -293,6 +293,14 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return std::abs(now - want) < 1e-3 ? Why{} : Why{"the time speed is " + std::to_string(now)};
   }
   if (what == "cargo") return body->hasCargo ? Why{} : Why{"the body carries no cargo"};
+  if (what == "standing") {
+    // How many world objects of that id still stand (a plant until it is harvested).
+    if (n != 4) return usage("standing ID OP N");
+    float count = 0;
+    for (BuildingEntity* b : eng::Engine::FindObjectsOfType<BuildingEntity>())
+      if (b->id == w[1] && b->gameObject()->activeInHierarchy()) ++count;
+    return Compare("the standing " + w[1], count, w[2], w[3]);
+  }
   if (what == "craftable") {
     if (n != 2) return usage("craftable ITEM");
     bool known = false;
