@@ -293,6 +293,14 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return std::abs(now - want) < 1e-3 ? Why{} : Why{"the time speed is " + std::to_string(now)};
   }
   if (what == "cargo") return body->hasCargo ? Why{} : Why{"the body carries no cargo"};
+  if (what == "block") {
+    // The block id in the cell at a world position (0 for air).
+    float x = 0, y = 0;
+    if (n != 5 || !Number(w[1], x) || !Number(w[2], y)) return usage("block X Y OP ID");
+    WorldGeneration* world = WorldGeneration::world;
+    if (!world) return std::string("there is no world");
+    return Compare("the block at " + w[1] + " " + w[2], world->GetBlock(eng::Vector2{x, y}), w[3], w[4]);
+  }
   if (what == "standing") {
     // How many world objects of that id still stand (a plant until it is harvested).
     if (n != 4) return usage("standing ID OP N");
