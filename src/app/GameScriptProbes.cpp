@@ -320,6 +320,22 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     const size_t shown = overlays.empty() ? 0 : overlays.front()->activeLabels.size();
     return Compare("the shown labels", static_cast<float>(shown), w[1], w[2]);
   }
+  if (what == "block") {
+    // The block id in the cell at a world position (0 for air).
+    float x = 0, y = 0;
+    if (n != 5 || !Number(w[1], x) || !Number(w[2], y)) return usage("block X Y OP ID");
+    WorldGeneration* world = WorldGeneration::world;
+    if (!world) return std::string("there is no world");
+    return Compare("the block at " + w[1] + " " + w[2], world->GetBlock(eng::Vector2{x, y}), w[3], w[4]);
+  }
+  if (what == "standing") {
+    // How many world objects of that id still stand (a plant until it is harvested).
+    if (n != 4) return usage("standing ID OP N");
+    float count = 0;
+    for (BuildingEntity* b : eng::Engine::FindObjectsOfType<BuildingEntity>())
+      if (b->id == w[1] && b->gameObject()->activeInHierarchy()) ++count;
+    return Compare("the standing " + w[1], count, w[2], w[3]);
+  }
   if (what == "craftable") {
     if (n != 2) return usage("craftable ITEM");
     bool known = false;

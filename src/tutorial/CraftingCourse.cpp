@@ -262,6 +262,8 @@ eng::Routine CraftingCourse::Sequence() {
   // A lesson's own build waits for a reset's build that is still running, so the
   // lesson's layout stands when the step goes on.
   auto idle = [this] { return !sceneBeingBuilt; };
+  // The wait conditions take the state by pointer: a shared_ptr copied into the temporary
+  // of a co_await was released twice when the routine frame ended (a heap corruption).
   std::shared_ptr<State> st = state_;
 
   // Chapter 1: materials and the reset button.
@@ -318,12 +320,12 @@ eng::Routine CraftingCourse::Sequence() {
   co_await eng::WaitUntil(Talked);
   LogStep(10);
   Say("craft6a");
-  co_await eng::WaitUntil([st] { return !st->fbag || st->fbag->colorSwatch == 2; });
+  co_await eng::WaitUntil([s = st.get()] { return !s->fbag || s->fbag->colorSwatch == 2; });
   LogStep(11);
   Say("craft6b");
-  co_await eng::WaitUntil([st] {
+  co_await eng::WaitUntil([s = st.get()] {
     const PlayerCamera* cam = PlayerCamera::main;
-    return !st->fbag || !cam || !cam->itemCustomizer || !cam->itemCustomizer->activeSelf();
+    return !s->fbag || !cam || !cam->itemCustomizer || !cam->itemCustomizer->activeSelf();
   });
   LogStep(12);
   Say("craft7");

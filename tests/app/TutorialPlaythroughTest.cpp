@@ -118,3 +118,16 @@ TEST(TutorialPlaythroughTest, TheFirstAidCourseIsPlayedThroughItsTreatments) {
     EXPECT_TRUE(Logged(run, "[Tutorial] firstaidcourse step " + std::to_string(step))) << step;
   EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
 }
+
+// The crafting course, for a player who has been down to layer 2: the first
+// layout's glow plants and geotrees harvested by hand, three ropes, canvas and
+// the foliage bag crafted through the crafting screen from what lies in reach;
+// the bag's second colour label given in its customizer, the bark key; on the
+// rebuilt layout canvas and biochem for a bandage, and the knife's recipe pinned.
+TEST(TutorialPlaythroughTest, TheCraftingCourseIsPlayedThroughItsLessons) {
+  const CourseRun run = PlayScript("crafting-course.script", 9000, R"({"ints": {"deepestlayer": 2}})");
+  EXPECT_EQ(run.status, 0);
+  for (int step = 1; step <= 18; ++step)
+    EXPECT_TRUE(Logged(run, "[Tutorial] craftingcourse step " + std::to_string(step))) << step;
+  EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
+}

@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
 #include "items/Item.h"
+#include "items/ItemDrop.h"
+#include "world/BuildingEntity.h"
 #include "substances/WaterContainerItem.h"
 #include "tutorial/CraftingCourse.h"
 #include "world/JumpPadScript.h"
@@ -74,6 +76,14 @@ TEST_F(CraftingCourseTest, TheFirstLayoutStandsAndTheResetButtonRebuildsIt) {
   ASSERT_TRUE(StepUntil([&] { return course().scene.size() == 40 && !course().sceneBeingBuilt && Button(); }, 9000));
   const bool built = StepUntil([&] { return course().currentlySpawned.size() == 8 && !course().sceneBeingBuilt; }, 9000);
   ASSERT_TRUE(built);
+  // The plants surely give the foliage of a foliage bag: canvas (two ropes) and a
+  // rope, two foliage to each rope. The reset takes what the player gathered, so
+  // a lesson cannot be won by luck over several rebuilds.
+  int sureFoliage = 0;
+  for (auto& h : course().currentlySpawned)
+    if (auto* be = h ? h->GetComponent<BuildingEntity>() : nullptr)
+      for (const ItemDrop& d : be->itemsDropOnDestroy) sureFoliage += d.id == "foliage" && d.chance >= 1;
+  EXPECT_GE(sureFoliage, 6);
   WorldGeneration& w = *WorldGeneration::world;
   EXPECT_EQ(w.GetBlock(eng::Vector2{-19.5f, -1.5f}), 16);
   EXPECT_EQ(w.GetBlock(eng::Vector2{15.5f, -1.5f}), 16);
