@@ -624,16 +624,31 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
     return std::nullopt;
   }
   if (what == "minigame") {
-    // A point of the running minigame's screen, in its window units from the centre.
-    float x = 0, y = 0;
-    if (w.size() != 3 || !Number(w[1], x) || !Number(w[2], y)) {
-      *why = "use: minigame X Y";
+    // A point of the running minigame's screen, in its window units from the centre,
+    // or from child N of the screen ("minigame part N DX DY").
+    float x = 0, y = 0, part = -1;
+    const bool fromPart = w.size() == 5 && w[1] == "part" && Number(w[2], part) && Number(w[3], x) && Number(w[4], y);
+    if (!fromPart && (w.size() != 3 || !Number(w[1], x) || !Number(w[2], y))) {
+      *why = "use: minigame X Y, or minigame part N DX DY";
       return std::nullopt;
     }
     MinigameBase* host = MinigameBase::main;
     if (!host || !host->running()) {
       *why = "no minigame runs";
       return std::nullopt;
+    }
+    if (fromPart) {
+      eng::GameObject* root = host->spawnedMiniGame.get();
+      const auto* rt = root && int(part) < root->transform().childCount()
+                           ? root->transform().GetChild(int(part))->gameObject()->GetComponent<eng::ui::RectTransform>()
+                           : nullptr;
+      if (!rt) {
+        *why = "the minigame's screen has no part " + w[2];
+        return std::nullopt;
+      }
+      const eng::Vector2 at = rt->anchoredPosition();
+      x += at.x;
+      y += at.y;
     }
     return host->WindowToScreen({x, y});
   }
