@@ -30,6 +30,7 @@
 #include "items/Item.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/sync/ZQInvulnerabilityController.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "run/MusicManager.h"
 #include "run/ZQMusicVolumeController.h"
@@ -152,6 +153,12 @@ bool ZQPlazaController::IsKept(eng::GameObject* go) const {
 
 // ---------------------------------------------------------------------------
 // Frames
+
+void ZQPlazaController::LateUpdate() {
+  if (!S::IsPlaza()) return;
+  if (eng::GameObject* go = body.get())
+    if (Body* b = go->GetComponent<Body>()) ZQInvulnerabilityController::Preserve(b);
+}
 
 void ZQPlazaController::Update() {
   if (!OnRuntimeObject()) {

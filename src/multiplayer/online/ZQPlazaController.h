@@ -66,6 +66,7 @@ class ZQPlazaController : public eng::Component {
 
   void Awake() override;
   void Update() override;
+  void LateUpdate() override;  // keeps the plaza player's vitals full
   void FixedUpdate() override;
   void OnDestroy() override;
 
