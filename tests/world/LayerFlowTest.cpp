@@ -380,7 +380,7 @@ TEST_F(LayerFlowTest, TheHighPoweredDrillPodBesideTheHeartTakesTheCargoCarrierTo
   const eng::Vector3 wp = wreck->transform().position(), bp = PlayerCamera::main->body->transform().position();
   EXPECT_LT(eng::Vector2::Distance({wp.x, wp.y}, {bp.x, bp.y}), 12);
   // The lines of the way down are real texts, not their keys.
-  for (const char* key : {"endpodexamine", "wwmr", "ascententer"}) {
+  for (const char* key : {"endpodexamine", "wwmr", "ascententer", "drillend"}) {
     const auto lines = Locale::GetCharacter(key);
     ASSERT_FALSE(lines.empty()) << key;
     EXPECT_NE(lines.front(), key);
