@@ -63,12 +63,13 @@ std::map<std::string, ShaderPtr, std::less<>>& Shaders() {
 
 // Every live material, for the passes that visit all loaded materials.
 std::vector<Material*>& LiveMaterials() {
-  static std::vector<Material*> v;
-  return v;
+  // Never destroyed: materials held by other statics are released after this file's statics.
+  static auto* v = new std::vector<Material*>;
+  return *v;
 }
 std::mutex& LiveMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 
 uint64_t Track(Material* m) {

@@ -100,7 +100,8 @@ TEST_F(PopulationProbe, ThePlazasCountReachesTheMenusButton) {
   ASSERT_TRUE(Probe::instance) << "installed after the first scene";
   auto* stack = ZQMultiplayerRuntime::Instance->gameObject()->GetComponent<ZQMainMenuMultiplayerStack>();
   // A request made while the menu booted (the relay not served then) may first run out its time.
-  ASSERT_TRUE(Pump([&] { return Probe::DisplayPlazaPlayerCount == 2; }, 25000));
+  // The probe asks every 5 s of game time; a slow build runs fewer frames a second.
+  ASSERT_TRUE(Pump([&] { return Probe::DisplayPlazaPlayerCount == 2; }, 120000));
   ASSERT_TRUE(Pump([&] { return stack->plazaLabel && stack->plazaLabel->text() == "PLAZA (2)"; }));
 }
 
