@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 
 class Body;
@@ -21,7 +22,7 @@ class Talker : public eng::Component {
  public:
   static constexpr const char* kTextTemplate = "special/ExpTalkText";
 
-  eng::TextRenderer* text = nullptr;
+  eng::Handle<eng::TextRenderer> text;  // on its own object, which may go first
   Body* body = nullptr;
   float timeSinceTalked = 0;
   std::string currentString;

@@ -194,7 +194,7 @@ void PlayerCamera::SetIrradiateIntensity(float rad) {
 
 void PlayerCamera::HandleOnscreenCharacterTalkText() {
   if (!charTalkText) return;
-  const eng::TextRenderer* speech = body && body->talker ? body->talker->text : nullptr;
+  const eng::TextRenderer* speech = body && body->talker ? body->talker->text.get() : nullptr;
   if (!speech || speech->text.empty()) {
     const float k = std::clamp(eng::Time::deltaTime() * 0.6f, 0.0f, 1.0f);
     eng::Color& c = charTalkText->color;
