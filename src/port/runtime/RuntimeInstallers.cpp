@@ -9,7 +9,7 @@
 #include "port/runtime/ZQDesktopFileChooser.h"
 #include "port/runtime/ZQGraphicsQuality.h"
 #include "port/runtime/ZQLegacyTargetRuntimeGuard.h"
-#include "port/runtime/ZQLowSpecFallbacks.h"
+#include "port/runtime/ZQLowEndFallbacks.h"
 #include "port/runtime/ZQGraphicsSettingsUI.h"
 #include "port/runtime/ZQSevenGraphicsGuard.h"
 #include "port/runtime/ZQShaderRuntimeGuard.h"

@@ -23,7 +23,7 @@
 #include "port/runtime/ZQEnvironmentVisibilityTuner.h"
 #include "port/runtime/ZQGraphicsModeConfig.h"
 #include "port/runtime/ZQGraphicsQuality.h"
-#include "port/runtime/ZQLowSpecFallbacks.h"
+#include "port/runtime/ZQLowEndFallbacks.h"
 #include "world/WorldGeneration.h"
 
 ZQSevenGraphicsGuard* ZQSevenGraphicsGuard::instance = nullptr;

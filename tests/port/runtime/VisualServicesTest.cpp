@@ -16,7 +16,7 @@
 #include "port/runtime/ZQGraphicsModeConfig.h"
 #include "port/runtime/ZQGraphicsQuality.h"
 #include "port/runtime/ZQLegacyTargetRuntimeGuard.h"
-#include "port/runtime/ZQLowSpecFallbacks.h"
+#include "port/runtime/ZQLowEndFallbacks.h"
 #include "port/runtime/ZQShaderRuntimeGuard.h"
 #include "port/runtime/ZQVisualEnhancement.h"
 #include "port/runtime/ZQVisualPerformanceBudget.h"

@@ -1,4 +1,4 @@
-#include "port/runtime/ZQLowSpecFallbacks.h"
+#include "port/runtime/ZQLowEndFallbacks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ struct FallbackStatics {
 FallbackStatics& F() {
   static FallbackStatics f;
   static const bool reset = [] {
-    eng::Statics::RegisterReset("ZQLowSpecFallbacks", [] { f = FallbackStatics{}; });
+    eng::Statics::RegisterReset("ZQLowEndFallbacks", [] { f = FallbackStatics{}; });
     return true;
   }();
   (void)reset;
