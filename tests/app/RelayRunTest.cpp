@@ -24,19 +24,22 @@ bool PlayPair(const fs::path& dir, const std::string& where, const std::string& 
         << R"({"ints":{"didbasiccourse":1,"ZQSevenTutorialBasicDone":1},"floats":{},"strings":{}})" << "\n";
   }
   const std::string scripts = std::string(VESSRIN_SOURCE_DIR) + "/tests/app/relay/";
+  // Every process is bounded in time, so that a peer that failed never leaves the
+  // other waiting out its frames.
   auto game = [&](const std::string& who, const std::string& name) {
-    return std::string(VESSRIN_BINARY) + " --headless --seed 7 --data-dir " + who + " --frames 400000 --relay 127.0.0.1:$PORT" +
-           " " + where + " --name " + name + " --input-script " + scripts + prefix + who + ".txt --script-log " + who + ".log > " +
-           who + ".out 2>&1";
+    return "timeout -k 5 420 " + std::string(VESSRIN_BINARY) + " --headless --seed 7 --data-dir " + who +
+           " --frames 400000 --relay 127.0.0.1:$PORT " + where + " --name " + name + " --input-script " + scripts +
+           prefix + who + ".txt --script-log " + who + ".log > " + who + ".out 2>&1";
   };
   // The relay listens on a port of the system's choosing and says which; Ann
-  // opens the room before Bob starts.
-  const std::string cmd = "cd " + dir.string() + " && { " + VESSRIN_RELAY_BINARY +
-                          " --port 0 --frames 90000 > relay.out 2>&1 & RELAY=$!; "
-                          "for i in $(seq 100); do grep -q listening relay.out && break; sleep 0.05; done; "
+  // opens the room before Bob starts. Ann stays until Bob has left, so when Bob
+  // fails she is stopped.
+  const std::string cmd = "cd " + dir.string() + " && { timeout -k 5 480 " + VESSRIN_RELAY_BINARY +
+                          " --port 0 > relay.out 2>&1 & RELAY=$!; "
+                          "for i in $(seq 400); do grep -q listening relay.out && break; sleep 0.05; done; "
                           "PORT=$(sed -n 's/.*listening on 127.0.0.1:\\([0-9]*\\).*/\\1/p' relay.out); " +
                           game("ann", "Ann") + " & ANN=$!; sleep 1; " + game("bob", "Bob") +
-                          "; BOB=$?; wait $ANN; ANNRC=$?; kill $RELAY; wait $RELAY; "
+                          "; BOB=$?; test $BOB -eq 0 || kill $ANN; wait $ANN; ANNRC=$?; kill $RELAY; wait $RELAY; "
                           "test $BOB -eq 0 && test $ANNRC -eq 0; }";
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) && WEXITSTATUS(rc) == 0;

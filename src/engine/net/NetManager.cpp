@@ -3,11 +3,14 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include <sys/socket.h>
 
@@ -32,6 +35,13 @@ using Clock = std::chrono::steady_clock;
 
 // Failed service calls tolerated in one poll before it ends for this frame.
 constexpr int kMaxFailuresPerPoll = 4096;
+// The transport's own update period, and how long the owner may go without
+// polling before the keeper services the socket for it: a frame that stalls
+// (a layer being generated, a slow device) must not read as a silent peer.
+constexpr auto kKeeperPeriod = std::chrono::milliseconds(15);
+constexpr auto kKeeperIdle = std::chrono::milliseconds(100);
+// Events one keeper pass takes from the transport at most.
+constexpr int kKeeperEventsPerPass = 4096;
 // Connections not yet admitted (handshake under way, key not yet checked, or
 // refused and closing) one address may hold at once. A flood of connect
 // requests from one address is dropped beyond it, before it takes a slot.
@@ -94,6 +104,54 @@ struct NetManager::Impl {
   };
 
   Impl(NetListener& l, NetConfig c) : listener(l), cfg(c) {}
+
+  // Guards everything below against the keeper thread; recursive because
+  // listener callbacks run under it and may send.
+  mutable std::recursive_mutex mutex;
+  // Events the keeper took from the transport while the owner was not polling,
+  // delivered in order by the next poll. A disconnect carries the id its slot
+  // had, since the slot may be taken again before the poll.
+  struct Held {
+    ENetEvent ev;
+    NetPeerId id;
+  };
+  std::vector<Held> held;
+  std::atomic<Clock::rep> lastPoll{0};
+  std::thread keeper;
+  std::mutex keeperMutex;
+  std::condition_variable keeperWake;
+  bool keeperQuit = false;
+
+  void StartKeeper() {
+    keeperQuit = false;
+    lastPoll = Clock::now().time_since_epoch().count();
+    keeper = std::thread([this] { KeeperLoop(); });
+  }
+  void StopKeeper() {
+    if (!keeper.joinable()) return;
+    {
+      std::lock_guard l(keeperMutex);
+      keeperQuit = true;
+    }
+    keeperWake.notify_all();
+    keeper.join();
+  }
+  void KeeperLoop() {
+    std::unique_lock wait(keeperMutex);
+    while (!keeperWake.wait_for(wait, kKeeperPeriod, [this] { return keeperQuit; })) {
+      if (Clock::now() - Clock::time_point(Clock::duration(lastPoll.load())) < kKeeperIdle) continue;
+      std::unique_lock lock(mutex, std::try_to_lock);
+      if (!lock || !host) continue;
+      servicing = this;
+      ENetEvent ev;
+      for (int n = 0; n < kKeeperEventsPerPass && enet_host_service(host, &ev, 0) > 0; ++n) {
+        NetPeerId id = ev.peer ? IdOf(ev.peer) : 0;
+        if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer) ev.peer->data = nullptr;
+        held.push_back({ev, id});
+      }
+      servicing = nullptr;
+    }
+  }
 
   NetListener& listener;
   NetConfig cfg;
@@ -250,13 +308,12 @@ struct NetManager::Impl {
     listener.OnReceive(id, data, ev.channelID, d);
   }
 
-  void HandleDisconnect(const ENetEvent& ev) {
-    NetPeerId id = IdOf(ev.peer);
+  void HandleDisconnect(const ENetEvent& ev, NetPeerId id) {
     auto it = peers.find(id);
     if (it == peers.end()) return;
     Peer rec = it->second;
     peers.erase(it);
-    ev.peer->data = nullptr;
+    if (IdOf(ev.peer) == id) ev.peer->data = nullptr;
     NetDisconnectReason reason;
     if (rec.localClose) reason = NetDisconnectReason::DisconnectPeerCalled;
     else if (ev.data == kCodeRejected) reason = NetDisconnectReason::ConnectionRejected;
@@ -268,6 +325,25 @@ struct NetManager::Impl {
     bool told = rec.outgoing || rec.state == State::Admitted ||
                 (rec.state == State::Closing && rec.localClose);
     if (told) listener.OnPeerDisconnected(id, reason);
+  }
+
+  // One transport event, on the owner's thread.
+  void Dispatch(const ENetEvent& ev, NetPeerId id) {
+    switch (ev.type) {
+      case ENET_EVENT_TYPE_CONNECT: HandleConnect(ev); break;
+      case ENET_EVENT_TYPE_RECEIVE:
+        HandleReceive(ev);
+        enet_packet_destroy(ev.packet);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT: HandleDisconnect(ev, id); break;
+      case ENET_EVENT_TYPE_NONE: break;
+    }
+  }
+
+  void DropHeld() {
+    for (Held& h : held)
+      if (h.ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(h.ev.packet);
+    held.clear();
   }
 
   void DeliverUnconnected() {
@@ -340,6 +416,7 @@ NetManager::NetManager(NetListener& listener, NetConfig cfg) : impl_(std::make_u
 NetManager::~NetManager() { Stop(); }
 
 bool NetManager::Start(uint16_t port, const std::string& bindAddress, std::string* error) {
+  std::lock_guard lock(impl_->mutex);
   if (impl_->host) {
     if (error) *error = "already running";
     return false;
@@ -363,13 +440,19 @@ bool NetManager::Start(uint16_t port, const std::string& bindAddress, std::strin
   if (impl_->cfg.frameFlush) {
     Impl::Running().insert(impl_.get());
     if (Engine* e = Engine::currentOrNull(); e && !e->GetSystem<NetFlushSystem>()) e->AddOwnedSystem<NetFlushSystem>();
+    // A manager polled by its own worker thread needs no keeper.
+    impl_->StartKeeper();
   }
   return true;
 }
 
-bool NetManager::IsRunning() const { return impl_->host != nullptr; }
+bool NetManager::IsRunning() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->host != nullptr;
+}
 
 uint16_t NetManager::LocalPort() const {
+  std::lock_guard lock(impl_->mutex);
   if (!impl_->host) return 0;
   ENetAddress a{};
   if (enet_socket_get_address(impl_->host->socket, &a) != 0) return 0;
@@ -378,7 +461,10 @@ uint16_t NetManager::LocalPort() const {
 
 void NetManager::Stop() {
   Impl& m = *impl_;
+  m.StopKeeper();
+  std::lock_guard lock(m.mutex);
   if (!m.host) return;
+  m.DropHeld();
   for (auto& [id, rec] : m.peers) enet_peer_disconnect(rec.peer, kCodeClosed);
   // Give the notices a moment to leave and be acknowledged; events are dropped.
   auto until = Clock::now() + std::chrono::milliseconds(60);
@@ -405,6 +491,7 @@ void NetManager::Stop() {
 
 NetPeerId NetManager::Connect(const std::string& address, uint16_t port, std::string_view key, std::string* error) {
   Impl& m = *impl_;
+  std::lock_guard lock(m.mutex);
   if (!m.host) {
     if (error) *error = "not running";
     return 0;
@@ -433,6 +520,7 @@ NetPeerId NetManager::Connect(const std::string& address, uint16_t port, std::st
 }
 
 void NetManager::Disconnect(NetPeerId peer) {
+  std::lock_guard lock(impl_->mutex);
   Impl::Peer* rec = impl_->Find(peer);
   if (!rec || rec->localClose) return;
   rec->localClose = true;
@@ -442,6 +530,7 @@ void NetManager::Disconnect(NetPeerId peer) {
 
 bool NetManager::Send(NetPeerId peer, std::span<const uint8_t> data, int channel, NetDelivery delivery) {
   Impl& m = *impl_;
+  std::lock_guard lock(m.mutex);
   Impl::Peer* rec = m.Find(peer);
   if (!m.host || !rec || rec->state != Impl::State::Admitted || rec->localClose) return false;
   if (channel < 0 || channel >= m.cfg.channels || data.size() > m.cfg.maxMessageBytes) return false;
@@ -456,12 +545,14 @@ bool NetManager::Send(NetPeerId peer, std::span<const uint8_t> data, int channel
 }
 
 void NetManager::SendToAll(std::span<const uint8_t> data, int channel, NetDelivery delivery, NetPeerId except) {
+  std::lock_guard lock(impl_->mutex);
   for (NetPeerId id : ConnectedPeers())
     if (id != except) Send(id, data, channel, delivery);
 }
 
 bool NetManager::SendUnconnected(const NetEndpoint& to, std::span<const uint8_t> data) {
   Impl& m = *impl_;
+  std::lock_guard lock(m.mutex);
   if (!m.host || data.size() > m.cfg.maxMessageBytes) return false;
   ENetAddress addr{};
   if (!ResolveAddress(to.address, to.port, addr)) return false;
@@ -476,8 +567,22 @@ bool NetManager::SendUnconnected(const NetEndpoint& to, std::span<const uint8_t>
 
 void NetManager::PollEvents() {
   Impl& m = *impl_;
+  std::lock_guard lock(m.mutex);
+  m.lastPoll = Clock::now().time_since_epoch().count();
   if (!m.host || m.polling) return;
   m.polling = true;
+  // What the keeper took while this thread was busy comes first, in order.
+  auto held = std::move(m.held);
+  m.held.clear();
+  m.DeliverUnconnected();
+  for (size_t i = 0; i < held.size(); ++i) {
+    if (!m.host) {
+      for (size_t j = i; j < held.size(); ++j)
+        if (held[j].ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(held[j].ev.packet);
+      break;
+    }
+    m.Dispatch(held[i].ev, held[i].id);
+  }
   ENetEvent ev;
   int failuresThisPoll = 0;
   // Bounded: one poll never spins forever on a flooding peer.
@@ -501,52 +606,54 @@ void NetManager::PollEvents() {
       continue;
     }
     if (r == 0) break;
-    switch (ev.type) {
-      case ENET_EVENT_TYPE_CONNECT: m.HandleConnect(ev); break;
-      case ENET_EVENT_TYPE_RECEIVE:
-        m.HandleReceive(ev);
-        enet_packet_destroy(ev.packet);
-        break;
-      case ENET_EVENT_TYPE_DISCONNECT: m.HandleDisconnect(ev); break;
-      case ENET_EVENT_TYPE_NONE: break;
-    }
+    m.Dispatch(ev, ev.peer ? Impl::IdOf(ev.peer) : 0);
   }
   if (m.host) m.CheckHandshakes();
   m.polling = false;
 }
 
 void NetManager::Flush() {
+  std::lock_guard lock(impl_->mutex);
   if (impl_->host) enet_host_flush(impl_->host);
 }
 
 void NetManager::FlushAll() {
-  for (Impl* m : Impl::Running())
+  for (Impl* m : Impl::Running()) {
+    std::lock_guard lock(m->mutex);
     if (m->host) enet_host_flush(m->host);
+  }
 }
 
 std::vector<NetPeerId> NetManager::ConnectedPeers() const {
+  std::lock_guard lock(impl_->mutex);
   std::vector<NetPeerId> out;
   for (const auto& [id, rec] : impl_->peers)
     if (rec.state == Impl::State::Admitted && !rec.localClose) out.push_back(id);
   return out;
 }
 
-uint64_t NetManager::FailedReceives() const { return impl_->failedReceives; }
+uint64_t NetManager::FailedReceives() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->failedReceives;
+}
 
 size_t NetManager::ConnectedPeersCount() const { return ConnectedPeers().size(); }
 
 bool NetManager::IsConnected(NetPeerId peer) const {
+  std::lock_guard lock(impl_->mutex);
   const Impl::Peer* rec = impl_->Find(peer);
   return rec && rec->state == Impl::State::Admitted && !rec->localClose;
 }
 
 int NetManager::Ping(NetPeerId peer) const {
+  std::lock_guard lock(impl_->mutex);
   const Impl::Peer* rec = impl_->Find(peer);
   if (!rec) return -1;
   return static_cast<int>(rec->peer->roundTripTime);
 }
 
 NetEndpoint NetManager::EndpointOf(NetPeerId peer) const {
+  std::lock_guard lock(impl_->mutex);
   const Impl::Peer* rec = impl_->Find(peer);
   return rec ? ToEndpoint(rec->peer->address) : NetEndpoint{};
 }

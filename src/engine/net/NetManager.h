@@ -3,7 +3,7 @@
 // ordered and unreliable-sequenced delivery on numbered channels, unconnected
 // datagrams on the same socket, per-peer time-outs. Events are delivered only
 // from PollEvents (call it once per frame on the main thread); queued sends
-// go out at the end of every frame and on Flush.
+// go out at the end of every frame and on Flush. Calls are thread-safe.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -56,8 +56,10 @@ struct NetConfig {
   bool unconnectedMessages = true;
   bool broadcast = false;       // allow sending unconnected datagrams to broadcast addresses
   int handshakeTimeoutMs = 5000;
-  // Flushed by the engine at the end of every frame. A manager owned by
-  // another thread (NetWorker) flushes itself and stays out of that list.
+  // Flushed by the engine at the end of every frame, and kept answering by a
+  // keeper thread while its owner goes more than 100 ms without polling. A
+  // manager owned by another thread (NetWorker) flushes and polls itself and
+  // has neither.
   bool frameFlush = true;
 };
 

@@ -130,7 +130,11 @@ TEST(NetManager, SilentPeerTimesOut) {
   NetConfig cfg;
   cfg.disconnectTimeoutMs = 300;
   NetManager host(hl, cfg);
-  auto client = std::make_unique<NetManager>(cl, cfg);
+  // A manager its own thread polls has no keeper, so not polling it silences it
+  // as a frozen or vanished device would be.
+  NetConfig silent = cfg;
+  silent.frameFlush = false;
+  auto client = std::make_unique<NetManager>(cl, silent);
   ASSERT_TRUE(host.Start(0, "127.0.0.1"));
   ASSERT_TRUE(client->Start(0, "127.0.0.1"));
   client->Connect("127.0.0.1", host.LocalPort(), "key-1");
@@ -138,6 +142,35 @@ TEST(NetManager, SilentPeerTimesOut) {
   // The client stops answering (no poll, no notice).
   ASSERT_TRUE(PumpUntil({&host}, [&] { return !hl.disconnected.empty(); }, 5000));
   EXPECT_EQ(hl.disconnected[0].second, NetDisconnectReason::Timeout);
+}
+
+// A game frame that stalls longer than the time-out (a layer generated in one
+// go, a slow device) keeps its connections: the keeper answers the transport,
+// and what arrived meanwhile is delivered in order by the next poll.
+TEST(NetManager, AnOwnerThatStopsPollingForAWhileKeepsItsConnection) {
+  Recorder hl, cl;
+  NetConfig cfg;
+  cfg.disconnectTimeoutMs = 400;
+  NetManager host(hl, cfg), client(cl, cfg);
+  ASSERT_TRUE(host.Start(0, "127.0.0.1"));
+  ASSERT_TRUE(client.Start(0, "127.0.0.1"));
+  NetPeerId server = client.Connect("127.0.0.1", host.LocalPort(), "key-1");
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return hl.connected.size() == 1 && cl.connected.size() == 1; }));
+  // The client's owner is busy for three time-outs while the host keeps talking.
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+  int sent = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    host.Send(hl.connected[0], Bytes("m" + std::to_string(sent++)), 0, NetDelivery::ReliableOrdered);
+    host.PollEvents();
+    host.Flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(hl.disconnected.empty());
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return cl.received.size() == static_cast<size_t>(sent); }));
+  for (int i = 0; i < sent; ++i) EXPECT_EQ(cl.received[i].first, "m" + std::to_string(i));
+  EXPECT_TRUE(cl.disconnected.empty());
+  EXPECT_TRUE(client.IsConnected(server));
+  EXPECT_TRUE(hl.disconnected.empty());
 }
 
 TEST(NetManager, StopTellsPeers) {
