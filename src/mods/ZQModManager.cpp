@@ -270,6 +270,12 @@ void ZQModManager::SetEnabled(ZQInstalledMod* mod, bool value) {
     return;
   }
   ZQPrefs::SetInt(EnabledKey(mod->id), value ? 1 : 0);
+  // Folders with the same id share this preference, so they share the state too
+  // (otherwise a twin would keep its texts or skin after the switch went off).
+  for (auto& twin : Mods)
+    if (&twin != mod && !twin.builtIn && twin.id == mod->id && !twin.requiresRuntimeAdapter &&
+        !(twin.broken && twin.format == kBrokenFormat))
+      twin.enabled = value;
   if (value && !ZQChangeSkinAdapter::ResolveSkinPath(mod->folder()).empty())
     ZQPrefs::SetString("ZQMod.ActiveSkin", mod->id);
   ZQPrefs::Save();

@@ -1,6 +1,7 @@
 // The quality-of-life mod's container toolbar: five buttons above the open
 // container's panel (sort by name, weight or condition; take all; store all),
-// kept alive by the mod manager's per-frame tick while the mod is on.
+// kept alive by the mod manager's per-frame tick while the mod is on, which
+// also keeps the grouping, the panel guard and the worn-items carousel.
 #include <algorithm>
 #include <functional>
 
@@ -198,6 +199,9 @@ void ZQQoLMobileAdapter::StoreAll() {
 }
 
 void ZQQoLMobileAdapter::RemoveToolbar() {
+  ResetContainerScroll();
+  RestoreContainerStacking();
+  RestoreWearables();
   auto& s = St();
   if (eng::GameObject* t = s.toolbar.get()) {
     t->SetActive(false);
@@ -236,6 +240,9 @@ void ZQQoLMobileAdapter::Tick() {
     if (auto* b = s.buttons[i].get()) b->SetInteractable(i < 3 ? sort : transfer);
     if (auto* t = s.labels[i].get()) t->SetText(Label(i));
   }
+  ApplyContainerStacking(cam);
+  HandleContainerScroll(cam);
+  HandleWearableCarousel(cam);
 }
 
 eng::GameObject* ZQQoLMobileAdapter::Toolbar() { return St().toolbar.get(); }

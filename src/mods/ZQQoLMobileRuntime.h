@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -46,8 +47,35 @@ class ZQQoLMobileAdapter {
   static bool SortContents(Container* container, const std::string& mode, bool desc);
   static void TakeAll();
   static void StoreAll();
+  // Undoes every inventory addition: the panel back at its origin, cells
+  // ungrouped, the worn row in one line, the toolbar destroyed.
   static void RemoveToolbar();
   static eng::GameObject* Toolbar();
+
+  // Identical items of the open container in one cell with a count badge
+  // (ZQQoLContainerStacks.cpp): the number of cells shown.
+  static int ApplyContainerStacking(PlayerCamera* camera);
+  static void EnsureStackBadge(eng::GameObject* cell, const std::string& key, int count, bool expanded,
+                               PlayerCamera* camera);
+  static void RestoreContainerStacking();
+  static int StackedVisibleCount();
+  // Holds the container's content panel at its place (the grid never scrolls).
+  static void HandleContainerScroll(PlayerCamera* camera);
+  static float ContainerMaxScroll(int itemCount) { (void)itemCount; return 0; }
+
+  // The worn-items carousel once eight or more items are worn (ZQQoLWearableCarousel.cpp).
+  static void HandleWearableCarousel(PlayerCamera* camera);
+  // -1 without items, else (offset + visibleIndex) mod count, never negative.
+  static int WearableCarouselIndex(int offset, int visibleIndex, int count);
+  static void RestoreVanillaWearableLayout(PlayerCamera* camera, const std::vector<Item*>& worn);
+  static void RestoreWearables();
+  static void WearPrevious();
+  static void WearNext();
+  static int WearOffset();
+  static eng::GameObject* WearNavigation();
+
+ private:
+  static void ResetContainerScroll();
 };
 
 class ZQQoLMobileRuntime : public eng::Component {

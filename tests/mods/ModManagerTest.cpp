@@ -217,6 +217,56 @@ TEST_F(ModManagerTest, LanguagePackJoinsTheLanguageList) {
   EXPECT_TRUE(ZQLanguagePackAdapter::ActiveCodes().empty());
 }
 
+TEST_F(ModManagerTest, APacksTextsComeAndGoWithInstallSwitchAndRemoveAndTwinIdsShareOneSwitch) {
+  auto* m = Make();
+  auto hasLanguage = [] {
+    for (auto& l : Locale::GetAllLanguages())
+      if (l.reference == "eo") return true;
+    return false;
+  };
+  auto folders = [&] {
+    std::vector<std::string> v;
+    for (auto& x : m->Mods)
+      if (x.id == "eo.pack") v.push_back(x.folder());
+    return v;
+  };
+  test::ZipFixture z;
+  z.Add("eo/mod.json", R"({"id":"eo.pack","name":"Esperanto"})")
+      .Add("eo/lang/eo.json", R"({"name":"Esperanto","main":{},"other":{"hello":"saluton"}})");
+  z.Write(dataDir() / "eo.zip");
+  ASSERT_FALSE(hasLanguage());
+  std::string msg;
+  ASSERT_TRUE(m->InstallZip((dataDir() / "eo.zip").string(), msg)) << msg;
+  ASSERT_EQ(folders().size(), 1u);
+  EXPECT_TRUE(hasLanguage());  // on once installed
+  Language l;
+  ASSERT_TRUE(Locale::TryLoad("eo", l));
+  EXPECT_EQ(l.other["hello"], "saluton");
+
+  auto* mod = const_cast<ZQInstalledMod*>(Find(m, "eo.pack"));
+  m->SetEnabled(mod, false);
+  EXPECT_FALSE(hasLanguage());
+  m->SetEnabled(mod, true);
+  EXPECT_TRUE(hasLanguage());
+
+  // The same package again lands in a folder of its own; both share one switch.
+  ASSERT_TRUE(m->InstallZip((dataDir() / "eo.zip").string(), msg)) << msg;
+  const auto twins = folders();
+  ASSERT_EQ(twins.size(), 2u);
+  EXPECT_NE(twins[0], twins[1]);
+  m->SetEnabled(const_cast<ZQInstalledMod*>(Find(m, "eo.pack")), false);
+  for (auto& x : m->Mods)
+    if (x.id == "eo.pack") EXPECT_FALSE(x.enabled) << x.folder();
+  EXPECT_FALSE(hasLanguage());
+
+  // Removing both takes the folders and the texts away; the switch's preference stays.
+  m->SetEnabled(const_cast<ZQInstalledMod*>(Find(m, "eo.pack")), true);
+  while (const ZQInstalledMod* x = Find(m, "eo.pack")) m->Remove(const_cast<ZQInstalledMod*>(x));
+  EXPECT_FALSE(hasLanguage());
+  for (const auto& f : twins) EXPECT_FALSE(fs::exists(f)) << f;
+  EXPECT_EQ(ZQPrefs::GetInt(ZQModManager::EnabledKey("eo.pack"), -1), 1);
+}
+
 TEST_F(ModManagerTest, PackFileRules) {
   const std::string ok = R"({"name":"N","main":{},"other":{}})";
   Language l;

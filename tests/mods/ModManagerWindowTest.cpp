@@ -12,6 +12,7 @@
 #include "mods/ZQModManagerMenuEntry.h"
 #include "mods/ZQModManagerUI.h"
 #include "mods/ZipFixture.h"
+#include "multiplayer/online/ZQMainMenuMultiplayerStack.h"
 #include "port/frontend/MenuFixture.h"
 #include "port/runtime/ZQAndroidDocumentPicker.h"
 
@@ -81,9 +82,12 @@ TEST_F(ModManagerWindowTest, TheMenuButtonSitsAboveThePlazaPlaceAndOpensTheWindo
   EXPECT_FLOAT_EQ(small.height, 58);
   EXPECT_EQ(ZQModManagerMenuEntry::FontSize(756), 22);
 
+  const bool plazaBefore = ZQMainMenuMultiplayerStack::IsBaseMainMenuVisible();
   ASSERT_TRUE(Click("MODS"));
   EXPECT_TRUE(ZQModManagerUI::IsOpen());
   EXPECT_EQ(Button("MODS"), nullptr);  // hidden while the window is open
+  EXPECT_TRUE(plazaBefore);
+  EXPECT_FALSE(ZQMainMenuMultiplayerStack::IsBaseMainMenuVisible());  // so is the plaza button
   EXPECT_TRUE(HasLabel("MOD MANAGER"));
   EXPECT_TRUE(HasLabel("QoL Drift (Mobile)  v1.0.5.2-native.2"));
   EXPECT_EQ(Button("Delete"), nullptr);  // built-in mods cannot be deleted

@@ -19,6 +19,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
+#include "mods/ZQModManagerUI.h"
 #include "multiplayer/online/ZQPlazaEntry.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
@@ -59,6 +60,8 @@ bool ZQMainMenuMultiplayerStack::IsBaseMainMenuVisible() {
   if (!scene || !eng::EqualsIgnoreCase(scene->name(), "PreGen")) return false;
   if (ZQMultiplayerState::IsPlaza() || ZQ101RunSettingsOverlay::IsOpen() || !ZQModernPreGenUI::IsMainPage()) return false;
   if (ZQPlazaNicknameDialog::IsOpen()) return false;
+  // The mod window stands in front of the main page: the plaza button would cover its cards.
+  if (ZQModManagerUI::IsOpen()) return false;
   if (ZQSevenSettingsRouter::AllowNativeSettings || ZQSevenSettingsRouter::IsSettingsOpen()) return false;
   if (ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance; rt && rt->IsLoading()) return false;
   if (PreRunScript* pre = PreRunScript::instance)
