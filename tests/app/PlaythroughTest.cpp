@@ -77,7 +77,7 @@ TEST(PlaythroughTest, AFirstRunPlaysThroughWithTouchesAlone) {
   for (const char* ok : {"ok: moved 1", "ok: rose 1", "ok: crouching", "ok: carrying bandage", "ok: moved -5",
                          "ok: dug 1", "ok: panel health open", "ok: minigame BandageMinigame",
                          "ok: limb DownArmF bleeding <= 0", "ok: condition bandage < 0.9", "ok: speed 5",
-                         "ok: loose candybar", "ok: changed body hunger > 0", "ok: panel pause open",
+                         "ok: loose candybar", "ok: changed body hunger > 0", "ok: changed body thirst > 0", "ok: panel pause open",
                          "ok: save exists", "the game closed"})
     EXPECT_NE(part1.find(ok), std::string::npos) << ok << "\n" << part1;
   // Part two: the continued body as it was left, then the end screen and the way back.
@@ -88,7 +88,7 @@ TEST(PlaythroughTest, AFirstRunPlaysThroughWithTouchesAlone) {
   ASSERT_NE(end, std::string::npos) << part2;
   EXPECT_NE(part2.find("ok: scene PreGen", end), std::string::npos) << part2;
   for (const char* shot : {"04-layer.png", "07-dug.png", "09-health-panel.png", "11-bandaged.png", "13-throw-aim.png",
-                           "15-pause.png", "18-continued.png", "20-end-screen.png", "21-menu-after-death.png"})
+                           "14-ate-and-drank.png", "15-pause.png", "18-continued.png", "20-end-screen.png", "21-menu-after-death.png"})
     EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
 
