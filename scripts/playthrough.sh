@@ -4,7 +4,7 @@
 # again and continues the run. Screenshots and the two logs go to OUTDIR.
 #   scripts/playthrough.sh [--window] [--touch] [--binary PATH] OUTDIR
 # --window plays in a window (under a display, or xvfb-run) instead of headless.
-# --touch plays the first run with touches alone on a 2400 x 1080 phone screen.
+# --touch plays both parts with touches alone on a 2400 x 1080 phone screen.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 binary="$here/build/vessrin"
@@ -26,12 +26,15 @@ mkdir -p "$out/data"
 # A player who has done the basic course: the menu lets a new run start.
 printf '{"ints":{"didbasiccourse":1,"ZQSevenTutorialBasicDone":1},"floats":{},"strings":{}}\n' > "$out/data/prefs.json"
 cd "$out"
+# Each start of the game is bounded: a hung run fails instead of holding the test.
+limit=${PLAYTHROUGH_TIMEOUT:-240}
 # play PART SCRIPT FRAMES [OPTIONS]: one start of the game; a failure names its step.
 play() {
   status=0
-  "$binary" $mode --seed 7 --data-dir data --frames "$3" ${4:-} --input-script "$scripts/$2" \
+  timeout -k 5 "$limit" "$binary" $mode --seed 7 --data-dir data --frames "$3" ${4:-} --input-script "$scripts/$2" \
     --script-log "$1.log" > "$1.out" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
+    [ "$status" -eq 124 ] && echo "playthrough $1 ran longer than ${limit} s" >&2
     echo "playthrough $1 failed (status $status):" >&2
     grep FAIL "$1.log" >&2 || tail -5 "$1.out" >&2
     exit 1
@@ -39,6 +42,7 @@ play() {
 }
 if [ -n "$touch" ]; then
   play touch touch-run.txt 12000 "--size 2400x1080"
+  play touch2 touch-continued-run.txt 6000 "--size 2400x1080"
   echo "touch playthrough passed; screenshots and log in $out"
   exit 0
 fi

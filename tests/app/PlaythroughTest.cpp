@@ -1,8 +1,9 @@
 // A whole first run played in the real executable with scripted keys and
 // pointer: menu, new run, walking, digging, a refused reach, a treated wound, a
 // meal, a save, the quit, a second start, the continued run, a death and the
-// way from the end screen back to the menu. The screenshots and logs
-// of the last run stay in the build folder's "playthrough".
+// way from the end screen back to the menu; and the run again with touches
+// alone. The screenshots and logs of the last runs stay in the build folder's
+// "playthrough" and "touch-playthrough".
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,32 +49,46 @@ TEST(PlaythroughTest, AFirstRunPlaysThroughAndContinuesAsItWasLeft) {
     EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
 
-// The same first run played with touches alone on a phone screen: no key,
-// mouse or typed line, only fingers and the on-screen keyboard.
+// The same first run played with touches alone on a phone screen, both parts:
+// no key, mouse or typed line, only fingers and the on-screen keyboard.
 TEST(PlaythroughTest, AFirstRunPlaysThroughWithTouchesAlone) {
-  const std::string script = Read(std::filesystem::path(VESSRIN_APP_TEST_DIR) / "playthrough" / "touch-run.txt");
-  std::istringstream lines(script);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string frame, action;
-    words >> frame >> action;
-    if (frame.empty() || frame[0] == '#') continue;
-    for (const char* banned : {"key", "tap", "type", "mouse", "button"}) EXPECT_NE(action, banned) << line;
+  for (const char* part : {"touch-run.txt", "touch-continued-run.txt"}) {
+    const std::string script = Read(std::filesystem::path(VESSRIN_APP_TEST_DIR) / "playthrough" / part);
+    ASSERT_FALSE(script.empty()) << part;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string frame, action;
+      words >> frame >> action;
+      if (frame.empty() || frame[0] == '#') continue;
+      for (const char* banned : {"key", "tap", "type", "mouse", "button"}) EXPECT_NE(action, banned) << part << ": " << line;
+    }
   }
   const std::filesystem::path out = std::filesystem::path(VESSRIN_BUILD_DIR) / "touch-playthrough";
   std::filesystem::remove_all(out);
   const std::string cmd = std::string(VESSRIN_SOURCE_DIR) + "/scripts/playthrough.sh --touch --binary " +
                           VESSRIN_BINARY + " " + out.string() + " >/dev/null 2>&1";
   const int rc = std::system(cmd.c_str());
-  const std::string log = Read(out / "touch.log");
+  const std::string part1 = Read(out / "touch.log"), part2 = Read(out / "touch2.log");
   ASSERT_TRUE(WIFEXITED(rc));
-  EXPECT_EQ(WEXITSTATUS(rc), 0) << log;
-  EXPECT_EQ(log.find("FAIL"), std::string::npos) << log;
-  for (const char* ok : {"ok: moved 1", "ok: rose 1", "ok: crouching", "ok: carrying bandage", "ok: panel health open",
-                         "ok: minigame BandageMinigame", "ok: speed 5", "ok: loose candybar",
-                         "ok: changed body hunger > 0", "ok: panel pause open", "ok: save exists", "the game closed"})
-    EXPECT_NE(log.find(ok), std::string::npos) << ok << "\n" << log;
-  for (const char* shot : {"04-layer.png", "09-health-panel.png", "13-throw-aim.png", "15-pause.png"})
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << part1 << part2;
+  EXPECT_EQ(part1.find("FAIL"), std::string::npos) << part1;
+  EXPECT_EQ(part2.find("FAIL"), std::string::npos) << part2;
+  for (const char* ok : {"ok: moved 1", "ok: rose 1", "ok: crouching", "ok: carrying bandage", "ok: moved -5",
+                         "ok: dug 1", "ok: panel health open", "ok: minigame BandageMinigame",
+                         "ok: limb DownArmF bleeding <= 0", "ok: condition bandage < 0.9", "ok: speed 5",
+                         "ok: loose candybar", "ok: changed body hunger > 0", "ok: changed body thirst > 0", "ok: panel pause open",
+                         "ok: save exists", "the game closed"})
+    EXPECT_NE(part1.find(ok), std::string::npos) << ok << "\n" << part1;
+  // Part two: the continued body as it was left, then the end screen and the way back.
+  for (const char* ok : {"ok: condition bandage < 0.9", "ok: limb DownArmF bleeding <= 0", "ok: panel end open",
+                         "ok: save missing"})
+    EXPECT_NE(part2.find(ok), std::string::npos) << ok << "\n" << part2;
+  const size_t end = part2.find("step \"end screen\"");
+  ASSERT_NE(end, std::string::npos) << part2;
+  EXPECT_NE(part2.find("ok: scene PreGen", end), std::string::npos) << part2;
+  for (const char* shot : {"04-layer.png", "07-dug.png", "09-health-panel.png", "11-bandaged.png", "13-throw-aim.png",
+                           "14-ate-and-drank.png", "15-pause.png", "18-continued.png", "20-end-screen.png", "21-menu-after-death.png"})
     EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "body/BodyServices.h"
 #include "core/ZQInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
 #include "port/touch/ZQEntryLayout.h"
+#include "port/touch/ZQHaptics.h"
 
 eng::Handle<ZQEntryJoystick> ZQEntryJoystick::active;
 
@@ -72,7 +72,7 @@ void ZQEntryJoystick::Apply(eng::Vector2 screenPoint) {
   }
   double deg = std::atan2(v.y, v.x) * 180.0 / 3.14159265358979 + 360.0;
   int sector = static_cast<int>(std::nearbyint(deg / 45.0)) % 8;  // nearest, halves to even
-  if (sector != lastSector) body_services::Haptic("UiTick");
+  if (sector != lastSector) ZQHaptics::UiTick();
   lastSector = sector;
 }
 

@@ -1,8 +1,8 @@
 #include "port/touch/ZQEntryKeyButton.h"
 
-#include "body/BodyServices.h"
 #include "core/ZQInput.h"
 #include "port/touch/ZQEntryLayout.h"
+#include "port/touch/ZQHaptics.h"
 
 void ZQEntryKeyButton::OnPointerDown(eng::ui::PointerEventData& e) {
   e.Use();
@@ -11,7 +11,7 @@ void ZQEntryKeyButton::OnPointerDown(eng::ui::PointerEventData& e) {
   ZQInput::BeginUiPointer(pointer);
   held = ZQEntryLayout::Bind(action, fallback);
   ZQInput::SetVirtualKey(held, true);
-  body_services::Haptic("ControlPressed");
+  ZQHaptics::ControlPressed(held);
 }
 
 void ZQEntryKeyButton::OnPointerUp(eng::ui::PointerEventData& e) {

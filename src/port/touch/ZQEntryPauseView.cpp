@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "body/BodyServices.h"
 #include "core/ZQLanguageRuntime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +20,7 @@
 #include "port/frontend/ZQModernModalBackdrop.h"
 #include "port/frontend/ZQSevenSettingsRouter.h"
 #include "port/runtime/ZQGraphicsQuality.h"
+#include "port/touch/ZQHaptics.h"
 #include "world/WorldGeneration.h"
 
 bool ZQEntryPauseView::Visible = false;
@@ -46,16 +46,16 @@ bool ZQEntryPauseView::ConsumeClosed() {
 
 void ZQEntryPauseView::Resume() {
   if (PauseHandler::paused()) PauseHandler::TogglePause();
-  body_services::Haptic("UiTick");
+  ZQHaptics::UiTick();
 }
 
 void ZQEntryPauseView::OpenSettings() {
-  body_services::Haptic("UiTick");
+  ZQHaptics::UiTick();
   if (!ZQSevenSettingsRouter::OpenFromPause() && PauseHandler::main) PauseHandler::main->Settings();
 }
 
 void ZQEntryPauseView::QuitOrSelfDestruct() {
-  body_services::Haptic("UiTick");
+  ZQHaptics::UiTick();
   if (PauseHandler::main) PauseHandler::main->TryQuit();
 }
 

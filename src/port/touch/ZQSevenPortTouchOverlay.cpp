@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "body/BodyServices.h"
 #include "core/ZQInput.h"
 #include "core/ZQVuzEnvironment.h"
 #include "engine/core/Statics.h"
@@ -16,6 +15,7 @@
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "port/frontend/ZQRecoveredUiTheme.h"
 #include "port/touch/ZQ484TouchProfile.h"
+#include "port/touch/ZQHaptics.h"
 #include "port/touch/ZQTouchModeConfig.h"
 #include "port/touch/ZQUnifiedTouchModeManager.h"
 
@@ -187,7 +187,7 @@ void ZQSevenPortTouchOverlay::EvaluateTripleTap() {
   joyTapCount = 0;
   ZQInput::SetVirtualKey(KeyCode::X, true);
   ragdollReleaseFrame = eng::Time::frameCount() + 2;
-  body_services::Haptic("ControlPressed");
+  ZQHaptics::ControlPressed(eng::ToInt(KeyCode::X));
 }
 
 void ZQSevenPortTouchOverlay::Update() {
@@ -211,7 +211,7 @@ void ZQSevenPortTouchOverlay::Update() {
       fingerToControl[t.fingerId] = i;
       ZQInput::BeginUiPointer(t.fingerId);
       ZQInput::SetVirtualKey(Controls[i].key, true);
-      body_services::Haptic("ControlPressed");
+      ZQHaptics::ControlPressed(Controls[i].key);
       break;
     }
   }

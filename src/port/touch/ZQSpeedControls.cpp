@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "body/BodyServices.h"
 #include "core/ZQInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UiText.h"
 #include "port/touch/ZQControlVisual.h"
+#include "port/touch/ZQHaptics.h"
 
 int ZQSpeedMenuToggle::SpeedNumber() {
   PlayerCamera* pc = PlayerCamera::main;
@@ -23,7 +23,7 @@ void ZQSpeedMenuToggle::Toggle() {
   expanded = !expanded;
   if (optionsPanel) optionsPanel->SetActive(expanded);
   if (visual) visual->SetSelected(expanded);
-  body_services::Haptic("Confirm");
+  ZQHaptics::Confirm();
 }
 
 void ZQSpeedMenuToggle::Collapse() {
@@ -79,7 +79,7 @@ void ZQSpeedTouchButton::Select() {
   PlayerCamera* pc = PlayerCamera::main;
   if (!pc) return;
   pc->SetTimeScale(speed, true, false);
-  body_services::Haptic("Confirm");
+  ZQHaptics::Confirm();
   if (owner) owner->Collapse();
 }
 

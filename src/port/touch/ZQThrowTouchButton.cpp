@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "body/Body.h"
-#include "body/BodyServices.h"
 #include "core/Locale.h"
 #include "core/ZQInput.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/UiText.h"
 #include "player/PlayerCamera.h"
 #include "port/touch/ZQControlVisual.h"
+#include "port/touch/ZQHaptics.h"
 
 namespace {
 bool HasDpi(float dpi) { return dpi > 0 && std::isfinite(dpi); }
@@ -95,8 +95,8 @@ void ZQThrowTouchButton::OnPointerDown(eng::ui::PointerEventData& e) {
   lastHapticStep = 0;
   ZQInput::BeginUiPointer(activePointerId);
   if (visual) visual->SetPressed(true);
-  body_services::Haptic("ControlPressed");
-  body_services::Haptic("ResetThrowCharge");
+  ZQHaptics::ControlPressed(eng::ToInt(eng::KeyCode::T));
+  ZQHaptics::ResetThrowCharge();
   EnsureGuide();
   if (guideObject) guideObject->SetActive(true);
   UpdateAim();
@@ -145,7 +145,7 @@ void ZQThrowTouchButton::UpdateAim() {
       int step = std::clamp(static_cast<int>(std::floor(4 * currentPower)) + 1, 1, 4);
       if (step > lastHapticStep) {
         lastHapticStep = step;
-        body_services::Haptic("ThrowCharge");
+        ZQHaptics::ThrowCharge(currentPower);
       }
     } else {
       pc->timeHeldThrow = 0;
@@ -192,10 +192,10 @@ void ZQThrowTouchButton::ReleaseThrow() {
         eng::Vector2 v = currentScreen - startScreen;
         if (v.sqrMagnitude() > 0.001f) SetBodyAim(pc, v / v.magnitude());
         body->ThrowItem(0.25f + 0.75f * currentPower);
-        body_services::Haptic("ThrowRelease");
+        ZQHaptics::ThrowRelease(currentPower);
       } else {
         body->DropItem(body->handSlot);
-        body_services::Haptic("UiTick");
+        ZQHaptics::UiTick();
       }
     }
     pc->timeHeldThrow = 0;
@@ -215,5 +215,5 @@ void ZQThrowTouchButton::FinishVisual() {
   currentPower = 0;
   if (visual) visual->SetPressed(false);
   if (guideObject) guideObject->SetActive(false);
-  body_services::Haptic("ResetThrowCharge");
+  ZQHaptics::ResetThrowCharge();
 }

@@ -1,12 +1,12 @@
 #include "port/touch/ZQTouchButton.h"
 
-#include "body/BodyServices.h"
 #include "core/ZQInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/UiEventSystem.h"
 #include "port/touch/ZQControlVisual.h"
+#include "port/touch/ZQHaptics.h"
 
 std::map<int, std::set<ZQTouchButton*>> ZQTouchButton::DpadGestures;
 std::vector<eng::ui::RaycastResult> ZQTouchButton::DragRaycasts;
@@ -37,7 +37,7 @@ bool ZQTouchButton::IsVerticalDpadKey(int k) {
 void ZQTouchButton::PressKey(bool haptic) {
   ZQInput::SetVirtualKey(key, true);
   if (visual) visual->SetPressed(true);
-  if (haptic) body_services::Haptic("ControlPressed");
+  if (haptic) ZQHaptics::ControlPressed(key);
 }
 
 void ZQTouchButton::ReleaseKey() {

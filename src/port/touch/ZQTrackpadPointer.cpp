@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "body/BodyServices.h"
 #include "core/KeyBinds.h"
 #include "core/ZQInput.h"
 #include "core/ZQInputDriver.h"
@@ -16,6 +15,7 @@
 #include "engine/sprite/Texture.h"
 #include "engine/ui/UiEventSystem.h"
 #include "minigames/MinigameBase.h"
+#include "port/touch/ZQHaptics.h"
 #include "port/touch/ZQMobileMinigameInput.h"
 #include "port/touch/ZQSevenPortTouchOverlay.h"
 #include "port/touch/ZQSpeedControls.h"
@@ -76,7 +76,7 @@ void ZQTrackpadPointer::ReleasePulse() {
 }
 
 void ZQTrackpadPointer::Pulse(int key) {
-  body_services::Haptic("UiTick");
+  ZQHaptics::UiTick();
   ReleasePulse();
   ZQInput::SetVirtualKey(key, true);
   pulseKey = key;
@@ -121,7 +121,7 @@ void ZQTrackpadPointer::BeginPrimary() {
       dragging = true;
       ReleasePulse();
       ZQInput::SetVirtualKey(kMouse0, true);
-      body_services::Haptic("UiTick");
+      ZQHaptics::UiTick();
     }
     ZQInputDriver::MarkTouchPointerUsed();
     return;  // one touch at a time
@@ -184,7 +184,7 @@ void ZQTrackpadPointer::HandleSecondFinger() {
     twoFingerLongPressKey = key ? key : eng::ToInt(eng::KeyCode::Mouse1);
     twoFingerLongPressActive = true;
     ZQInput::SetVirtualKey(twoFingerLongPressKey, true);
-    body_services::Haptic("ControlPressed");
+    ZQHaptics::ControlPressed(twoFingerLongPressKey);
   }
   if (Gone(t) || moved > DoubleTapDistancePx) {
     ReleaseTwoFinger();

@@ -15,6 +15,7 @@
 #include "port/touch/ZQEntryKeyButton.h"
 #include "port/touch/ZQEntryPauseView.h"
 #include "port/touch/ZQEntryPressVisual.h"
+#include "port/touch/ZQHaptics.h"
 #include "port/touch/ZQSpeedControls.h"
 #include "port/touch/ZQThrowTouchButton.h"
 #include "port/touch/ZQTouchModeConfig.h"
@@ -79,9 +80,12 @@ TEST_F(EntryControlsTest, ActionButtonsHoldTheirBindsAndOpenThePanels) {
   // Jump holds the bound key while the finger is down, wherever it slides.
   int jumpKey = KeyBinds::GetBind("jump");
   ASSERT_NE(jumpKey, 0);
+  ZQHaptics::LastPlayed.clear();
   in().BeginTouch(5, Centre(Entry("Jump")));
   step(2);
   EXPECT_TRUE(ZQInput::GetKey(jumpKey));
+  // The press buzzes as its key does: the jump's own cue.
+  EXPECT_EQ(ZQHaptics::LastPlayed.count(ZQHaptics::Cue::Jump), 1u);
   EXPECT_TRUE(Entry("Jump")->GetComponent<ZQEntryPressVisual>()->Pressed());
   in().MoveTouch(5, {960, 540});
   step(2);
@@ -169,8 +173,10 @@ TEST_F(EntryControlsTest, TheThrowButtonDropsOnATapAndThrowsAlongADrag) {
   Item* second = HoldNew("bandage");
   ASSERT_TRUE(body->HoldingItem(second));
   eng::Vector2 from = Centre(button);
+  ZQHaptics::LastPlayed.clear();
   in().BeginTouch(10, from);
   step();
+  EXPECT_EQ(ZQHaptics::LastPlayed.count(ZQHaptics::Cue::Throw), 1u);
   for (int i = 1; i <= 10; ++i) {
     in().MoveTouch(10, from + eng::Vector2{50.0f * i, 40.0f * i});
     step();
@@ -180,9 +186,11 @@ TEST_F(EntryControlsTest, TheThrowButtonDropsOnATapAndThrowsAlongADrag) {
   EXPECT_EQ(thrower->label->text(), "100%");
   EXPECT_NEAR(pc->timeHeldThrow, 0.5f, 1e-4);  // the game's throw line shows
   EXPECT_GT(body->targetLookPos.x, BodyPos().x);
+  EXPECT_EQ(ZQHaptics::LastPlayed.count(ZQHaptics::Cue::ThrowCharge), 1u);
   in().EndTouch(10);
   step();
   EXPECT_FALSE(body->HoldingItem(second));
+  EXPECT_EQ(ZQHaptics::LastPlayed.count(ZQHaptics::Cue::ThrowRelease), 1u);
   EXPECT_FLOAT_EQ(pc->timeHeldThrow, 0);
   step(20);
   eng::Vector3 p = second->transform().position();

@@ -8,6 +8,7 @@
 #include "core/ZQVuzEnvironment.h"
 #include "engine/input/KeyCode.h"
 #include "port/touch/TouchFixture.h"
+#include "port/touch/ZQHaptics.h"
 #include "port/touch/ZQPointerTouchShield.h"
 #include "port/touch/ZQSevenPortTouchOverlay.h"
 #include "port/touch/ZQTouchModeConfig.h"
@@ -23,10 +24,9 @@ eng::Vector2 Cursor() {
   eng::Vector3 m = ZQInput::mousePosition();
   return {m.x, m.y};
 }
-bool Heard(const char* cue) {
-  const auto& h = body_services::RecentHaptics();
-  return std::find(h.begin(), h.end(), cue) != h.end();
-}
+// Whether the cue played since the cues' clock was cleared (ClearHeard).
+bool Heard(ZQHaptics::Cue cue) { return ZQHaptics::LastPlayed.count(cue) > 0; }
+void ClearHeard() { ZQHaptics::LastPlayed.clear(); }
 
 class TrackpadTest : public TouchSceneTest {
  protected:
@@ -45,13 +45,13 @@ TEST_F(TrackpadTest, OnlyThePadRunsAndATapClicksWhereTheCursorIs) {
   EXPECT_TRUE(pad->enabled());
   EXPECT_FALSE(ZQMobileTouchMouse::instance->enabled());
   eng::Vector2 cursor = Cursor();
-  body_services::ClearRecent();
+  ClearHeard();
   in().BeginTouch(1, {1300, 700});
   step();
   in().EndTouch(1);
   step();
   EXPECT_TRUE(ZQInput::GetKey(KeyCode::Mouse0));  // for one frame
-  EXPECT_TRUE(Heard("UiTick"));
+  EXPECT_TRUE(Heard(ZQHaptics::Cue::UiTick));
   EXPECT_NEAR(Cursor().x, cursor.x, 0.01f);  // the click landed at the cursor, not at the finger
   EXPECT_NEAR(Cursor().y, cursor.y, 0.01f);
   step();
