@@ -13,6 +13,7 @@
 #include "engine/core/TextUtil.h"
 #include "mods/ZQBuiltinMods.h"
 #include "mods/ZQChangeSkinAdapter.h"
+#include "mods/ZQKestrelGeneticsNative.h"
 #include "mods/ZQLanguagePackAdapter.h"
 #include "mods/ZQModInstaller.h"
 #include "mods/ZQModManagerMenuEntry.h"
@@ -20,6 +21,7 @@
 #include "mods/ZQModRuntimeRequirements.h"
 #include "mods/ZQQoLMobileRuntime.h"
 #include "mods/ZQVDLibCompat.h"
+#include "mods/ZQVessrinVitalsNative.h"
 
 namespace fs = std::filesystem;
 
@@ -295,10 +297,16 @@ void ZQModManager::Remove(ZQInstalledMod* mod) {
 void RegisterModInstallers() {
   ZQLanguagePackAdapter::Hook();
   ZQVDLibCompat::Hook();
+  ZQKestrelGeneticsNative::Hook();
+  ZQVessrinVitalsNative::Hook();
   eng::Engine::AddInstaller(eng::InstallerPhase::BeforeFirstScene, "ZQModManager.Install",
                             [] { ZQModManager::Install(); });
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQQoLMobileRuntime.Install",
                             [] { ZQQoLMobileRuntime::Install(); });
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQModManagerMenuEntry.Install",
                             [] { ZQModManagerMenuEntry::Install(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQVessrinVitalsNative.Install",
+                            [] { ZQVessrinVitalsNative::Install(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQKestrelGeneticsNative.Install",
+                            [] { ZQKestrelGeneticsNative::Install(); });
 }
