@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "mods/ZQ701OptionalModCompatibility.h"
 #include "mods/ZQChangeSkinAdapter.h"
 
 FacialExpression::Expression FacialExpression::Choose(const Body& b, float vy) {
@@ -85,6 +86,7 @@ void FacialExpression::Update() {
   if (eyes) eyes->sprite = eye;
   // A skin pack shows its own pictures over the ones just chosen.
   ZQChangeSkinAdapter::ApplyAnimatedSprites(body, head, eyes);
+  ZQ701OptionalModCompatibility::ApplyAnimatedSprites(body, head, eyes);
   if (eyeLight) eyeLight->intensity = eyeLightLevel;
 }
 

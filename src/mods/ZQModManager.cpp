@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/TextUtil.h"
+#include "mods/ZQ701OptionalModCompatibility.h"
 #include "mods/ZQBuiltinMods.h"
 #include "mods/ZQChangeSkinAdapter.h"
 #include "mods/ZQKestrelGeneticsNative.h"
@@ -305,6 +306,8 @@ void RegisterModInstallers() {
                             [] { ZQQoLMobileRuntime::Install(); });
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQModManagerMenuEntry.Install",
                             [] { ZQModManagerMenuEntry::Install(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQ701OptionalModCompatibility.Boot",
+                            [] { ZQ701OptionalModCompatibility::Boot(); });
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQVessrinVitalsNative.Install",
                             [] { ZQVessrinVitalsNative::Install(); });
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQKestrelGeneticsNative.Install",

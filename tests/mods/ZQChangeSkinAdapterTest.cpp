@@ -14,6 +14,7 @@
 #include "engine/io/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "mods/ZQChangeSkinAdapter.h"
+#include "mods/ZQ701OptionalModCompatibility.h"
 #include "mods/ZQModManager.h"
 #include "player/PlayerCamera.h"
 #include "run/RunSettings.h"
@@ -214,6 +215,83 @@ TEST_F(ChangeSkinTest, OnlyThePlayersFaceAndAtMostEveryFifthOfASecond) {
   ASSERT_TRUE(otherFace && otherFace->head);
   EXPECT_EQ(otherFace->head->sprite->name.rfind("experimentHead", 0), 0u);
   EXPECT_NE(otherFace->head->sprite->texture->width(), 24);
+}
+
+}  // namespace
+
+namespace {
+
+class FolderSkinTest : public ChangeSkinTest {
+ protected:
+  fs::path root(int i = 0) const { return dataDir() / ZQ701OptionalModCompatibility::Roots()[size_t(i)]; }
+  ZQ701OptionalModCompatibility* Boot() {
+    ZQ701OptionalModCompatibility::Boot();
+    return ZQ701OptionalModCompatibility::instance;
+  }
+};
+
+// Only "experiment" sprites, only of exactly their size, from well-formed
+// small PNGs; a skin pack mod wins; a new selection puts the game's sprites back.
+TEST_F(FolderSkinTest, FolderSkinsReplaceOnlyMatchingExperimentSprites) {
+  const fs::path skin = root(0) / "Cinder";
+  WritePng(skin / "Body/experimentUpTorso.png", 13, 17);      // the torso's own size
+  WritePng(skin / "Body/experimentDownTorso.png", 13, 13);    // wrong size: refused
+  WriteFile(skin / "Head/experimentHead.png", "\x89PNG tiny");  // under 24 bytes: refused
+  WriteFile(skin / "Body/experimentThighF.png", std::string(40, 'x'));  // no PNG signature
+  WritePng(root(1) / "_hidden/Body/experimentUpTorso.png", 13, 17);
+  WritePng(root(1) / "Ash/Head/experimentHead.png", 12, 12);
+  SpawnPlayer();
+  auto* layer = Boot();
+  ASSERT_TRUE(layer);
+  ASSERT_EQ(layer->skins.size(), 2u) << "folders beginning with _ are no skins";
+  EXPECT_EQ(layer->selectedName, "Cinder") << "the first by full path";
+  EXPECT_EQ(ZQPrefs::GetString("ZQ701.SelectedSkin"), "Cinder");
+  eng::SpritePtr torso = LimbRenderer(1)->sprite, lower = LimbRenderer(2)->sprite, thigh = LimbRenderer(9)->sprite;
+  step(10);
+  EXPECT_EQ(LimbRenderer(1)->sprite->texture->width(), 13);
+  EXPECT_NE(LimbRenderer(1)->sprite, torso);
+  EXPECT_EQ(LimbRenderer(1)->sprite->name, "experimentUpTorso");
+  EXPECT_EQ(LimbRenderer(2)->sprite, lower) << "a picture of another size";
+  EXPECT_EQ(LimbRenderer(9)->sprite, thigh) << "no PNG signature";
+  auto* face = body->limbs[0]->GetComponent<FacialExpression>();
+  auto gameHead = [&] {
+    const auto& h = face->head->sprite;
+    return h == face->defaultHead || h == face->defaultHeadMouth || h == face->defaultHeadMouthHalf;
+  };
+  EXPECT_TRUE(gameHead()) << "too short a file";
+  // Applying again changes nothing; a folder-skin picture is unknown to the skin pack layer.
+  EXPECT_EQ(layer->ApplySkinRenderer(LimbRenderer(1)), 0);
+  EXPECT_EQ(ZQChangeSkinAdapter::OriginalSprite(LimbRenderer(1)->sprite), LimbRenderer(1)->sprite);
+  // Another sprite name is never touched, even with a picture of its size.
+  eng::SpritePtr own = eng::Sprite::Solid(13, 17, eng::Color::white());
+  own->name = "zazavUpTorso";
+  LimbRenderer(1)->sprite = own;
+  EXPECT_EQ(layer->ApplySkinRenderer(LimbRenderer(1)), 0);
+  LimbRenderer(1)->sprite = torso;
+
+  // The next skin: the torso goes back to the game's, the face takes Ash's head.
+  layer->SelectNextSkin();
+  EXPECT_EQ(layer->selectedName, "Ash");
+  step(10);
+  EXPECT_EQ(LimbRenderer(1)->sprite, torso);
+  EXPECT_FALSE(gameHead());
+  EXPECT_EQ(face->head->sprite->texture->width(), 12);
+  // The selection is kept for the next start.
+  EXPECT_EQ(ZQPrefs::GetString("ZQ701.SelectedSkin"), "Ash");
+
+  // A skin pack mod wins: the folder layer stands aside.
+  const fs::path dir = mods() / "pack";
+  WritePng(dir / "Head/experimentHead.png", 20, 20);
+  ZQModManager::Install();
+  step(10);
+  EXPECT_TRUE(ZQChangeSkinAdapter::IsActive());
+  EXPECT_EQ(face->head->sprite->texture->width(), 20);
+  // The button: a quarter of the width, at most 180, centred, at the top.
+  const eng::Rect r = ZQ701OptionalModCompatibility::ButtonRect({1280, 720});
+  EXPECT_FLOAT_EQ(r.width, 180);
+  EXPECT_FLOAT_EQ(r.x, 550);
+  EXPECT_FLOAT_EQ(ZQ701OptionalModCompatibility::ButtonRect({400, 300}).width, 100);
+  EXPECT_FLOAT_EQ(ZQ701OptionalModCompatibility::ButtonRect({20, 300}).x, 8);
 }
 
 }  // namespace
