@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "additions/ZQBuilderDummy.h"
 #include "additions/ZQBuilderMode.h"
 #include "additions/ZQMetalPipeBootstrap.h"
 #include "additions/ZQMetalPipeItem.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "items/InventorySlot.h"
 #include "items/ItemsFixture.h"
+#include "multiplayer/sync/ZQMultiplayerExtensions.h"
 
 namespace {
 
@@ -177,6 +179,29 @@ TEST_F(MetalPipeTest, TheSwingStrikesTheFirstBodyUnlessSomethingSolidStandsBetwe
   pipe->lastVolume = 0;
   pipe->PerformAttack(body);
   EXPECT_FLOAT_EQ(pipe->lastVolume, 0) << "still cooling down";
+}
+
+// A dummy in front of a body takes the blow in its place.
+TEST_F(MetalPipeTest, ADummyInFrontOfABodyIsStruckInstead) {
+  ZQBuilderMode::Install();
+  ZQBuilderDummy::Install();
+  Pipe* pipe = HeldPipe();
+  const eng::Vector3 torso = body->limb(1)->transform().position();
+  ZQMultiplayerExtensions::services().spawnFromNetwork(ZQBuilderDummy::StaticKey, torso.x + 1.6f, torso.y - 0.6f, 0, "p1");
+  ZQBuilderDummy* dummy = nullptr;
+  for (ZQBuilderDummy* d : eng::Engine::FindObjectsOfType<ZQBuilderDummy>())
+    if (d->NetworkId() == "p1") dummy = d;
+  ASSERT_TRUE(dummy);
+  Body* behind = OtherBodyAt(torso.x + 3.8f);
+  eng::Physics2D::SyncTransforms();
+  AimAt(torso.x + 5, torso.y);
+  float d = 0;
+  ASSERT_EQ(Pipe::FindFirstDummy({torso.x, torso.y}, {1, 0}, Pipe::Reach, d), dummy);
+  pipe->PerformAttack(body);
+  EXPECT_EQ(pipe->lastTarget, 2);
+  EXPECT_FLOAT_EQ(pipe->lastVolume, 0.86f);
+  EXPECT_EQ(dummy->aiState, ZQBuilderDummy::AiState::Ragdoll);
+  EXPECT_TRUE(behind->standing);
 }
 
 }  // namespace
