@@ -3,6 +3,7 @@
 #include "additions/ZQAchievements.h"
 #include "additions/ZQBuilderDummy.h"
 #include "additions/ZQBuilderMode.h"
+#include "additions/ZQMetalPipeBootstrap.h"
 #include "additions/ZQMetalPipeItem.h"
 #include "additions/ZQSelfDestructController.h"
 #include "additions/ZQSevenAddedElementRuntime.h"
@@ -21,6 +22,7 @@ void RegisterAdditionsInstallers() {
   Engine::AddInstaller(InstallerPhase::Registration, "ZQBuilderMode.Register", [] {
     ZQBuilderMode::Install();
     ZQTealmarkBootstrap::Install();
+    ZQMetalPipeBootstrap::Install();
   });
   // The training dummy and its placement reach the extension layer's routers.
   Engine::AddInstaller(InstallerPhase::BeforeFirstScene, "ZQBuilderDummy.Install", [] {

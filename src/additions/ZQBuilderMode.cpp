@@ -7,6 +7,7 @@
 #include "additions/ZQBuilderBlockPainter.h"
 #include "additions/ZQBuilderDummy.h"
 #include "additions/ZQBuilderPlaced.h"
+#include "additions/ZQMetalPipeBootstrap.h"
 #include "additions/ZQSevenAddedElements.h"
 #include "additions/ZQTealmarkBootstrap.h"
 #include "body/Body.h"
@@ -446,8 +447,7 @@ void ZQBuilderMode::UseEntry(const Entry* entry) {
     return;
   }
   if (eng::EqualsIgnoreCase(entry->Key, "metalpipe")) {
-    eng::GameObject* go = Utils::Create(eng::ToLower(entry->Key), beside.x, beside.y);
-    intoSlot(go ? go->GetComponent<Item>() : nullptr);
+    intoSlot(ZQMetalPipeBootstrap::SpawnMetalPipe(beside));
     return;
   }
   if (entry->Prefab.empty()) return;

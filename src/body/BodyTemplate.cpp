@@ -337,6 +337,11 @@ void BodyTemplate::BuildRagdoll(const BodyTemplate& t, const std::array<Limb*, 1
     if (made[i]->rb) made[i]->rb->SetSimulated(false);
 }
 
+std::string BodyTemplate::SpriteNamePrefix(int charType) {
+  static const char* const kPrefixes[] = {"experiment", "zazav", "dune"};
+  return kPrefixes[std::clamp(charType, 0, 2)];
+}
+
 void BodyTemplate::BuildPictures(const BodyTemplate& t, int charType, const std::array<Limb*, 15>& made) {
   const CharacterTraits& c = t.characters[static_cast<size_t>(std::clamp(charType, 0, 2))];
   const float ppu = t.picturePixelsPerUnit;
@@ -374,6 +379,7 @@ void BodyTemplate::BuildPictures(const BodyTemplate& t, int charType, const std:
     tex->name = "limb " + row.name;
     auto* sr = made[i]->gameObject()->AddComponent<eng::SpriteRenderer>();
     sr->sprite = eng::Sprite::Create(tex, eng::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), {0.5f, 0.5f}, ppu);
+    sr->sprite->name = SpriteNamePrefix(charType) + row.name;
     const int order = back ? (row.isArm ? 1101 : 1102) : (row.isArm ? 1110 : row.isLegLimb ? 1108 : 1105);
     sr->sortingOrder = order;
   }

@@ -81,6 +81,9 @@ class BodyTemplate {
   static void BuildStandingBody(const BodyTemplate& t, eng::GameObject* root, const std::array<Limb*, 15>& limbs);
   // A sprite renderer with its pixel-art picture on every limb.
   static void BuildPictures(const BodyTemplate& t, int charType, const std::array<Limb*, 15>& limbs);
+  // The first word of a character's sprite names ("experiment", "zazav", "dune"):
+  // a limb's sprite is this plus the limb's name ("experimentUpTorso").
+  static std::string SpriteNamePrefix(int charType);
   // Applies the movement base values to a body.
   void ApplyMovement(Body& body) const;
 

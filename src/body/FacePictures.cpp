@@ -28,7 +28,7 @@ eng::Color ColourOf(char c, const Palette& p) {
   }
 }
 
-eng::SpritePtr FromRows(const std::vector<std::string>& rows, const Palette& p, float ppu, const char* name) {
+eng::SpritePtr FromRows(const std::vector<std::string>& rows, const Palette& p, float ppu, const std::string& name) {
   auto tex = eng::Texture::Create(kSize, kSize);
   tex->filterMode = eng::FilterMode::Point;
   tex->name = name;
@@ -85,34 +85,37 @@ std::vector<std::string> EyeRows(std::vector<std::string> patch, bool back) {
 
 }  // namespace
 
-Set Make(eng::Color body, eng::Color shade, eng::Color outline, float ppu) {
+Set Make(eng::Color body, eng::Color shade, eng::Color outline, float ppu, const std::string& namePrefix) {
+  const std::string& n = namePrefix;
+  static const char* const kExpressionNames[] = {"Neutral", "HalfClosed", "Closed", "Scared",
+                                                 "Panic",   "Crying",     "Happy",  "Focused"};
   const Palette p{body, shade, outline};
   Set s;
-  s.defaultHead = FromRows(Head({"kkk."}), p, ppu, "head");
-  s.defaultHeadMouth = FromRows(Head({".kkk", ".mmk", ".kk."}), p, ppu, "head mouth");
-  s.defaultHeadMouthHalf = FromRows(Head({".kkk", "..mk"}), p, ppu, "head mouth half");
+  s.defaultHead = FromRows(Head({"kkk."}), p, ppu, n + "Head");
+  s.defaultHeadMouth = FromRows(Head({".kkk", ".mmk", ".kk."}), p, ppu, n + "HeadMouth");
+  s.defaultHeadMouthHalf = FromRows(Head({".kkk", "..mk"}), p, ppu, n + "HeadMouthHalf");
   const std::vector<std::vector<std::string>> torn = {{"r.rr", "rrr.", ".rrr", "rr.r"}, {"..rr", ".rrr", "rrr.", "rr.."}};
   for (size_t i = 0; i < torn.size(); ++i) {
     auto fresh = Head({".kkk", ".mmk"});
     Stamp(fresh, 5, 4, torn[i]);
-    s.disfiguredHead.push_back(FromRows(fresh, p, ppu, "head torn"));
+    s.disfiguredHead.push_back(FromRows(fresh, p, ppu, n + "HeadTorn" + std::to_string(i)));
     auto healed = torn[i];
     for (auto& row : healed)
       for (char& c : row)
         if (c == 'r') c = 'p';
     auto scar = Head({".kkk", ".mmk"});
     Stamp(scar, 5, 4, healed);
-    s.disfiguredHeadHeal.push_back(FromRows(scar, p, ppu, "head torn healed"));
+    s.disfiguredHeadHeal.push_back(FromRows(scar, p, ppu, n + "HeadTornHealed" + std::to_string(i)));
   }
   for (size_t i = 0; i < kEyes.size(); ++i) {
-    s.eyesFront[i] = FromRows(EyeRows(kEyes[i], false), p, ppu, "eyes");
-    s.eyesBack[i] = FromRows(EyeRows(kEyes[i], true), p, ppu, "eyes back");
+    s.eyesFront[i] = FromRows(EyeRows(kEyes[i], false), p, ppu, n + "Eyes" + kExpressionNames[i]);
+    s.eyesBack[i] = FromRows(EyeRows(kEyes[i], true), p, ppu, n + "Eyes" + kExpressionNames[i] + "Back");
   }
-  s.eyesGone = FromRows(EyeRows({"....", "..rr", "..rm", "...r"}, false), p, ppu, "eyes gone");
-  s.eyesGoneHealed = FromRows(EyeRows({"....", "..ks", "..sk", "...."}, false), p, ppu, "eyes gone healed");
+  s.eyesGone = FromRows(EyeRows({"....", "..rr", "..rm", "...r"}, false), p, ppu, n + "EyesGone");
+  s.eyesGoneHealed = FromRows(EyeRows({"....", "..ks", "..sk", "...."}, false), p, ppu, n + "EyesGoneHealed");
   std::vector<std::string> bleed(kSize, std::string(kSize, '.'));
   Stamp(bleed, 10, 6, {"r.", "r.", "rr", ".r"});
-  s.nosebleed = FromRows(bleed, p, ppu, "nosebleed");
+  s.nosebleed = FromRows(bleed, p, ppu, n + "Nosebleed");
   return s;
 }
 

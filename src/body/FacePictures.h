@@ -3,6 +3,7 @@
 // torn-face variants, and the eyes of each expression looking ahead and back.
 // Heads face right; the limb's renderer mirrors them with the body.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -21,6 +22,8 @@ struct Set {
 };
 
 // The pictures for one character's colours, at `ppu` pixels per world unit.
-Set Make(eng::Color body, eng::Color shade, eng::Color outline, float ppu);
+// Their sprite names begin with `namePrefix` ("experimentHead", "experimentEyesScared",
+// …): skin packs match their PNGs by these names.
+Set Make(eng::Color body, eng::Color shade, eng::Color outline, float ppu, const std::string& namePrefix = "experiment");
 
 }  // namespace face_pictures

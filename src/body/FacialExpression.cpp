@@ -12,6 +12,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "mods/ZQ701OptionalModCompatibility.h"
+#include "mods/ZQChangeSkinAdapter.h"
 
 FacialExpression::Expression FacialExpression::Choose(const Body& b, float vy) {
   const float happy = b.totalHappiness();
@@ -80,9 +82,11 @@ void FacialExpression::Update() {
       nosebleedSprite->color = {1, 1, 1, a};
     }
   }
-  // Skin packs replace these once the body's sprite swap exists.
   if (head && headSprite) head->sprite = headSprite;
   if (eyes) eyes->sprite = eye;
+  // A skin pack shows its own pictures over the ones just chosen.
+  ZQChangeSkinAdapter::ApplyAnimatedSprites(body, head, eyes);
+  ZQ701OptionalModCompatibility::ApplyAnimatedSprites(body, head, eyes);
   if (eyeLight) eyeLight->intensity = eyeLightLevel;
 }
 
@@ -91,7 +95,7 @@ FacialExpression* FacialExpression::AddTo(Body* body, eng::GameObject* headLimb,
   const BodyTemplate& t = BodyTemplate::Get();
   const CharacterTraits& c = t.characters[size_t(std::clamp(charType, 0, 2))];
   const float ppu = float(face_pictures::kSize) / 0.5f;  // the head limb is half a unit across
-  const face_pictures::Set pics = face_pictures::Make(c.body, c.shade, c.outline, ppu);
+  const face_pictures::Set pics = face_pictures::Make(c.body, c.shade, c.outline, ppu, BodyTemplate::SpriteNamePrefix(charType));
   auto* headRenderer = headLimb->GetComponent<eng::SpriteRenderer>();
   const int order = headRenderer ? headRenderer->sortingOrder : 1105;
   auto* eyeObj = eng::GameObject::Create("Eyes", headLimb);

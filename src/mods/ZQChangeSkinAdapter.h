@@ -1,20 +1,33 @@
 #pragma once
-// Skin packs: finds a mod's skin folder and keeps the choice of the skin mod.
-// Replacing the player's sprites from the chosen folder belongs with the
-// player's body; until it exists there is nothing to replace.
+// Skin packs: a mod whose folder tree holds part folders ("Body", "Head",
+// "Wings", "Tail") of PNG files. While the chosen skin mod is on, every sprite
+// of the player's body whose name equals a PNG's base name is shown with that
+// PNG instead, re-applied every 0.2 s (the game changes body sprites itself)
+// and every frame on the face through `ApplyAnimatedSprites`.
 #include <string>
 
 #include "engine/sprite/Sprite.h"
 
+class Body;
 struct ZQInstalledMod;
+namespace eng {
+class GameObject;
+class SpriteRenderer;
+}
 
 class ZQChangeSkinAdapter {
  public:
+  static constexpr float kTickSeconds = 0.2f;
+
   static bool IsPart(const std::string& folderName);
   // The skin folder inside a mod folder, or "" when it has none.
   static std::string ResolveSkinPath(const std::string& folder);
   static void Configure(const ZQInstalledMod* mod, bool enabled);
-  static void Tick() {}
+  // Every frame (the mod manager): re-skins the player's body at most every 0.2 s.
+  static void Tick();
+  // The face hook: called by the face visuals right after they set the head
+  // and eye sprites.
+  static void ApplyAnimatedSprites(Body* owner, eng::SpriteRenderer* head, eng::SpriteRenderer* eyes);
   static bool IsActive();
   static const std::string& ActiveSkinName();
   // The skin folder while active, else "".
@@ -23,6 +36,8 @@ class ZQChangeSkinAdapter {
   // sprite it replaced; any other sprite (and none) comes back unchanged.
   // Remote-player puppets start from these, not from the local skin.
   static eng::SpritePtr OriginalSprite(const eng::SpritePtr& sprite);
-  // Called where a replacement is made (the body's sprite swap).
-  static void RecordReplacement(const eng::SpritePtr& replacement, eng::SpritePtr original);
+  // Every sprite renderer below `root`, inactive ones included.
+  static void ApplyToBody(eng::GameObject* root);
+  // One renderer; true when it now shows a replacement.
+  static bool ApplyToRenderer(eng::SpriteRenderer* renderer);
 };

@@ -11,8 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/TextUtil.h"
+#include "mods/ZQ701OptionalModCompatibility.h"
 #include "mods/ZQBuiltinMods.h"
 #include "mods/ZQChangeSkinAdapter.h"
+#include "mods/ZQKestrelGeneticsNative.h"
 #include "mods/ZQLanguagePackAdapter.h"
 #include "mods/ZQModInstaller.h"
 #include "mods/ZQModManagerMenuEntry.h"
@@ -20,6 +22,7 @@
 #include "mods/ZQModRuntimeRequirements.h"
 #include "mods/ZQQoLMobileRuntime.h"
 #include "mods/ZQVDLibCompat.h"
+#include "mods/ZQVessrinVitalsNative.h"
 
 namespace fs = std::filesystem;
 
@@ -301,10 +304,18 @@ void ZQModManager::Remove(ZQInstalledMod* mod) {
 void RegisterModInstallers() {
   ZQLanguagePackAdapter::Hook();
   ZQVDLibCompat::Hook();
+  ZQKestrelGeneticsNative::Hook();
+  ZQVessrinVitalsNative::Hook();
   eng::Engine::AddInstaller(eng::InstallerPhase::BeforeFirstScene, "ZQModManager.Install",
                             [] { ZQModManager::Install(); });
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQQoLMobileRuntime.Install",
                             [] { ZQQoLMobileRuntime::Install(); });
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQModManagerMenuEntry.Install",
                             [] { ZQModManagerMenuEntry::Install(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQ701OptionalModCompatibility.Boot",
+                            [] { ZQ701OptionalModCompatibility::Boot(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQVessrinVitalsNative.Install",
+                            [] { ZQVessrinVitalsNative::Install(); });
+  eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQKestrelGeneticsNative.Install",
+                            [] { ZQKestrelGeneticsNative::Install(); });
 }

@@ -17,6 +17,7 @@
 #include "engine/sprite/Texture.h"
 #include "items/Item.h"
 #include "items/ItemInfo.h"
+#include "items/ItemPictures.h"
 #include "substances/Liquids.h"
 #include "substances/Recipe.h"
 #include "substances/Recipes.h"
@@ -160,6 +161,8 @@ void ZQVDLibCompat::ApplySprite(eng::GameObject* object, const ZQCustomItemDefin
   auto* sr = object->GetComponent<eng::SpriteRenderer>();
   if (!sr) sr = object->GetComponentInChildren<eng::SpriteRenderer>(true);
   if (!sr) return;
+  // An item with a picture of its own in the item pictures shows it until a sprite file replaces it.
+  if (ItemPictures::HasEntry(def->id)) sr->sprite = ItemPictures::Get(def->id);
   float ppu = sr->sprite ? sr->sprite->pixelsPerUnit : 32.0f;
   ppu /= std::max(def->spriteScale, 0.05f);
   const std::string source = !def->resourcePath.empty() ? "res:" + def->resourcePath : def->spritePath;
@@ -178,7 +181,8 @@ void ZQVDLibCompat::ApplySprite(eng::GameObject* object, const ZQCustomItemDefin
   }
   eng::TexturePtr tex;
   if (!def->resourcePath.empty())
-    if (auto res = eng::Files::SafeJoin(eng::Files::AssetsDir(), def->resourcePath)) tex = eng::Texture::LoadFile(*res);
+    if (auto res = eng::Files::SafeJoin(eng::Files::AssetsDir(), def->resourcePath); res && eng::Files::Exists(*res))
+      tex = eng::Texture::LoadFile(*res);
   if (!tex && !def->spritePath.empty()) {
     if (!file) file = eng::Files::SafeJoin(eng::Files::DataDir(), def->spritePath);
     if (file) tex = eng::Texture::LoadFile(*file);

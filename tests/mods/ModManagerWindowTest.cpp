@@ -8,6 +8,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "mods/ZQBuiltinMods.h"
+#include "mods/ZQKestrelGeneticsNative.h"
 #include "mods/ZQModManager.h"
 #include "mods/ZQModManagerMenuEntry.h"
 #include "mods/ZQModManagerUI.h"
@@ -184,6 +186,26 @@ TEST_F(ModManagerWindowTest, ADragOverTwelvePixelsScrollsAndHoldsBackTapsForAMom
   in.EndTouch(3);
   step(1);
   EXPECT_EQ(ui->scrollFinger, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The genetics mod's card shows the chosen species and steps to the next one.
+TEST_F(ModManagerWindowTest, TheGeneticsCardShowsItsSpeciesAndTheNextButtonChangesIt) {
+  ASSERT_TRUE(Click("MODS"));
+  EXPECT_EQ(Button("Next species"), nullptr) << "only while the mod is on";
+  ZQInstalledMod* mod = Find(ZQBuiltinMods::KestrelGeneticsId);
+  ASSERT_TRUE(mod);
+  ZQModManager::Instance->SetEnabled(mod, true);
+  step(2);
+  const auto& list = ZQKestrelGeneticsNative::Species();
+  EXPECT_TRUE(HasLabel("Selected species: " + list[0]));
+  ASSERT_TRUE(Click("Next species"));
+  EXPECT_EQ(ZQKestrelGeneticsNative::SelectedSpecies(), list[1]);
+  step(2);
+  EXPECT_TRUE(HasLabel("Selected species: " + list[1]));
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/Image.h"
+#include "mods/ZQInstalledMod.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/core/Time.h"
@@ -43,9 +47,20 @@ class RemotePlayerVisual : public test::EngineTest {
 TEST_F(RemotePlayerVisual, PuppetsShowTheOriginalSprites) {
   auto* head = parts[0].object()->GetComponent<eng::SpriteRenderer>();
   eng::SpritePtr original = head->sprite;
-  eng::SpritePtr skinned = eng::Sprite::Solid(10, 20, eng::Color::red());
-  ZQChangeSkinAdapter::RecordReplacement(skinned, original);
-  head->sprite = skinned;
+  const auto pack = eng::Files::DataDir() / "ZQMods" / "pack";
+  std::filesystem::create_directories(pack / "Head");
+  eng::Image red;
+  red.width = red.height = 4;
+  red.rgba.assign(64, 255);
+  ASSERT_TRUE(red.WritePng(pack / "Head" / "HeadSprite.png"));
+  ZQInstalledMod mod;
+  mod.id = "pack";
+  mod.path = pack.string();
+  ZQChangeSkinAdapter::Configure(&mod, true);
+  ZQChangeSkinAdapter::Tick();  // reads the pack
+  ZQChangeSkinAdapter::ApplyToBody(body);
+  eng::SpritePtr skinned = head->sprite;
+  ASSERT_NE(skinned, original);
   EXPECT_EQ(ZQChangeSkinAdapter::OriginalSprite(skinned), original);
   EXPECT_EQ(ZQChangeSkinAdapter::OriginalSprite(original), original);
   EXPECT_EQ(ZQChangeSkinAdapter::OriginalSprite(nullptr), nullptr);
