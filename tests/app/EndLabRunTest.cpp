@@ -24,4 +24,33 @@ TEST(EndLabRunTest, TheEscapeFromTheEndLabReachesTheCargoSurgery) {
     EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
 
+// Under the sanitizers the run's timing differs and the operation's later strokes miss
+// their marks, so the whole way out is played by the ordinary build only.
+#if defined(__SANITIZE_ADDRESS__)
+#define VESSRIN_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESSRIN_SANITIZED 1
+#endif
+#endif
+
+TEST(EndLabRunTest, TheEscapeFromTheEndLabPassesTheSurgeryToTheEscapeEnding) {
+#ifdef VESSRIN_SANITIZED
+  GTEST_SKIP() << "played by the ordinary build";
+#endif
+  const apptest::ScriptedRun run = apptest::PlayScript("end-lab-escape", "end-lab-escape.txt", "end-lab", 12000);
+  const std::filesystem::path& out = run.dir;
+  const std::string& log = run.log;
+  ASSERT_TRUE(run.exited());
+  EXPECT_EQ(run.status(), 0) << log << run.out;
+  EXPECT_EQ(log.find("FAIL"), std::string::npos) << log;
+  for (const char* line : {"ok: layer 11", "ok: lab escape == 1", "ok: lab surgery == 1", "ok: minigame CargoMinigame",
+                           "ok: body hasCargo == 0", "ok: limb DownTorso muscleHealth > 99", "ok: panel end open",
+                           "ok: pref didescape == 1"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  for (const char* shot : {"endlab-02-scientist-shot.png", "endlab-04-anaesthetic.png", "endlab-05-cargo-surgery.png",
+                           "endlab-07-healed.png", "endlab-10-end-screen.png"})
+    EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
+}
+
 }  // namespace

@@ -55,7 +55,11 @@ bool IsHostCommandWord(const std::string& w) {
   return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* k) { return w == k; });
 }
 
+// The developer console is open and takes the keyboard.
+bool ConsoleTyping() { return ConsoleScript::instance && ConsoleScript::instance->active; }
+
 // The console of the scene, with its command list filled.
+
 ConsoleScript* SceneConsole() {
   ConsoleScript* c = ConsoleScript::instance;
   if (!c) {
@@ -226,7 +230,11 @@ void ZQCommandChatOverlay::Update() {
   const float target = open ? 1.0f : 0.0f;
   panelProgress = std::abs(target - panelProgress) <= step ? target
                                                            : panelProgress + (target > panelProgress ? step : -step);
-  if (!open) {
+  if (ConsoleTyping()) {
+    // One text field takes the typing: the developer console's line and its Return
+    // are its own, and the chat taking them too would run a command twice.
+    open = false;
+  } else if (!open) {
     if (ZQInput::GetKeyDown(eng::KeyCode::Return) || ZQInput::GetKeyDown(eng::KeyCode::KeypadEnter)) OpenChat("");
     else if (eng::Input::inputString() == "/") OpenChat("/");
   } else if (ZQInput::GetKeyDown(eng::KeyCode::Escape)) {
@@ -443,7 +451,7 @@ void ZQCommandChatOverlay::DrawPanel() {
   if (ev && ev->type == eng::EventType::KeyDown &&
       (ev->keyCode == static_cast<int>(eng::KeyCode::Return) ||
        ev->keyCode == static_cast<int>(eng::KeyCode::KeypadEnter)) &&
-      GUI::GetNameOfFocusedControl() == "ZQChatInput") {
+      GUI::GetNameOfFocusedControl() == "ZQChatInput" && !ConsoleTyping()) {
     eng::Event::current()->Use();
     Submit();
   }

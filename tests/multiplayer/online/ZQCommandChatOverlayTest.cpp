@@ -3,6 +3,7 @@
 // the panel opened and closed by keys, and the touches it keeps from the game.
 #include <gtest/gtest.h>
 
+#include "core/ConsoleScript.h"
 #include "core/ZQGameplayUiInputGuard.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GuiSystem.h"
@@ -160,6 +161,29 @@ TEST_F(ChatOverlay, KeysOpenThePanelAndItKeepsTouchesFromTheGame) {
   EXPECT_FALSE(chat->open);
   EXPECT_TRUE(chat->bubbles.empty());
   EXPECT_FALSE(Chat::ShouldBlockScreenPoint(onTab));
+}
+
+// While the developer console is open its line and its Return are its own: the chat
+// neither opens on them nor stays open beside it (a command typed there ran twice).
+TEST_F(ChatOverlay, TheOpenDeveloperConsoleKeepsTheKeyboardFromTheChat) {
+  auto* console = eng::GameObject::Create("Console")->AddComponent<ConsoleScript>();
+  ASSERT_EQ(ConsoleScript::instance, console);
+  step();  // the console starts closed
+  auto press = [&](eng::KeyCode k) {
+    eng::InputSystem::current().PressKey(k);
+    step();
+    eng::InputSystem::current().ReleaseKey(k);
+  };
+  console->active = true;
+  press(eng::KeyCode::Return);
+  EXPECT_FALSE(chat->open);
+  console->active = false;
+  press(eng::KeyCode::Return);
+  EXPECT_TRUE(chat->open);
+  console->active = true;  // the console opened over the chat
+  step();
+  EXPECT_FALSE(chat->open);
+  console->active = false;
 }
 
 }  // namespace
