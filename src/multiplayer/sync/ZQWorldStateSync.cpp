@@ -106,7 +106,10 @@ bool ZQWorldStateSync::IsAdventureGameplay() {
 
 bool ZQWorldStateSync::WorldReady() {
   WorldGeneration* w = WorldGeneration::world;
-  return IsAdventureGameplay() && w && w->worldExists() && !w->generatingWorld;
+  // A layer fading out for its successor is as good as gone: announcing it would
+  // fetch the next layer's grid for the old one, and changes for the next layer
+  // wait until it stands.
+  return IsAdventureGameplay() && w && w->worldExists() && !w->generatingWorld && !w->doingRegen;
 }
 
 void ZQWorldStateSync::ClearTables() {
@@ -287,9 +290,10 @@ void ZQWorldStateSync::SendSnapshotToPlayerInternal(int32_t player, int32_t clie
   ZQWorldStateSync* s = EnsureInstance();
   if (!s) return;
   // A client announces once when its world becomes ready and once when its body
-  // is found; the same report while its transfer runs would send the grid twice.
+  // is found or its layer is done; a report for the same layer while its transfer
+  // runs would send the grid twice: the transfer's end check answers it.
   auto it = s->runningTransfers.find(player);
-  if (it != s->runningTransfers.end() && it->second == std::make_pair(clientLayer, clientHash)) return;
+  if (it != s->runningTransfers.end() && it->second.first == clientLayer) return;
   s->StartRoutine(s->SendTerrainAndEntitySnapshot(player, clientLayer, clientHash, false));
 }
 

@@ -93,9 +93,10 @@ TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
   ASSERT_TRUE(W::IsAdventureGameplay());
 
   // A joiner with a blank grid gets every tile, then the hash taken before the
-  // first; the same report again while that transfer runs adds nothing.
+  // first; another report for the same layer while that transfer runs adds nothing.
   c.SendText("WORLDREADY|3|0000000000000000");
   c.SendText("WORLDREADY|3|0000000000000000");
+  c.SendText("WORLDREADY|3|00000000000000A1");
   Received got;
   ASSERT_TRUE(Pump([&] {
     for (const auto& t : c.Texts()) got.Take(t);
@@ -323,9 +324,19 @@ TEST_F(WorldSync, AClientTakesTheAuthoritysGridAndAsksAgainWhenItStillDiffers) {
   EXPECT_TRUE(TextsWith(host, "WRESYNC").empty());
   EXPECT_EQ(w->worldBlocks, kept);
 
+  // While its layer fades out for the next one the client announces nothing and
+  // keeps what arrives for the new layer.
+  host.frames.clear();
+  w->doingRegen = true;
+  host.SendText("WB|20|20|5");
+  Settle({&host}, 20);
+  EXPECT_TRUE(TextsWith(host, "WORLDREADY").empty());
+  EXPECT_NE(w->Cell(20, 20), 5);
   // Its next layer is announced with its hash, and the authority's grid of that
   // layer, sent whole, leaves both hashes equal.
   w->biomeDepth = 3;
+  w->doingRegen = false;
+  ASSERT_TRUE(Pump([&] { return w->Cell(20, 20) == 5; }, {&host}));
   ASSERT_TRUE(Pump([&] { return !TextsWith(host, "WORLDREADY|3|").empty(); }, {&host}));
   for (auto& v : grid) v = 2;
   w->worldBlocks.swap(grid);
