@@ -493,8 +493,9 @@ void ZQWorldStateSync::TryAnnounceWorldReady() {
   if (!wantReadyAnnouncement || !WorldReady() || !RunningRuntime() || Authority() || !w) return;
   // Before the welcome the text would go nowhere; the wish waits for it.
   if (Runtime()->IsConnecting()) return;
-  Runtime()->SendExtensionToServer("WORLDREADY|" + std::to_string(w->biomeDepth) + "|" +
-                                   HashText(ComputeTerrainHash(*w)));
+  const std::string hash = HashText(ComputeTerrainHash(*w));
+  eng::Log::Info("World sync: announcing layer " + std::to_string(w->biomeDepth) + " (" + hash + ")");
+  Runtime()->SendExtensionToServer("WORLDREADY|" + std::to_string(w->biomeDepth) + "|" + hash);
   wantReadyAnnouncement = false;
   lastAnnouncedBiome = w->biomeDepth;
 }
