@@ -106,11 +106,17 @@ bool ZQWorldStateSync::IsAdventureGameplay() {
 
 bool ZQWorldStateSync::WorldReady() {
   WorldGeneration* w = WorldGeneration::world;
-  return IsAdventureGameplay() && w && w->worldExists() && !w->generatingWorld;
+  // A layer fading out for its successor is as good as gone: announcing it would
+  // fetch the next layer's grid for the old one, and changes for the next layer
+  // wait until it stands.
+  return IsAdventureGameplay() && w && w->worldExists() && !w->generatingWorld && !w->doingRegen;
 }
 
 void ZQWorldStateSync::ClearTables() {
   pendingClientPackets.clear();
+  // Changes of a layer that is gone mean nothing on the next one.
+  pendingBlocks.clear();
+  pendingBlockIndex.clear();
   hostEntities.clear();
   clientEntities.clear();
   nextEntityId = 1;
@@ -125,6 +131,8 @@ void ZQWorldStateSync::ResetSession() {
   s.hostEntities.clear();
   s.clientEntities.clear();
   s.runningTransfers.clear();
+  s.pendingBlocks.clear();
+  s.pendingBlockIndex.clear();
   s.lastResyncRequest = -1;
   s.nextHostScan = s.nextHostDiscovery = s.nextClientCheck = s.nextSpawnerSweep = 0;
   s.lastAnnouncedBiome = s.incomingTerrainBiome = INT32_MIN;
@@ -180,10 +188,50 @@ bool ZQWorldStateSync::InterceptSetBlock(eng::Vector2Int cell, uint16_t id) {
 
 void ZQWorldStateSync::NotifyBlockChanged(eng::Vector2Int cell, uint16_t id) {
   if (suppressBlockNotify || !IsAdventureGameplay() || !RunningRuntime()) return;
-  EnsureInstance();
+  ZQWorldStateSync* s = EnsureInstance();
   if (!Authority()) return;
+  if (s) {
+    s->QueueBlockBroadcast(cell, id);
+    return;
+  }
   Runtime()->BroadcastExtensionFromHost("WB|" + std::to_string(cell.x) + "|" + std::to_string(cell.y) + "|" +
                                         std::to_string(id));
+}
+
+void ZQWorldStateSync::QueueBlockBroadcast(eng::Vector2Int cell, uint16_t id) {
+  auto [it, fresh] = pendingBlockIndex.try_emplace({cell.x, cell.y}, pendingBlocks.size());
+  if (fresh) pendingBlocks.emplace_back(cell, id);
+  else pendingBlocks[it->second].second = id;  // a cell changed twice in a frame goes out once, as it is now
+}
+
+std::vector<std::string> ZQWorldStateSync::BuildBlockTexts(
+    const std::vector<std::pair<eng::Vector2Int, uint16_t>>& cells, size_t maxText) {
+  std::vector<std::string> texts;
+  std::string text = "WB";
+  for (const auto& [cell, id] : cells) {
+    std::string triple = "|" + std::to_string(cell.x) + "|" + std::to_string(cell.y) + "|" + std::to_string(id);
+    if (text.size() > 2 && text.size() + triple.size() > maxText) {
+      texts.push_back(std::move(text));
+      text = "WB";
+    }
+    text += triple;
+  }
+  if (text.size() > 2) texts.push_back(std::move(text));
+  return texts;
+}
+
+void ZQWorldStateSync::FlushBlockChanges() {
+  if (pendingBlocks.empty()) return;
+  std::vector<std::pair<eng::Vector2Int, uint16_t>> cells;
+  cells.swap(pendingBlocks);
+  pendingBlockIndex.clear();
+  ZQMultiplayerRuntime* rt = Runtime();
+  if (!rt || !rt->IsRunning() || !Authority() || !IsAdventureGameplay()) return;
+  for (const std::string& t : BuildBlockTexts(cells)) rt->BroadcastExtensionFromHost(t);
+}
+
+void ZQWorldStateSync::LateUpdate() {
+  if (instance == this) FlushBlockChanges();
 }
 
 // ---------------------------------------------------------------------------
@@ -217,7 +265,8 @@ bool ZQWorldStateSync::HandleServerExtension(int32_t sender, const std::string& 
     if (std::hypot(pos.x - c.x, pos.y - c.y) > MaxEditDistance) return true;
     uint16_t id = ClampBlock(b);
     Replicated([&] { w->SetBlock(eng::Vector2Int{x, y}, id); });
-    rt->BroadcastExtensionFromHost("WB|" + std::to_string(x) + "|" + std::to_string(y) + "|" + std::to_string(id));
+    // With the frame's other changes, so a cell's last value is the one that goes out last.
+    instance->QueueBlockBroadcast({x, y}, id);
     return true;
   }
   if (f[0] == "WER" && f.size() >= 13) {
@@ -241,9 +290,10 @@ void ZQWorldStateSync::SendSnapshotToPlayerInternal(int32_t player, int32_t clie
   ZQWorldStateSync* s = EnsureInstance();
   if (!s) return;
   // A client announces once when its world becomes ready and once when its body
-  // is found; the same report while its transfer runs would send the grid twice.
+  // is found or its layer is done; a report for the same layer while its transfer
+  // runs would send the grid twice: the transfer's end check answers it.
   auto it = s->runningTransfers.find(player);
-  if (it != s->runningTransfers.end() && it->second == std::make_pair(clientLayer, clientHash)) return;
+  if (it != s->runningTransfers.end() && it->second.first == clientLayer) return;
   s->StartRoutine(s->SendTerrainAndEntitySnapshot(player, clientLayer, clientHash, false));
 }
 
@@ -320,14 +370,23 @@ void ZQWorldStateSync::ApplyClientPacket(const std::string& text) {
   WorldGeneration* w = WorldGeneration::world;
   const std::string& tag = f[0];
   if (tag == "WB") {
-    int32_t x = 0, y = 0, b = 0;
     if (!w || !w->worldExists()) return;
-    if (f.size() < 4 || !X::TryInt(f[1], x) || !X::TryInt(f[2], y) || !X::TryInt(f[3], b) || !InGrid(*w, x, y)) {
+    // One cell or a batch of them, checked whole before any is written.
+    std::vector<std::pair<eng::Vector2Int, uint16_t>> cells;
+    bool ok = f.size() >= 4 && (f.size() - 1) % 3 == 0;
+    for (size_t i = 1; ok && i + 2 < f.size(); i += 3) {
+      int32_t x = 0, y = 0, b = 0;
+      ok = X::TryInt(f[i], x) && X::TryInt(f[i + 1], y) && X::TryInt(f[i + 2], b) && InGrid(*w, x, y);
+      if (ok) cells.emplace_back(eng::Vector2Int{x, y}, ClampBlock(b));
+    }
+    if (!ok) {
       Refused("a block change", text);
       RequestResync();
       return;
     }
-    Replicated([&] { w->SetBlock(eng::Vector2Int{x, y}, ClampBlock(b)); });
+    Replicated([&] {
+      for (const auto& [cell, id] : cells) w->SetBlock(cell, id);
+    });
     return;
   }
   if (tag == "WTB") {
@@ -434,8 +493,9 @@ void ZQWorldStateSync::TryAnnounceWorldReady() {
   if (!wantReadyAnnouncement || !WorldReady() || !RunningRuntime() || Authority() || !w) return;
   // Before the welcome the text would go nowhere; the wish waits for it.
   if (Runtime()->IsConnecting()) return;
-  Runtime()->SendExtensionToServer("WORLDREADY|" + std::to_string(w->biomeDepth) + "|" +
-                                   HashText(ComputeTerrainHash(*w)));
+  const std::string hash = HashText(ComputeTerrainHash(*w));
+  eng::Log::Info("World sync: announcing layer " + std::to_string(w->biomeDepth) + " (" + hash + ")");
+  Runtime()->SendExtensionToServer("WORLDREADY|" + std::to_string(w->biomeDepth) + "|" + hash);
   wantReadyAnnouncement = false;
   lastAnnouncedBiome = w->biomeDepth;
 }

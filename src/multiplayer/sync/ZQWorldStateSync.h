@@ -57,10 +57,18 @@ class ZQWorldStateSync : public eng::Component {
   // Transfers under way that a repeated announcement would only duplicate: player, layer, hash.
   std::map<int32_t, std::pair<int32_t, uint64_t>> runningTransfers;
   static constexpr float ResyncInterval = 2;
+  // The authority's tile changes of this frame, latest id per cell in the order
+  // first changed; sent at the frame's end as few "WB" texts as fit, so one blast
+  // is a message or two rather than one per cell.
+  std::vector<std::pair<eng::Vector2Int, uint16_t>> pendingBlocks;
+  std::map<std::pair<int32_t, int32_t>, size_t> pendingBlockIndex;
+  // Below the frame writer's 4,096 units with room for the relay's wrapper.
+  static constexpr size_t MaxBlockBatchText = 3800;
 
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  void LateUpdate() override;
 
   static bool IsAdventureGameplay();
   static bool WorldReady();
@@ -69,6 +77,12 @@ class ZQWorldStateSync : public eng::Component {
   // Hooks of the world's tile setter.
   static bool InterceptSetBlock(eng::Vector2Int cell, uint16_t id);
   static void NotifyBlockChanged(eng::Vector2Int cell, uint16_t id);
+  // Queues a change for the frame's "WB" broadcast; FlushBlockChanges sends the queue.
+  void QueueBlockBroadcast(eng::Vector2Int cell, uint16_t id);
+  void FlushBlockChanges();
+  // "WB|x|y|id" followed by more "|x|y|id" triples: the cells of one batch.
+  static std::vector<std::string> BuildBlockTexts(const std::vector<std::pair<eng::Vector2Int, uint16_t>>& cells,
+                                                  size_t maxText = MaxBlockBatchText);
 
   // Router entries; true when the message was claimed.
   static bool HandleServerExtension(int32_t sender, const std::string& text);

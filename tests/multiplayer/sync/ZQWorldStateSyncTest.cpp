@@ -13,6 +13,7 @@
 #include "multiplayer/sync/SyncRig.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
 #include "world/BlockInfo.h"
+#include "world/ExplosionParams.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -59,6 +60,28 @@ struct Received {
   }
 };
 
+// The cells a raw client's "WB" texts carry (one cell or a batch each), in order.
+struct BlockTriple {
+  int x, y, id;
+};
+std::vector<BlockTriple> BlockCells(const std::vector<std::string>& texts, int* messages = nullptr) {
+  std::vector<BlockTriple> out;
+  for (const auto& t : texts) {
+    auto f = X::Split(t);
+    if (f[0] != "WB") continue;
+    if (messages) ++*messages;
+    EXPECT_EQ((f.size() - 1) % 3, 0u) << t;
+    for (size_t i = 1; i + 2 < f.size(); i += 3)
+      out.push_back({std::stoi(f[i]), std::stoi(f[i + 1]), std::stoi(f[i + 2])});
+  }
+  return out;
+}
+bool HasCell(const std::vector<BlockTriple>& cells, int x, int y, int id) {
+  for (const auto& c : cells)
+    if (c.x == x && c.y == y && c.id == id) return true;
+  return false;
+}
+
 class WorldSync : public sync_rig::SessionTest {};
 
 TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
@@ -70,9 +93,10 @@ TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
   ASSERT_TRUE(W::IsAdventureGameplay());
 
   // A joiner with a blank grid gets every tile, then the hash taken before the
-  // first; the same report again while that transfer runs adds nothing.
+  // first; another report for the same layer while that transfer runs adds nothing.
   c.SendText("WORLDREADY|3|0000000000000000");
   c.SendText("WORLDREADY|3|0000000000000000");
+  c.SendText("WORLDREADY|3|00000000000000A1");
   Received got;
   ASSERT_TRUE(Pump([&] {
     for (const auto& t : c.Texts()) got.Take(t);
@@ -109,10 +133,12 @@ TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
   c.SendText("WBR|20|50|0");     // 11 cells away: refused
   c.SendText("WBR|21|61|70000");  // clamped
   c.SendText("WBR|22|61|-5");
-  ASSERT_TRUE(Pump([&] { return c.GotText("WB|22|61|0"); }, {&c}));
-  EXPECT_TRUE(c.GotText("WB|20|55|0"));
-  EXPECT_TRUE(c.GotText("WB|21|61|65535"));
-  EXPECT_FALSE(c.GotText("WB|20|50|0"));
+  ASSERT_TRUE(Pump([&] { return HasCell(BlockCells(c.Texts()), 22, 61, 0); }, {&c}));
+  Settle({&c}, 3);
+  const auto edits = BlockCells(c.Texts());
+  EXPECT_TRUE(HasCell(edits, 20, 55, 0));
+  EXPECT_TRUE(HasCell(edits, 21, 61, 65535));
+  EXPECT_FALSE(HasCell(edits, 20, 50, 0));
   EXPECT_EQ(w->Cell(20, 55), 0);
   EXPECT_NE(w->Cell(20, 50), 0);
 
@@ -128,24 +154,21 @@ TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
   // A thousand digs and fills later, the requester's copy, kept from the "WB" it
   // received, is the host's grid, and its announcement gets the reset only.
   auto takeBlocks = [&] {
-    int n = 0;
-    for (const auto& t : c.Texts()) {
-      auto f = X::Split(t);
-      if (f[0] != "WB") continue;
-      ++n;
-      got.cells[static_cast<size_t>(std::stoi(f[1])) * got.height + std::stoi(f[2])] =
-          static_cast<uint16_t>(std::stoi(f[3]));
-    }
+    for (const auto& b : BlockCells(c.Texts()))
+      got.cells[static_cast<size_t>(b.x) * got.height + b.y] = static_cast<uint16_t>(b.id);
     c.frames.clear();
-    return n;
   };
   takeBlocks();
+  // The requests of a frame come back batched, each cell once with its last value.
   for (int i = 0; i < 1000; ++i)
     c.SendText("WBR|" + std::to_string(14 + i % 13) + "|" + std::to_string(55 + (i / 13) % 13) + "|" +
                std::to_string(i % 3));
-  int blocks = 0;
-  ASSERT_TRUE(Pump([&] { return (blocks += takeBlocks()) >= 1000; }, {&c}));
+  c.SendText("CHAT|dug");
+  ASSERT_TRUE(Pump([&] { return c.GotText("CHAT|2|Digger|dug"); }, {&c}));
+  Settle({&c}, 3);
+  takeBlocks();
   EXPECT_EQ(got.cells, w->worldBlocks);
+  EXPECT_EQ(w->Cell(14, 55), 2);  // its last request, the 846th
   const std::vector<uint16_t> hostCells = w->worldBlocks;
   w->worldBlocks = got.cells;
   const std::string mine = W::HashText(W::ComputeTerrainHash(*w));
@@ -169,6 +192,47 @@ TEST_F(WorldSync, TheHostOwnsTheGridAndSendsItWholeToAJoiner) {
   }, {&c}));
   EXPECT_EQ(got.cells, w->worldBlocks);
   EXPECT_EQ(got.ended, W::ComputeTerrainHash(*w));
+}
+
+TEST_F(WorldSync, OneBlastOnTheHostReachesAPlayerAsOneBatch) {
+  WorldGeneration* w = MakeLayer(4, 4, 3);  // 256 x 256
+  for (int x = 0; x < 256; ++x)
+    for (int y = 0; y < 200; ++y) w->Cell(x, y) = 1;
+  RawPeer c;
+  HostWithRawClient(c);
+  Settle({&c}, 3);
+  c.frames.clear();
+
+  // The world's own explosion clears a disc of radius 8 in one frame.
+  ExplosionParams p;
+  p.position = w->BlockToWorldPos({128, 150});
+  p.range = 8;
+  WorldGeneration::CreateExplosion(p);
+  w->SetBlock(eng::Vector2Int{128, 150}, 5);  // changed again in the same frame: sent once, as it is now
+  ASSERT_TRUE(Pump([&] { return !TextsWith(c, "WB|").empty(); }, {&c}));
+  Settle({&c}, 3);
+  int messages = 0;
+  const auto cells = BlockCells(c.Texts(), &messages);
+  int cleared = 0;
+  for (int x = 0; x < 256; ++x)
+    for (int y = 0; y < 256; ++y) cleared += y < 200 && w->Cell(x, y) == 0;
+  EXPECT_GT(cleared, 150);
+  EXPECT_EQ(messages, 1) << "one blast, one message";
+  EXPECT_EQ(static_cast<int>(cells.size()), cleared + 1);
+  int centre = 0;
+  for (const auto& b : cells) {
+    EXPECT_EQ(b.id, w->Cell(b.x, b.y)) << b.x << "," << b.y;
+    centre += b.x == 128 && b.y == 150;
+  }
+  EXPECT_EQ(centre, 1);
+
+  // A larger change goes out in as many texts as the frame's limit needs, none too long.
+  c.frames.clear();
+  for (int x = 0; x < 256; ++x)
+    for (int y = 0; y < 10; ++y) w->SetBlock(eng::Vector2Int{x, y}, 2);
+  ASSERT_TRUE(Pump([&] { return BlockCells(c.Texts()).size() >= 2560; }, {&c}));
+  for (const auto& t : TextsWith(c, "WB|")) EXPECT_LE(t.size(), W::MaxBlockBatchText);
+  EXPECT_LT(TextsWith(c, "WB|").size(), 15u);
 }
 
 TEST_F(WorldSync, AClientTakesTheAuthoritysGridAndAsksAgainWhenItStillDiffers) {
@@ -227,6 +291,11 @@ TEST_F(WorldSync, AClientTakesTheAuthoritysGridAndAsksAgainWhenItStillDiffers) {
   host.SendText("WB|5|5|0");
   ASSERT_TRUE(Pump([&] { return w->Cell(5, 5) == 0; }, {&host}));
   for (const auto& t : host.Texts()) EXPECT_FALSE(eng::StartsWith(t, "WBR")) << t;
+  // A batch lands whole.
+  host.SendText("WB|7|7|0|8|7|0|9|7|3");
+  ASSERT_TRUE(Pump([&] { return w->Cell(9, 7) == 3; }, {&host}));
+  EXPECT_EQ(w->Cell(7, 7), 0);
+  EXPECT_EQ(w->Cell(8, 7), 0);
   // Without a body of its own the client cannot dig: the write is dropped, nothing is sent.
   w->SetBlock(eng::Vector2Int{6, 6}, 0);
   EXPECT_EQ(w->Cell(6, 6), 1);
@@ -236,7 +305,10 @@ TEST_F(WorldSync, AClientTakesTheAuthoritysGridAndAsksAgainWhenItStillDiffers) {
   const std::vector<uint16_t> kept = w->worldBlocks;
   for (int i = 0; i < 130; ++i) step(1);  // past the last request's quiet time
   host.frames.clear();
-  for (const char* bad : {"WB|-1|5|0", "WB|64|5|0", "WB|5|99999|0", "WB|5|x|0", "WB|5|5"}) host.SendText(bad);
+  // A batch with one bad cell or a cut-off last one is refused whole, never applied in part.
+  for (const char* bad : {"WB|-1|5|0", "WB|64|5|0", "WB|5|99999|0", "WB|5|x|0", "WB|5|5", "WB|10|10|0|64|5|0",
+                          "WB|10|10|0|11|10", "WB|10|10|0|11|10|0|"})
+    host.SendText(bad);
   ASSERT_TRUE(Pump([&] { return !TextsWith(host, "WRESYNC|0|").empty(); }, {&host}));
   Settle({&host});
   EXPECT_EQ(w->worldBlocks, kept);
@@ -252,9 +324,19 @@ TEST_F(WorldSync, AClientTakesTheAuthoritysGridAndAsksAgainWhenItStillDiffers) {
   EXPECT_TRUE(TextsWith(host, "WRESYNC").empty());
   EXPECT_EQ(w->worldBlocks, kept);
 
+  // While its layer fades out for the next one the client announces nothing and
+  // keeps what arrives for the new layer.
+  host.frames.clear();
+  w->doingRegen = true;
+  host.SendText("WB|20|20|5");
+  Settle({&host}, 20);
+  EXPECT_TRUE(TextsWith(host, "WORLDREADY").empty());
+  EXPECT_NE(w->Cell(20, 20), 5);
   // Its next layer is announced with its hash, and the authority's grid of that
   // layer, sent whole, leaves both hashes equal.
   w->biomeDepth = 3;
+  w->doingRegen = false;
+  ASSERT_TRUE(Pump([&] { return w->Cell(20, 20) == 5; }, {&host}));
   ASSERT_TRUE(Pump([&] { return !TextsWith(host, "WORLDREADY|3|").empty(); }, {&host}));
   for (auto& v : grid) v = 2;
   w->worldBlocks.swap(grid);
