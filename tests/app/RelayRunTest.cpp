@@ -25,13 +25,13 @@ bool PlayPair(const fs::path& dir, const std::string& where, const std::string& 
   }
   const std::string scripts = std::string(VESSRIN_SOURCE_DIR) + "/tests/app/relay/";
   auto game = [&](const std::string& who, const std::string& name) {
-    return std::string(VESSRIN_BINARY) + " --headless --seed 7 --data-dir " + who + " --frames 400000 --relay 127.0.0.1:$PORT" +
+    return "timeout 240 " + std::string(VESSRIN_BINARY) + " --headless --seed 7 --data-dir " + who + " --frames 400000 --relay 127.0.0.1:$PORT" +
            " " + where + " --name " + name + " --input-script " + scripts + prefix + who + ".txt --script-log " + who + ".log > " +
            who + ".out 2>&1";
   };
   // The relay listens on a port of the system's choosing and says which; Ann
   // opens the room before Bob starts.
-  const std::string cmd = "cd " + dir.string() + " && { " + VESSRIN_RELAY_BINARY +
+  const std::string cmd = "cd " + dir.string() + " && { timeout 300 " + VESSRIN_RELAY_BINARY +
                           " --port 0 --frames 90000 > relay.out 2>&1 & RELAY=$!; "
                           "for i in $(seq 100); do grep -q listening relay.out && break; sleep 0.05; done; "
                           "PORT=$(sed -n 's/.*listening on 127.0.0.1:\\([0-9]*\\).*/\\1/p' relay.out); " +
@@ -68,6 +68,17 @@ TEST(RelayRunTest, TwoPlayersMeetAndChatInThePlaza) {
   EXPECT_NE(bobLog.find("ok: puppets == 1"), std::string::npos) << bobLog;
   EXPECT_NE(bobLog.find("ok: player y"), std::string::npos) << bobLog;
   EXPECT_NE(apptest::ReadFile(dir / "relay.out").find("joined plaza (2 there)"), std::string::npos);
+}
+
+TEST(RelayRunTest, OnePlayerThrowsAnItemAndTheOtherSeesItFly) {
+  const fs::path dir = fs::path(VESSRIN_BUILD_DIR) / "relay-throw";
+  const bool ok = PlayPair(dir, "--room Cave", "throw-");
+  const std::string annLog = apptest::ReadFile(dir / "ann.log"), bobLog = apptest::ReadFile(dir / "bob.log");
+  EXPECT_TRUE(ok) << annLog << bobLog << apptest::ReadFile(dir / "relay.out");
+  for (const std::string* log : {&annLog, &bobLog}) EXPECT_EQ(log->find("FAIL"), std::string::npos) << *log;
+  EXPECT_NE(annLog.find("ok: loose candybar"), std::string::npos) << annLog;
+  EXPECT_NE(bobLog.find("ok: proxies all == 1"), std::string::npos) << bobLog;
+  for (const char* shot : {"ann.png", "bob.png"}) EXPECT_TRUE(fs::exists(dir / shot)) << shot;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "multiplayer/session/ZQMultiplayerReflection.h"
 #include "multiplayer/session/ZQSpriteAccess.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
+#include "multiplayer/sync/ZQDeathReportBridge.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"
 
 using S = ZQMultiplayerState;
@@ -151,6 +152,7 @@ void ZQMultiplayerRuntime::UpdateDeathState() {
   if (!IsHost() && !clientWelcomed) return;
   hasPublishedLocalDead = true;
   publishedLocalDead = dead;
+  ZQDeathReportBridge::NotifyLocalDeathState(dead);
   if (!IsRunning() || !S::Enabled) return;
   if (IsHost()) {
     if (Hooks().publishHostDeathState) Hooks().publishHostDeathState(dead);
