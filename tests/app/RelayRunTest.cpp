@@ -77,7 +77,7 @@ TEST(RelayRunTest, OnePlayerThrowsAnItemAndTheOtherSeesItFly) {
   EXPECT_TRUE(ok) << annLog << bobLog << apptest::ReadFile(dir / "relay.out");
   for (const std::string* log : {&annLog, &bobLog}) EXPECT_EQ(log->find("FAIL"), std::string::npos) << *log;
   EXPECT_NE(annLog.find("ok: loose candybar"), std::string::npos) << annLog;
-  EXPECT_NE(bobLog.find("ok: proxies all == 1"), std::string::npos) << bobLog;
+  EXPECT_NE(bobLog.find("ok: proxies loose == 1"), std::string::npos) << bobLog;
   for (const char* shot : {"ann.png", "bob.png"}) EXPECT_TRUE(fs::exists(dir / shot)) << shot;
 }
 
