@@ -18,6 +18,7 @@
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "multiplayer/sync/ZQPlayerConditionSync.h"
+#include "multiplayer/sync/ZQSpectatorController.h"
 #include "multiplayer/sync/ZQEnvironmentSync.h"
 #include "multiplayer/sync/ZQFlyController.h"
 #include "multiplayer/sync/ZQFullStateSyncV106.h"
@@ -53,6 +54,7 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQLiquidStateSync", ComponentModule<ZQLiquidStateSync>());
   Types().emplace("ZQMultiplayerItemActionSync", ComponentModule<ZQMultiplayerItemActionSync>());
   Types().emplace("ZQPlayerConditionSync", ComponentModule<ZQPlayerConditionSync>());
+  Types().emplace("ZQSpectatorController", ComponentModule<ZQSpectatorController>());
   Types().emplace("ZQMultiplayerLoadingOverlay", ComponentModule<ZQMultiplayerLoadingOverlay>());
   Types().emplace("ZQCommandChatOverlay", ComponentModule<ZQCommandChatOverlay>());
   Types().emplace("ZQFlyController", ComponentModule<ZQFlyController>());
