@@ -17,6 +17,7 @@
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
+#include "multiplayer/sync/ZQMultiplayerSkinSync.h"
 #include "multiplayer/sync/ZQPlayerConditionSync.h"
 #include "multiplayer/sync/ZQSpectatorController.h"
 #include "multiplayer/sync/ZQEnvironmentSync.h"
@@ -55,6 +56,7 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQMultiplayerItemActionSync", ComponentModule<ZQMultiplayerItemActionSync>());
   Types().emplace("ZQPlayerConditionSync", ComponentModule<ZQPlayerConditionSync>());
   Types().emplace("ZQSpectatorController", ComponentModule<ZQSpectatorController>());
+  Types().emplace("ZQMultiplayerSkinSync", ComponentModule<ZQMultiplayerSkinSync>());
   Types().emplace("ZQMultiplayerLoadingOverlay", ComponentModule<ZQMultiplayerLoadingOverlay>());
   Types().emplace("ZQCommandChatOverlay", ComponentModule<ZQCommandChatOverlay>());
   Types().emplace("ZQFlyController", ComponentModule<ZQFlyController>());

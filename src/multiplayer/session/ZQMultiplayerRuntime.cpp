@@ -19,6 +19,7 @@
 #include "multiplayer/session/ZQSpriteAccess.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
 #include "multiplayer/sync/ZQDeathReportBridge.h"
+#include "multiplayer/sync/ZQMultiplayerSkinSync.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"
 
 using S = ZQMultiplayerState;
@@ -771,6 +772,7 @@ void ZQMultiplayerRuntime::ApplyRemotePose(int32_t id, const std::string& name, 
   auto it = remotePlayers.find(id);
   if (it == remotePlayers.end()) {
     auto visual = std::make_unique<ZQRemotePlayerVisual>(id, name, localBody.get(), localParts);
+    ZQMultiplayerSkinSync::ApplyCached(id, visual.get());
     it = remotePlayers.emplace(id, std::move(visual)).first;
   }
   std::string normalized = NormalizePlayerName(name);
