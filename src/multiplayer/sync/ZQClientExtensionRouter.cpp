@@ -22,6 +22,7 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerActionSync.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "multiplayer/sync/ZQMapCaptureBridge.h"
 #include "multiplayer/sync/ZQMultiplayerSkinSync.h"
 #include "multiplayer/sync/ZQPlayerConditionSync.h"
 #include "multiplayer/sync/ZQFlyController.h"
@@ -143,6 +144,7 @@ void ZQMultiplayerExtensions::Install() {
   ZQMultiplayerActionSync::RegisterWithRouters();
   ZQPlayerConditionSync::RegisterWithRouters();
   ZQMultiplayerSkinSync::RegisterWithRouters();
+  ZQMapCaptureBridge::RegisterWithRouters();
   services().restoreMedicalState = [](Body* body) { ZQ701HealV1231Bridge::Restore701MedicalState(body); };
   ZQSessionHooks& h = ZQMultiplayerRuntime::Hooks();
   h.handleClientMessage = [](const std::string& p) { HandleClientMessage(p); };
