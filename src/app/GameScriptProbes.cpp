@@ -34,6 +34,7 @@
 #include "minigames/MinigameBase.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "player/GlobalDark.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
@@ -301,6 +302,18 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (n != 3) return usage("puppets OP N");
     ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
     return Compare("the number of puppets", rt ? static_cast<float>(rt->RemotePlayerCount()) : 0.0f, w[1], w[2]);
+  }
+  if (what == "proxies") {
+    // Other players' items shown here: all, those held at a puppet, or those loose.
+    if (n != 4 || (w[1] != "all" && w[1] != "held" && w[1] != "loose")) return usage("proxies all|held|loose OP N");
+    float count = 0;
+    for (auto& [id, r] : ZQMultiplayerItemActionSync::remote) {
+      eng::GameObject* go = r.gameObject.get();
+      if (!go || !go->activeSelf()) continue;
+      const bool loose = r.body && r.body->simulated();
+      if (w[1] == "all" || loose == (w[1] == "loose")) ++count;
+    }
+    return Compare("the " + w[1] + " item proxies", count, w[2], w[3]);
   }
   if (!body) return "there is no player";
   if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};

@@ -214,6 +214,7 @@ void Body::PickUpItem(Item* item, int slot, bool force) {
   if (!reach && !force) return;
   const ItemInfo& info = item->Stats();
   if (info.onlyHoldInHands && !s->isHand) return;
+  if (!ZQMultiplayerItemActionSync::BeforePickUp(this, item)) return;
   Container* pc = nullptr;
   if (item->TryGetParentContainer(pc)) {
     pc->UnloadItem(item, nullptr);

@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Light2D.h"
 #include "items/Item.h"
+#include "multiplayer/sync/ZQMultiplayerActionSync.h"
 #include "player/PlayerCamera.h"
 #include "port/touch/ZQHaptics.h"
 #include "world/BuildingEntity.h"
@@ -75,6 +76,8 @@ void HurtLimb(Limb& l, const ExplosionParams& p) {
 }  // namespace
 
 void WorldGeneration::CreateExplosion(const ExplosionParams& p) {
+  // In a session the authority decides every blast and replays it everywhere.
+  if (ZQMultiplayerActionSync::TryRequestExplosion(p)) return;
   ZQHaptics::WorldExplosion(p.position, p.range, p.velocity);
   Sound::Play(p.sound, {0, 0}, true, true, nullptr, 1, 1);
   eng::Templates::Instantiate("Special/ExplosionParticle", {p.position.x, p.position.y, 0});

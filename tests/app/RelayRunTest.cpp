@@ -73,4 +73,15 @@ TEST(RelayRunTest, TwoPlayersMeetAndChatInThePlaza) {
   EXPECT_NE(apptest::ReadFile(dir / "relay.out").find("joined plaza (2 there)"), std::string::npos);
 }
 
+TEST(RelayRunTest, OnePlayerThrowsAnItemAndTheOtherSeesItFly) {
+  const fs::path dir = fs::path(VESSRIN_BUILD_DIR) / "relay-throw";
+  const bool ok = PlayPair(dir, "--room Cave", "throw-");
+  const std::string annLog = apptest::ReadFile(dir / "ann.log"), bobLog = apptest::ReadFile(dir / "bob.log");
+  EXPECT_TRUE(ok) << annLog << bobLog << apptest::ReadFile(dir / "relay.out");
+  for (const std::string* log : {&annLog, &bobLog}) EXPECT_EQ(log->find("FAIL"), std::string::npos) << *log;
+  EXPECT_NE(annLog.find("ok: loose candybar"), std::string::npos) << annLog;
+  EXPECT_NE(bobLog.find("ok: proxies loose == 1"), std::string::npos) << bobLog;
+  for (const char* shot : {"ann.png", "bob.png"}) EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+}
+
 }  // namespace

@@ -17,6 +17,9 @@
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
+#include "multiplayer/sync/ZQMultiplayerSkinSync.h"
+#include "multiplayer/sync/ZQPlayerConditionSync.h"
+#include "multiplayer/sync/ZQSpectatorController.h"
 #include "multiplayer/sync/ZQEnvironmentSync.h"
 #include "multiplayer/sync/ZQFlyController.h"
 #include "multiplayer/sync/ZQFullStateSyncV106.h"
@@ -51,6 +54,9 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQEnvironmentSync", ComponentModule<ZQEnvironmentSync>());
   Types().emplace("ZQLiquidStateSync", ComponentModule<ZQLiquidStateSync>());
   Types().emplace("ZQMultiplayerItemActionSync", ComponentModule<ZQMultiplayerItemActionSync>());
+  Types().emplace("ZQPlayerConditionSync", ComponentModule<ZQPlayerConditionSync>());
+  Types().emplace("ZQSpectatorController", ComponentModule<ZQSpectatorController>());
+  Types().emplace("ZQMultiplayerSkinSync", ComponentModule<ZQMultiplayerSkinSync>());
   Types().emplace("ZQMultiplayerLoadingOverlay", ComponentModule<ZQMultiplayerLoadingOverlay>());
   Types().emplace("ZQCommandChatOverlay", ComponentModule<ZQCommandChatOverlay>());
   Types().emplace("ZQFlyController", ComponentModule<ZQFlyController>());

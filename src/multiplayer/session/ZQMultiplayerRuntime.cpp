@@ -18,6 +18,9 @@
 #include "multiplayer/session/ZQMultiplayerReflection.h"
 #include "multiplayer/session/ZQSpriteAccess.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
+#include "multiplayer/sync/ZQCrossplay.h"
+#include "multiplayer/sync/ZQDeathReportBridge.h"
+#include "multiplayer/sync/ZQMultiplayerSkinSync.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"
 
 using S = ZQMultiplayerState;
@@ -151,6 +154,7 @@ void ZQMultiplayerRuntime::UpdateDeathState() {
   if (!IsHost() && !clientWelcomed) return;
   hasPublishedLocalDead = true;
   publishedLocalDead = dead;
+  ZQDeathReportBridge::NotifyLocalDeathState(dead);
   if (!IsRunning() || !S::Enabled) return;
   if (IsHost()) {
     if (Hooks().publishHostDeathState) Hooks().publishHostDeathState(dead);
@@ -761,6 +765,15 @@ void ZQMultiplayerRuntime::SendLocalState() {
 
 void ZQMultiplayerRuntime::ApplyRemotePose(int32_t id, const std::string& name, const ZQPlayerPose& pose) {
   if (id == S::LocalPlayerId) return;
+  // A partner-game player is drawn as its own character, never as an ordinary puppet.
+  if (ZQCrossplayVD::TryApply(id, name, pose, localParts)) {
+    if (auto it = remotePlayers.find(id); it != remotePlayers.end()) {
+      it->second->Destroy();
+      remotePlayers.erase(it);
+    }
+    return;
+  }
+  ZQCrossplayVD::Remove(id);
   if (!localBody || localParts.empty()) {
     pendingRemotePoses[id] = pose;
     pendingRemoteNames[id] = name;
@@ -769,6 +782,7 @@ void ZQMultiplayerRuntime::ApplyRemotePose(int32_t id, const std::string& name, 
   auto it = remotePlayers.find(id);
   if (it == remotePlayers.end()) {
     auto visual = std::make_unique<ZQRemotePlayerVisual>(id, name, localBody.get(), localParts);
+    ZQMultiplayerSkinSync::ApplyCached(id, visual.get());
     it = remotePlayers.emplace(id, std::move(visual)).first;
   }
   std::string normalized = NormalizePlayerName(name);
@@ -792,6 +806,7 @@ void ZQMultiplayerRuntime::ApplyPendingRemotePoses() {
 }
 
 void ZQMultiplayerRuntime::RemoveRemotePlayer(int32_t id) {
+  ZQCrossplayVD::Remove(id);
   if (auto it = remotePlayers.find(id); it != remotePlayers.end()) {
     it->second->Destroy();
     remotePlayers.erase(it);
@@ -810,11 +825,13 @@ void ZQMultiplayerRuntime::RemoveRemotePlayer(int32_t id) {
 }
 
 void ZQMultiplayerRuntime::RebuildRemoteVisuals() {
+  ZQCrossplayVD::Clear();
   for (auto& [id, p] : remotePlayers) p->Destroy();
   remotePlayers.clear();
 }
 
 void ZQMultiplayerRuntime::TickRemotePlayers() {
+  ZQCrossplayVD::Tick();
   std::vector<int32_t> timedOut;
   for (auto& [id, p] : remotePlayers) {
     p->Tick();
@@ -979,7 +996,7 @@ int ZQMultiplayerRuntime::LabelFontSize(int screenHeight) {
 }
 
 void ZQMultiplayerRuntime::OnGUI() {
-  if (!claimed_ || !S::Enabled || remotePlayers.empty()) return;
+  if (!claimed_ || !S::Enabled || (remotePlayers.empty() && ZQCrossplayVD::Puppets.empty())) return;
   eng::Camera* cam = eng::Camera::main();
   if (!cam) return;
   int h = eng::Screen::height();
@@ -988,6 +1005,7 @@ void ZQMultiplayerRuntime::OnGUI() {
   style.fontStyle = eng::FontStyle::Bold;
   style.normal.textColor = eng::Color::white();
   style.fontSize = LabelFontSize(h);
+  ZQCrossplayVD::DrawNames(cam, style);
   for (const auto& [id, p] : remotePlayers) {
     eng::Vector3 world = p->WorldPosition();
     eng::Vector3 s = cam->WorldToScreenPoint({world.x, world.y + 1.8f, world.z});

@@ -20,7 +20,11 @@
 #include "multiplayer/session/ZQLocalBody.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/sync/ZQMultiplayerActionSync.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "multiplayer/sync/ZQMapCaptureBridge.h"
+#include "multiplayer/sync/ZQMultiplayerSkinSync.h"
+#include "multiplayer/sync/ZQPlayerConditionSync.h"
 #include "multiplayer/sync/ZQFlyController.h"
 #include "multiplayer/online/ZQServerBridgeClient.h"
 #include "multiplayer/sync/ZQEnvironmentSync.h"
@@ -137,6 +141,10 @@ void ZQMultiplayerExtensions::Install() {
   ZQWorldLayerSync::RegisterWithRouters();
   ZQEnvironmentSync::RegisterWithRouters();
   ZQLiquidStateSync::RegisterWithRouters();
+  ZQMultiplayerActionSync::RegisterWithRouters();
+  ZQPlayerConditionSync::RegisterWithRouters();
+  ZQMultiplayerSkinSync::RegisterWithRouters();
+  ZQMapCaptureBridge::RegisterWithRouters();
   services().restoreMedicalState = [](Body* body) { ZQ701HealV1231Bridge::Restore701MedicalState(body); };
   ZQSessionHooks& h = ZQMultiplayerRuntime::Hooks();
   h.handleClientMessage = [](const std::string& p) { HandleClientMessage(p); };

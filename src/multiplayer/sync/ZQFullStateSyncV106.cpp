@@ -148,6 +148,23 @@ std::string ZQFullStateSyncV106::StableKey(const eng::Component& c) {
   return buf;
 }
 
+std::string ZQFullStateSyncV106::KeyOf(const eng::Component& c) {
+  if (instance) {
+    auto it = instance->firstKeys.find(&c);
+    if (it != instance->firstKeys.end() && it->second.first.get() == &c) return it->second.second;
+  }
+  return StableKey(c);
+}
+
+void ZQFullStateSyncV106::Forget(const eng::Component& c) {
+  if (!instance) return;
+  auto it = instance->firstKeys.find(&c);
+  if (it == instance->firstKeys.end()) return;
+  auto t = instance->tracked.find(it->second.second);
+  if (t != instance->tracked.end() && t->second.get() == &c) instance->tracked.erase(t);
+  instance->firstKeys.erase(it);
+}
+
 std::string ZQFullStateSyncV106::Number(float v) {
   if (!std::isfinite(v)) return "0";
   char buf[64];
@@ -208,6 +225,7 @@ void ZQFullStateSyncV106::ResetSession() {
   if (!instance) return;
   instance->tracked.clear();
   instance->lastSent.clear();
+  instance->firstKeys.clear();
   instance->applying = false;
   instance->nextScan = instance->nextSend = 0;
 }
@@ -234,6 +252,8 @@ void ZQFullStateSyncV106::RebuildTracking() {
   std::set<std::string> before;
   for (auto& [k, c] : tracked) before.insert(k);
   tracked.clear();
+  for (auto it = firstKeys.begin(); it != firstKeys.end();)
+    it = it->second.first ? std::next(it) : firstKeys.erase(it);
   eng::GameObject* own = gameObject();
   eng::Engine::current().ForEachObject([&](eng::GameObject* g) {
     if (g == own || g->pendingDestroy() || !g->scene()) return;
@@ -241,8 +261,9 @@ void ZQFullStateSyncV106::RebuildTracking() {
       if (c->pendingDestroy()) continue;
       std::optional<char> kind = TryKind(TypeName(*c));
       if (!kind || (*kind == 'E' && AnimalEntityAbove(g))) continue;
-      std::string key = StableKey(*c);
+      std::string key = KeyOf(*c);
       if (tracked.count(key)) continue;  // the first one found keeps the key
+      firstKeys[c.get()] = {c.get(), key};
       tracked[key] = c.get();
       before.erase(key);
     }

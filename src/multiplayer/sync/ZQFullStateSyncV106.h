@@ -26,6 +26,7 @@ class ZQFullStateSyncV106 : public eng::Component {
 
   std::map<std::string, eng::Handle<eng::Component>> tracked;  // key -> component (also the lookup)
   std::map<std::string, std::string> lastSent;
+  std::map<const eng::Component*, std::pair<eng::Handle<eng::Component>, std::string>> firstKeys;
   float nextScan = 0, nextSend = 0;
   bool applying = false;
 
@@ -45,6 +46,12 @@ class ZQFullStateSyncV106 : public eng::Component {
   static std::optional<char> TryKind(std::string_view typeName);
   static std::string TypeName(const eng::Component& c);
   static std::string StableKey(const eng::Component& c);
+  // The key an object was first tracked under: it keeps it while it lives, so
+  // a sibling taken away (an item picked up) does not renumber the others.
+  static std::string KeyOf(const eng::Component& c);
+  // An object that left its place for good (an item taken from the floor) is
+  // keyed anew where it is now.
+  static void Forget(const eng::Component& c);
   static std::string BuildState(const eng::Component& c, char kind);
   // At most three decimals, no trailing zeros ("0.###").
   static std::string Number(float v);

@@ -19,6 +19,7 @@
 #include "items/Item.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/sync/ZQFullStateSyncV106.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQSyncModule.h"
 
@@ -29,6 +30,8 @@ ZQMultiplayerItemActionSync* ZQMultiplayerItemActionSync::instance = nullptr;
 std::map<const Item*, std::string> ZQMultiplayerItemActionSync::localIds;
 std::map<std::string, ZQMultiplayerItemActionSync::RemoteItem> ZQMultiplayerItemActionSync::remote;
 int32_t ZQMultiplayerItemActionSync::sequence = 0;
+std::map<std::string, int32_t> ZQMultiplayerItemActionSync::claims;
+std::map<std::string, ZQMultiplayerItemActionSync::PendingClaim> ZQMultiplayerItemActionSync::pending;
 
 namespace {
 
@@ -40,6 +43,8 @@ void RegisterReset() {
     Sync::localIds.clear();
     Sync::remote.clear();
     Sync::sequence = 0;
+    Sync::claims.clear();
+    Sync::pending.clear();
   });
 }
 
@@ -70,6 +75,26 @@ bool Finite(const std::string& text, float& v) { return X::TryFloat(text, v) && 
 
 void Refused(const std::string& why, const std::string& payload) {
   eng::Log::Warning("Item action sync refused " + why + ": " + payload.substr(0, 96));
+}
+
+// A floor item: not carried by a body (nor inside something a body carries).
+bool OnTheFloor(const Item* item) {
+  for (const eng::GameObject* g = item->gameObject(); g; g = g->parent())
+    if (g->GetComponent<Body>()) return false;
+  return true;
+}
+
+bool ValidKey(const std::string& key) {
+  if (key.size() != 8) return false;
+  for (unsigned char c : key)
+    if (!std::isxdigit(c)) return false;
+  return true;
+}
+
+// Keys of picked-up floor items between the two pick-up hooks (clients only).
+std::map<const Item*, std::string>& ClaimKeys() {
+  static std::map<const Item*, std::string> keys;
+  return keys;
 }
 
 // What a proxy copies from the item's template: built once per item id under an
@@ -174,6 +199,9 @@ void ZQMultiplayerItemActionSync::ResetSession() {
   remote.clear();
   localIds.clear();
   sequence = 0;
+  claims.clear();
+  pending.clear();
+  ClaimKeys().clear();
 }
 
 std::string ZQMultiplayerItemActionSync::NetworkIdOf(const Item* item) {
@@ -189,13 +217,49 @@ bool ZQMultiplayerItemActionSync::IsManagedLocalItem(const Item* item) { return 
 // ---------------------------------------------------------------------------
 // The item code's hooks
 
+bool ZQMultiplayerItemActionSync::BeforePickUp(Body* body, Item* item) {
+  if (!LocalSession(body) || !item || IsManagedLocalItem(item) || !OnTheFloor(item)) return true;
+  const std::string key = ZQFullStateSyncV106::KeyOf(*item);
+  ZQMultiplayerRuntime* rt = Runtime();
+  if (!rt->IsSimulationAuthority()) {
+    ClaimKeys()[item] = key;  // asked for once the pick-up is done
+    ZQFullStateSyncV106::Forget(*item);
+    return true;
+  }
+  // The authority decides at once: its own copy of a granted item stays out of reach.
+  auto it = claims.find(key);
+  if (it != claims.end() && it->second != ZQMultiplayerState::LocalPlayerId) {
+    item->gameObject()->SetActive(false);
+    return false;
+  }
+  claims[key] = ZQMultiplayerState::LocalPlayerId;
+  ZQFullStateSyncV106::Forget(*item);
+  rt->BroadcastExtensionFromHost("WEREM|v106:" + key);
+  return true;
+}
+
 void ZQMultiplayerItemActionSync::OnPickedUp(Body* body, Item* item, int slot) {
+  auto key = ClaimKeys().find(item);
+  std::string claimKey;
+  if (key != ClaimKeys().end()) {
+    claimKey = key->second;
+    ClaimKeys().erase(key);
+  }
   if (!LocalSession(body) || !item || body->GetItem(slot) != item) return;
-  Runtime()->SendExtensionToServer("IPICK|" + NetworkIdOf(item) + "|" + B64(item->id) + "|" + std::to_string(slot));
+  const std::string id = NetworkIdOf(item);
+  if (!claimKey.empty()) {
+    // The others hear of it once the authority grants the item to this player.
+    pending[id] = {claimKey, item};
+    Runtime()->SendExtensionToServer("ICLAIM|" + id + "|" + claimKey);
+    return;
+  }
+  if (pending.count(id)) return;
+  Runtime()->SendExtensionToServer("IPICK|" + id + "|" + B64(item->id) + "|" + std::to_string(slot));
 }
 
 void ZQMultiplayerItemActionSync::OnDropped(Body* body, Item* item) {
   if (!LocalSession(body) || !item || item->gameObject()->parent()) return;
+  if (pending.count(NetworkIdOf(item))) return;
   eng::Vector3 p = item->transform().position();
   eng::Vector2 v = item->rb ? item->rb->velocity() : eng::Vector2{};
   Runtime()->SendExtensionToServer("IDROP|" + NetworkIdOf(item) + "|" + B64(item->id) + "|" + Number(p.x) + "|" +
@@ -205,6 +269,7 @@ void ZQMultiplayerItemActionSync::OnDropped(Body* body, Item* item) {
 
 void ZQMultiplayerItemActionSync::OnThrown(Body* body, Item* item) {
   if (!LocalSession(body) || !item || !item->rb) return;
+  if (pending.count(NetworkIdOf(item))) return;
   eng::Vector3 p = item->transform().position();
   eng::Vector2 v = item->rb->velocity();
   Runtime()->SendExtensionToServer("ITHROW|" + NetworkIdOf(item) + "|" + B64(item->id) + "|" + Number(p.x) + "|" +
@@ -216,6 +281,7 @@ void ZQMultiplayerItemActionSync::OnThrown(Body* body, Item* item) {
 // Messages
 
 bool ZQMultiplayerItemActionSync::HandleServer(int32_t sender, const std::string& payload) {
+  if (eng::StartsWith(payload, "ICLAIM|")) return HandleClaim(sender, payload);
   if (!eng::StartsWith(payload, "IPICK|") && !eng::StartsWith(payload, "IDROP|") &&
       !eng::StartsWith(payload, "ITHROW|"))
     return false;
@@ -233,7 +299,70 @@ bool ZQMultiplayerItemActionSync::HandleServer(int32_t sender, const std::string
   return true;
 }
 
+// ICLAIM|network id|floor key: the first claim of a key wins; the floor copies
+// of the others go ("WEREM"), a later claim is answered "ICLAIMNO".
+bool ZQMultiplayerItemActionSync::HandleClaim(int32_t sender, const std::string& payload) {
+  ZQMultiplayerRuntime* rt = Runtime();
+  if (!rt || !rt->IsSimulationAuthority()) return true;
+  std::vector<std::string> f = X::Split(payload);
+  if (f.size() != 3 || !ValidNetworkId(f[1]) || !ValidKey(f[2])) {
+    Refused("a claim", payload);
+    return true;
+  }
+  if (!eng::StartsWith(f[1], std::to_string(sender) + "-")) {
+    Refused("a claim for an item id player " + std::to_string(sender) + " does not own", payload);
+    return true;
+  }
+  auto it = claims.find(f[2]);
+  if (it != claims.end() && it->second != sender) {
+    eng::Log::Info("Item action sync: player " + std::to_string(sender) + " reached for an item player " +
+                   std::to_string(it->second) + " took first");
+    rt->SendExtensionToPlayer(sender, "ICLAIMNO|" + f[1]);
+    return true;
+  }
+  claims[f[2]] = sender;
+  if (ZQFullStateSyncV106* fs = ZQFullStateSyncV106::instance) fs->ApplyRemoval(f[2]);
+  rt->BroadcastExtensionFromHostExcept("WEREM|v106:" + f[2], sender);
+  rt->SendExtensionToPlayer(sender, "ICLAIMOK|" + f[1]);
+  return true;
+}
+
+// What the others must hear of an item granted late: the pick-up, and the drop
+// when it left the hand while the claim was on its way.
+void ZQMultiplayerItemActionSync::Announce(Item* item) {
+  Body* body = X::GetLocalBody();
+  if (!item || !body || !LocalSession(body)) return;
+  const int slot = body->SlotOf(item);
+  const std::string id = NetworkIdOf(item);
+  Runtime()->SendExtensionToServer("IPICK|" + id + "|" + B64(item->id) + "|" + std::to_string(std::max(slot, 0)));
+  if (slot < 0 && !item->gameObject()->parent()) OnDropped(body, item);
+}
+
+void ZQMultiplayerItemActionSync::ClaimAnswered(const std::string& networkId, bool granted) {
+  auto it = pending.find(networkId);
+  if (it == pending.end()) return;
+  Item* item = it->second.item.get();
+  pending.erase(it);
+  if (!item) return;
+  if (granted) {
+    Announce(item);
+    return;
+  }
+  // Another player took this item first: the local copy goes, unseen by anyone.
+  eng::Log::Info("Item action sync: another player took the " + item->id + " first");
+  localIds.erase(item);
+  eng::GameObject* go = item->gameObject();
+  go->SetParent(nullptr, true);
+  go->SetActive(false);
+  eng::Engine::Destroy(go);
+}
+
 bool ZQMultiplayerItemActionSync::HandleClient(const std::string& payload) {
+  const bool ok = eng::StartsWith(payload, "ICLAIMOK|");
+  if (ok || eng::StartsWith(payload, "ICLAIMNO|")) {
+    ClaimAnswered(payload.substr(9), ok);
+    return true;
+  }
   if (!eng::StartsWith(payload, "IACTR|") && !eng::StartsWith(payload, "IASTATE|")) return false;
   Apply(payload);
   return true;

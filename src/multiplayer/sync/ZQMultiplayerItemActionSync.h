@@ -39,10 +39,21 @@ class ZQMultiplayerItemActionSync : public eng::Component {
     bool haveTarget = false;
   };
   static std::map<const Item*, std::string> localIds;
+  // Loose world items exist on every device under the same stable key; the
+  // authority grants each key to the first player that picks it up.
+  static std::map<std::string, int32_t> claims;        // key -> player granted (authority)
+  struct PendingClaim {
+    std::string key;
+    eng::Handle<Item> item;
+  };
+  static std::map<std::string, PendingClaim> pending;  // network id -> claim awaiting the answer
   static std::map<std::string, RemoteItem> remote;
   static int32_t sequence;
 
   // Hooks of the item code; no-ops outside a session or for another body.
+  // BeforePickUp runs before an item is taken; false cancels the pick-up (the
+  // authority's own player reaching for an item someone else was granted).
+  static bool BeforePickUp(Body* body, Item* item);
   static void OnPickedUp(Body* body, Item* item, int slot);
   static void OnDropped(Body* body, Item* item);
   static void OnThrown(Body* body, Item* item);
@@ -63,6 +74,9 @@ class ZQMultiplayerItemActionSync : public eng::Component {
  private:
   // Checks and applies a relayed action or a state; false when it was refused.
   static bool Apply(const std::string& payload);
+  static bool HandleClaim(int32_t sender, const std::string& payload);
+  static void ClaimAnswered(const std::string& networkId, bool granted);
+  static void Announce(Item* item);
   static std::string NetworkIdOf(const Item* item);
   static RemoteItem* GetOrCreate(const std::string& networkId, const std::string& itemId);
   static void ApplyPick(int32_t owner, const std::string& id, const std::string& itemId, int slot);

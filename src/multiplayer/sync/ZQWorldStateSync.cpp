@@ -16,6 +16,7 @@
 #include "multiplayer/sync/ZQFullStateSyncV106.h"
 #include "multiplayer/sync/ZQInvulnerabilityController.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
+#include "multiplayer/sync/ZQMultiplayerActionSync.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQSyncModule.h"
 #include "world/WorldGeneration.h"
@@ -175,6 +176,8 @@ void ZQWorldStateSync::RegisterWithRouters() {
 bool ZQWorldStateSync::InterceptSetBlock(eng::Vector2Int cell, uint16_t id) {
   if (suppressBlockNotify || !IsAdventureGameplay()) return false;
   if (!RunningRuntime() || Authority()) return false;
+  // A replayed explosion digs the same cells on every player.
+  if (ZQMultiplayerActionSync::IsApplyingReplicatedExplosion()) return false;
   Body* body = X::GetLocalBody();
   WorldGeneration* w = WorldGeneration::world;
   if (!body || !w) return true;
