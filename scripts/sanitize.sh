@@ -17,6 +17,4 @@ if ! cmake --build "$build" -j"$jobs" >"$build/sanitize.build.log" 2>&1; then
   echo "sanitize: build failed (see $build/sanitize.build.log)"
   exit 1
 fi
-# The plaza population probe's count never arrives under the sanitizers (its worker's first
-# request meets a relay the booting menu does not serve yet); the first stage runs it. Open fault.
-ctest --test-dir "$build" --output-on-failure -j"$jobs" -E '^PopulationProbe\.ThePlazasCountReachesTheMenusButton$'
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
