@@ -32,6 +32,7 @@
 #include "minigames/CargoMinigame.h"
 #include "minigames/Minigame.h"
 #include "minigames/MinigameBase.h"
+#include "multiplayer/online/ZQExplorationClient.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "player/GlobalDark.h"
@@ -301,6 +302,17 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (n != 3) return usage("puppets OP N");
     ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
     return Compare("the number of puppets", rt ? static_cast<float>(rt->RemotePlayerCount()) : 0.0f, w[1], w[2]);
+  }
+  // The exploration client: its session, the layer prepared, the runs it uploaded.
+  if (what == "exploration") {
+    ZQExplorationClient* c = ZQExplorationClient::instance;
+    if (n == 2 && w[1] == "active") return ZQExplorationClient::Active ? Why{} : Why{"no exploration session"};
+    if (n == 2 && w[1] == "prepared") {
+      if (!ZQExplorationClient::Active || !c) return std::string("no exploration session");
+      return c->layerReady ? Why{} : Why{"the layer is not prepared"};
+    }
+    if (n == 4 && w[1] == "uploads") return Compare("the uploads", c ? static_cast<float>(c->saveRevision) : 0.0f, w[2], w[3]);
+    return usage("exploration active|prepared|uploads OP N");
   }
   if (!body) return "there is no player";
   if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};

@@ -14,6 +14,8 @@
 #include "multiplayer/online/ZQMainMenuMultiplayerStack.h"
 #include "multiplayer/online/ZQCorpseReviveOverlay.h"
 #include "multiplayer/online/ZQExplorationPopulationProbe.h"
+#include "multiplayer/online/ZQExplorationClient.h"
+#include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
@@ -79,6 +81,7 @@ void ZQMultiplayerBootstrap::RegisterInstallers() {
 
 eng::GameObject* ZQMultiplayerBootstrap::EnsureRuntimeAndModules() {
   RegisterProductionModules();
+  ZQMultiplayerExtensions::services().explorationActive = [] { return ZQExplorationClient::Active; };
   eng::Engine& engine = eng::Engine::current();
   ZQMultiplayerRuntime* runtime = ZQMultiplayerRuntime::Instance;
   if (!runtime) {
