@@ -31,6 +31,7 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
+#include "port/frontend/ZQPortLocaleV106.h"
 #include "run/SaveSystem.h"
 #include "world/WorldGeneration.h"
 
@@ -133,6 +134,17 @@ std::string ZQExplorationClient::PlayerUuid() {
   ZQPrefs::SetString(UuidPref, id);
   ZQPrefs::Save();
   return id;
+}
+
+std::string ZQExplorationClient::RespawnButtonText() {
+  return ZQPortLocaleV106::L4("부활", "RESPAWN", "复活", "リスポーン");
+}
+
+std::string ZQExplorationClient::RespawnCountdownText(int64_t seconds) {
+  std::string text =
+      ZQPortLocaleV106::L4("부활까지 {0}초", "Respawn in {0}s", "{0}秒后复活", "リスポーンまで{0}秒");
+  if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(seconds));
+  return text;
 }
 
 int64_t ZQExplorationClient::UnixNow() {
@@ -609,8 +621,8 @@ void ZQExplorationClient::OnGUI() {
   const float height = std::clamp(74 * s, 62.0f, 100.0f);
   const eng::Rect r{(sw - width) / 2, 0.78f * sh, width, height};
   if (remaining < 1) {
-    if (eng::GUI::Button(r, L("RESPAWN", "부활"), button)) rt->SendExtensionToServer("EXPRESPAWN");
+    if (eng::GUI::Button(r, RespawnButtonText(), button)) rt->SendExtensionToServer("EXPRESPAWN");
   } else {
-    eng::GUI::Label(r, L("Respawn in ", "부활까지 ") + std::to_string(remaining) + L("s", "초"), label);
+    eng::GUI::Label(r, RespawnCountdownText(remaining), label);
   }
 }

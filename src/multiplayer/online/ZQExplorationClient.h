@@ -39,6 +39,8 @@ class ZQExplorationClient : public eng::Component {
   static void OnSessionShutdown();
   // Seconds since 1970-01-01 UTC.
   static int64_t UnixNow();
+  static std::string RespawnButtonText();
+  static std::string RespawnCountdownText(int64_t seconds);
   // The spiral slot of the index-th item dropped at a death.
   static eng::Vector2 DeathDropOffset(int index);
   // The save blob with the layer progress of the current world written over it.

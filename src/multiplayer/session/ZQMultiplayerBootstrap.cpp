@@ -15,6 +15,8 @@
 #include "multiplayer/online/ZQCorpseReviveOverlay.h"
 #include "multiplayer/online/ZQExplorationPopulationProbe.h"
 #include "multiplayer/online/ZQExplorationClient.h"
+#include "multiplayer/online/ZQExplorationMenuEntry.h"
+#include "multiplayer/online/ZQExplorationConsoleGuard.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
@@ -77,6 +79,8 @@ void ZQMultiplayerBootstrap::RegisterInstallers() {
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQFullStateSyncV106.Install",
                             [] { ZQFullStateSyncV106::InstallIfMissing(); });
   ZQExplorationPopulationProbe::RegisterInstallers();
+  ZQExplorationMenuEntry::RegisterInstallers();
+  ZQExplorationConsoleGuard::RegisterInstallers();
 }
 
 eng::GameObject* ZQMultiplayerBootstrap::EnsureRuntimeAndModules() {
