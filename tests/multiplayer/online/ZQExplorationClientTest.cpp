@@ -7,10 +7,12 @@
 
 #include <cmath>
 
+#include "core/ConsoleScript.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "multiplayer/online/ZQExplorationClient.h"
+#include "multiplayer/online/ZQExplorationConsoleGuard.h"
 #include "multiplayer/online/ZQServerBridgeClient.h"
 #include "multiplayer/session/SessionNet.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
@@ -214,6 +216,32 @@ TEST_F(Exploration, TheGamesRuntimeJoinsWithTheExplorationHello) {
   // Leaving ends the exploration session.
   rt->Shutdown();
   EXPECT_FALSE(Client::Active);
+}
+
+TEST_F(Exploration, TheConsoleStaysClosedAfterASceneChangeOnlyInExploration) {
+  eng::Engine::RegisterScene("OtherScene", [](eng::Scene&) {});
+  eng::GameObject* go = eng::GameObject::Create(ZQExplorationConsoleGuard::ObjectName);
+  engine().DontDestroyOnLoad(go);
+  go->AddComponent<ZQExplorationConsoleGuard>();
+  auto console = [] {
+    ConsoleScript::CheckForConsole();
+    return ConsoleScript::instance;
+  };
+  ASSERT_TRUE(console());
+  // Without exploration the console stays as the player leaves it.
+  engine().LoadScene("OtherScene");
+  step(2);
+  console()->active = true;
+  step(2);
+  EXPECT_TRUE(console()->active);
+  Client::Active = true;
+  engine().LoadScene("SampleScene");
+  step(2);
+  console()->active = true;  // opened within the window: closed again the next frame
+  step(2);
+  EXPECT_FALSE(console()->active);
+  EXPECT_GT(ZQExplorationConsoleGuard::suppressUntil, eng::Time::unscaledTime() + 40);
+  Client::Active = false;
 }
 
 }  // namespace
