@@ -312,7 +312,9 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
       return c->layerReady ? Why{} : Why{"the layer is not prepared"};
     }
     if (n == 4 && w[1] == "uploads") return Compare("the uploads", c ? static_cast<float>(c->saveRevision) : 0.0f, w[2], w[3]);
-    return usage("exploration active|prepared|uploads OP N");
+    if (n == 4 && w[1] == "loads")
+      return Compare("the applied downloads", c ? static_cast<float>(c->appliedLoads) : 0.0f, w[2], w[3]);
+    return usage("exploration active|prepared|uploads OP N|loads OP N");
   }
   if (!body) return "there is no player";
   if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};

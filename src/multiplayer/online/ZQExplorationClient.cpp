@@ -426,6 +426,7 @@ eng::Routine ZQExplorationClient::ApplyPendingSave() {
     SaveSystem::TryLoadGame();
     SaveSystem::loadedRun = false;
     TryApplyPosition(loadPosition.x, loadPosition.y, false);
+    ++appliedLoads;
   } catch (const std::exception& e) {
     eng::Log::Warning(std::string("[Exploration] The server's save could not be applied: ") + e.what());
   } catch (...) {

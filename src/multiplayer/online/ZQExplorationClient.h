@@ -59,6 +59,7 @@ class ZQExplorationClient : public eng::Component {
   bool preparingWorld = false;
   int32_t targetBiomeDepth = 0;
   bool deathItemsDropped = false;
+  int appliedLoads = 0;     // downloads of the server's run applied
   bool layerReady = false;  // "EXPMETAREADY" was sent for the layer last named
 
   bool Handle(const std::string& payload);
