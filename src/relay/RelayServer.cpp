@@ -457,7 +457,8 @@ bool RelayServer::HandleExploration(Client& c, const std::string& payload) {
       c.uploadRevision = -1;  // a broken upload is dropped whole; the stored run stays
     }
   } else if (tag == "EXPSAVEEND") {
-    if (f.size() >= 2 && X::TryInt(f[1], rev) && rev == c.uploadRevision &&
+    const bool room = explorationRuns_.count(c.uuid) || explorationRuns_.size() < cfg_.maxExplorationRuns;
+    if (room && f.size() >= 2 && X::TryInt(f[1], rev) && rev == c.uploadRevision &&
         static_cast<int32_t>(c.upload.size()) == c.uploadChunks && c.uploadChunks > 0) {
       StoredRun run;
       for (auto& [i, part] : c.upload) run.blob += part;

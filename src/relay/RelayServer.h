@@ -30,6 +30,7 @@ struct RelayConfig {
   int32_t explorationLayer = 0;
   int64_t explorationRespawnSeconds = 10;
   size_t maxExplorationSaveBytes = 2048 * 2700;
+  size_t maxExplorationRuns = 1024;  // players whose runs are kept; a new one beyond is not stored
   // Where the server reports joins, leaves and authority changes (no addresses).
   std::function<void(const std::string&)> log;
 };
