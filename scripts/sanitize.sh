@@ -17,9 +17,7 @@ if ! cmake --build "$build" -j"$jobs" >"$build/sanitize.build.log" 2>&1; then
   echo "sanitize: build failed (see $build/sanitize.build.log)"
   exit 1
 fi
-# Left to the first stage, open faults under the sanitizers on a loaded machine: the plaza
-# population probe's count never arrives (its worker's first request meets a relay the booting
-# menu does not serve yet), and the two-game relay room loses its connections while the instrumented
-# games build their layers (each then reconnects, and the chat between them can be lost).
-ctest --test-dir "$build" --output-on-failure -j"$jobs" \
-  -E '^(PopulationProbe\.ThePlazasCountReachesTheMenusButton|RelayRunTest\.TwoPlayersInARelayRoomSeeEachOtherAndChat)$'
+# Left to the first stage, an open fault under the sanitizers on a loaded machine: the two-game
+# relay room loses its connections while the instrumented games build their layers (each then
+# reconnects, and the chat between them can be lost).
+ctest --test-dir "$build" --output-on-failure -j"$jobs" -E '^RelayRunTest\.TwoPlayersInARelayRoomSeeEachOtherAndChat$'

@@ -89,6 +89,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       (a == "--join" ? o.join : o.relay) = *v;
     } else if (a == "--plaza") {
       o.plaza = true;
+    } else if (a == "--exploration") {
+      o.exploration = true;
     } else if (a == "--room" || a == "--name") {
       auto* v = value(a.c_str());
       if (!v) return std::nullopt;
@@ -131,6 +133,7 @@ std::string UsageText() {
          "  --relay HOST:PORT   the relay server's address (a setting; default none reachable)\n"
          "  --room NAME         join (or open) an Internet room through the relay\n"
          "  --plaza             join the shared plaza through the relay\n"
+         "  --exploration       join the exploration world through the relay\n"
          "  --name NAME         the player's multiplayer name\n"
          "  --help              this text\n";
 }

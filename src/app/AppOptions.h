@@ -26,6 +26,7 @@ struct AppOptions {
   std::string relay;            // HOST:PORT of the relay server
   std::string room;             // Internet room to join through the relay
   bool plaza = false;           // join the shared plaza through the relay
+  bool exploration = false;     // join the exploration world through the relay
   std::string playerName;
   bool help = false;
 };

@@ -32,6 +32,7 @@
 #include "minigames/CargoMinigame.h"
 #include "minigames/Minigame.h"
 #include "minigames/MinigameBase.h"
+#include "multiplayer/online/ZQExplorationClient.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
@@ -314,6 +315,19 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
       if (w[1] == "all" || loose == (w[1] == "loose")) ++count;
     }
     return Compare("the " + w[1] + " item proxies", count, w[2], w[3]);
+  }
+  // The exploration client: its session, the layer prepared, the runs it uploaded.
+  if (what == "exploration") {
+    ZQExplorationClient* c = ZQExplorationClient::instance;
+    if (n == 2 && w[1] == "active") return ZQExplorationClient::Active ? Why{} : Why{"no exploration session"};
+    if (n == 2 && w[1] == "prepared") {
+      if (!ZQExplorationClient::Active || !c) return std::string("no exploration session");
+      return c->layerReady ? Why{} : Why{"the layer is not prepared"};
+    }
+    if (n == 4 && w[1] == "uploads") return Compare("the uploads", c ? static_cast<float>(c->saveRevision) : 0.0f, w[2], w[3]);
+    if (n == 4 && w[1] == "loads")
+      return Compare("the applied downloads", c ? static_cast<float>(c->appliedLoads) : 0.0f, w[2], w[3]);
+    return usage("exploration active|prepared|uploads OP N|loads OP N");
   }
   if (!body) return "there is no player";
   if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "multiplayer/online/ZQExplorationClient.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 
@@ -15,7 +16,7 @@ bool StartMultiplayerFromOptions(const AppOptions& opts) {
     S::SetRelayHosts(host, host);
     S::SetRelayPorts({port});
   }
-  if (opts.hostPort == 0 && opts.join.empty() && opts.room.empty() && !opts.plaza) return true;
+  if (opts.hostPort == 0 && opts.join.empty() && opts.room.empty() && !opts.plaza && !opts.exploration) return true;
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
   if (!rt) {
     std::fprintf(stderr, "vessrin: the multiplayer runtime is missing\n");
@@ -32,6 +33,9 @@ bool StartMultiplayerFromOptions(const AppOptions& opts) {
     ok = rt->StartClient(host, port, name);
   } else if (!opts.room.empty()) {
     ok = rt->StartDedicatedInternetRoomClient(opts.room, name);
+  } else if (opts.exploration) {
+    if (!opts.playerName.empty()) S::SetPlayerName(opts.playerName);
+    ZQExplorationClient::BeginExploration();  // connects over the next frame
   } else if (opts.plaza) {
     ok = rt->StartDedicatedPlazaClient(S::PlazaServerHost(), S::RelayPort(), name);
   }

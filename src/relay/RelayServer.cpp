@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <chrono>
+#include <cmath>
 #include <random>
 
 #include "engine/core/TextUtil.h"
@@ -21,6 +23,13 @@ struct RelayServer::Client {
   uint64_t joinOrder = 0;
   bool hasPose = false;
   ZQPlayerPose pose;
+  // Exploration: the persistent player id, an upload being received, the respawn time.
+  std::string uuid;
+  int32_t uploadRevision = -1, uploadChunks = 0;
+  float uploadX = 0, uploadY = 0;
+  std::map<int32_t, std::string> upload;
+  size_t uploadBytes = 0;
+  int64_t respawnAt = 0;
 };
 
 struct RelayServer::Room {
@@ -50,6 +59,10 @@ bool ServerConsumed(const std::string& payload) {
   for (const char* t : kTags)
     if (tag == t) return true;
   return eng::StartsWith(tag, "EXP");
+}
+
+int64_t UnixNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 int32_t NewSeed() {
@@ -233,6 +246,13 @@ void RelayServer::HandleHello(Client& c, std::span<const uint8_t> frame) {
     Refuse(c, "Unknown game mode.");
     return;
   }
+  if (mode == 3) {
+    c.uuid = eng::TruncateUtf16(eng::Trim(hello.explorationId), 80);
+    if (c.uuid.empty() || hello.explorationMarker != ZQSessionFrames::ExplorationMarker) {
+      Refuse(c, "Exploration needs a player id.");
+      return;
+    }
+  }
   auto it = rooms_.find(key);
   if (it == rooms_.end()) {
     size_t named = std::count_if(rooms_.begin(), rooms_.end(),
@@ -268,11 +288,13 @@ void RelayServer::HandleHello(Client& c, std::span<const uint8_t> frame) {
     if (m != &c && m->hasPose) SendFrame(c.peer, ZQSessionFrames::BuildStateRelay(m->id, m->name, m->pose));
   if (room.authority < 0) {
     NameAuthority(room, c.id);
-    return;
+  } else {
+    SendExtension(c.peer, "DAUTH|" + std::to_string(room.authority));
+    if (Client* auth = ClientById(room, room.authority))
+      SendExtension(auth->peer, "DSJOIN|" + std::to_string(c.id) + "|" + X::E(c.name));
   }
-  SendExtension(c.peer, "DAUTH|" + std::to_string(room.authority));
-  if (Client* auth = ClientById(room, room.authority))
-    SendExtension(auth->peer, "DSJOIN|" + std::to_string(c.id) + "|" + X::E(c.name));
+  // The exploration world's layer: the client prepares it and answers "EXPMETAREADY".
+  if (mode == 3) SendExtension(c.peer, "EXPMETA|" + std::to_string(cfg_.explorationLayer));
 }
 
 void RelayServer::NameAuthority(Room& room, int32_t id) {
@@ -344,6 +366,7 @@ void RelayServer::HandleExtension(Client& c, const std::string& payload) {
     }
     return;
   }
+  if (!c.uuid.empty() && HandleExploration(c, payload)) return;
   if (ServerConsumed(payload)) return;
   Client* auth = ClientById(room, room.authority);
   if (!auth) return;
@@ -363,4 +386,103 @@ void RelayServer::SendExtension(eng::NetPeerId peer, const std::string& payload)
 
 void RelayServer::SendFrame(eng::NetPeerId peer, const std::vector<uint8_t>& frame, eng::NetDelivery d) {
   if (net_) net_->Send(peer, frame, 0, d);
+}
+
+// ---------------------------------------------------------------------------
+// The exploration world: each player's run kept under the player's id
+
+std::string RelayServer::ExplorationSave(const std::string& uuid) const {
+  auto it = explorationRuns_.find(uuid);
+  return it == explorationRuns_.end() ? std::string() : it->second.blob;
+}
+
+void RelayServer::SendStoredRun(Client& c) {
+  auto it = explorationRuns_.find(c.uuid);
+  if (it == explorationRuns_.end()) {
+    SendExtension(c.peer, "EXPNEW");  // a new player starts where the layer puts it
+    return;
+  }
+  const StoredRun& run = it->second;
+  constexpr size_t kChunk = 2700;
+  const size_t chunks = (run.blob.size() + kChunk - 1) / kChunk;
+  SendExtension(c.peer, "EXPLOADBEGIN|" + X::F(run.x) + "|" + X::F(run.y) + "|" + std::to_string(chunks) + "|0|" +
+                            std::to_string(c.respawnAt));
+  for (size_t i = 0; i < chunks; ++i) {
+    const size_t from = i * kChunk, to = std::min(run.blob.size(), from + kChunk);
+    SendExtension(c.peer, "EXPLOADCHUNK|" + std::to_string(i) + "|" +
+                              eng::Base64Encode(reinterpret_cast<const uint8_t*>(run.blob.data()) + from, to - from));
+  }
+  SendExtension(c.peer, "EXPLOADEND");
+}
+
+bool RelayServer::HandleExploration(Client& c, const std::string& payload) {
+  const std::vector<std::string> f = X::Split(payload);
+  if (f.empty()) return false;
+  const std::string& tag = f[0];
+  int32_t rev = 0, n = 0;
+  float x = 0, y = 0;
+  if (tag == "PDEAD") {
+    // A death starts the wait before the respawn; the notice still goes to the authority.
+    if (f.size() >= 2 && f[1] == "1") {
+      c.respawnAt = UnixNow() + cfg_.explorationRespawnSeconds;
+      SendExtension(c.peer, "EXPRESPAWNAT|" + std::to_string(c.respawnAt));
+    }
+    return false;
+  }
+  if (!eng::StartsWith(tag, "EXP")) return false;
+  if (tag == "EXPMETAREADY") {
+    SendStoredRun(c);
+  } else if (tag == "EXPSAVEBEGIN") {
+    c.upload.clear();
+    c.uploadBytes = 0;
+    c.uploadRevision = -1;
+    if (f.size() >= 5 && X::TryInt(f[1], rev) && X::TryInt(f[2], n) && n >= 0 && n <= 2048 && X::TryFloat(f[3], x) &&
+        X::TryFloat(f[4], y) && std::isfinite(x) && std::isfinite(y)) {
+      c.uploadRevision = rev;
+      c.uploadChunks = n;
+      c.uploadX = x;
+      c.uploadY = y;
+    } else {
+      ++stats_.refusedFrames;
+    }
+  } else if (tag == "EXPSAVECHUNK") {
+    std::string bytes;
+    if (f.size() >= 4 && X::TryInt(f[1], rev) && rev == c.uploadRevision && X::TryInt(f[2], n) && n >= 0 &&
+        n < c.uploadChunks && eng::Base64Decode(f[3], bytes) && bytes.size() <= 2700 &&
+        c.uploadBytes + bytes.size() <= cfg_.maxExplorationSaveBytes) {
+      c.uploadBytes += bytes.size();
+      c.upload[n] = std::move(bytes);
+    } else {
+      ++stats_.refusedFrames;
+      c.uploadRevision = -1;  // a broken upload is dropped whole; the stored run stays
+    }
+  } else if (tag == "EXPSAVEEND") {
+    const bool room = explorationRuns_.count(c.uuid) || explorationRuns_.size() < cfg_.maxExplorationRuns;
+    if (room && f.size() >= 2 && X::TryInt(f[1], rev) && rev == c.uploadRevision &&
+        static_cast<int32_t>(c.upload.size()) == c.uploadChunks && c.uploadChunks > 0) {
+      StoredRun run;
+      for (auto& [i, part] : c.upload) run.blob += part;
+      run.x = c.uploadX;
+      run.y = c.uploadY;
+      explorationRuns_[c.uuid] = std::move(run);
+    } else {
+      ++stats_.refusedFrames;
+    }
+    c.upload.clear();
+    c.uploadBytes = 0;
+    c.uploadRevision = -1;
+  } else if (tag == "EXPRESPAWN") {
+    if (c.respawnAt > 0 && UnixNow() >= c.respawnAt) {
+      // The dead run is over (what it carried lies where it died): the player comes back
+      // as a new one in a freshly loaded world of the same seed.
+      c.respawnAt = 0;
+      explorationRuns_.erase(c.uuid);
+      SendExtension(c.peer, "EXPRESET|" + std::to_string(rooms_[c.room]->seed) + "|" +
+                                std::to_string(cfg_.explorationLayer));
+    } else if (c.respawnAt > 0) {
+      SendExtension(c.peer, "EXPRESPAWNAT|" + std::to_string(c.respawnAt));
+    }
+  }
+  // EXPRESPAWNPOS and unknown exploration tags are the server's and end here.
+  return true;
 }

@@ -25,6 +25,12 @@ struct RelayConfig {
   float helloTimeoutSeconds = 5; // a peer must say Hello within this time
   std::string adventureScene = "SampleScene";
   std::string plazaScene = "SampleScene";
+  // The exploration world: its layer, the wait before a dead player may respawn and
+  // the size a stored run may have.
+  int32_t explorationLayer = 0;
+  int64_t explorationRespawnSeconds = 10;
+  size_t maxExplorationSaveBytes = 2048 * 2700;
+  size_t maxExplorationRuns = 1024;  // players whose runs are kept; a new one beyond is not stored
   // Where the server reports joins, leaves and authority changes (no addresses).
   std::function<void(const std::string&)> log;
 };
@@ -48,6 +54,8 @@ class RelayServer : private eng::NetListener {
   // Room name -> player ids, for diagnostics and tests.
   std::map<std::string, std::vector<int32_t>> Rooms() const;
   int32_t AuthorityOf(const std::string& room) const;
+  // The exploration run stored for a player id (empty when none).
+  std::string ExplorationSave(const std::string& uuid) const;
 
   struct Client;
   struct Room;
@@ -61,6 +69,9 @@ class RelayServer : private eng::NetListener {
   void HandleHello(Client& c, std::span<const uint8_t> frame);
   void AnswerRoomList(Client& c, std::span<const uint8_t> frame);
   void HandleExtension(Client& c, const std::string& payload);
+  // The exploration family from one client; true when the payload was the server's.
+  bool HandleExploration(Client& c, const std::string& payload);
+  void SendStoredRun(Client& c);
   void Leave(Client& c);
   void NameAuthority(Room& room, int32_t id);
   void SendExtension(eng::NetPeerId peer, const std::string& payload);
@@ -73,6 +84,11 @@ class RelayServer : private eng::NetListener {
   std::unique_ptr<eng::NetManager> net_;
   std::map<eng::NetPeerId, std::unique_ptr<Client>> clients_;
   std::map<std::string, std::unique_ptr<Room>> rooms_;
+  struct StoredRun {
+    std::string blob;
+    float x = 0, y = 0;
+  };
+  std::map<std::string, StoredRun> explorationRuns_;  // by player id
   int32_t nextId_ = 2;
   float now_ = 0;
   Stats stats_;

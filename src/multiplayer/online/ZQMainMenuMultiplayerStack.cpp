@@ -21,6 +21,8 @@
 #include "engine/ui/UiText.h"
 #include "mods/ZQModManagerUI.h"
 #include "multiplayer/online/ZQPlazaEntry.h"
+#include "multiplayer/online/ZQExplorationClient.h"
+#include "multiplayer/online/ZQExplorationMenuEntry.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "port/frontend/ZQ101RunSettingsOverlay.h"
@@ -55,11 +57,12 @@ bool ZQMainMenuMultiplayerStack::OnRuntimeObject() const {
 
 ZQPlazaDiscovery* ZQMainMenuMultiplayerStack::Discovery() const { return gameObject()->GetComponent<ZQPlazaDiscovery>(); }
 
-bool ZQMainMenuMultiplayerStack::IsBaseMainMenuVisible() {
+bool ZQMainMenuMultiplayerStack::IsBaseMainMenuVisible(bool ignoreDialogs) {
   eng::Scene* scene = eng::Engine::current().activeScene();
   if (!scene || !eng::EqualsIgnoreCase(scene->name(), "PreGen")) return false;
   if (ZQMultiplayerState::IsPlaza() || ZQ101RunSettingsOverlay::IsOpen() || !ZQModernPreGenUI::IsMainPage()) return false;
-  if (ZQPlazaNicknameDialog::IsOpen()) return false;
+  if (!ignoreDialogs && (ZQPlazaNicknameDialog::IsOpen() || ZQExplorationMenuEntry::IsNicknameDialogOpen)) return false;
+  if (ZQExplorationClient::Active) return false;
   // The mod window stands in front of the main page: the plaza button would cover its cards.
   if (ZQModManagerUI::IsOpen()) return false;
   if (ZQSevenSettingsRouter::AllowNativeSettings || ZQSevenSettingsRouter::IsSettingsOpen()) return false;

@@ -31,7 +31,8 @@ class ZQMainMenuMultiplayerStack : public eng::Component {
   std::string lastLanguageCode;
 
   // Whether the replacement menu shows its main page with nothing over it.
-  static bool IsBaseMainMenuVisible();
+  // With ignoreDialogs the plaza and exploration nickname dialogs do not count.
+  static bool IsBaseMainMenuVisible(bool ignoreDialogs = false);
   // The button in GUI coordinates (y downward).
   static eng::Rect GetScreenRect();
   static float Scale();

@@ -171,7 +171,16 @@ Rect ZQPlazaNicknameDialog::BoxRect() {
 
 void ZQPlazaNicknameDialog::OnGUI() {
   if (!open) return;
-  GUI::SetDepth(GuiDepth);
+  switch (DrawDialog(nicknameDraft, FieldName, GuiDepth, connecting)) {
+    case DialogPress::Play: Play(); break;
+    case DialogPress::Close: Close(); break;
+    case DialogPress::None: break;
+  }
+}
+
+ZQPlazaNicknameDialog::DialogPress ZQPlazaNicknameDialog::DrawDialog(std::string& draft, const char* fieldName,
+                                                                     int depth, bool connecting) {
+  GUI::SetDepth(depth);
   ZQRecoveredUiTheme::Ensure();
   const eng::GUISkin& skin = *GUI::skin();
   const float sh = static_cast<float>(eng::Screen::height());
@@ -201,10 +210,10 @@ void ZQPlazaNicknameDialog::OnGUI() {
   GUI::Box(box, "", boxStyle);
   GUI::Label({box.x + 0.07f * box.width, box.y + 0.08f * box.height, 0.86f * box.width, 0.18f * box.height},
              TitleText(), titleStyle);
-  GUI::SetNextControlName(FieldName);
+  GUI::SetNextControlName(fieldName);
   const float fieldH = std::clamp(72 * d, 60.0f, 92.0f);
-  nicknameDraft = GUI::TextField({box.x + 0.1f * box.width, box.y + 0.37f * box.height, 0.8f * box.width, fieldH},
-                                 nicknameDraft, static_cast<int>(MaxNameLength), fieldStyle);
+  draft = GUI::TextField({box.x + 0.1f * box.width, box.y + 0.37f * box.height, 0.8f * box.width, fieldH},
+                         draft, static_cast<int>(MaxNameLength), fieldStyle);
   const float bh = std::clamp(70 * d, 60.0f, 92.0f);
   const float playW = std::clamp(220 * d, 180.0f, std::max(180.0f, 0.42f * box.width));
   const float gap = std::clamp(20 * d, 14.0f, 32.0f);
@@ -213,9 +222,11 @@ void ZQPlazaNicknameDialog::OnGUI() {
   const float top = box.y + 0.7f * box.height;
   const bool wasEnabled = GUI::enabled();
   GUI::SetEnabled(wasEnabled && !connecting);
-  if (GUI::Button({left, top, playW, bh}, PlayText(), buttonStyle)) Play();
+  DialogPress press = DialogPress::None;
+  if (GUI::Button({left, top, playW, bh}, PlayText(), buttonStyle)) press = DialogPress::Play;
   GUI::SetEnabled(wasEnabled);
-  if (GUI::Button({left + playW + gap, top, closeW, bh}, "X", buttonStyle)) Close();
+  if (GUI::Button({left + playW + gap, top, closeW, bh}, "X", buttonStyle)) press = DialogPress::Close;
+  return press;
 }
 
 // ---------------------------------------------------------------------------

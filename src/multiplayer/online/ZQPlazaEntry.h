@@ -53,6 +53,11 @@ class ZQPlazaNicknameDialog : public eng::Component {
   static eng::Rect BoxRect();
   static std::string TitleText();
   static std::string PlayText();
+  enum class DialogPress { None, Play, Close };
+  // Draws a nickname dialog (this one's and the exploration entry's share the layout):
+  // backdrop, box, title, the name field under fieldName, PLAY (disabled while
+  // connecting) and X. A press outside the box is consumed.
+  static DialogPress DrawDialog(std::string& draft, const char* fieldName, int depth, bool connecting);
 
   void Play();
   void Awake() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TextUtil.h"
+#include "multiplayer/online/ZQExplorationClient.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 
@@ -40,5 +41,6 @@ bool ZQServerBridgeClient::HandleClientExtension(const std::string& payload) {
     }
     return true;
   }
+  if (eng::StartsWith(f[0], "EXP")) return ZQExplorationClient::HandleClientExtension(payload);
   return false;
 }

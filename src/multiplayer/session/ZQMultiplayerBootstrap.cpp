@@ -14,6 +14,10 @@
 #include "multiplayer/online/ZQMainMenuMultiplayerStack.h"
 #include "multiplayer/online/ZQCorpseReviveOverlay.h"
 #include "multiplayer/online/ZQExplorationPopulationProbe.h"
+#include "multiplayer/online/ZQExplorationClient.h"
+#include "multiplayer/online/ZQExplorationMenuEntry.h"
+#include "multiplayer/online/ZQExplorationConsoleGuard.h"
+#include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
@@ -81,10 +85,13 @@ void ZQMultiplayerBootstrap::RegisterInstallers() {
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQFullStateSyncV106.Install",
                             [] { ZQFullStateSyncV106::InstallIfMissing(); });
   ZQExplorationPopulationProbe::RegisterInstallers();
+  ZQExplorationMenuEntry::RegisterInstallers();
+  ZQExplorationConsoleGuard::RegisterInstallers();
 }
 
 eng::GameObject* ZQMultiplayerBootstrap::EnsureRuntimeAndModules() {
   RegisterProductionModules();
+  ZQMultiplayerExtensions::services().explorationActive = [] { return ZQExplorationClient::Active; };
   eng::Engine& engine = eng::Engine::current();
   ZQMultiplayerRuntime* runtime = ZQMultiplayerRuntime::Instance;
   if (!runtime) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "multiplayer/online/ZQExplorationClient.h"
 #include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/gui/Gui.h"
@@ -155,6 +156,7 @@ void ZQMultiplayerRuntime::UpdateDeathState() {
   hasPublishedLocalDead = true;
   publishedLocalDead = dead;
   ZQDeathReportBridge::NotifyLocalDeathState(dead);
+  if (ZQExplorationClient::Active) ZQExplorationClient::NotifyLocalDeathState(dead);
   if (!IsRunning() || !S::Enabled) return;
   if (IsHost()) {
     if (Hooks().publishHostDeathState) Hooks().publishHostDeathState(dead);
@@ -367,6 +369,8 @@ bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, con
 
 void ZQMultiplayerRuntime::Shutdown() {
   if (shuttingDown) return;
+  // Its last upload needs the transport, so it ends before the manager stops.
+  if (ZQExplorationClient::Active && !preservingExplorationStart) ZQExplorationClient::OnSessionShutdown();
   if (manager && manager->IsRunning() && Hooks().notifyLocalLeaving) {
     try { Hooks().notifyLocalLeaving(); } catch (...) {}
   }
@@ -467,6 +471,10 @@ void ZQMultiplayerRuntime::OnPeerConnected(eng::NetPeerId peer) {
   hello.gameMode = static_cast<uint8_t>(S::GameMode);
   hello.platformTag = "Linux";
   hello.roomName = S::RoomName();
+  if (ZQExplorationClient::Active) {
+    hello.gameMode = 3;
+    hello.explorationId = explorationPlayerUuid.empty() ? ZQExplorationClient::PlayerUuid() : explorationPlayerUuid;
+  }
   auto frame = ZQSessionFrames::BuildHello(hello);
   manager->Send(peer, frame, kGameChannel, NetDelivery::ReliableOrdered);
   S::Status = "서버 인증 중…";

@@ -91,17 +91,19 @@ class PopulationProbe : public menutest::MenuTest {
 };
 
 TEST_F(PopulationProbe, ThePlazasCountReachesTheMenusButton) {
-  RawPeer a, b;
-  EnterPlaza(a, "A");
-  EnterPlaza(b, "B");
   ZQMultiplayerBootstrap::RegisterInstallers();
   Boot();
   PassWarning();
   ASSERT_TRUE(Probe::instance) << "installed after the first scene";
+  // The players enter once the menu runs: a relay left unserved through a slow boot would drop
+  // them (their last reliable sends look unanswered), and the count would never reach 2.
+  RawPeer a, b;
+  EnterPlaza(a, "A");
+  EnterPlaza(b, "B");
   auto* stack = ZQMultiplayerRuntime::Instance->gameObject()->GetComponent<ZQMainMenuMultiplayerStack>();
-  // A request made while the menu booted (the relay not served then) may first run out its time.
-  // The probe asks every 5 s of game time; a slow build runs fewer frames a second.
-  ASSERT_TRUE(Pump([&] { return Probe::DisplayPlazaPlayerCount == 2; }, 120000));
+  // The next refresh is due at once (not 5 s of frames later: a sanitizer build runs few a second).
+  if (!Probe::instance->awaiting) Probe::instance->nextRefresh = 0;
+  ASSERT_TRUE(Pump([&] { return Probe::DisplayPlazaPlayerCount == 2; }, 60000));
   ASSERT_TRUE(Pump([&] { return stack->plazaLabel && stack->plazaLabel->text() == "PLAZA (2)"; }));
 }
 

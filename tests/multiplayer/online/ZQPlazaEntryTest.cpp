@@ -9,6 +9,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
+#include "multiplayer/online/ZQExplorationClient.h"
+#include "multiplayer/online/ZQExplorationMenuEntry.h"
 #include "multiplayer/online/ZQMainMenuMultiplayerStack.h"
 #include "multiplayer/online/ZQPlazaController.h"
 #include "multiplayer/online/ZQPlazaEntry.h"
@@ -115,6 +117,38 @@ TEST_F(PlazaEntry, NicknamesAreNormalisedAndEscapeCloses) {
   EXPECT_FALSE(Dialog::IsOpen());
   step(2);
   EXPECT_TRUE(ZQMainMenuMultiplayerStack::IsActiveOnMainMenu) << "the button is back once the dialog closed";
+}
+
+TEST_F(PlazaEntry, TheExplorationButtonSitsUnderThePlazasAndPlayJoinsOnce) {
+  using Entry = ZQExplorationMenuEntry;
+  ASSERT_TRUE(Entry::instance) << "installed after the first scene";
+  step(2);
+  const eng::Rect plaza = ZQMainMenuMultiplayerStack::GetScreenRect(), r = Entry::ButtonRect();
+  EXPECT_FLOAT_EQ(r.x, plaza.x);
+  EXPECT_FLOAT_EQ(r.width, plaza.width);
+  EXPECT_GT(r.y, plaza.y + plaza.height);
+  ASSERT_TRUE(Click("EXPLORATION (0)"));
+  ASSERT_TRUE(Entry::IsNicknameDialogOpen);
+  step(2);
+  EXPECT_FALSE(ZQMainMenuMultiplayerStack::IsActiveOnMainMenu) << "the plaza button hides under the dialog";
+  ASSERT_TRUE(gui->FindControl("label", "Nickname Settings"));
+  Entry::instance->nicknameDraft = " Scout ";
+  ASSERT_TRUE(Click("PLAY"));
+  EXPECT_FALSE(Entry::IsNicknameDialogOpen);
+  EXPECT_EQ(S::PlayerName(), "Scout");
+  EXPECT_TRUE(ZQExplorationClient::Active);
+  // A second PLAY within 3 s starts nothing more.
+  Entry::instance->PlayExploration();
+  auto joins = [&] {
+    size_t n = 0;
+    for (const std::string& l : log)
+      if (l.find("joined exploration") != std::string::npos) ++n;
+    return n;
+  };
+  ASSERT_TRUE(Pump([&] { return joins() >= 1; }));
+  for (int i = 0; i < 20; ++i) Pump([] { return true; }, 50);
+  EXPECT_EQ(joins(), 1u);
+  EXPECT_FALSE(Entry::ShouldShowBase()) << "hidden while the exploration session runs";
 }
 
 TEST_F(PlazaEntry, CharactersStaySilentUntilTheArenaStands) {

@@ -7,6 +7,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
+#include "multiplayer/online/ZQExplorationClient.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
 
@@ -24,7 +25,7 @@ bool ZQMultiplayerRuntime::IsDedicatedPlazaServer() const {
 }
 
 bool ZQMultiplayerRuntime::IsDedicatedExplorationServer() const {
-  return dedicatedPlazaServer && !explorationPlayerUuid.empty();
+  return dedicatedPlazaServer && (ZQExplorationClient::Active || !explorationPlayerUuid.empty());
 }
 
 bool ZQMultiplayerRuntime::IsDedicatedInternetServer() const {
@@ -63,6 +64,7 @@ void ZQMultiplayerRuntime::UnregisterDedicatedPlayer(int32_t id) {
 // Starts
 
 bool ZQMultiplayerRuntime::StartDedicatedPlazaClient(const std::string&, int, const std::string& playerName) {
+  if (ZQExplorationClient::Active) ZQExplorationClient::OnSessionShutdown();
   dedicatedPlazaRelayIntent = true;
   S::SelectPlaza();
   const int port = S::RelayPort();
@@ -113,6 +115,7 @@ bool ZQMultiplayerRuntime::StartDedicatedExplorationClient(const std::string&, i
                                                            const std::string& playerUuid) {
   dedicatedPlazaRelayIntent = true;
   explorationPlayerUuid = eng::Trim(playerUuid);
+  if (explorationPlayerUuid.empty()) explorationPlayerUuid = ZQExplorationClient::PlayerUuid();
   S::SelectMultiplayer();
   preservingExplorationStart = true;
   bool ok = false;
