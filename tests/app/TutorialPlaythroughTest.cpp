@@ -42,7 +42,8 @@ CourseRun PlayScript(const std::string& script, int frames, const std::string& p
   std::filesystem::create_directories(data);
   if (!prefs.empty()) std::ofstream(data / "prefs.json") << prefs;
   const std::string path = std::string(VESSRIN_APP_TEST_DIR) + "/" + script;
-  std::string cmd = std::string(VESSRIN_BINARY) + " --headless --scene PreGen --frames " + std::to_string(frames) +
+  // Bounded, so a run that stops making progress ends as a failure well inside ctest's limit.
+  std::string cmd = "timeout -k 5 240 " + std::string(VESSRIN_BINARY) + " --headless --scene PreGen --frames " + std::to_string(frames) +
                     " --frame-time 0.05 --seed 7 --data-dir " + data.string() + " --input-script " + path +
                     " --script-log " + (dir.path() / "script.log").string() + " >/dev/null 2>&1";
   CourseRun run;
