@@ -658,6 +658,15 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
     *why = "there is no player";
     return std::nullopt;
   }
+  if (what == "world") {
+    // A fixed world position (a block's cell centre), wherever the player stands.
+    float x = 0, y = 0;
+    if (w.size() != 3 || !Number(w[1], x) || !Number(w[2], y)) {
+      *why = "use: world X Y";
+      return std::nullopt;
+    }
+    return OnScreen({x, y}, why);
+  }
   if (what == "player") {
     float dx = 0, dy = 0;
     if (!(w.size() == 1 || (w.size() == 3 && Number(w[1], dx) && Number(w[2], dy)))) {
