@@ -111,13 +111,17 @@ TEST(TutorialPlaythroughTest, TheMovementCourseIsRunToItsEndAndRecorded) {
 // The first-aid course, for a player who has been down to layer 1: the tour
 // skipped, the cut bandaged, the fibrillating heart shocked with the AED and
 // then with the manual defibrillator, the arrest ended with epinephrine, the
-// embolism and the torn chest treated, up to the dislocated hand in its minigame.
+// embolism and the torn chest treated, the dislocated hand set in its minigame,
+// the broken one splinted, the other hand made active, the opium given; its
+// completion recorded and the menu back.
 TEST(TutorialPlaythroughTest, TheFirstAidCourseIsPlayedThroughItsTreatments) {
   const CourseRun run = PlayScript("firstaid-course.script", 20000, R"({"ints": {"deepestlayer": 1}})");
   EXPECT_EQ(run.status, 0);
-  for (int step : {1, 2, 19, 22, 26, 27, 31, 35, 38, 39, 42, 43, 45, 48, 49, 50, 51, 52, 54, 58, 59, 64, 65, 69, 70, 76, 77, 79, 80, 81})
+  for (int step : {1, 2, 19, 22, 26, 27, 31, 35, 38, 39, 42, 43, 45, 48, 49, 50, 51, 52, 54, 58, 59, 64, 65, 69, 70, 76, 77,
+                   79, 80, 81, 82, 86, 87, 91, 92, 96, 97, 98, 99, 102, 103, 104})
     EXPECT_TRUE(Logged(run, "[Tutorial] firstaidcourse step " + std::to_string(step))) << step;
   EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
+  EXPECT_NE(run.prefs.find("\"tutcomplete1\": 1"), std::string::npos) << run.prefs;
 }
 
 // The crafting course, for a player who has been down to layer 2: the first
