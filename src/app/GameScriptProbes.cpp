@@ -652,11 +652,14 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
   }
   if (what == "minigame") {
     // A point of the running minigame's screen, in its window units from the centre,
-    // or from child N of the screen ("minigame part N DX DY").
-    float x = 0, y = 0, part = -1;
+    // or from child N of the screen ("minigame part N DX DY"), or D units behind child N
+    // as seen from the point X Y ("minigame behind N X Y D": where a push toward X Y starts).
+    float x = 0, y = 0, part = -1, behind = 0;
     const bool fromPart = w.size() == 5 && w[1] == "part" && Number(w[2], part) && Number(w[3], x) && Number(w[4], y);
-    if (!fromPart && (w.size() != 3 || !Number(w[1], x) || !Number(w[2], y))) {
-      *why = "use: minigame X Y, or minigame part N DX DY";
+    const bool fromBehind = w.size() == 6 && w[1] == "behind" && Number(w[2], part) && Number(w[3], x) &&
+                            Number(w[4], y) && Number(w[5], behind);
+    if (!fromPart && !fromBehind && (w.size() != 3 || !Number(w[1], x) || !Number(w[2], y))) {
+      *why = "use: minigame X Y, minigame part N DX DY, or minigame behind N X Y D";
       return std::nullopt;
     }
     MinigameBase* host = MinigameBase::main;
@@ -664,7 +667,7 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
       *why = "no minigame runs";
       return std::nullopt;
     }
-    if (fromPart) {
+    if (fromPart || fromBehind) {
       eng::GameObject* root = host->spawnedMiniGame.get();
       const auto* rt = root && int(part) < root->transform().childCount()
                            ? root->transform().GetChild(int(part))->gameObject()->GetComponent<eng::ui::RectTransform>()
@@ -674,6 +677,12 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
         return std::nullopt;
       }
       const eng::Vector2 at = rt->anchoredPosition();
+      if (fromBehind) {
+        const eng::Vector2 away{at.x - x, at.y - y};
+        const float len = std::sqrt(away.x * away.x + away.y * away.y);
+        const eng::Vector2 dir = len > 1e-3f ? eng::Vector2{away.x / len, away.y / len} : eng::Vector2{-1, 0};
+        return host->WindowToScreen({at.x + dir.x * behind, at.y + dir.y * behind});
+      }
       x += at.x;
       y += at.y;
     }
@@ -684,6 +693,15 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
   if (!body || !pos) {
     *why = "there is no player";
     return std::nullopt;
+  }
+  if (what == "world") {
+    // A fixed world position (a block's cell centre), wherever the player stands.
+    float x = 0, y = 0;
+    if (w.size() != 3 || !Number(w[1], x) || !Number(w[2], y)) {
+      *why = "use: world X Y";
+      return std::nullopt;
+    }
+    return OnScreen({x, y}, why);
   }
   if (what == "player") {
     float dx = 0, dy = 0;

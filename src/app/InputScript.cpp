@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Files.h"
 #include "engine/input/Input.h"
@@ -35,6 +37,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     return std::nullopt;
   };
   int previous = 0;
+  int openIfs = 0;
   while (std::getline(in, line)) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -165,6 +168,15 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         e.text = e.text.substr(0, e.text.rfind(" within "));
       }
       if (e.text.empty()) return fail("await TEXT");
+    } else if (action == "if") {
+      if (rest.empty()) return fail("if WHAT [ARGUMENTS]");
+      e.kind = InputEvent::Kind::If;
+      e.words = rest;
+      ++openIfs;
+    } else if (action == "endif") {
+      if (!rest.empty() || openIfs == 0) return fail("endif closes an if");
+      e.kind = InputEvent::Kind::EndIf;
+      --openIfs;
     } else if (action == "quit") {
       if (!rest.empty()) return fail("quit");
       e.kind = InputEvent::Kind::Quit;
@@ -174,8 +186,23 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     previous = e.frame;
     script.events_.push_back(std::move(e));
   }
+  if (openIfs != 0) return fail("an if is not closed by an endif");
   std::stable_sort(script.events_.begin(), script.events_.end(),
                    [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+  // A block holds only what follows its if in time: a line that sorts across an if or an
+  // endif (an absolute frame) is refused.
+  const auto& ev = script.events_;
+  std::vector<int> minLineAfter(ev.size() + 1, std::numeric_limits<int>::max());
+  for (size_t i = ev.size(); i-- > 0;) minLineAfter[i] = std::min(minLineAfter[i + 1], ev[i].line);
+  int maxLineBefore = 0;
+  for (size_t i = 0; i < ev.size(); ++i) {
+    const bool marker = ev[i].kind == InputEvent::Kind::If || ev[i].kind == InputEvent::Kind::EndIf;
+    if (marker && (maxLineBefore > ev[i].line || minLineAfter[i + 1] < ev[i].line)) {
+      lineNo = ev[i].line;
+      return fail("a line's frame takes it across this if or endif");
+    }
+    maxLineBefore = std::max(maxLineBefore, ev[i].line);
+  }
   return script;
 }
 
@@ -229,6 +256,8 @@ bool InputScript::FeedEvent(const InputEvent& e, eng::InputSystem& input, eng::R
       case InputEvent::Kind::TouchBeginAt:
       case InputEvent::Kind::TouchMoveAt:
       case InputEvent::Kind::Await:
+      case InputEvent::Kind::If:
+      case InputEvent::Kind::EndIf:
       case InputEvent::Kind::Quit: return false;
     }
   }

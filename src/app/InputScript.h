@@ -19,6 +19,9 @@
 //   mouse at item bandage | touch 1 begin at ui Jump | touch 1 move at slot 0 | quit
 //   +0 await course step 4             holds the clock until a log message
 //                                      containing the text comes (in order)
+//   +0 if limb HandB dislocated == 1   the lines up to the matching "endif" run
+//   ...                                only when the test holds; otherwise the
+//   +0 endif                           clock goes on at the endif's frame
 // Blank lines and lines starting with '#' are ignored. Events of a frame are
 // fed before that frame runs, in file order. Frames count the script's own
 // clock, which stands still while a wait holds it.
@@ -38,7 +41,7 @@ namespace app {
 struct InputEvent {
   enum class Kind {
     KeyDown, KeyUp, Tap, Type, Osk, Mouse, ButtonDown, ButtonUp, TouchBegin, TouchMove, TouchEnd, Shot,
-    Step, Wait, Check, MouseAt, TouchBeginAt, TouchMoveAt, Quit, Await
+    Step, Wait, Check, MouseAt, TouchBeginAt, TouchMoveAt, Quit, Await, If, EndIf
   };
   static constexpr int kDefaultWaitFrames = 1800;
   static constexpr int kDefaultAwaitFrames = 36000;  // a log line may take a whole course step

@@ -1,5 +1,7 @@
 #include "app/ScriptPlayer.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
 
@@ -138,6 +140,24 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
         waitedFrames_ = 0;
         break;
       }
+      case InputEvent::Kind::If: {
+        std::optional<std::string> why = probes_ ? probes_->Test(e.words) : std::optional<std::string>("no game");
+        if (!why) {
+          Write("  if " + Words(e.words) + ": yes");
+          break;
+        }
+        // Skipped to the matching endif, whose frame the clock takes.
+        Write("  if " + Words(e.words) + ": no (" + *why + ")");
+        int depth = 0;
+        for (; next_ < events.size(); ++next_) {
+          if (events[next_].kind == InputEvent::Kind::If) ++depth;
+          if (events[next_].kind == InputEvent::Kind::EndIf && --depth == 0) break;
+        }
+        if (next_ < events.size()) clock_ = std::max(clock_, events[next_].frame);
+        break;
+      }
+      case InputEvent::Kind::EndIf:
+        break;
       case InputEvent::Kind::Quit:
         Write("quit (frame " + std::to_string(clock_) + ")");
         quit_ = true;

@@ -58,6 +58,21 @@ std::array<eng::SpritePtr, 7> SpeedIcons() {
   };
 }
 
+std::array<eng::SpritePtr, 2> HandSwapIcons() {
+  // Two raised hands in a frame; the active one white, the other grey.
+  auto hands = [](char first, char second) {
+    Rows r = {"oooooooooooooo", "o++++++++++++o", "o+..........+o", "o+.a.a..b.b.+o", "o+.aaa..bbb.+o",
+              "o+aaaa..bbbb+o", "o+aaaa..bbbb+o", "o+.aaa..bbb.+o", "o+.aa....bb.+o", "o+..........+o",
+              "o++++++++++++o", "oooooooooooooo"};
+    for (auto& row : r)
+      for (char& c : row) {
+        if (c == 'a') c = first;
+        else if (c == 'b') c = second;
+      }
+    return r;
+  };
+  return {FromRows(hands('#', '+'), "hand indicator front"), FromRows(hands('+', '#'), "hand indicator back")};
+}
 eng::SpritePtr WoundButtonNormal() {
   return FromRows(Button('#', '+'), "health button");
 }

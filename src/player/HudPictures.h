@@ -1,6 +1,7 @@
 #pragma once
 // Our own pixel pictures of the status HUD: the crouch guide, one icon per
-// time speed, the health-panel button's three states and the chip marks.
+// time speed, the hand indicator's two states, the health-panel button's three
+// states and the chip marks.
 #include <array>
 
 #include "engine/sprite/Sprite.h"
@@ -9,6 +10,7 @@ namespace hud_pictures {
 
 eng::SpritePtr CrouchGuide();
 std::array<eng::SpritePtr, 7> SpeedIcons();  // in SpeedType order
+std::array<eng::SpritePtr, 2> HandSwapIcons();  // entry i: hand slot i active
 eng::SpritePtr WoundButtonNormal();
 eng::SpritePtr WoundButtonFlash();
 eng::SpritePtr WoundButtonScreen();

@@ -1,6 +1,7 @@
 // The status HUD of the game scene: crouch guide, wait and slip bars, depth
 // meter with the chip mark, time-speed icons, the names and picture of the
-// held items, the health-panel button and the picture beside the pointer.
+// held items, the hand indicator, the health-panel button and the picture beside
+// the pointer.
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +26,7 @@
 #include "items/Item.h"
 #include "items/ItemInfo.h"
 #include "player/GlobalDark.h"
+#include "player/HandIndicator.h"
 #include "player/HudPictures.h"
 #include "creatures/RadiationLine.h"
 #include "player/PlayerCamera.h"
@@ -159,6 +161,27 @@ void PlayerCamera::BuildHud() {
   woundButton = MakeImage("HealthButton", hudCanvas, {0, 0}, {70, 70}, {72, 72}, woundButtonNormal);
   woundButton->raycastTarget = true;
   woundButton->gameObject()->AddComponent<ui::Button>()->onClick.AddListener([this] { WoundViewButton(); });
+
+  // The hand indicator at the right edge: which hand is active; a press switches it. Its
+  // canvas lies over the health panel (which the first-aid course points it out on) and
+  // under the minigames.
+  {
+    auto* handCanvas = eng::GameObject::Create("HandIndicatorCanvas");
+    handCanvas->SetLayer(eng::LayerMask::NameToLayer("UI"));
+    handCanvas->AddComponent<ui::Canvas>()->SetSortingOrder(310);
+    auto* handScaler = handCanvas->AddComponent<ui::CanvasScaler>();
+    handScaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    handScaler->referenceResolution = {1920, 1080};
+    handScaler->matchWidthOrHeight = 1;
+    handCanvas->AddComponent<ui::GraphicRaycaster>();
+    const auto hands = hud_pictures::HandSwapIcons();
+    ui::Image* indicator = MakeImage("HandIndicator", handCanvas, {1, 0}, {-36, 300}, {72, 70}, hands[0]);
+    indicator->raycastTarget = true;
+    indicator->gameObject()->AddComponent<ui::Button>()->onClick.AddListener([this] { SwitchHands(); });
+    auto* hi = indicator->gameObject()->AddComponent<HandIndicator>();
+    hi->handSwapSprites = hands;
+    hi->handSwapImage = indicator;
+  }
 
   selectedItemOverlay = MakeImage("SelectedItem", hudCanvas, {0, 0}, {0, 0}, {64, 64}, nullptr, {0, 0, 0, 0});
   selectedItemOverlay->preserveAspect = true;

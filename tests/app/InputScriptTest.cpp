@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -83,6 +85,58 @@ TEST_F(InputScriptRunTest, AnAwaitHoldsTheClockUntilItsLogLineComes) {
   EXPECT_TRUE(player.quitRequested());  // two frames for the key, one for the quit
   EXPECT_EQ(player.clock(), 5);         // the quit's frame has run
   EXPECT_FALSE(player.failed());
+}
+
+// Probes whose one test ("flag") holds while `flag` is set.
+struct FlagProbes : app::ScriptProbes {
+  bool flag = false;
+  std::optional<std::string> Test(const std::vector<std::string>& w) override {
+    if (w.size() == 1 && w[0] == "flag") return flag ? std::nullopt : std::optional<std::string>("the flag is down");
+    return std::string("unknown test");
+  }
+  std::optional<eng::Vector2> Aim(const std::vector<std::string>&, std::string* why) override {
+    *why = "no targets";
+    return std::nullopt;
+  }
+};
+
+TEST_F(InputScriptRunTest, AnIfBlockRunsOnlyWhileItsTestHoldsAndOtherwiseTheClockJumpsToItsEndif) {
+  std::string err;
+  const char* text = "1 if flag\n+1 step inside\n+0 if flag\n+1 step nested\n+0 endif\n+5 endif\n+1 step after\n+1 quit\n";
+  auto s = InputScript::Parse(text, &err);
+  ASSERT_TRUE(s) << err;
+  FlagProbes probes;
+  std::ostringstream log;
+  app::ScriptPlayer player(std::move(*s), &probes, &log);
+  auto& input = eng::InputSystem::current();
+  for (int f = 0; f < 6 && !player.quitRequested(); ++f) player.BeforeFrame(input, nullptr);
+  // Skipped whole: nothing inside ran, and the clock went on from the endif's frame 8.
+  EXPECT_NE(log.str().find("if flag: no (the flag is down)"), std::string::npos) << log.str();
+  EXPECT_EQ(log.str().find("inside"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("step \"after\" (frame 9)"), std::string::npos) << log.str();
+  EXPECT_TRUE(player.quitRequested());
+  EXPECT_FALSE(player.failed());
+
+  auto again = InputScript::Parse(text, &err);
+  ASSERT_TRUE(again) << err;
+  probes.flag = true;
+  std::ostringstream taken;
+  app::ScriptPlayer both(std::move(*again), &probes, &taken);
+  for (int f = 0; f < 12 && !both.quitRequested(); ++f) both.BeforeFrame(input, nullptr);
+  EXPECT_NE(taken.str().find("step \"inside\" (frame 2)"), std::string::npos) << taken.str();
+  EXPECT_NE(taken.str().find("step \"nested\" (frame 3)"), std::string::npos) << taken.str();
+  EXPECT_NE(taken.str().find("step \"after\" (frame 9)"), std::string::npos) << taken.str();
+
+  const std::pair<const char*, const char*> bad[] = {
+      {"1 if flag\n2 key A down\n", "line 2: an if is not closed"},
+      {"1 endif\n", "line 1: endif closes an if"},
+      {"5 if flag\n3 key A down\n6 endif\n", "line 1: a line's frame takes it across"},
+  };
+  for (auto& [text, msg] : bad) {
+    err.clear();
+    EXPECT_FALSE(InputScript::Parse(text, &err)) << text;
+    EXPECT_NE(err.find(msg), std::string::npos) << err;
+  }
 }
 
 TEST(InputScriptTest, ExecutableTypesIntoTheConsoleAndTakesAScreenshot) {

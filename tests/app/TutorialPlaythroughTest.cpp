@@ -42,7 +42,8 @@ CourseRun PlayScript(const std::string& script, int frames, const std::string& p
   std::filesystem::create_directories(data);
   if (!prefs.empty()) std::ofstream(data / "prefs.json") << prefs;
   const std::string path = std::string(VESSRIN_APP_TEST_DIR) + "/" + script;
-  std::string cmd = std::string(VESSRIN_BINARY) + " --headless --scene PreGen --frames " + std::to_string(frames) +
+  // Bounded, so a run that stops making progress ends as a failure well inside ctest's limit.
+  std::string cmd = "timeout -k 5 240 " + std::string(VESSRIN_BINARY) + " --headless --scene PreGen --frames " + std::to_string(frames) +
                     " --frame-time 0.05 --seed 7 --data-dir " + data.string() + " --input-script " + path +
                     " --script-log " + (dir.path() / "script.log").string() + " >/dev/null 2>&1";
   CourseRun run;
@@ -110,24 +111,30 @@ TEST(TutorialPlaythroughTest, TheMovementCourseIsRunToItsEndAndRecorded) {
 // The first-aid course, for a player who has been down to layer 1: the tour
 // skipped, the cut bandaged, the fibrillating heart shocked with the AED and
 // then with the manual defibrillator, the arrest ended with epinephrine, the
-// embolism and the torn chest treated, up to the dislocated hand in its minigame.
+// embolism and the torn chest treated, the dislocated hand set in its minigame,
+// the broken one splinted, the other hand made active, the opium given; its
+// completion recorded and the menu back.
 TEST(TutorialPlaythroughTest, TheFirstAidCourseIsPlayedThroughItsTreatments) {
   const CourseRun run = PlayScript("firstaid-course.script", 20000, R"({"ints": {"deepestlayer": 1}})");
   EXPECT_EQ(run.status, 0);
-  for (int step : {1, 2, 19, 22, 26, 27, 31, 35, 38, 39, 42, 43, 45, 48, 49, 50, 51, 52, 54, 58, 59, 64, 65, 69, 70, 76, 77, 79, 80, 81})
+  for (int step : {1, 2, 19, 22, 26, 27, 31, 35, 38, 39, 42, 43, 45, 48, 49, 50, 51, 52, 54, 58, 59, 64, 65, 69, 70, 76, 77,
+                   79, 80, 81, 82, 86, 87, 91, 92, 96, 97, 98, 99, 102, 103, 104})
     EXPECT_TRUE(Logged(run, "[Tutorial] firstaidcourse step " + std::to_string(step))) << step;
   EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
+  EXPECT_NE(run.prefs.find("\"tutcomplete1\": 1"), std::string::npos) << run.prefs;
 }
 
 // The crafting course, for a player who has been down to layer 2: the first
 // layout's glow plants and geotrees harvested by hand, three ropes, canvas and
 // the foliage bag crafted through the crafting screen from what lies in reach;
 // the bag's second colour label given in its customizer, the bark key; on the
-// rebuilt layout canvas and biochem for a bandage, and the knife's recipe pinned.
+// rebuilt layout canvas and biochem for a bandage, and the knife's recipe pinned;
+// wood and overhead scrap broken by hand for sticks and scrap panels, the knife
+// made and marked as a favourite; the next layout's bandage.
 TEST(TutorialPlaythroughTest, TheCraftingCourseIsPlayedThroughItsLessons) {
   const CourseRun run = PlayScript("crafting-course.script", 9000, R"({"ints": {"deepestlayer": 2}})");
   EXPECT_EQ(run.status, 0);
-  for (int step = 1; step <= 18; ++step)
+  for (int step = 1; step <= 24; ++step)
     EXPECT_TRUE(Logged(run, "[Tutorial] craftingcourse step " + std::to_string(step))) << step;
   EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
 }
