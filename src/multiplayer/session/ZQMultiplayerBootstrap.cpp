@@ -14,6 +14,8 @@
 #include "multiplayer/online/ZQMainMenuMultiplayerStack.h"
 #include "multiplayer/online/ZQCorpseReviveOverlay.h"
 #include "multiplayer/online/ZQExplorationPopulationProbe.h"
+#include "multiplayer/session/local/ZQInternetPortMapper.h"
+#include "multiplayer/session/local/ZQLanDiscovery.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
@@ -62,6 +64,8 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQInternetP2P", ComponentModule<ZQInternetP2P>());
   Types().emplace("ZQInternetRoomBrowser", ComponentModule<ZQInternetRoomBrowser>());
   Types().emplace("ZQEnvironmentVisibilityTuner", ComponentModule<ZQEnvironmentVisibilityTuner>());
+  Types().emplace("ZQInternetPortMapper", ComponentModule<ZQInternetPortMapper>());
+  Types().emplace(OptionalLanDiscovery, ComponentModule<ZQLanDiscovery>());
 }
 
 bool ZQMultiplayerBootstrap::IsRegistered(const std::string& name) { return Types().count(name) != 0; }

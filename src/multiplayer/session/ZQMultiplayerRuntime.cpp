@@ -18,6 +18,7 @@
 #include "multiplayer/session/ZQMultiplayerReflection.h"
 #include "multiplayer/session/ZQSpriteAccess.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
+#include "multiplayer/session/local/ZQInternetPortMapper.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"
 
 using S = ZQMultiplayerState;
@@ -89,7 +90,13 @@ void ZQMultiplayerRuntime::Update() {
   if (!claimed_) return;
   if (manager) manager->PollEvents();
   if (!S::Enabled || !IsRunning()) return;
-  if (IsHost()) DropPeersWithoutHello();
+  if (IsHost()) {
+    DropPeersWithoutHello();
+    if (Now() >= nextMigrationRosterSend) {
+      nextMigrationRosterSend = Now() + MigrationRosterInterval;
+      BroadcastMigrationRoster();
+    }
+  }
   FindLocalBody();
   TickRemotePlayers();
   UpdateDeathState();
@@ -265,6 +272,8 @@ bool ZQMultiplayerRuntime::StartHost(int port, const std::string& playerName) {
     eng::Log::Warning("[ZQ Multiplayer] host start failed: " + err);
     return false;
   }
+  ZQInternetPortMapper::BeginMapping(port);
+  FlushPendingInternetPunch();
   if (mode == ZQMultiplayerGameMode::Plaza) RaiseLoading(0.28f, "광장 씬 준비 중");
   S::Status = "호스트 실행 중 · UDP " + std::to_string(port);
   S::LastError.clear();
@@ -350,6 +359,7 @@ bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, con
     S::LastError.clear();
     return true;
   }
+  FlushPendingInternetPunch();
   serverPeer = manager->Connect(host, static_cast<uint16_t>(port), S::ConnectionKey(), &err);
   if (!serverPeer) {
     Shutdown();
@@ -371,6 +381,7 @@ void ZQMultiplayerRuntime::Shutdown() {
     manager->Stop();
     manager.reset();
   }
+  ZQInternetPortMapper::EndMapping();
   if (Hooks().onRuntimeShutdown) {
     try { Hooks().onRuntimeShutdown(); } catch (...) {}
   }
@@ -400,6 +411,15 @@ void ZQMultiplayerRuntime::ResetRuntime() {
   pendingRemoteNames.clear();
   worldReadySent = false;
   internetProbeAcknowledged = false;
+  pendingInternetPunchAddress.clear();
+  pendingInternetPunchPort = 0;
+  if (probeBurstRoutine) StopRoutine(probeBurstRoutine);
+  probeBurstRoutine = {};
+  if (migrationRoutine) StopRoutine(migrationRoutine);
+  migrationRoutine = {};
+  migrationRoster.clear();
+  migrationInProgress = false;
+  nextMigrationRosterSend = 0;
   nextPlayerId = 2;
   localBody.reset();
   localParts.clear();
@@ -486,11 +506,24 @@ void ZQMultiplayerRuntime::OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisco
     RemoveRemotePlayer(id);
     if (Hooks().onHostPlayerLeft) Hooks().onHostPlayerLeft(id, name.empty() ? DefaultName(id) : name);
     S::Status = (name.empty() ? std::string("플레이어") : name) + " 연결 종료";
+    BroadcastMigrationRoster();
     return;
   }
   if (peer != serverPeer && serverPeer != 0) return;
   serverPeer = 0;
   if (shuttingDown) return;
+  if (IsHostedSession()) {
+    // The remaining clients elect a new host from the last roster.
+    if (migrationInProgress) return;
+    if (!relayReconnectRoutine && S::Enabled && clientWelcomed && !migrationRoster.empty()) {
+      clientWelcomed = false;
+      HandleHostLostAndMigrate(reason);
+      return;
+    }
+  } else {
+    migrationRoster.clear();
+    migrationInProgress = false;
+  }
   if (relayFallbackActive && !clientWelcomed && !relayReconnectRoutine) {
     TryNextRelayCandidate();
     if (serverPeer) return;
@@ -553,6 +586,7 @@ void ZQMultiplayerRuntime::HandleHostMessage(eng::NetPeerId peer, std::span<cons
       SendExistingPlayerNames(peer);
       if (Hooks().onHostPlayerJoined) Hooks().onHostPlayerJoined(id, name);
       S::Status = name + " 접속 · " + std::to_string(manager->ConnectedPeersCount()) + "명";
+      BroadcastMigrationRoster();
       return;
     }
     case ZQMessageType::PlayerState: {
@@ -612,8 +646,24 @@ void ZQMultiplayerRuntime::HandleClientMessage(std::span<const uint8_t> frame) {
       S::Status = "접속 완료 · Player " + std::to_string(w.playerId);
       if (Hooks().onClientWelcomed) Hooks().onClientWelcomed();
       ZQMultiplayerReflection::ApplySessionSeed(S::SessionSeed);
-      if (!w.sceneName.empty() && w.sceneName != ActiveSceneName()) LoadServerScene(w.sceneName);
-      else RaiseLoading(0.92f, "플레이어 준비 중");
+      if (!w.sceneName.empty() && w.sceneName != ActiveSceneName()) {
+        LoadServerScene(w.sceneName);
+      } else {
+        RaiseLoading(0.92f, "플레이어 준비 중");
+        // A client that reconnected after a host migration keeps its body and
+        // world: it compares its grid with the new host's at once.
+        if (localBody && !worldReadySent) {
+          worldReadySent = true;
+          loadingProgress = 1;
+          loadingStage = "완료";
+          if (Hooks().sendWorldReady) Hooks().sendWorldReady();
+        }
+      }
+      if (hostLostAt >= 0) {
+        eng::Log::Info("[ZQ Multiplayer] rejoined the new host " +
+                       eng::FormatNumber(eng::Time::realtimeSinceStartup() - hostLostAt, "0.00") + " s after the host was lost");
+        hostLostAt = -1;
+      }
       return;
     }
     case ZQMessageType::PlayerStateRelay: {
