@@ -306,9 +306,14 @@ bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, con
   const bool relay = RelayStartRequested(address, port);
   const bool plazaIntent = dedicatedPlazaRelayIntent, internetIntent = dedicatedInternetRelayIntent;
   const std::string explorationUuid = explorationPlayerUuid;
+  const std::string punchAddress = pendingInternetPunchAddress;
+  const int punchPort = pendingInternetPunchPort;
   ZQMultiplayerGameMode mode = S::ConsumeRequestedStartMode();
   if (mode == ZQMultiplayerGameMode::None && S::Enabled) mode = S::GameMode;
   Shutdown();
+  // The endpoint to probe belongs to this start, not to the session it ends.
+  pendingInternetPunchAddress = punchAddress;
+  pendingInternetPunchPort = punchPort;
   dedicatedPlazaRelayIntent = plazaIntent;
   dedicatedInternetRelayIntent = internetIntent;
   if (preservingExplorationStart) explorationPlayerUuid = explorationUuid;
@@ -369,6 +374,17 @@ bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, con
   S::Status = "서버에 접속 중…";
   S::LastError.clear();
   return true;
+}
+
+bool ZQMultiplayerRuntime::StartInternetClient(const std::string& address, int port, const std::string& playerName) {
+  if (dedicatedPlazaRelayIntent || dedicatedPlazaServer) {
+    pendingInternetPunchAddress.clear();
+    pendingInternetPunchPort = 0;
+  } else {
+    pendingInternetPunchAddress = address;
+    pendingInternetPunchPort = std::clamp(port, 1, 65535);
+  }
+  return StartClient(address, port, playerName);
 }
 
 void ZQMultiplayerRuntime::Shutdown() {

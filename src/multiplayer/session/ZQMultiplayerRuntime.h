@@ -79,6 +79,8 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   struct LooseArg { bool isInt = false; int i = 0; std::string s; };
   bool StartHost(const std::vector<LooseArg>& args);
   bool StartClient(const std::string& address, int port, const std::string& playerName);
+  // A direct join of a player host over the Internet: probes the host's endpoint first.
+  bool StartInternetClient(const std::string& address, int port, const std::string& playerName);
   void Shutdown();
   void Fail(const std::string& text);
   static std::string NormalizePlayerName(std::string_view v) { return ZQMultiplayerState::NormalizePlayerName(v); }
