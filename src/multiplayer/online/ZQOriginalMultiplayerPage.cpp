@@ -15,6 +15,7 @@
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/session/relay/ZQNetworkPrivacy.h"
+#include "multiplayer/session/local/ZQLanCrossplayBridge.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 
 using S = ZQMultiplayerState;
@@ -119,6 +120,7 @@ void Page::Disconnect() {
 
 void Page::RefreshNow() {
   if (ZQInternetRoomBrowser* b = ZQInternetRoomBrowser::Instance) b->Refresh();
+  ZQLanCrossplayBridge::ForceRefresh();
   if (ZQLanDiscovery* lan = ZQLanDiscovery::Instance) lan->RefreshNow();
   state().nextRefresh = Now() + RefreshSeconds;
 }
@@ -184,6 +186,22 @@ void Page::RebuildRooms() {
     for (const auto& r : lan->GetRoomsSnapshot())
       st.modernRooms.push_back({eng::Trim(r->RoomName).empty() ? std::string("LAN Room") : r->RoomName, r->Players,
                                 std::nullopt, r});
+  // The most recent host of the LAN bridge, unless discovery lists it already.
+  std::string address;
+  int port = 0;
+  if (ZQLanCrossplayBridge::TryGetRecentHost(address, port)) {
+    bool listed = false;
+    for (const ModernRoom& m : st.modernRooms)
+      if (m.IsLan() && m.lan->Address == address && m.lan->Port == port) listed = true;
+    if (!listed) {
+      auto recent = std::make_shared<ZQLanRoomInfo>();
+      recent->Address = address;
+      recent->Port = port;
+      recent->RoomName = ZQLanCrossplayBridge::LastRoomName;
+      st.modernRooms.push_back({eng::Trim(recent->RoomName).empty() ? std::string("LAN Room") : recent->RoomName, -1,
+                                std::nullopt, recent});
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

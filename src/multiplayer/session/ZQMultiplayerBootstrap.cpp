@@ -15,8 +15,10 @@
 #include "multiplayer/online/ZQCorpseReviveOverlay.h"
 #include "multiplayer/online/ZQExplorationPopulationProbe.h"
 #include "multiplayer/session/local/ZQInternetPortMapper.h"
+#include "multiplayer/session/local/ZQLanCrossplayBridge.h"
 #include "multiplayer/session/local/ZQLanDiscovery.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
+#include "multiplayer/session/relay/ZQMultiplayerBackgroundSession.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "multiplayer/sync/ZQEnvironmentSync.h"
@@ -65,6 +67,7 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQInternetRoomBrowser", ComponentModule<ZQInternetRoomBrowser>());
   Types().emplace("ZQEnvironmentVisibilityTuner", ComponentModule<ZQEnvironmentVisibilityTuner>());
   Types().emplace("ZQInternetPortMapper", ComponentModule<ZQInternetPortMapper>());
+  Types().emplace("ZQLanCrossplayBridge", ComponentModule<ZQLanCrossplayBridge>());
   Types().emplace(OptionalLanDiscovery, ComponentModule<ZQLanDiscovery>());
 }
 
@@ -79,6 +82,7 @@ void ZQMultiplayerBootstrap::RegisterInstallers() {
   eng::Engine::AddInstaller(eng::InstallerPhase::AfterFirstScene, "ZQFullStateSyncV106.Install",
                             [] { ZQFullStateSyncV106::InstallIfMissing(); });
   ZQExplorationPopulationProbe::RegisterInstallers();
+  ZQMultiplayerBackgroundSession::RegisterInstallers();
 }
 
 eng::GameObject* ZQMultiplayerBootstrap::EnsureRuntimeAndModules() {

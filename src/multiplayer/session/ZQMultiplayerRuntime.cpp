@@ -19,6 +19,8 @@
 #include "multiplayer/session/ZQSpriteAccess.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
 #include "multiplayer/session/local/ZQInternetPortMapper.h"
+#include "multiplayer/session/local/ZQLanCrossplayBridge.h"
+#include "multiplayer/session/relay/ZQMultiplayerBackgroundSession.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"
 
 using S = ZQMultiplayerState;
@@ -318,7 +320,18 @@ bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, con
   dedicatedInternetRelayIntent = internetIntent;
   if (preservingExplorationStart) explorationPlayerUuid = explorationUuid;
   std::string host = eng::Trim(address);
+  const bool typedNowhere = host.empty() || eng::EqualsIgnoreCase(host, "localhost") || host == "0.0.0.0" ||
+                            host == S::LoopbackAddress;
   if (host.empty() || eng::EqualsIgnoreCase(host, "localhost") || host == "0.0.0.0") host = S::LoopbackAddress;
+  // Nothing but this device typed: the LAN host heard in the last seconds is meant.
+  if (!relay && typedNowhere) {
+    std::string recent;
+    int recentPort = 0;
+    if (ZQLanCrossplayBridge::TryGetRecentHost(recent, recentPort)) {
+      host = recent;
+      if (port < 1 || port == 7790) port = recentPort;
+    }
+  }
   // "host:port" in the address field overrides the port.
   if (auto colon = host.rfind(':'); colon != std::string::npos && host.find(':') == colon) {
     int p = std::atoi(host.c_str() + colon + 1);
@@ -389,11 +402,15 @@ bool ZQMultiplayerRuntime::StartInternetClient(const std::string& address, int p
 
 void ZQMultiplayerRuntime::Shutdown() {
   if (shuttingDown) return;
+  ZQMultiplayerBackgroundSession::ClearRemoteState();
+  try { ZQMultiplayerBackgroundSession::NotifyIntentionalQuit(); } catch (...) {}
   if (manager && manager->IsRunning() && Hooks().notifyLocalLeaving) {
     try { Hooks().notifyLocalLeaving(); } catch (...) {}
   }
   shuttingDown = true;
   if (manager) {
+    // Stopping drops whatever is still queued: the quit and leave notices go out first.
+    manager->Flush();
     manager->Stop();
     manager.reset();
   }
@@ -497,7 +514,7 @@ void ZQMultiplayerRuntime::OnPeerConnected(eng::NetPeerId peer) {
   hello.protocol = S::ProtocolVersion;
   hello.playerName = S::PlayerName();
   hello.gameMode = static_cast<uint8_t>(S::GameMode);
-  hello.platformTag = "Linux";
+  hello.platformTag = ZQMultiplayerBackgroundSession::PlatformTag();
   hello.roomName = S::RoomName();
   auto frame = ZQSessionFrames::BuildHello(hello);
   manager->Send(peer, frame, kGameChannel, NetDelivery::ReliableOrdered);
@@ -1106,8 +1123,9 @@ bool ZQMultiplayerRuntime::TryGetAllPlayerRenderBounds(eng::Vector3& min, eng::V
   };
   eng::Vector3 a, b;
   if (localBody && TryCollectRendererBounds(localBody.get(), a, b)) add(a, b);
+  // A player whose game is in the background is left out of the framing.
   for (const auto& [id, p] : remotePlayers)
-    if (p->TryGetRenderBounds(a, b)) add(a, b);
+    if (!ZQMultiplayerBackgroundSession::IsRemoteSuspended(id) && p->TryGetRenderBounds(a, b)) add(a, b);
   if (!any) min = max = {};
   return any;
 }
