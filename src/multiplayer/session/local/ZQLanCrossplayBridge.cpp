@@ -56,7 +56,7 @@ std::string DecodeName(const std::string& field) {
 
 Bridge::Network Bridge::DefaultNetwork() {
   Network n;
-  if (zqlan::LoopbackOnlyNetwork()) n = {0, "127.0.0.1", "127.0.0.1", false};
+  if (zqlan::LoopbackOnlyNetwork()) n = {zqlan::LoopbackPort(BridgeDiscoveryPort), "127.0.0.1", "127.0.0.1", false};
   return n;
 }
 

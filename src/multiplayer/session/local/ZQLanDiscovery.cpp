@@ -32,7 +32,8 @@ std::string Header(const char* kind) { return std::string(ZQLanDiscovery::Prefix
 
 ZQLanDiscovery::Network ZQLanDiscovery::DefaultNetwork() {
   Network n;
-  if (zqlan::LoopbackOnlyNetwork()) n = {0, "127.0.0.1", "127.0.0.1", false};  // a free port; sends go nowhere
+  // A free port, whose sends go nowhere, unless a port was given.
+  if (zqlan::LoopbackOnlyNetwork()) n = {zqlan::LoopbackPort(DiscoveryPort), "127.0.0.1", "127.0.0.1", false};
   return n;
 }
 

@@ -49,7 +49,15 @@ bool IsPrivateIPv4(const std::string& address) {
 
 bool LoopbackOnlyNetwork() {
   const char* v = std::getenv("VESSRIN_LOCAL_NETWORK");
-  return v && eng::EqualsIgnoreCase(v, "loopback");
+  return v && eng::StartsWith(eng::ToLower(v), "loopback");
+}
+
+int LoopbackPort(int lanPort) {
+  const char* v = std::getenv("VESSRIN_LOCAL_NETWORK");
+  int32_t offset = 0;
+  std::string_view s = v ? v : "";
+  if (s.size() <= 9 || s[8] != ':' || !ParseInt(s.substr(9), offset) || offset < 0 || offset > 50000) return 0;
+  return lanPort + offset;
 }
 
 }  // namespace zqlan

@@ -17,7 +17,10 @@ bool ParsePort(std::string_view text, int32_t& out);
 bool IsPrivateIPv4(const std::string& address);
 
 // VESSRIN_LOCAL_NETWORK=loopback keeps discovery, broadcasts and gateway
-// searches on this machine (what the test runs set).
+// searches on this machine (what the test runs set); "loopback:OFFSET" also
+// gives the LAN ports, moved by OFFSET, for games run side by side by hand.
 bool LoopbackOnlyNetwork();
+// The LAN port to use on loopback: 0 (any free port) unless an offset was given.
+int LoopbackPort(int lanPort);
 
 }  // namespace zqlan
