@@ -453,6 +453,7 @@ void ZQMultiplayerRuntime::ResetRuntime() {
   migrationRoster.clear();
   migrationInProgress = false;
   nextMigrationRosterSend = 0;
+  hostLostAt = -1;
   nextPlayerId = 2;
   localBody.reset();
   localParts.clear();
