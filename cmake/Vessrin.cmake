@@ -21,8 +21,10 @@ function(vessrin_test name dir)
   if(name STREQUAL "test_app")
     # Runs of the whole executable: each plays thousands of frames, so they get a wider limit
     # and start first, instead of ending a loaded parallel run as its slowest tail.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 1500 COST 1000)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 1500 COST 1000
+      ENVIRONMENT "VESSRIN_LOCAL_NETWORK=loopback")
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+      ENVIRONMENT "VESSRIN_LOCAL_NETWORK=loopback")
   endif()
 endfunction()

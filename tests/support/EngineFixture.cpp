@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <random>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "engine/core/Statics.h"
@@ -9,6 +10,10 @@
 namespace test {
 
 namespace {
+// Discovery, broadcasts and gateway searches stay on loopback in every test
+// and in every game process a test starts.
+[[maybe_unused]] const bool kLoopbackNetwork = [] { return setenv("VESSRIN_LOCAL_NETWORK", "loopback", 1) == 0; }();
+
 std::filesystem::path MakeTempDir() {
   static std::atomic<int> counter{0};
   std::random_device rd;

@@ -15,6 +15,7 @@
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
+#include "multiplayer/session/relay/ZQNetworkPrivacy.h"
 #include "player/PlayerCamera.h"
 #include "port/frontend/ZQKoreanFontBootstrap.h"
 #include "port/frontend/ZQPortLocaleV106.h"
@@ -177,8 +178,9 @@ void ZQMultiplayerLoadingOverlay::OnGUI() {
                           : ZQPortLocaleV106::L4("멀티플레이어", "MULTIPLAYER", "多人游戏", "マルチプレイヤー"),
              *title);
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
-  const std::string stage = rt && !rt->LoadingStage().empty() ? ZQStatusTranslator::Localize(rt->LoadingStage())
-                                                              : S::DisplayStatus();
+  // Status lines can carry the session address or a transport error naming one.
+  const std::string stage = ZQNetworkPrivacy::SanitizeForDisplay(
+      rt && !rt->LoadingStage().empty() ? ZQStatusTranslator::Localize(rt->LoadingStage()) : S::DisplayStatus());
   GUI::Label({0.1f * W, y + h + 72, 0.8f * W, 52}, stage, *status);
   const float bw = std::min(0.68f * W, 760.0f), bx = (W - bw) / 2, by = y + h + 132;
   const float bh = std::clamp(0.018f * H, 12.0f, 24.0f);

@@ -14,6 +14,8 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
+#include "multiplayer/session/relay/ZQNetworkPrivacy.h"
+#include "multiplayer/session/local/ZQLanCrossplayBridge.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 
 using S = ZQMultiplayerState;
@@ -118,12 +120,16 @@ void Page::Disconnect() {
 
 void Page::RefreshNow() {
   if (ZQInternetRoomBrowser* b = ZQInternetRoomBrowser::Instance) b->Refresh();
+  ZQLanCrossplayBridge::ForceRefresh();
+  if (ZQLanDiscovery* lan = ZQLanDiscovery::Instance) lan->RefreshNow();
   state().nextRefresh = Now() + RefreshSeconds;
 }
 
 void Page::JoinRoom(const ModernRoom& room) {
   GUI::FocusControl("");
-  if (room.internet) {
+  if (room.IsLan()) {
+    StartLanClient(room.lan->Address, room.lan->Port);
+  } else if (room.internet) {
     if (ZQInternetRoomBrowser* b = ZQInternetRoomBrowser::Instance) {
       S::SetPlayerName(NormalizePlayer());
       b->Join(room.internet->Name, S::PlayerName());
@@ -156,7 +162,7 @@ std::string Page::NoticeLine() {
   if (!st.modernNotice.empty() && Now() < st.noticeUntil) return st.modernNotice;
   if (!ZQMultiplayerRuntime::Instance)
     return ML("멀티플레이 준비 중…", "Preparing multiplayer…", "正在准备多人游戏…", "マルチプレイを準備しています…");
-  if (!eng::Trim(S::LastError).empty()) return S::LastError;
+  if (!eng::Trim(S::LastError).empty()) return ZQNetworkPrivacy::SanitizeForDisplay(S::LastError);
   return ML("INT · 인터넷   LAN · 로컬 네트워크", "INT · Internet   LAN · Local network", "INT · 互联网   LAN · 局域网",
             "INT · インターネット   LAN · ローカルネットワーク");
 }
@@ -175,7 +181,27 @@ void Page::RebuildRooms() {
   st.modernRooms.clear();
   if (ZQInternetRoomBrowser* b = ZQInternetRoomBrowser::Instance)
     for (const ZQRoomEntry& e : b->Rooms())
-      if (!eng::Trim(e.Name).empty()) st.modernRooms.push_back({e.Name, e.Players, e});
+      if (!eng::Trim(e.Name).empty()) st.modernRooms.push_back({e.Name, e.Players, e, nullptr});
+  if (ZQLanDiscovery* lan = ZQLanDiscovery::Instance)
+    for (const auto& r : lan->GetRoomsSnapshot())
+      st.modernRooms.push_back({eng::Trim(r->RoomName).empty() ? std::string("LAN Room") : r->RoomName, r->Players,
+                                std::nullopt, r});
+  // The most recent host of the LAN bridge, unless discovery lists it already.
+  std::string address;
+  int port = 0;
+  if (ZQLanCrossplayBridge::TryGetRecentHost(address, port)) {
+    bool listed = false;
+    for (const ModernRoom& m : st.modernRooms)
+      if (m.IsLan() && m.lan->Address == address && m.lan->Port == port) listed = true;
+    if (!listed) {
+      auto recent = std::make_shared<ZQLanRoomInfo>();
+      recent->Address = address;
+      recent->Port = port;
+      recent->RoomName = ZQLanCrossplayBridge::LastRoomName;
+      st.modernRooms.push_back({eng::Trim(recent->RoomName).empty() ? std::string("LAN Room") : recent->RoomName, -1,
+                                std::nullopt, recent});
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -292,8 +318,8 @@ void Page::DrawModernRooms(const Rect& R) {
     Text({Sc(14), top + Sc(49), Sc(65), Sc(28)}, (room.players < 0 ? "—" : std::to_string(room.players)) + playersWord,
          14, Color::white(), eng::TextAnchor::MiddleLeft, false);
     const Rect tag{Sc(82), top + Sc(50), Sc(48), Sc(26)};
-    ZQRoundedRect::Draw(tag, accent, Sc(8));
-    Text(tag, "INT", 12, Color::white(), eng::TextAnchor::MiddleCenter, true);
+    ZQRoundedRect::Draw(tag, room.IsLan() ? lanTag : accent, Sc(8));
+    Text(tag, room.IsLan() ? "LAN" : "INT", 12, Color::white(), eng::TextAnchor::MiddleCenter, true);
     if (ModernButton(ML("참가", "Join", "加入", "参加"), joinEnabled, {width - Sc(80) - Sc(12), top + Sc(46), Sc(80), Sc(38)},
                      accent, 18, 13))
       JoinRoom(room);

@@ -4,6 +4,7 @@
 // the running rooms to join. Drawn by the front-end inside its own GUI pass,
 // once per GUI event; its state is static and lives for the whole process.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/gui/GuiStyle.h"
 #include "engine/text/Font.h"
 #include "multiplayer/session/ZQSessionFrames.h"
+#include "multiplayer/session/local/ZQLanDiscovery.h"
 
 class ZQInternetRoomBrowser;
 
@@ -26,6 +28,8 @@ class ZQOriginalMultiplayerPage {
     std::string name;
     int players = -1;  // -1: no count given
     std::optional<ZQRoomEntry> internet;
+    std::shared_ptr<ZQLanRoomInfo> lan;
+    bool IsLan() const { return lan != nullptr; }
   };
 
   static void DrawModern(const eng::FontPtr& font, const std::function<void()>& back);
@@ -71,7 +75,8 @@ class ZQOriginalMultiplayerPage {
   static State& state();
 
   static constexpr eng::Color outerGray{0.7f, 0.7f, 0.7f, 1}, listDark{0.118f, 0.118f, 0.118f, 1},
-      fieldGray{0.85f, 0.85f, 0.85f, 1}, accent{0.44f, 0.24f, 0.55f, 1};
+      fieldGray{0.85f, 0.85f, 0.85f, 1}, accent{0.44f, 0.24f, 0.55f, 1},
+      lanTag{0.2f, 0.39f, 0.46f, 1};
 
  private:
   static void Layout();

@@ -4,6 +4,7 @@
 #include "engine/core/TextUtil.h"
 #include "multiplayer/online/ZQExplorationClient.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
+#include "multiplayer/session/relay/ZQMultiplayerBackgroundSession.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 
 using X = ZQMultiplayerExtensions;
@@ -16,6 +17,7 @@ void ZQServerBridgeClient::RegisterWithRouters() {
 
 bool ZQServerBridgeClient::HandleClientExtension(const std::string& payload) {
   if (payload.empty()) return false;
+  if (ZQMultiplayerBackgroundSession::HandleServerExtension(payload)) return true;
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
   if (!rt || !rt->usingRelayTransport) return false;
   const std::vector<std::string> f = X::Split(payload);

@@ -18,7 +18,11 @@
 #include "multiplayer/online/ZQExplorationMenuEntry.h"
 #include "multiplayer/online/ZQExplorationConsoleGuard.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "multiplayer/session/local/ZQInternetPortMapper.h"
+#include "multiplayer/session/local/ZQLanCrossplayBridge.h"
+#include "multiplayer/session/local/ZQLanDiscovery.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
+#include "multiplayer/session/relay/ZQMultiplayerBackgroundSession.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "multiplayer/sync/ZQMultiplayerSkinSync.h"
@@ -72,6 +76,9 @@ void ZQMultiplayerBootstrap::RegisterProductionModules() {
   Types().emplace("ZQInternetP2P", ComponentModule<ZQInternetP2P>());
   Types().emplace("ZQInternetRoomBrowser", ComponentModule<ZQInternetRoomBrowser>());
   Types().emplace("ZQEnvironmentVisibilityTuner", ComponentModule<ZQEnvironmentVisibilityTuner>());
+  Types().emplace("ZQInternetPortMapper", ComponentModule<ZQInternetPortMapper>());
+  Types().emplace("ZQLanCrossplayBridge", ComponentModule<ZQLanCrossplayBridge>());
+  Types().emplace(OptionalLanDiscovery, ComponentModule<ZQLanDiscovery>());
 }
 
 bool ZQMultiplayerBootstrap::IsRegistered(const std::string& name) { return Types().count(name) != 0; }
@@ -87,6 +94,7 @@ void ZQMultiplayerBootstrap::RegisterInstallers() {
   ZQExplorationPopulationProbe::RegisterInstallers();
   ZQExplorationMenuEntry::RegisterInstallers();
   ZQExplorationConsoleGuard::RegisterInstallers();
+  ZQMultiplayerBackgroundSession::RegisterInstallers();
 }
 
 eng::GameObject* ZQMultiplayerBootstrap::EnsureRuntimeAndModules() {

@@ -22,6 +22,9 @@
 #include "multiplayer/sync/ZQCrossplay.h"
 #include "multiplayer/sync/ZQDeathReportBridge.h"
 #include "multiplayer/sync/ZQMultiplayerSkinSync.h"
+#include "multiplayer/session/local/ZQInternetPortMapper.h"
+#include "multiplayer/session/local/ZQLanCrossplayBridge.h"
+#include "multiplayer/session/relay/ZQMultiplayerBackgroundSession.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"
 
 using S = ZQMultiplayerState;
@@ -93,7 +96,13 @@ void ZQMultiplayerRuntime::Update() {
   if (!claimed_) return;
   if (manager) manager->PollEvents();
   if (!S::Enabled || !IsRunning()) return;
-  if (IsHost()) DropPeersWithoutHello();
+  if (IsHost()) {
+    DropPeersWithoutHello();
+    if (Now() >= nextMigrationRosterSend) {
+      nextMigrationRosterSend = Now() + MigrationRosterInterval;
+      BroadcastMigrationRoster();
+    }
+  }
   FindLocalBody();
   TickRemotePlayers();
   UpdateDeathState();
@@ -271,6 +280,8 @@ bool ZQMultiplayerRuntime::StartHost(int port, const std::string& playerName) {
     eng::Log::Warning("[ZQ Multiplayer] host start failed: " + err);
     return false;
   }
+  ZQInternetPortMapper::BeginMapping(port);
+  FlushPendingInternetPunch();
   if (mode == ZQMultiplayerGameMode::Plaza) RaiseLoading(0.28f, "광장 씬 준비 중");
   S::Status = "호스트 실행 중 · UDP " + std::to_string(port);
   S::LastError.clear();
@@ -303,14 +314,30 @@ bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, con
   const bool relay = RelayStartRequested(address, port);
   const bool plazaIntent = dedicatedPlazaRelayIntent, internetIntent = dedicatedInternetRelayIntent;
   const std::string explorationUuid = explorationPlayerUuid;
+  const std::string punchAddress = pendingInternetPunchAddress;
+  const int punchPort = pendingInternetPunchPort;
   ZQMultiplayerGameMode mode = S::ConsumeRequestedStartMode();
   if (mode == ZQMultiplayerGameMode::None && S::Enabled) mode = S::GameMode;
   Shutdown();
+  // The endpoint to probe belongs to this start, not to the session it ends.
+  pendingInternetPunchAddress = punchAddress;
+  pendingInternetPunchPort = punchPort;
   dedicatedPlazaRelayIntent = plazaIntent;
   dedicatedInternetRelayIntent = internetIntent;
   if (preservingExplorationStart) explorationPlayerUuid = explorationUuid;
   std::string host = eng::Trim(address);
+  const bool typedNowhere = host.empty() || eng::EqualsIgnoreCase(host, "localhost") || host == "0.0.0.0" ||
+                            host == S::LoopbackAddress;
   if (host.empty() || eng::EqualsIgnoreCase(host, "localhost") || host == "0.0.0.0") host = S::LoopbackAddress;
+  // Nothing but this device typed: the LAN host heard in the last seconds is meant.
+  if (!relay && typedNowhere) {
+    std::string recent;
+    int recentPort = 0;
+    if (ZQLanCrossplayBridge::TryGetRecentHost(recent, recentPort)) {
+      host = recent;
+      if (port < 1 || port == 7790) port = recentPort;
+    }
+  }
   // "host:port" in the address field overrides the port.
   if (auto colon = host.rfind(':'); colon != std::string::npos && host.find(':') == colon) {
     int p = std::atoi(host.c_str() + colon + 1);
@@ -356,6 +383,7 @@ bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, con
     S::LastError.clear();
     return true;
   }
+  FlushPendingInternetPunch();
   serverPeer = manager->Connect(host, static_cast<uint16_t>(port), S::ConnectionKey(), &err);
   if (!serverPeer) {
     Shutdown();
@@ -367,18 +395,34 @@ bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, con
   return true;
 }
 
+bool ZQMultiplayerRuntime::StartInternetClient(const std::string& address, int port, const std::string& playerName) {
+  if (dedicatedPlazaRelayIntent || dedicatedPlazaServer) {
+    pendingInternetPunchAddress.clear();
+    pendingInternetPunchPort = 0;
+  } else {
+    pendingInternetPunchAddress = address;
+    pendingInternetPunchPort = std::clamp(port, 1, 65535);
+  }
+  return StartClient(address, port, playerName);
+}
+
 void ZQMultiplayerRuntime::Shutdown() {
   if (shuttingDown) return;
   // Its last upload needs the transport, so it ends before the manager stops.
   if (ZQExplorationClient::Active && !preservingExplorationStart) ZQExplorationClient::OnSessionShutdown();
+  ZQMultiplayerBackgroundSession::ClearRemoteState();
+  try { ZQMultiplayerBackgroundSession::NotifyIntentionalQuit(); } catch (...) {}
   if (manager && manager->IsRunning() && Hooks().notifyLocalLeaving) {
     try { Hooks().notifyLocalLeaving(); } catch (...) {}
   }
   shuttingDown = true;
   if (manager) {
+    // Stopping drops whatever is still queued: the quit and leave notices go out first.
+    manager->Flush();
     manager->Stop();
     manager.reset();
   }
+  ZQInternetPortMapper::EndMapping();
   if (Hooks().onRuntimeShutdown) {
     try { Hooks().onRuntimeShutdown(); } catch (...) {}
   }
@@ -408,6 +452,16 @@ void ZQMultiplayerRuntime::ResetRuntime() {
   pendingRemoteNames.clear();
   worldReadySent = false;
   internetProbeAcknowledged = false;
+  pendingInternetPunchAddress.clear();
+  pendingInternetPunchPort = 0;
+  if (probeBurstRoutine) StopRoutine(probeBurstRoutine);
+  probeBurstRoutine = {};
+  if (migrationRoutine) StopRoutine(migrationRoutine);
+  migrationRoutine = {};
+  migrationRoster.clear();
+  migrationInProgress = false;
+  nextMigrationRosterSend = 0;
+  hostLostAt = -1;
   nextPlayerId = 2;
   localBody.reset();
   localParts.clear();
@@ -469,7 +523,7 @@ void ZQMultiplayerRuntime::OnPeerConnected(eng::NetPeerId peer) {
   hello.protocol = S::ProtocolVersion;
   hello.playerName = S::PlayerName();
   hello.gameMode = static_cast<uint8_t>(S::GameMode);
-  hello.platformTag = "Linux";
+  hello.platformTag = ZQMultiplayerBackgroundSession::PlatformTag();
   hello.roomName = S::RoomName();
   if (ZQExplorationClient::Active) {
     hello.gameMode = 3;
@@ -498,11 +552,24 @@ void ZQMultiplayerRuntime::OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisco
     RemoveRemotePlayer(id);
     if (Hooks().onHostPlayerLeft) Hooks().onHostPlayerLeft(id, name.empty() ? DefaultName(id) : name);
     S::Status = (name.empty() ? std::string("플레이어") : name) + " 연결 종료";
+    BroadcastMigrationRoster();
     return;
   }
   if (peer != serverPeer && serverPeer != 0) return;
   serverPeer = 0;
   if (shuttingDown) return;
+  if (IsHostedSession()) {
+    // The remaining clients elect a new host from the last roster.
+    if (migrationInProgress) return;
+    if (!relayReconnectRoutine && S::Enabled && clientWelcomed && !migrationRoster.empty()) {
+      clientWelcomed = false;
+      HandleHostLostAndMigrate(reason);
+      return;
+    }
+  } else {
+    migrationRoster.clear();
+    migrationInProgress = false;
+  }
   if (relayFallbackActive && !clientWelcomed && !relayReconnectRoutine) {
     TryNextRelayCandidate();
     if (serverPeer) return;
@@ -565,6 +632,7 @@ void ZQMultiplayerRuntime::HandleHostMessage(eng::NetPeerId peer, std::span<cons
       SendExistingPlayerNames(peer);
       if (Hooks().onHostPlayerJoined) Hooks().onHostPlayerJoined(id, name);
       S::Status = name + " 접속 · " + std::to_string(manager->ConnectedPeersCount()) + "명";
+      BroadcastMigrationRoster();
       return;
     }
     case ZQMessageType::PlayerState: {
@@ -624,8 +692,24 @@ void ZQMultiplayerRuntime::HandleClientMessage(std::span<const uint8_t> frame) {
       S::Status = "접속 완료 · Player " + std::to_string(w.playerId);
       if (Hooks().onClientWelcomed) Hooks().onClientWelcomed();
       ZQMultiplayerReflection::ApplySessionSeed(S::SessionSeed);
-      if (!w.sceneName.empty() && w.sceneName != ActiveSceneName()) LoadServerScene(w.sceneName);
-      else RaiseLoading(0.92f, "플레이어 준비 중");
+      if (!w.sceneName.empty() && w.sceneName != ActiveSceneName()) {
+        LoadServerScene(w.sceneName);
+      } else {
+        RaiseLoading(0.92f, "플레이어 준비 중");
+        // A client that reconnected after a host migration keeps its body and
+        // world: it compares its grid with the new host's at once.
+        if (localBody && !worldReadySent) {
+          worldReadySent = true;
+          loadingProgress = 1;
+          loadingStage = "완료";
+          if (Hooks().sendWorldReady) Hooks().sendWorldReady();
+        }
+      }
+      if (hostLostAt >= 0) {
+        eng::Log::Info("[ZQ Multiplayer] rejoined the new host " +
+                       eng::FormatNumber(eng::Time::realtimeSinceStartup() - hostLostAt, "0.00") + " s after the host was lost");
+        hostLostAt = -1;
+      }
       return;
     }
     case ZQMessageType::PlayerStateRelay: {
@@ -1066,8 +1150,9 @@ bool ZQMultiplayerRuntime::TryGetAllPlayerRenderBounds(eng::Vector3& min, eng::V
   };
   eng::Vector3 a, b;
   if (localBody && TryCollectRendererBounds(localBody.get(), a, b)) add(a, b);
+  // A player whose game is in the background is left out of the framing.
   for (const auto& [id, p] : remotePlayers)
-    if (p->TryGetRenderBounds(a, b)) add(a, b);
+    if (!ZQMultiplayerBackgroundSession::IsRemoteSuspended(id) && p->TryGetRenderBounds(a, b)) add(a, b);
   if (!any) min = max = {};
   return any;
 }

@@ -79,6 +79,8 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   struct LooseArg { bool isInt = false; int i = 0; std::string s; };
   bool StartHost(const std::vector<LooseArg>& args);
   bool StartClient(const std::string& address, int port, const std::string& playerName);
+  // A direct join of a player host over the Internet: probes the host's endpoint first.
+  bool StartInternetClient(const std::string& address, int port, const std::string& playerName);
   void Shutdown();
   void Fail(const std::string& text);
   static std::string NormalizePlayerName(std::string_view v) { return ZQMultiplayerState::NormalizePlayerName(v); }
@@ -182,6 +184,38 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   static float ReconnectWaitSeconds(int attempt) { return std::min(0.75f + 0.35f * attempt, 5.0f); }
   void SendCurrentPlayerSnapshotToPlayer(int32_t id);
 
+  // --- Markers on the session socket (NAT and firewall paths) --------------------
+  static constexpr int ProbeCount = 4;
+  static constexpr float ProbeSpacingSeconds = 0.18f, ProbeAnswerSeconds = 0.9f;
+  bool TrySendUnconnectedMarker(const std::string& marker, const std::string& address, int port);
+  bool SendInternetNatKeepAlive(const std::string& address, int port);
+  bool SendLanFirewallPunch(const std::string& address, int port);
+  void FlushPendingInternetPunch();
+  void SendInternetProbeBurst(const std::string& address, int port);
+  static std::string NormalizeLanAddress(const std::string& address);
+  static void ParseEndpointInput(std::string& address, int& port);
+
+  // --- Host migration (hosted sessions) --------------------------------------------
+  struct MigrationPeerInfo {
+    int32_t id = 0;
+    std::string name, address;
+  };
+  static constexpr float MigrationRosterInterval = 1.75f;
+  static constexpr float MigratedHostWait = 0.45f, MigratedClientWait = 1.75f;
+  void BroadcastMigrationRoster();
+  void AcceptMigrationRoster(const std::string& payload);
+  std::string GetPeerAddress(eng::NetPeerId peer) const;
+  void HandleHostLostAndMigrate(eng::NetDisconnectReason reason);
+  void StopTransportForMigration();
+  bool StartMigratedHost(int port, const std::string& playerName, ZQMultiplayerGameMode mode, int32_t seed);
+  bool StartMigratedClient(const std::string& address, int port, const std::string& playerName,
+                           ZQMultiplayerGameMode mode, int32_t seed);
+  // The roster index that every client elects: Knuth's subtractive generator
+  // seeded with seed ^ (n * 397) ^ 0x51F15EED, first draw scaled to n.
+  static int ElectionIndex(int32_t seed, int n);
+  static int32_t ElectionGeneratorSeed(int32_t seed, int n);
+  bool MigrationInProgress() const { return migrationInProgress; }
+
   // Scene events (subscribed while the runtime exists).
   void OnSceneLoaded(const std::string& scene);
   void BeginSessionSceneLoad(const std::string& scene);
@@ -207,6 +241,9 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   bool CreateRelayManager(std::string* error);
   bool RelayStartRequested(const std::string& host, int port) const;
   eng::Routine ReconnectRoutine();
+  eng::Routine ProbeBurstRoutine(std::string address, int port);
+  eng::Routine MigrationRoutine(eng::NetDisconnectReason reason);
+  bool IsHostedSession() const;
   void ResetRelayState();
   void RaiseLoading(float atLeast, const char* stage);
   std::string NameOrDefault(int32_t id) const;
@@ -256,6 +293,16 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   std::string pendingInternetPunchAddress;
   int pendingInternetPunchPort = 0;
   bool usingRelayTransport = false;
+  eng::RoutineHandle probeBurstRoutine;
+
+  // Host migration.
+  std::map<int32_t, MigrationPeerInfo> migrationRoster;
+  int32_t migrationSeed = 0, migrationPort = 0, migrationMode = 0;
+  float nextMigrationRosterSend = 0;
+  bool migrationInProgress = false;
+  eng::RoutineHandle migrationRoutine;
+  // Unscaled time at which the host was lost, for the resume measurement.
+  float hostLostAt = -1;
 
  private:
   int sceneListener_ = 0;

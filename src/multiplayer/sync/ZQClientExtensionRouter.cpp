@@ -246,7 +246,7 @@ bool ZQMultiplayerExtensions::HandleOwnClientTag(const std::string& payload, con
     return true;
   }
   if (tag == "MIGROSTER") {
-    if (rt && services().acceptMigrationRoster) services().acceptMigrationRoster(payload);
+    if (rt) rt->AcceptMigrationRoster(payload);
     return true;
   }
   if (tag == "PDEAD" && n >= 2) {

@@ -60,7 +60,6 @@ class ZQMultiplayerExtensions {
     // Creates the object of a resource key at a place (the builder's catalogue
     // when it is installed, else the game's own entity ids).
     std::function<eng::GameObject*(const std::string& key, float x, float y)> createResource;
-    std::function<void(const std::string& payload)> acceptMigrationRoster;
     std::function<void(int32_t player)> sendBuilderSnapshotToPlayer;
     std::function<void(int32_t player, const std::string& payload)> handleWorldReady;
     std::function<void(int32_t player)> sendLiquidSnapshotToPlayer;

@@ -175,6 +175,9 @@ void ZQWorldStateSync::RegisterWithRouters() {
 
 bool ZQWorldStateSync::InterceptSetBlock(eng::Vector2Int cell, uint16_t id) {
   if (suppressBlockNotify || !IsAdventureGameplay()) return false;
+  // While the players elect a new host nobody owns the grid: an edit would
+  // stay on this device alone, so it waits for the new host like any other.
+  if (Runtime() && Runtime()->MigrationInProgress()) return true;
   if (!RunningRuntime() || Authority()) return false;
   // A replayed explosion digs the same cells on every player.
   if (ZQMultiplayerActionSync::IsApplyingReplicatedExplosion()) return false;

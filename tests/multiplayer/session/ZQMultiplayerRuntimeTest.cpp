@@ -13,6 +13,7 @@
 #include "multiplayer/sync/ZQWorldStateSync.h"
 #include "multiplayer/session/ZQMultiplayerReflection.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
+#include "multiplayer/session/local/ZQLanDiscovery.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"
 #include "support/EngineFixture.h"
 #include "SessionRig.h"
@@ -252,7 +253,9 @@ TEST_F(Runtime, BootstrapKeepsOneRuntimeAndModulesInOrder) {
   EXPECT_EQ(added, (std::vector<std::string>{"ZQMultiplayerMenu", "ZQFlyController"}));
   EXPECT_EQ(stray->GetComponent<ModuleA>(), nullptr);
   EXPECT_NE(a->GetComponent<ModuleA>(), nullptr);
-  EXPECT_TRUE(ZQMultiplayerBootstrap::warnedLanDiscoveryMissing);
+  // The optional LAN discovery exists and comes along after the fixed set.
+  EXPECT_FALSE(ZQMultiplayerBootstrap::warnedLanDiscoveryMissing);
+  EXPECT_NE(a->GetComponent<ZQLanDiscovery>(), nullptr);
   EXPECT_EQ(eng::Engine::FindObjectsOfType<ZQMultiplayerRuntime>(true).size(), 1u);
 }
 

@@ -248,9 +248,11 @@ TEST_F(SessionHost, MisbehavingPeerCannotDisturbTheSession) {
   // A second Hello does not join again, nor rename, nor take another id.
   bad.Send(ZQSessionFrames::BuildHello(Hello("Renamed")));
   // Its pose is relayed under its own id only, never the forged one.
+  // Poses are unreliable: one may be dropped when the host's reliable traffic
+  // (its roster, say) overtakes it, so the peer keeps posing as a player does.
   good.frames.clear();
-  bad.Send(ZQSessionFrames::BuildPlayerState(pose), eng::NetDelivery::Unreliable);
   ASSERT_TRUE(RunFrames(engine(), [&] {
+    bad.Send(ZQSessionFrames::BuildPlayerState(pose), eng::NetDelivery::Unreliable);
     good.net.PollEvents();
     bad.net.PollEvents();
     for (auto& f : good.frames) {

@@ -95,7 +95,7 @@ bool ZQInternetP2P::Join(const std::string& address, int port, const std::string
                             "网络地址不可用。", "ネットワークの接続先を利用できません。"));
   ClearInternetState();
   S::SelectMultiplayer();
-  bool ok = rt->StartClient(eng::Trim(address), ClampPort(port), playerName);
+  bool ok = rt->StartInternetClient(eng::Trim(address), ClampPort(port), playerName);
   AfterStart(ok);
   return ok;
 }
