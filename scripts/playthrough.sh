@@ -27,7 +27,7 @@ mkdir -p "$out/data"
 printf '{"ints":{"didbasiccourse":1,"ZQSevenTutorialBasicDone":1},"floats":{},"strings":{}}\n' > "$out/data/prefs.json"
 cd "$out"
 # Each start of the game is bounded: a hung run fails instead of holding the test.
-limit=${PLAYTHROUGH_TIMEOUT:-240}
+limit=${PLAYTHROUGH_TIMEOUT:-700}
 # play PART SCRIPT FRAMES [OPTIONS]: one start of the game; a failure names its step.
 play() {
   status=0

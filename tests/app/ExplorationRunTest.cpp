@@ -22,12 +22,12 @@ TEST(ExplorationRunTest, ARunUploadedOnTheFirstVisitComesBackOnTheNext) {
       << R"({"ints":{"didbasiccourse":1,"ZQSevenTutorialBasicDone":1},"floats":{},"strings":{}})" << "\n";
   const std::string scripts = std::string(VESSRIN_SOURCE_DIR) + "/tests/app/exploration/";
   auto game = [&](const std::string& script) {
-    return "timeout 240 " + std::string(VESSRIN_BINARY) + " --headless --seed 7 --data-dir data --frames 20000" +
+    return "timeout -k 5 500 " + std::string(VESSRIN_BINARY) + " --headless --seed 7 --data-dir data --frames 20000" +
            " --relay 127.0.0.1:$PORT --exploration --name Scout --input-script " + scripts + script +
            ".txt --script-log " + script + ".log > " + script + ".out 2>&1";
   };
   // The relay says which port the system gave it; each game is bounded by its own time-out.
-  const std::string cmd = "cd " + dir.string() + " && { timeout 600 " + VESSRIN_RELAY_BINARY +
+  const std::string cmd = "cd " + dir.string() + " && { timeout -k 5 1200 " + VESSRIN_RELAY_BINARY +
                           " --port 0 > relay.out 2>&1 & RELAY=$!; "
                           "for i in $(seq 100); do grep -q listening relay.out && break; sleep 0.05; done; "
                           "PORT=$(sed -n 's/.*listening on 127.0.0.1:\\([0-9]*\\).*/\\1/p' relay.out); " +

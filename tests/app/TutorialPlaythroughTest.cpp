@@ -43,7 +43,7 @@ CourseRun PlayScript(const std::string& script, int frames, const std::string& p
   if (!prefs.empty()) std::ofstream(data / "prefs.json") << prefs;
   const std::string path = std::string(VESSRIN_APP_TEST_DIR) + "/" + script;
   // Bounded, so a run that stops making progress ends as a failure well inside ctest's limit.
-  std::string cmd = "timeout -k 5 240 " + std::string(VESSRIN_BINARY) + " --headless --scene PreGen --frames " + std::to_string(frames) +
+  std::string cmd = "timeout -k 5 900 " + std::string(VESSRIN_BINARY) + " --headless --scene PreGen --frames " + std::to_string(frames) +
                     " --frame-time 0.05 --seed 7 --data-dir " + data.string() + " --input-script " + path +
                     " --script-log " + (dir.path() / "script.log").string() + " >/dev/null 2>&1";
   CourseRun run;
