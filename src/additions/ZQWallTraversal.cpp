@@ -1,6 +1,7 @@
 #include "additions/ZQWallTraversal.h"
 
 #include <algorithm>
+#include <string>
 
 #include "body/Body.h"
 #include "body/BodyServices.h"
@@ -10,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
+#include "engine/input/KeyCode.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -75,5 +77,6 @@ eng::Routine ZQWallTraversal::VerifyWallJump(int side) {
     b->rb->SetVelocity({-side * js * 0.92f, js});
     b->stamina = std::max(0.0f, b->stamina - 0.7f);
   }
-  body_services::Haptic("ControlPressed");
+  // The jump cue: the press of the jump key.
+  body_services::Haptic("ControlPressed:" + std::to_string(eng::ToInt(eng::KeyCode::Space)));
 }

@@ -1,10 +1,12 @@
 // The creation step of the body's movement half: the standing rigid body and
-// its collider, one collision group for all limbs, and the wall-slide sound.
+// its collider, one collision group for all limbs, and the wall-slide sound and dust.
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -33,4 +35,14 @@ void Body::SetUpMovement() {
     slideSource->volume = 0;
     slideSource->clip = eng::AudioClip::Load("Sounds/slide");
   }
+  // Dust scraped off the wall while sliding down it; the grounding step plays and stops it.
+  constexpr const char* kWallDust = "Special/WallSlideDust";
+  if (!wallSlideParticle && eng::Templates::Exists(kWallDust))
+    if (eng::GameObject* dust = eng::Templates::Instantiate(kWallDust, transform().position(), 0, gameObject())) {
+      wallSlideParticle = dust->GetComponent<eng::ParticleSystem>();
+      if (wallSlideParticle) {
+        wallSlideParticle->playOnAwake = false;
+        wallSlideParticle->Stop();
+      }
+    }
 }

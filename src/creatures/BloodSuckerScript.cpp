@@ -53,7 +53,10 @@ void BloodSuckerScript::DrawnStep(float dt) {
     }
   }
   if (!limb) {
-    if (line) line->startWidth = line->endWidth = 0.6f;
+    if (line) {
+      line->widthCurve.clear();
+      line->startWidth = line->endWidth = 0.6f;
+    }
     return;
   }
   Body* b = limb->body;
@@ -62,13 +65,15 @@ void BloodSuckerScript::DrawnStep(float dt) {
     limb->pain += dt * 18;
   }
   if (line) {
-    // A pulse runs along the tendril: its two ends carry the wave's widths.
+    // A pulse runs along the tendril: each point gets the wave's width.
     const float t = eng::Time::time();
-    const auto width = [&](float p) {
-      return 0.6f * (1.6f + pulseStrength * std::sin(6.2831853f * waveFrequency * p + waveSpeed * t));
-    };
-    line->startWidth = width(0);
-    line->endWidth = width(1);
+    const int n = std::max(2, segments);
+    line->widthCurve.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const float p = static_cast<float>(i) / static_cast<float>(n - 1);
+      line->widthCurve[static_cast<size_t>(i)] =
+          0.6f * (1.6f + pulseStrength * std::sin(6.2831853f * waveFrequency * p + waveSpeed * t));
+    }
   }
   const bool far = !b || eng::Vector2::Distance(hazard::Pos2(b->transform()), hazard::Pos2(transform())) > kLetGoDistance;
   if (suckTime < 0 || far) limb = nullptr;

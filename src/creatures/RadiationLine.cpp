@@ -7,6 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/Texture.h"
 #include "mods/ZQQoLMobileRuntime.h"
 #include "player/PlayerCamera.h"
 #include "world/WorldGeneration.h"
@@ -19,6 +22,28 @@ float TopOfLayer() {
   WorldGeneration* W = WorldGeneration::world;
   return W ? static_cast<float>(W->halfHeight()) : 0.0f;
 }
+
+// The front: a bright sickly green edge over a haze that fades upward, with a
+// flicker of brighter motes; 32 x 16 pixels, tiled across the layer.
+eng::SpritePtr FrontSprite() {
+  static eng::SpritePtr s;
+  if (s && s->texture) return s;
+  constexpr int kW = 32, kH = 16;
+  auto tex = eng::Texture::Create(kW, kH);
+  tex->name = "radiationfront";
+  tex->filterMode = eng::FilterMode::Point;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      // Rows from the bottom: the edge at 0..1, the haze above it.
+      eng::Color c{0.55f, 1.0f, 0.25f, 0.55f * (1 - static_cast<float>(y) / kH) * (1 - static_cast<float>(y) / kH)};
+      if (y <= 1) c = {0.8f, 1.0f, 0.45f, y == 0 ? 0.95f : 0.75f};
+      else if ((x * 7 + y * 11) % 23 == 0) c = {0.85f, 1.0f, 0.55f, 0.7f};
+      tex->SetPixel(x, y, c);
+    }
+  s = eng::Sprite::Create(tex, {0, 0, kW, kH}, {0.5f, 0}, 4);
+  s->name = "radiationfront";
+  return s;
+}
 }  // namespace
 
 RadiationLine* RadiationLine::Ensure() {
@@ -28,6 +53,12 @@ RadiationLine* RadiationLine::Ensure() {
 
 void RadiationLine::Awake() {
   if (!eng::ClaimSingleton(line, this, false)) return;
+  auto* go = eng::GameObject::Create("RadiationFront", gameObject());
+  front = go->AddComponent<eng::SpriteRenderer>();
+  front->sprite = FrontSprite();
+  front->drawMode = eng::SpriteDrawMode::Tiled;
+  front->lit = false;  // it glows in the dark of the caves
+  front->sortingOrder = 150;
   Deactivate();
 }
 
@@ -37,6 +68,7 @@ void RadiationLine::Deactivate() {
   transform().SetPosition({0, TopOfLayer() + 2, 0});
   timeGone = 0;
   active = false;
+  if (front) front->SetEnabled(false);
 }
 
 void RadiationLine::Activate() {
@@ -53,6 +85,10 @@ void RadiationLine::Update() {
   if (!W || !W->worldExists() || W->generatingWorld) {
     Deactivate();
     return;
+  }
+  if (front) {
+    front->SetEnabled(true);
+    front->size = {static_cast<float>(W->width) + 8, 4};
   }
   Body* body = PlayerCamera::main ? PlayerCamera::main->body : nullptr;
   const bool awake = !body || body->conscious();

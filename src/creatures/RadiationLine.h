@@ -4,6 +4,8 @@
 // irradiated. One per game scene, reused for every layer.
 #include "engine/core/Component.h"
 
+namespace eng { class SpriteRenderer; }
+
 class RadiationLine : public eng::Component {
  public:
   static RadiationLine* line;
@@ -13,6 +15,8 @@ class RadiationLine : public eng::Component {
 
   float timeGone = 0;  // how far the line has sunk, before the bobbing
   bool active = false;
+  // The front's picture: a glowing band across the layer, shown while it sinks.
+  eng::SpriteRenderer* front = nullptr;
 
   // Starts the line sinking.
   void Activate();

@@ -6,7 +6,9 @@
 #include "body/BodyServices.h"
 #include "body/Limb.h"
 #include "core/Sound.h"
+#include "creatures/CoilScript.h"
 #include "creatures/GuardScript.h"
+#include "creatures/SawbladeScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -192,6 +194,11 @@ bool Body::Attack(AttackInfo& atk, int /*slot*/) {
       const float dealt = e * (be->animal ? atk.damage : atk.structuralDamage);
       be->SetHealth(be->health() - dealt * metalFactor(be));
       hitEffects(be, hit, dealt);
+      // Bare claws against a spinning blade or a live coil hurt the one who swings.
+      if (atk.unarmed) {
+        if (go->GetComponent<SawbladeScript>()) Ragdoll();
+        if (auto* coil = go->GetComponent<CoilScript>(); coil && limbs[0]) coil->Shock(limbs[0]);
+      }
       if (be->animal) {
         go->SendMessage("AnimalHit", e * atk.damage, eng::SendMessageOptions::RequireReceiver);
         if (auto* guard = go->GetComponent<GuardScript>()) guard->hurtByPlayer = true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "body/Body.h"
+#include "body/BodyServices.h"
 #include "core/Locale.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
@@ -70,6 +71,10 @@ void Recipes::SetUpRecipes() {
       it.ignoredId = r.isRepair ? std::string() : r.result.id;
     }
   }
+  // The mind wipe forgets every recipe the character has made.
+  body_services::SetRequestHandler("forgetrecipes", [] {
+    for (Recipe& r : recipes) r.hasMadeBefore = false;
+  });
 }
 
 int Recipes::RandomRecipeIndex() {

@@ -4,7 +4,9 @@
 // controller and wall climbing, on the items fixture's player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "additions/ZQTealmarkBootstrap.h"
 #include "additions/ZQTealmarkItem.h"
@@ -208,6 +210,8 @@ TEST_F(TealmarkTest, WallClimbingPullsTheBodyUpWhileStaminaLasts) {
   step(1);
   EXPECT_GT(body->rb->velocity().y, 0);
   EXPECT_LT(body->stamina, 100);
+  const auto& cues = body_services::RecentHaptics();
+  EXPECT_NE(std::find(cues.begin(), cues.end(), "UiTick"), cues.end());  // the grip tick
   // At 0.5 stamina or less nothing pulls.
   body->stamina = 0.5f;
   body->rb->SetVelocity({0, 0});
@@ -246,6 +250,8 @@ TEST_F(TealmarkTest, WallClimbingPullsTheBodyUpWhileStaminaLasts) {
   step(1);
   EXPECT_NEAR(body->rb->velocity().x, -7.36f, 1e-3);
   EXPECT_NEAR(body->rb->velocity().y, 8, 1e-3);
+  ASSERT_FALSE(body_services::RecentHaptics().empty());  // the jump cue names the jump key
+  EXPECT_EQ(body_services::RecentHaptics().back(), "ControlPressed:" + std::to_string(eng::ToInt(eng::KeyCode::Space)));
   (void)wt;
 }
 

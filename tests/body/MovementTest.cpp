@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Animator.h"
 #include "player/Climbable.h"
 
@@ -30,6 +31,8 @@ TEST_F(MovementTest, TheBodyIsBuiltAsAStandingRigidBodyOverAJointedRagdoll) {
   EXPECT_NEAR(b->rb->mass(), 69.6f, 1e-3f);
   EXPECT_EQ(b->origColSize.x, BodyTemplate::Get().movement.colliderSize.x);
   EXPECT_NE(b->slideSource, nullptr);
+  ASSERT_NE(b->wallSlideParticle, nullptr);
+  EXPECT_FALSE(b->wallSlideParticle->isPlaying());
   int hinges = 0, limited = 0;
   for (Limb* l : b->limbs) {
     ASSERT_NE(l->rb, nullptr);
@@ -145,6 +148,8 @@ TEST_F(MovementTest, WallJumpsPushOffAWallAlternatelyButNotInTheOpen) {
   seconds(0.3f, [&] { b->moveDir = {1, 0}; });
   EXPECT_TRUE(b->slidingRight);
   EXPECT_TRUE(b->canWalljumpRight());
+  ASSERT_NE(b->wallSlideParticle, nullptr);  // the dust scraped off the wall
+  EXPECT_TRUE(b->wallSlideParticle->isEmitting());
   b->Jump();
   EXPECT_LT(b->rb->velocity().x, -10);  // away from the wall
   EXPECT_GT(b->rb->velocity().y, 10);

@@ -2,8 +2,11 @@
 // from their templates next to the player's real body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "additions/SteamManager.h"
 #include "creatures/BloodSuckerScript.h"
+#include "engine/render/LineRenderer.h"
 #include "creatures/CaveTickSpawner.h"
 #include "creatures/CaveTicks.h"
 #include "creatures/CreatureTemplates.h"
@@ -229,9 +232,17 @@ TEST_F(CrawlerTest, ABloodSuckerDrainsWhileDrawnAndLetsGoOfAFarBody) {
   const float blood = body->bloodVolume;
   sucker->DrawnStep(0.5f);
   EXPECT_FLOAT_EQ(body->bloodVolume, blood - 4);
+  // The pulse along the tendril: one width per point, the wave's, not two ends.
+  ASSERT_NE(sucker->line, nullptr);
+  ASSERT_EQ(sucker->line->widthCurve.size(), static_cast<size_t>(sucker->segments));
+  float lo = 99, hi = 0;
+  for (float w : sucker->line->widthCurve) lo = std::min(lo, w), hi = std::max(hi, w);
+  EXPECT_GT(hi - lo, 0.05f);
   body->transform().SetPosition({0, -20, 0});
   sucker->DrawnStep(0.1f);
   EXPECT_EQ(sucker->limb, nullptr);
+  sucker->DrawnStep(0.1f);
+  EXPECT_TRUE(sucker->line->widthCurve.empty());  // at rest: an even tendril
 }
 
 TEST_F(CrawlerTest, TheWatcherHoversByDepthAndTheSnailWaitsForAConsciousPlayer) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "creatures/CoilScript.h"
+#include "creatures/SawbladeScript.h"
 #include "items/AttackInfo.h"
 #include "items/InventorySlot.h"
 #include "items/ItemsFixture.h"
@@ -162,6 +164,34 @@ TEST_F(BodyAttackTest, ObjectsTakeStructuralDamageAndTheOffHandHitsForThreeQuart
   ASSERT_TRUE(Swing("wrench", Torso() + eng::Vector2{2.5f, 0}));
   EXPECT_NEAR(b->health(), 1000 - e1 * 25 * scale, 1e-2f);
   EXPECT_NEAR(e1 / body->slots[1]->armPowerMult(), 0.75f * e0 / body->slots[0]->armPowerMult(), 1e-4f);
+}
+
+// Bare claws against a saw blade throw the body down, against a coil shock the
+// head; a tool's swing at either leaves the body standing.
+TEST_F(BodyAttackTest, UnarmedHitsOnASawBladeOrACoilHurtTheSwinger) {
+  SawbladeScript::RegisterTemplates();
+  CoilScript::RegisterTemplates();
+  for (const char* hazard : {CoilScript::kTemplate, SawbladeScript::kTemplate}) {
+    SCOPED_TRACE(hazard);
+    const eng::Vector2 at = Torso() + eng::Vector2{2.5f, 0};
+    eng::GameObject* go = eng::Templates::Instantiate(hazard, {at.x, at.y, 0}, 0);
+    ASSERT_NE(go, nullptr);
+    if (auto* coil = go->GetComponent<CoilScript>()) coil->cooldown = 0;
+    step();
+    ASSERT_TRUE(body->standing) << "before";
+    ASSERT_TRUE(Swing("wrench", at));
+    EXPECT_TRUE(body->standing);
+    body->attackCooldown = 0, body->attackRot = 0, body->visualBodyOffset = {}, body->stamina = 100;
+    body->targetLookPos = at;
+    body->limb(0)->pain = 0;
+    body->DoUnarmedAttack();
+    EXPECT_FALSE(body->standing);
+    if (go->GetComponent<CoilScript>()) EXPECT_FLOAT_EQ(body->limb(0)->pain, 100);
+    eng::Engine::DestroyImmediate(go);
+    body->Heal(false);  // the next hazard meets a sound body
+    body->Stand(true);
+    step(30);
+  }
 }
 
 // The catalogue's use action swings the tool in hand and wears it per hit.

@@ -223,8 +223,13 @@ TEST_F(HudTest, RadiationFrontSinksIrradiatesThePlayerAboveAndIsMarkedOnTheDepth
   EXPECT_FLOAT_EQ(line->transform().position().y, top + 2);
   step(1);
   EXPECT_FALSE(pc->radDepthLine->gameObject()->activeSelf());
+  ASSERT_NE(line->front, nullptr);  // the glowing band, hidden until it sinks
+  EXPECT_FALSE(line->front->enabled());
   line->Activate();
   step(60);  // a second: 1.5 units down, bobbing with the distance sunk
+  ASSERT_TRUE(line->front->enabled());
+  ASSERT_NE(line->front->sprite, nullptr);
+  EXPECT_GE(line->front->size.x, static_cast<float>(world->width));  // across the whole layer
   EXPECT_NEAR(line->timeGone, 1.5f, 0.05f);
   const float y = top - line->timeGone - 3 * std::sin(0.66f * line->timeGone);
   EXPECT_NEAR(line->transform().position().y, y, 1e-3);
@@ -243,6 +248,7 @@ TEST_F(HudTest, RadiationFrontSinksIrradiatesThePlayerAboveAndIsMarkedOnTheDepth
   EXPECT_NEAR(pc->irradiateIntensity, 0.5f, 1e-4);
   line->Deactivate();
   EXPECT_FALSE(line->active);
+  EXPECT_FALSE(line->front->enabled());
   EXPECT_FLOAT_EQ(line->timeGone, 0);
 }
 

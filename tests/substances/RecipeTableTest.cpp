@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "body/BodyServices.h"
 #include "core/Locale.h"
 #include "items/ItemsFixture.h"
 #include "mods/ZQQoLMobileRuntime.h"
@@ -142,6 +143,13 @@ TEST_F(RecipeTableTest, TheWorldBuildsTheDesignedTable) {
   Recipes::SetUpRecipes();
   EXPECT_FALSE(Recipes::recipes[3].hasMadeBefore);
   EXPECT_EQ(Recipes::recipes[3].INT, 2);
+}
+
+TEST_F(RecipeTableTest, TheMindWipesRequestForgetsEveryMadeRecipe) {
+  Recipes::recipes[0].hasMadeBefore = true;
+  Recipes::recipes[40].hasMadeBefore = true;
+  body_services::ForgetRecipes();  // what MindwipeScript asks at the wipe
+  for (const Recipe& r : Recipes::recipes) EXPECT_FALSE(r.hasMadeBefore) << r.index;
 }
 
 TEST_F(RecipeTableTest, AuthoredRowsKeepTheTablesInvariants) {

@@ -31,8 +31,23 @@ Rect LineRenderer::worldBounds() const {
     y0 = std::min(y0, p.y);
     y1 = std::max(y1, p.y);
   }
-  float pad = std::max(startWidth, endWidth) * std::fabs(widthMultiplier) / 2;
+  float pad = MaxWidth() * std::fabs(widthMultiplier) / 2;
   return {x0 - pad, y0 - pad, x1 - x0 + 2 * pad, y1 - y0 + 2 * pad};
+}
+
+float LineRenderer::WidthAt(float t) const {
+  if (widthCurve.empty()) return mathf::Lerp(startWidth, endWidth, t) * widthMultiplier;
+  if (widthCurve.size() == 1) return widthCurve[0] * widthMultiplier;
+  const float x = std::clamp(t, 0.0f, 1.0f) * float(widthCurve.size() - 1);
+  const size_t i = std::min(size_t(x), widthCurve.size() - 2);
+  return mathf::Lerp(widthCurve[i], widthCurve[i + 1], x - float(i)) * widthMultiplier;
+}
+
+float LineRenderer::MaxWidth() const {
+  if (widthCurve.empty()) return std::max(startWidth, endWidth);
+  float m = 0;
+  for (float w : widthCurve) m = std::max(m, w);
+  return m;
 }
 
 void LineRenderer::Draw(const RenderView& view) {

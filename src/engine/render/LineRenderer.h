@@ -1,6 +1,6 @@
 #pragma once
 // A polyline drawn as a strip of quads: points (world or local space),
-// widths and colours interpolated from start to end, optional loop.
+// widths (two ends or a curve) and colours interpolated along it, optional loop.
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -12,6 +12,9 @@ class LineRenderer : public Renderer {
   bool useWorldSpace = true;
   bool loop = false;
   float startWidth = 0.1f, endWidth = 0.1f, widthMultiplier = 1;
+  // When set, the widths at evenly spaced fractions 0..1 of the line (one value: the
+  // whole line), interpolated between them; start and end widths are then unused.
+  std::vector<float> widthCurve;
   Color startColor = Color::white(), endColor = Color::white();
 
   int positionCount() const { return int(positions_.size()); }
@@ -23,7 +26,8 @@ class LineRenderer : public Renderer {
   void SetPositions(std::vector<Vector3> p) { positions_ = std::move(p); }
   const std::vector<Vector3>& positions() const { return positions_; }
   // Width and colour at a fraction 0..1 of the line.
-  float WidthAt(float t) const { return mathf::Lerp(startWidth, endWidth, t) * widthMultiplier; }
+  float WidthAt(float t) const;
+  float MaxWidth() const;
   Color ColorAt(float t) const { return Color::Lerp(startColor, endColor, t); }
 
   Rect worldBounds() const override;

@@ -84,6 +84,22 @@ TEST_F(PrimitivesTest, LineRendererStripWidthsAndColours) {
   EXPECT_NEAR(lr->worldBounds().height, 1, 1e-4f);
 }
 
+TEST_F(PrimitivesTest, LineRendererWidthCurveShapesTheStrip) {
+  auto* lr = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  lr->SetPositions({{-5, 0, 0}, {0, 0, 0}, {5, 0, 0}});
+  lr->widthCurve = {1, 3, 1};  // thick in the middle only
+  EXPECT_NEAR(lr->WidthAt(0), 1, 1e-5f);
+  EXPECT_NEAR(lr->WidthAt(0.25f), 2, 1e-5f);
+  EXPECT_NEAR(lr->WidthAt(0.5f), 3, 1e-5f);
+  EXPECT_NEAR(lr->WidthAt(1), 1, 1e-5f);
+  EXPECT_NEAR(lr->worldBounds().height, 3, 1e-4f);
+  Image img = Frame();
+  EXPECT_NE(Rgb(img, 80, 35), 0u);  // three units wide at the middle
+  EXPECT_EQ(Rgb(img, 8, 35), 0u);   // one unit at the start
+  lr->widthCurve = {2};
+  EXPECT_NEAR(lr->WidthAt(0.9f), 2, 1e-5f);
+}
+
 TEST_F(PrimitivesTest, ParticlesEmitBurstLiveAndDie) {
   GameObject* go = GameObject::Create("Sparks");
   auto* ps = go->AddComponent<ParticleSystem>();

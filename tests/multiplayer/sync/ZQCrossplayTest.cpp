@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "engine/core/Files.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sprite/Sprite.h"
 #include "multiplayer/session/ZQMultiplayerReflection.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/session/ZQPlayerPose.h"
@@ -100,6 +102,29 @@ TEST_F(Crossplay, PartnerPosesBecomeCharacterPuppetsOnlyInThePlaza) {
   EXPECT_EQ(ZQCrossplay::Manifest("NoSuchGame"), nullptr);
   EXPECT_EQ(ZQCrossplay::Manifest("NoSuchGame"), nullptr);
   EXPECT_THROW(ZQCrossplay::Parse("Broken", "{not json"), std::exception);
+}
+
+// The partner character the game ships: every part addressed by its path's pose hash,
+// with its own picture, shown when a partner pose names it.
+class CrossplayContent : public test::EngineTest {};
+
+TEST_F(CrossplayContent, TheShippedKestrelManifestDrawsEveryPart) {
+  auto file = eng::Files::SafeJoin(eng::Files::AssetsDir(), "ZQCrossplay/Kestrel/manifest.json");
+  ASSERT_TRUE(file && eng::Files::Exists(*file));
+  auto text = eng::Files::ReadText(*file, 1u << 20);
+  ASSERT_TRUE(text);
+  ZQXCManifest* m = ZQCrossplay::Parse(ZQCrossplay::GameKestrel, *text);
+  ASSERT_NE(m, nullptr);
+  ZQXCCharacter* c = m->Get(0);
+  ASSERT_NE(c, nullptr);
+  ASSERT_GE(c->parts.size(), 6u);
+  for (ZQXCPart& p : c->parts) {
+    EXPECT_EQ(static_cast<uint32_t>(p.hash), ZQMultiplayerReflection::StableHash(p.path)) << p.path;
+    eng::SpritePtr s = c->SpriteFor(&p);
+    ASSERT_NE(s, nullptr) << p.sprite;
+    ASSERT_NE(s->texture, nullptr);
+    EXPECT_GE(s->texture->width(), 4) << p.sprite;
+  }
 }
 
 }  // namespace
