@@ -134,7 +134,7 @@ TEST(TutorialPlaythroughTest, TheFirstAidCourseIsPlayedThroughItsTreatments) {
 TEST(TutorialPlaythroughTest, TheCraftingCourseIsPlayedThroughItsLessons) {
   const CourseRun run = PlayScript("crafting-course.script", 9000, R"({"ints": {"deepestlayer": 2}})");
   EXPECT_EQ(run.status, 0);
-  for (int step = 1; step <= 30; ++step)
+  for (int step = 1; step <= 31; ++step)
     EXPECT_TRUE(Logged(run, "[Tutorial] craftingcourse step " + std::to_string(step))) << step;
   EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
 }
