@@ -71,10 +71,12 @@ std::vector<Entry> Layout2Additions() {
   return e;
 }
 
+// The soap stands in a mini barrel: a canteen's 300 mL of soap disinfect 15, short
+// of the 20 the sterilized bandage takes from a single container.
 std::vector<Entry> Layout3() {
   return {Entry("bigpack", {-4, 0}),  Entry("glowplantfruit", {-6, 0}), Entry("glowplantfruit", {-8, 0}),
           Entry("glowplantfruit", {-9.5f, 0}), Entry("bloodsac", {4, 0}), Entry("bloodsac", {5, 0}),
-          Entry("waterbottle", {8, 0}), Entry("canteen", {10, 0}, "soap")};
+          Entry("waterbottle", {8, 0}), Entry("minibarrel", {10, 0}, "soap")};
 }
 
 std::vector<Entry> Layout4() {

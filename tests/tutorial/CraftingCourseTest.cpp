@@ -11,6 +11,7 @@
 #include "items/Item.h"
 #include "items/ItemDrop.h"
 #include "world/BuildingEntity.h"
+#include "substances/Recipes.h"
 #include "substances/WaterContainerItem.h"
 #include "tutorial/CraftingCourse.h"
 #include "world/JumpPadScript.h"
@@ -119,6 +120,34 @@ TEST_F(CraftingCourseTest, TheFirstLayoutStandsAndTheResetButtonRebuildsIt) {
   auto* canteen = course().currentlySpawned[1]->GetComponent<WaterContainerItem>();
   ASSERT_NE(canteen, nullptr);
   EXPECT_NEAR(canteen->AmountOf("biochem"), canteen->Capacity(), 0.01f);
+}
+
+
+// Chapter 4 waits for a sterilized bandage made from what layout 3 offers: one of its
+// containers must hold enough disinfecting liquid for the recipe on its own.
+TEST_F(CraftingCourseTest, LayoutThreeOffersEnoughDisinfectantForTheSterilizedBandage) {
+  ZQPrefs::SetInt("deepestlayer", 2);
+  Boot(CraftingCourse::kCourseIndex);
+  ASSERT_NE(tut().activeCourse, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return Button() && !course().sceneBeingBuilt; }, 9000));
+  course().scene = CraftingCourse::Layout(3);
+  ASSERT_TRUE(RunScene(course().EraseScene(), 3000));
+  ASSERT_TRUE(RunScene(course().BuildScene(), 9000));
+  std::vector<Item*> offered;
+  for (auto& h : course().currentlySpawned)
+    if (Item* it = h ? h->GetComponent<Item>() : nullptr) offered.push_back(it);
+  ASSERT_EQ(offered.size(), 8u);
+  const Recipe* bandage = nullptr;
+  for (const Recipe& r : Recipes::recipes)
+    if (r.result.id == "sterilizedbandage") bandage = &r;
+  ASSERT_NE(bandage, nullptr);
+  bool checked = false;
+  for (const RecipeItem& ing : bandage->items)
+    if (ing.isLiquid) {
+      EXPECT_NE(ing.GetMatchingItem(offered, {}), nullptr) << "no container offers " << ing.quality.amount;
+      checked = true;
+    }
+  EXPECT_TRUE(checked);
 }
 
 }  // namespace
