@@ -23,6 +23,7 @@
 #include "multiplayer/session/local/ZQLanDiscovery.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQMultiplayerBackgroundSession.h"
+#include "multiplayer/session/local/ZQDirectMultiplayerV107.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "multiplayer/sync/ZQMultiplayerSkinSync.h"
@@ -95,6 +96,7 @@ void ZQMultiplayerBootstrap::RegisterInstallers() {
   ZQExplorationMenuEntry::RegisterInstallers();
   ZQExplorationConsoleGuard::RegisterInstallers();
   ZQMultiplayerBackgroundSession::RegisterInstallers();
+  ZQDirectMultiplayerV107::RegisterInstallers();
 }
 
 eng::GameObject* ZQMultiplayerBootstrap::EnsureRuntimeAndModules() {

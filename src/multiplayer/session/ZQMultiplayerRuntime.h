@@ -135,6 +135,8 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   void ApplyRemotePose(int32_t id, const std::string& name, const ZQPlayerPose& pose);
   void ApplyPendingRemotePoses();
   void RemoveRemotePlayer(int32_t id);
+  // A session message as received from the host (the direct device link feeds its peer's in here too).
+  void HandleClientMessage(std::span<const uint8_t> frame);
   void RebuildRemoteVisuals();
   void TickRemotePlayers();
   const std::vector<ZQVisualPart>& LocalParts() const { return localParts; }
@@ -230,7 +232,6 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   void OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, int channel, eng::NetDelivery d) override;
 
   void HandleHostMessage(eng::NetPeerId peer, std::span<const uint8_t> frame);
-  void HandleClientMessage(std::span<const uint8_t> frame);
   void SendExistingPlayerNames(eng::NetPeerId peer);
   void FindLocalBody();
   void UpdateDeathState();
