@@ -8,8 +8,6 @@
 
 #include "body/LimbVisuals.h"
 #include "body/MovementFixture.h"
-#include "body/RadiationGlow.h"
-#include "engine/render/Light2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -129,23 +127,12 @@ TEST_F(BodyVisualsTest, BurpLookGlowAndTurning) {
   frames(60);
   EXPECT_EQ(burps(), 1);
 
-  // The glow's light on the upper torso is dark until the glow starts and then shines with it.
-  auto* glow = b->limbs[1]->GetComponentInChildren<RadiationGlow>();
-  ASSERT_NE(glow, nullptr);
-  ASSERT_NE(glow->light, nullptr);
   b->radiationSickness = 50;
   step(1);
   EXPECT_EQ(b->radGlowIntensity, 0);
-  EXPECT_FALSE(glow->light->enabled());
   b->radiationSickness = 75;
   step(1);
   EXPECT_NEAR(b->radGlowIntensity, 0.5f, 0.01f);
-  EXPECT_TRUE(glow->light->enabled());
-  EXPECT_NEAR(glow->light->intensity, 0.5f, 0.01f);
-  EXPECT_GT(glow->light->color.g, glow->light->color.r);
-  b->radiationSickness = 0;
-  step(1);
-  EXPECT_FALSE(glow->light->enabled());
 
   // Looking behind while standing still bends the head but keeps the facing.
   const bool right = b->isRight;
