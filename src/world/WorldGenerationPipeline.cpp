@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "body/Body.h"
+#include "body/FacialExpression.h"
 #include "body/MindwipeScript.h"
 #include "core/Utils.h"
 #include "creatures/RadiationLine.h"
@@ -33,6 +34,7 @@
 #include "items/Item.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "player/GlobalDark.h"
+#include "body/WoundView.h"
 #include "player/PlayerCamera.h"
 #include "player/VisionMask.h"
 #include "run/RunSettings.h"
@@ -208,6 +210,8 @@ void WorldGeneration::SetUnchipped(bool unchipped) {
     PlayerCamera::main->LOSHole->ClearMask();
   unchippedMode = unchipped;
   if (PlayerCamera::main) PlayerCamera::main->SetUnchippedUI(unchipped);
+  // Without the chip there is no armour readout: the health panel goes back to health mode.
+  if (unchipped && WoundView::view && WoundView::view->armorMode) WoundView::view->ToggleMode();
 }
 
 float WorldGeneration::PlayerLayerDepthUnits() const {
@@ -259,6 +263,7 @@ void WorldGeneration::ApplyFirstLayerRunSettings(Body& b) {
   if (GetRunSettingBool("blind")) {
     b.eyeGone = true;
     b.bothEyesGone = true;
+    if (b.face) b.face->eyeTimeHealed = 500;  // long healed: the closed eyes, not fresh wounds
   }
 }
 

@@ -146,6 +146,23 @@ TEST_F(HudTest, HealthButtonFlashesForADyingSignAndShowsTheOpenPanel) {
   pc->woundView->SetActive(false);
 }
 
+TEST_F(HudTest, GoingUnchippedHidesTheDepthMeterAndLeavesTheArmourMode) {
+  WoundView::CreatePanel(pc);  // what every game scene's load makes
+  ASSERT_NE(WoundView::view, nullptr);
+  WoundView::view->ToggleMode();
+  ASSERT_TRUE(WoundView::view->armorMode);
+  world->SetUnchipped(true);
+  EXPECT_FALSE(WoundView::view->armorMode);
+  EXPECT_FALSE(pc->depthMeter->activeSelf());
+  world->SetUnchipped(true);  // already unchipped: health mode stays
+  EXPECT_FALSE(WoundView::view->armorMode);
+  // Back with the chip the meter returns; the panel keeps the mode it is in.
+  WoundView::view->ToggleMode();
+  world->SetUnchipped(false);
+  EXPECT_TRUE(pc->depthMeter->activeSelf());
+  EXPECT_TRUE(WoundView::view->armorMode);
+}
+
 TEST_F(HudTest, IrradiationRaisesOnlyUpwardAndDecaysAfterATenthOfASecond) {
   pc->irradiateIntensity = 0.5f;
   pc->timeSinceRadUpdate = 3;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "body/BodyTemplate.h"
+#include "body/FacialExpression.h"
+
 #include "core/ZQPrefs.h"
 #include "items/ItemTemplates.h"
 #include "core/Settings.h"
@@ -283,7 +286,7 @@ class WorldStartTest : public GenerationTest {
  protected:
   Body* MakePlayer() {
     auto* cam = eng::GameObject::Create("Player")->AddComponent<PlayerCamera>();
-    auto* body = eng::GameObject::Create("Body")->AddComponent<Body>();
+    Body* body = BodyTemplate::CreateBody(0, {0, 0});  // the game's body, with its face
     cam->body = body;
     return body;
   }
@@ -302,6 +305,8 @@ TEST_F(WorldStartTest, FirstLayerSettingsOnlyOnAFreshRun) {
     step();
     EXPECT_EQ(body->skills.STR == 0, depth == 0);
     EXPECT_EQ(body->bothEyesGone, depth == 0);
+    ASSERT_NE(body->face, nullptr);
+    EXPECT_EQ(body->face->eyeTimeHealed >= 500, depth == 0);
     EXPECT_EQ(w.canStartMercRun, depth == 0);
     eng::Engine::Destroy(w.gameObject());
     eng::Engine::Destroy(body->gameObject());

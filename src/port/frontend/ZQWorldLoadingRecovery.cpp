@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "body/Body.h"
 #include "core/Locale.h"
 #include "core/ZQLanguageRuntime.h"
 #include "core/ZQPrefs.h"
@@ -16,9 +17,11 @@
 #include "engine/render/Screen.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
+#include "player/DeathScreen.h"
 #include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
 #include "port/frontend/ZQKoreanFontBootstrap.h"
+#include "run/SaveSystem.h"
 #include "world/WorldGeneration.h"
 
 ZQWorldLoadingRecovery* ZQWorldLoadingRecovery::instance = nullptr;
@@ -205,6 +208,18 @@ void ZQWorldLoadingRecovery::RestoreGameplayVisibility() {
   }
   if (visibilityRestored) return;
   visibilityRestored = true;
+  // Once per readiness, so the health panel and the console's "ui" may hide them again later.
+  if (player->mainCanvas) player->mainCanvas->SetActive(true);
+  if (player->mainView) player->mainView->SetActive(true);
+  if (player->brightnessPanel) player->brightnessPanel->SetActive(false);
+  // A new run opens out of a dark fade; a continued one (awake) opens clear.
+  Body* body = player->body;
+  if (DeathScreen::main && body && body->alive() && (!SaveSystem::loadedRun || body->conscious())) {
+    DeathScreen& d = *DeathScreen::main;
+    d.timeHasBeenBlack = 0;
+    d.blackAmount = SaveSystem::loadedRun ? 0.0f : 0.85f;
+    d.sleepColor.a = 0;  // the sleep bar, heart trace and caption
+  }
   eng::Time::SetTimeScale(1);
 }
 

@@ -46,6 +46,8 @@ float Distance(eng::Vector2 a, eng::Vector2 b) {
   return std::sqrt(d.x * d.x + d.y * d.y);
 }
 void Haptic(const char* cue) { body_services::Haptic(cue); }
+// The press cue of a control names its key, so the attack bind gives the attack cue.
+void PressHaptic(int key) { body_services::Haptic("ControlPressed", {static_cast<float>(key)}); }
 bool InGameScene() {
   eng::Scene* s = eng::Engine::current().activeScene();
   return s && s->name() == WorldGeneration::kGameScene;
@@ -141,7 +143,7 @@ void ZQMobileTouchMouse::TryBeginGesture() {
       ZQInput::BeginUiPointer(t.fingerId);
       ZQInput::SetVirtualMousePosition(t.position);
       ZQMobileMinigameInput::Begin(t.fingerId, t.position);
-      if (!KeypadMinigameOpen()) Haptic("ControlPressed");
+      if (!KeypadMinigameOpen()) PressHaptic(ConfiguredBind("attack"));
     } else {
       ZQInput::SetVirtualMousePosition(t.position);
       if (Now() - lastTapEndTime <= DoubleTapWindowSeconds &&
@@ -152,7 +154,7 @@ void ZQMobileTouchMouse::TryBeginGesture() {
         a.attackHold = true;
         a.attackKey = ConfiguredBind("attack");
         ZQInput::SetVirtualKey(a.attackKey, true);
-        Haptic("ControlPressed");
+        PressHaptic(a.attackKey);
       }
     }
     return;  // one gesture at a time
@@ -187,7 +189,7 @@ void ZQMobileTouchMouse::ProcessGesture(const eng::Touch& t) {
       g.freezeThroughFrame = FrameNow() + StartPointFreezeFrames;
       ZQInput::SetVirtualMousePosition(g.startPosition);
       ZQInput::SetVirtualKey(g.interactKey, true);
-      Haptic("ControlPressed");
+      PressHaptic(g.interactKey);
     }
     if (g.interactActive) {
       ZQInput::SetVirtualMousePosition(FrameNow() <= g.freezeThroughFrame ? g.startPosition : g.currentPosition);
@@ -214,7 +216,7 @@ void ZQMobileTouchMouse::FinishGameplay(eng::Vector2 at) {
     lastTapPosition = at;
     if (Now() >= nextAttackHapticAt) {
       nextAttackHapticAt = Now() + kTapHapticSpacing;
-      Haptic("ControlPressed");
+      PressHaptic(key);
     }
   }
 }

@@ -223,7 +223,10 @@ TEST_F(MenuTest, ExitDarkensThenQuits) {
 }  // namespace
 }  // namespace menutest
 
+#include "player/DeathScreen.h"
 #include "player/GlobalDark.h"
+#include "player/PlayerCamera.h"
+#include "player/PlayerScreensInstaller.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 
 namespace menutest {
@@ -233,6 +236,7 @@ TEST_F(MenuTest, LoadingOverlayRisesNeverBackwardsAndFadesWhenReady) {
   SetPref("skipintro", 1);
   SetPref("didbasiccourse", 1);
   SetPref("ZQSevenTutorialWarningSeen", 1);
+  RegisterPlayerScreens();  // the game scene's unconscious screen holds the opening fade
   Boot();
   ASSERT_TRUE(Click("New Game"));
   ASSERT_TRUE(Click("Begin expedition"));
@@ -254,8 +258,14 @@ TEST_F(MenuTest, LoadingOverlayRisesNeverBackwardsAndFadesWhenReady) {
   EXPECT_TRUE(sawStage);
   step();
   EXPECT_EQ(overlay->displayedProgress, 1.0f);
+  // A new run opens out of a dark fade that clears by itself.
+  ASSERT_NE(DeathScreen::main, nullptr);
+  EXPECT_GT(DeathScreen::main->blackAmount, 0.6f);
+  ASSERT_NE(PlayerCamera::main, nullptr);
+  EXPECT_TRUE(PlayerCamera::main->mainView->activeInHierarchy());
   step(30);
   EXPECT_FALSE(overlay->showOverlay);
+  EXPECT_LT(DeathScreen::main->blackAmount, 0.6f);
   EXPECT_FALSE(HasLabel("VESSRIN: DRIFT"));
   // A fade the game starts once the world is ready runs to black.
   GlobalDark::main->Darken();

@@ -21,11 +21,14 @@ const int kInteract = eng::ToInt(KeyCode::Mouse1);
 
 class TouchMouseTest : public TouchSceneTest {
  protected:
+  // Requests of a cue by name ("ControlPressed", whatever its key) or in full ("ControlPressed:323").
   int Haptics(const std::string& cue) {
     int n = 0;
-    for (const auto& h : body_services::RecentHaptics()) n += h == cue ? 1 : 0;
+    for (const auto& h : body_services::RecentHaptics())
+      n += (cue.find(':') == std::string::npos ? h.substr(0, h.find(':')) : h) == cue ? 1 : 0;
     return n;
   }
+  static std::string Press(int key) { return "ControlPressed:" + std::to_string(key); }
   eng::Vector2 Pointer() {
     eng::Vector3 p = ZQInput::mousePosition();
     return {p.x, p.y};
@@ -107,7 +110,7 @@ TEST_F(TouchMouseTest, QuickTapsFarApartAttackEachButBuzzOnce) {
   EXPECT_EQ(Haptics("ControlPressed"), 1);  // the second came within 0.075 s
   step(10);
   Tap(1, p + eng::Vector2{-200, 0});
-  EXPECT_EQ(Haptics("ControlPressed"), 2);
+  EXPECT_EQ(Haptics(Press(kAttack)), 2);  // the attack key's cue
 }
 
 TEST_F(TouchMouseTest, TheLongPressIsSeenWhereTheTouchBeganThenFollowsTheFinger) {
@@ -120,7 +123,7 @@ TEST_F(TouchMouseTest, TheLongPressIsSeenWhereTheTouchBeganThenFollowsTheFinger)
   for (int i = 0; i < 6 && !ZQInput::GetKey(kInteract); ++i) step();
   ASSERT_TRUE(ZQInput::GetKey(kInteract));
   EXPECT_EQ(Pointer(), start);
-  EXPECT_EQ(Haptics("ControlPressed"), 1);
+  EXPECT_EQ(Haptics(Press(kInteract)), 1);
   step();
   EXPECT_EQ(Pointer(), start);  // through the frame after as well
   step();
@@ -136,7 +139,7 @@ TEST_F(TouchMouseTest, ASecondQuickTapHoldsTheAttackAndAThirdIsPlainAgain) {
   Tap(4, p);
   step();
   Tap(4, p + eng::Vector2{3, 0}, 1);  // an instant second tap: no second tap haptic
-  EXPECT_EQ(Haptics("ControlPressed"), 2);  // the first tap and the hold
+  EXPECT_EQ(Haptics(Press(kAttack)), 2);  // the first tap and the hold
   step(3);
   in().BeginTouch(4, p);
   step();
