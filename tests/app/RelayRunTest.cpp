@@ -38,7 +38,11 @@ bool PlayPair(const fs::path& dir, const std::string& where, const std::string& 
                           " --port 0 > relay.out 2>&1 & RELAY=$!; "
                           "for i in $(seq 400); do grep -q listening relay.out && break; sleep 0.05; done; "
                           "PORT=$(sed -n 's/.*listening on 127.0.0.1:\\([0-9]*\\).*/\\1/p' relay.out); " +
-                          game("ann", "Ann") + " & ANN=$!; sleep 1; " + game("bob", "Bob") +
+                          game("ann", "Ann") +
+                          // Bob starts once Ann is in: a loaded machine may start him first otherwise,
+                          // and the first one in simulates the room.
+                          " & ANN=$!; for i in $(seq 4000); do grep -q '(1 there)' relay.out && break; sleep 0.1; done; " +
+                          game("bob", "Bob") +
                           "; BOB=$?; test $BOB -eq 0 || kill $ANN; wait $ANN; ANNRC=$?; kill $RELAY; wait $RELAY; "
                           "test $BOB -eq 0 && test $ANNRC -eq 0; }";
   const int rc = std::system(cmd.c_str());
