@@ -1,4 +1,5 @@
 #include "additions/ZQMetalPipeBootstrap.h"
+#include "additions/ZQBodyItems.h"
 
 #include "additions/ZQMetalPipeItem.h"
 #include "body/Body.h"
@@ -51,15 +52,7 @@ void ZQMetalPipeBootstrap::EnsureRegistered() {
   Item::AddRow(ZQMetalPipeItem::ItemId, std::move(info));
 }
 
-bool ZQMetalPipeBootstrap::HasMetalPipe(Body* body) {
-  if (!body) return false;
-  for (InventorySlot* slot : body->slots) {
-    if (!slot) continue;
-    for (Item* item : slot->gameObject()->GetComponentsInChildren<Item>(true))
-      if (eng::EqualsIgnoreCase(item->id, ZQMetalPipeItem::ItemId)) return true;
-  }
-  return false;
-}
+bool ZQMetalPipeBootstrap::HasMetalPipe(Body* body) { return ZQBodyCarriesItem(body, ZQMetalPipeItem::ItemId); }
 
 eng::SpritePtr ZQMetalPipeBootstrap::FallbackSprite() {
   static eng::SpritePtr sprite;

@@ -1,4 +1,5 @@
 #include "additions/ZQTealmarkBootstrap.h"
+#include "additions/ZQBodyItems.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,15 +61,7 @@ void ZQTealmarkBootstrap::EnsureRegistered() {
   eng::Log::Info("[ZQ Multiplayer] Tealmark registered in Item.GlobalItems");
 }
 
-bool ZQTealmarkBootstrap::HasTealmark(Body* body) {
-  if (!body) return false;
-  for (InventorySlot* slot : body->slots) {
-    if (!slot) continue;
-    for (Item* item : slot->gameObject()->GetComponentsInChildren<Item>(true))
-      if (eng::EqualsIgnoreCase(item->id, ZQTealmarkItem::ItemId)) return true;
-  }
-  return false;
-}
+bool ZQTealmarkBootstrap::HasTealmark(Body* body) { return ZQBodyCarriesItem(body, ZQTealmarkItem::ItemId); }
 
 eng::SpritePtr ZQTealmarkBootstrap::FallbackSprite() {
   static eng::SpritePtr sprite;

@@ -468,7 +468,19 @@ void NetManager::Stop() {
   // A disconnect drops what is still queued, and a peer that gets the notice in
   // the same batch as the last messages drops those: let the reliable messages
   // sent so far be acknowledged first (briefly; a silent peer is not waited for).
-  ENetEvent ev;
+  // One short service while closing: events are dropped, a peer that is gone is forgotten.
+  auto serviceOnce = [&m] {
+    ENetEvent ev;
+    Impl::servicing = &m;
+    int r = enet_host_service(m.host, &ev, 5);
+    Impl::servicing = nullptr;
+    if (r > 0 && ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+    if (r > 0 && ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+      m.peers.erase(Impl::IdOf(ev.peer));
+      ev.peer->data = nullptr;
+    }
+    return r >= 0;
+  };
   auto ackUntil = Clock::now() + std::chrono::milliseconds(80);
   while (Clock::now() < ackUntil) {
     bool pending = false;
@@ -476,31 +488,13 @@ void NetManager::Stop() {
       if (rec.peer && rec.peer->state == ENET_PEER_STATE_CONNECTED &&
           (!enet_list_empty(&rec.peer->sentReliableCommands) || !enet_list_empty(&rec.peer->outgoingCommands)))
         pending = true;
-    if (!pending) break;
-    Impl::servicing = &m;
-    int r = enet_host_service(m.host, &ev, 5);
-    Impl::servicing = nullptr;
-    if (r < 0) break;
-    if (r > 0 && ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
-    if (r > 0 && ev.type == ENET_EVENT_TYPE_DISCONNECT) {
-      m.peers.erase(Impl::IdOf(ev.peer));
-      ev.peer->data = nullptr;
-    }
+    if (!pending || !serviceOnce()) break;
   }
   for (auto& [id, rec] : m.peers) enet_peer_disconnect(rec.peer, kCodeClosed);
-  // Give the notices a moment to leave and be acknowledged; events are dropped.
+  // Give the notices a moment to leave and be acknowledged.
   auto until = Clock::now() + std::chrono::milliseconds(60);
-  while (!m.peers.empty() && Clock::now() < until) {
-    Impl::servicing = &m;
-    int r = enet_host_service(m.host, &ev, 5);
-    Impl::servicing = nullptr;
-    if (r < 0) break;
-    if (r > 0 && ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
-    if (r > 0 && ev.type == ENET_EVENT_TYPE_DISCONNECT) {
-      m.peers.erase(Impl::IdOf(ev.peer));
-      ev.peer->data = nullptr;
-    }
-  }
+  while (!m.peers.empty() && Clock::now() < until)
+    if (!serviceOnce()) break;
   enet_host_flush(m.host);
   enet_host_destroy(m.host);
   m.host = nullptr;
