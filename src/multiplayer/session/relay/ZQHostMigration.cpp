@@ -41,34 +41,38 @@ std::vector<std::string> SplitOn(std::string_view text, char sep) {
   }
 }
 
-// Knuth's subtractive generator in the form every client must share.
+// Knuth's subtractive generator in the form every client must share. Its sums and
+// differences wrap around in 32 bits, as the shared form's do.
 class SubtractiveRandom {
+  static int32_t Sub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+  static int32_t Add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+
  public:
   explicit SubtractiveRandom(int32_t seed) {
     constexpr int32_t kSeed = 161803398;
     int32_t subtraction = seed == INT32_MIN ? INT32_MAX : std::abs(seed);
-    int32_t mj = kSeed - subtraction;
+    int32_t mj = Sub(kSeed, subtraction);
     slots_[55] = mj;
     int32_t mk = 1;
     for (int i = 1; i < 55; ++i) {
       int ii = (21 * i) % 55;
       slots_[ii] = mk;
-      mk = mj - mk;
-      if (mk < 0) mk += M;
+      mk = Sub(mj, mk);
+      if (mk < 0) mk = Add(mk, M);
       mj = slots_[ii];
     }
     for (int k = 1; k < 5; ++k)
       for (int i = 1; i < 56; ++i) {
-        slots_[i] -= slots_[1 + (i + 30) % 55];
-        if (slots_[i] < 0) slots_[i] += M;
+        slots_[i] = Sub(slots_[i], slots_[1 + (i + 30) % 55]);
+        if (slots_[i] < 0) slots_[i] = Add(slots_[i], M);
       }
   }
   int32_t Draw() {
     if (++next_ >= 56) next_ = 1;
     if (++nextp_ >= 56) nextp_ = 1;
-    int32_t v = slots_[next_] - slots_[nextp_];
+    int32_t v = Sub(slots_[next_], slots_[nextp_]);
     if (v == M) --v;
-    if (v < 0) v += M;
+    if (v < 0) v = Add(v, M);
     slots_[next_] = v;
     return v;
   }
