@@ -86,8 +86,11 @@ class SessionTest : public test::EngineTest {
   }
   // Hosts and lets a raw client in as player 2.
   void HostWithRawClient(net_rig::RawPeer& c) {
-    uint16_t port = net_rig::FreePort();
-    ASSERT_TRUE(rt->StartHost(port, "Host"));
+    // A port found free may be taken by a parallel test before the host binds it: try another.
+    uint16_t port = 0;
+    bool hosting = false;
+    for (int attempt = 0; attempt < 5 && !hosting; ++attempt) hosting = rt->StartHost(port = net_rig::FreePort(), "Host");
+    ASSERT_TRUE(hosting);
     c.server = c.net.Connect("127.0.0.1", port, ZQMultiplayerState::ConnectionKey());
     ASSERT_TRUE(Pump([&] { return c.connected; }, {&c}));
     c.Send(ZQSessionFrames::BuildHello(net_rig::Hello("Digger")));
