@@ -28,7 +28,7 @@
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "multiplayer/sync/ZQMultiplayerSkinSync.h"
 #include "multiplayer/sync/ZQPlayerConditionSync.h"
-#include "multiplayer/sync/ZQSpectatorController.h"
+#include "multiplayer/sync/ZQDeathFollowCamera.h"
 #include "multiplayer/sync/ZQEnvironmentSync.h"
 #include "multiplayer/sync/ZQFlyController.h"
 #include "multiplayer/sync/ZQFullStateSyncV106.h"

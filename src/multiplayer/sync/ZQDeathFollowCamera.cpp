@@ -1,4 +1,4 @@
-#include "multiplayer/sync/ZQSpectatorController.h"
+#include "multiplayer/sync/ZQDeathFollowCamera.h"
 
 #include <algorithm>
 

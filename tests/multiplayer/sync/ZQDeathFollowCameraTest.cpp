@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "multiplayer/session/ZQPlayerPose.h"
 #include "multiplayer/sync/SyncRig.h"
-#include "multiplayer/sync/ZQSpectatorController.h"
+#include "multiplayer/sync/ZQDeathFollowCamera.h"
 #include "player/DeathScreen.h"
 #include "player/PlayerCamera.h"
 #include "player/ScreenEffects.h"
