@@ -23,11 +23,6 @@
 #include "core/CoreInstallers.h"
 #include "core/LocaleInstallers.h"
 #include "world/WorldDebugScene.h"
-#include "world/WorldObjectTemplates.h"
-#include "world/WorldPropTemplates.h"
-#include "creatures/CreatureTemplates.h"
-#include "creatures/HazardTemplates.h"
-#include "creatures/StoryTemplates.h"
 #include "engine/core/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Files.h"
@@ -36,16 +31,15 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "items/ItemTemplates.h"
 #include "minigames/MinigameInstallers.h"
 #include "mods/ZQModManager.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
 #include "player/PlayerScreensInstaller.h"
-#include "player/SwingTrail.h"
 #include "port/frontend/FrontendInstallers.h"
 #include "port/runtime/RuntimeInstallers.h"
 #include "port/touch/HapticsInstallers.h"
 #include "port/touch/TouchInstallers.h"
+#include "run/GameTemplates.h"
 #include "run/PreGenScene.h"
 #include "tutorial/TutorialFacility.h"
 
@@ -102,15 +96,7 @@ eng::RenderSystem* InstallGame(eng::Engine& engine, const AppOptions& opts, int*
   RegisterAdditionsInstallers();
   RegisterAnimatorInstallers();
   // Object templates of world objects and items (content the game builds in code).
-  eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
-    WorldObjectTemplates::RegisterAll();
-    ItemTemplates::RegisterAll();
-    SwingTrail::RegisterTemplates();
-    HazardTemplates::RegisterAll();
-    StoryTemplates::RegisterAll();
-    WorldPropTemplates::RegisterAll();  // after the hazards: a name they give keeps theirs
-    CreatureTemplates::RegisterAll();
-  });
+  eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] { GameTemplates::RegisterAll(); });
   ZQMultiplayerBootstrap::RegisterInstallers();
   ZQMultiplayerExtensions::RegisterInstallers();
   engine.Boot(first);  // scenes of the subsystems register during the boot's first phase

@@ -32,6 +32,7 @@ namespace eng {
 class Animator;
 class AudioSource;
 class Collider2D;
+class Light2D;
 class ParticleSystem;
 struct Collision2D;
 class GameObject;
@@ -466,6 +467,7 @@ class Body : public eng::Component {
   float lastHeadAngle = 0, torsoLookSmooth = 0, extraCrouchSmooth = 0;
   eng::Color lastLiquidColor{0, 0, 0, 0};
   float radGlowIntensity = 0;  // the radiation glow: 0 below 50 sickness, full at 100
+  eng::Light2D* radGlow = nullptr;  // its light (RadiationGlow), on the upper torso
   float screwsVolume = 0;      // the loose-screw rattle's volume
   eng::AudioSource* screwsSource = nullptr;  // made at the first rattle
 

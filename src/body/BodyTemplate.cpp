@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "body/BodyRig.h"
+#include "body/RadiationGlow.h"
 #include "body/TailScript.h"
 #include "body/Body.h"
 #include "body/Limb.h"
@@ -452,6 +453,7 @@ Body* BodyTemplate::CreateBody(int charType, eng::Vector2 position, eng::GameObj
   for (Limb* l : made)
     if (l && l->isLegLimb) body->legLimbs.push_back(l);
   if (made[0]) body->face = FacialExpression::AddTo(body, made[0]->gameObject(), charType);
+  RadiationGlow::AddTo(body, made[1]);  // the sickness glow's light, dark until it glows
   // Each limb shows its state over its picture (the head's is the face's).
   for (size_t i = 0; i < made.size(); ++i) LimbVisuals::AddTo(made[i], static_cast<int>(i));
   root->SetActive(true);

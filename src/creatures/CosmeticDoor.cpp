@@ -22,6 +22,11 @@ void CosmeticDoor::OnCollisionEnter2D(const eng::Collision2D& c) {
   Touch(c.collider && c.collider != mine ? c.collider : c.otherCollider);
 }
 
+void CosmeticDoor::OnCollisionStay2D(const eng::Collision2D& c) {
+  if (forceDisable || open) return;
+  OnCollisionEnter2D(c);
+}
+
 void CosmeticDoor::Touch(eng::Collider2D* other) {
   if (forceDisable || open || !other) return;
   Body* body = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // A lab door that slides open when a body runs into it, unless held shut
-// (`forceDisable`, which the end lab clears once the cargo is out).
+// (`forceDisable`, which the end lab clears once the cargo is out). A body
+// already pressed against it when it unlocks goes through too: its contact
+// goes on, so no new one would ever start.
 #include "engine/core/Component.h"
 
 namespace eng {
@@ -24,4 +26,5 @@ class CosmeticDoor : public eng::Component {
   void Start() override;
   void LateUpdate() override;
   void OnCollisionEnter2D(const eng::Collision2D& c) override;
+  void OnCollisionStay2D(const eng::Collision2D& c) override;
 };

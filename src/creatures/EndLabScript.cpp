@@ -23,7 +23,9 @@
 #include "engine/core/Transform.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSystem.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -36,6 +38,7 @@
 #include "player/PlayerCamera.h"
 #include "run/MusicManager.h"
 #include "substances/WaterContainerItem.h"
+#include "world/GroundLayer.h"
 #include "world/WorldGeneration.h"
 
 EndLabScript* EndLabScript::instance = nullptr;
@@ -266,15 +269,7 @@ eng::Routine EndLabScript::EscapeSequence() {
     b->shock = 50;
     b->Scream();
   }
-  if (exitDoor && doorJointIntact) {
-    // The door falls out of its frame.
-    doorJointIntact = false;
-    if (auto* rb = exitDoor->GetComponent<eng::Rigidbody2D>()) {
-      rb->SetBodyType(eng::RigidbodyType2D::Dynamic);
-      rb->SetVelocity({6, 2});
-      rb->SetAngularVelocity(-120);
-    }
-  }
+  KnockOutExitDoor();
   Sound::Play("robothit", BodyPos(), false, true);
   co_await eng::WaitUntil([this] {
     const eng::Vector2 p = BodyPos();
@@ -284,6 +279,24 @@ eng::Routine EndLabScript::EscapeSequence() {
   co_await eng::WaitUntil(FadeDone);
   if (Body* b = PlayerBody()) b->forceNoMovement = true;
   if (WorldGeneration* w = WorldGeneration::world) StartEnding(w->EscapeEnding());
+}
+
+void EndLabScript::KnockOutExitDoor() {
+  if (!exitDoor || !doorJointIntact) return;
+  doorJointIntact = false;
+  // It tumbles on the blocks only: wherever it comes to rest, even upright in the
+  // doorway, the body walks past it instead of being walled in.
+  const int layer = eng::LayerMask::NameToLayer(kFallenDoorLayer);
+  if (layer >= 0) {
+    const uint32_t ground = GroundMask();
+    if (eng::Physics2D::GetLayerCollisionMask(layer) != ground) eng::Physics2D::SetLayerCollisionMask(layer, ground);
+    exitDoor->SetLayer(layer);
+  }
+  if (auto* rb = exitDoor->GetComponent<eng::Rigidbody2D>()) {
+    rb->SetBodyType(eng::RigidbodyType2D::Dynamic);
+    rb->SetVelocity({6, 2});
+    rb->SetAngularVelocity(-120);
+  }
 }
 
 void EndLabScript::SetLightsColor(eng::Color c) {

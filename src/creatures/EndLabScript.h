@@ -73,6 +73,10 @@ class EndLabScript : public eng::Component {
   eng::Vector2 At(eng::Vector2 local) const;
   void BeginEscapeSequence();
   void SetLightsColor(eng::Color c);
+  // The exit door falls out of its frame (once), onto the layer of things that
+  // meet only the blocks.
+  static constexpr const char* kFallenDoorLayer = "Decoration";
+  void KnockOutExitDoor();
   void ForceBaseStats();
 
   static void RegisterTemplates();

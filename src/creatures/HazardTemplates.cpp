@@ -74,7 +74,8 @@ const std::vector<std::string>& HazardTemplates::Names() {
                                               PistonScript::kLeftTemplate, PistonScript::kRightTemplate, PistonScript::kCeilingTemplate,
                                               BounceShroom::kTemplate, GeyserScript::kTemplate,
                                               GeyserScript::kLavaTemplate, FanTrap::kTemplate,
-                                              RadioactiveObject::kTemplate, CorpseScript::kTemplate,
+                                              RadioactiveObject::kTemplate, RadioactiveObject::kBarrelTemplate,
+                                              CorpseScript::kTemplate,
                                               CorpseScript::kAnimalTemplate, GrabberPlant::kTemplate};
   return names;
 }

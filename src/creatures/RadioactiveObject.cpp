@@ -48,4 +48,30 @@ void RadioactiveObject::RegisterTemplates() {
     glow->pointLightOuterRadius = 4;
     return s.go;
   });
+  // A yellow drum with the trefoil, green ooze at its lid. It hangs from its
+  // origin, which the spread puts 1.5 above the ground: its foot stands on it.
+  PopulationTable::RegisterTemplate(kBarrelTemplate, [](const eng::TemplateContext& ctx) {
+    hazard::Shell s = hazard::MakeShell(ctx, "RadBarrel", "radbarrel", 150,
+                                        hazard::Picture({
+                                            ".dddddddd.",
+                                            "dggggGGggd",
+                                            "dkkkkkGkkd",
+                                            "dyyyyyGyyd",
+                                            "dykkyykkyd",
+                                            "dyykyykyyd",
+                                            "dyyykkyyyd",
+                                            "dyyyyyyyyd",
+                                            "dyyykkyyyd",
+                                            "dyykkkkyyd",
+                                            "dkkkkkkkkd",
+                                            ".dddddddd.",
+                                        }, {0.5f, 1}));
+    s.build->metallic = true;
+    s.go->AddComponent<RadioactiveObject>()->radAtZero = 1;
+    auto* glow = s.go->AddComponent<eng::Light2D>();
+    glow->color = {0.5f, 1, 0.3f, 1};
+    glow->intensity = 0.45f;
+    glow->pointLightOuterRadius = 3;
+    return s.go;
+  });
 }

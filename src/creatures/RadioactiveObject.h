@@ -6,6 +6,8 @@
 class RadioactiveObject : public eng::Component {
  public:
   static constexpr const char* kTemplate = "spentfuel";
+  // The leaking drum the ionized layers are strewn with.
+  static constexpr const char* kBarrelTemplate = "radbarrel";
   static constexpr float kMetresPerUnit = 0.3f;
   static constexpr float kThreshold = 0.1f;
 

@@ -75,8 +75,10 @@ std::vector<std::unique_ptr<LayerModifier>> BuildTable() {
         w.forceRain = false;
         w.SetFog(0);
       });
-  add("InfestedModifier", false, [](WorldGeneration& w) { Spread(w, "shadecrawler", 1.7f, 1.8f, 2, 180); }, Nothing);
-  add("IonizedModifier", true, [](WorldGeneration& w) { Spread(w, "radbarrel", 1.2f, 1.3f, 1.5f, 0); }, Nothing);
+  add("InfestedModifier", false,
+      [](WorldGeneration& w) { Spread(w, LayerModifier::kInfestedTemplate, 1.7f, 1.8f, 2, 180); }, Nothing);
+  add("IonizedModifier", true,
+      [](WorldGeneration& w) { Spread(w, LayerModifier::kIonizedTemplate, 1.2f, 1.3f, 1.5f, 0); }, Nothing);
   t.push_back(std::make_unique<UnchippedModifier>());
   t.back()->hideOnFirstLayer = true;
   add("TurbulentModifier", true,

@@ -25,6 +25,9 @@ class LayerModifier {
   static const std::vector<std::unique_ptr<LayerModifier>>& availableModifiers();
   static std::string NameKey(int index) { return "layermodifier" + std::to_string(index); }
   static std::string DescriptionKey(int index) { return NameKey(index) + "dsc"; }
+  // What the infested and ionized layers are strewn with.
+  static constexpr const char* kInfestedTemplate = "shadecrawler";
+  static constexpr const char* kIonizedTemplate = "radbarrel";
 };
 
 class UnchippedModifier : public LayerModifier {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "world/LayerModifier.h"
 #include "world/PopulationProcedures.h"
 #include "world/TerrainCrystalMine.h"
 #include "world/WorldGeneration.h"
@@ -356,5 +357,8 @@ std::vector<std::string> PopulationPrograms::AllTemplateNames() {
   for (const char* n : WorldGeneration::kCrystalTemplates) add(n);
   for (const char* n : TerrainCrystalMine::kPossibleCrystals) add(n);
   add(PopulationProcedures::kDebugLight);
+  // The two layer modifiers that spread a template place through the same sampler.
+  add(LayerModifier::kInfestedTemplate);
+  add(LayerModifier::kIonizedTemplate);
   return names;
 }

@@ -31,6 +31,9 @@ class Renderer;
 class Tilemap;
 struct Tile;
 using TilePtr = std::shared_ptr<Tile>;
+namespace ui {
+class RectTransform;
+}
 }
 class ChunkScript;
 struct BlockInfo;

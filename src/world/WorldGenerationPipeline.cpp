@@ -42,6 +42,7 @@
 #include "world/BlockPalette.h"
 #include "world/FluidManager.h"
 #include "world/LayerOverlay.h"
+#include "world/LoadingPicture.h"
 #include "world/WorldGeneration.h"
 #include "run/MusicManager.h"
 #include "core/ConsoleScript.h"
@@ -130,6 +131,7 @@ WorldGeneration* WorldGeneration::CreateLayerObject() {
   // The block palette gives the chunks their tiles, and so their colliders.
   w->tiles = BlockPalette::Build();
   w->loadingObject = loading;
+  loading_picture::Build(*w, loading);
   return w;
 }
 

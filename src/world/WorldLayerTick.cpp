@@ -15,6 +15,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
+#include "world/LoadingPicture.h"
 #include "engine/core/Time.h"
 #include "engine/noise/Noise.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -179,8 +182,51 @@ void WorldGeneration::TickTemperature(float dt) {
 }
 
 void WorldGeneration::TickLoadingScreen() {
-  // The loading picture itself is drawn by the loading screen from these.
-  if (generatingWorld || instantiatingWorld) return;
+  if (!generatingWorld && !instantiatingWorld) {
+    genTimePassed = 0;
+    if (genPodSource && genPodSource->isPlaying()) genPodSource->Stop();
+    return;
+  }
+  if (genRects.size() < static_cast<size_t>(loading_picture::kParts) || podImages.empty() ||
+      layerGenerationImages.size() < 12 || layerGenerationCharColors.size() < 12)
+    return;
+  for (eng::ui::RectTransform* r : genRects)
+    if (!r) return;
+  auto image = [&](int i) { return genRects[static_cast<size_t>(i)]->GetComponent<eng::ui::Image>(); };
+  auto show = [&](bool others) {
+    for (size_t i = 0; i < genRects.size(); ++i)
+      genRects[i]->gameObject()->SetActive(i == 0 || i == 2 || others);
+  };
+  const bool overrideLayer = biomeOverride != OverrideSceneType::None;
+  const size_t depth = static_cast<size_t>(std::clamp(biomeDepth, 0, 11));
+  Body* b = body();
+  const int half = static_cast<int>(podImages.size()) / 2;
+  const int charType = std::clamp(b ? b->charType : 0, 0, std::max(half - 1, 0));
+  eng::ui::Image* pod = image(2);
+  if (biomeDepth != 0 || overrideLayer) {
+    // A later layer: the character on its way down, in the layer's tint.
+    genRects[2]->SetAnchoredPosition({0, 0});
+    if (pod) {
+      pod->sprite = podImages[static_cast<size_t>(std::min(charType + half, static_cast<int>(podImages.size()) - 1))];
+      pod->color = layerGenerationCharColors[overrideLayer ? 11 : depth];
+    }
+    show(false);
+  } else {
+    // The first layer: the pod falls, shaking, the walls rushing past.
+    genTimePassed += eng::Time::unscaledDeltaTime();
+    const float x = loading_picture::Jitter(-9, 0);
+    genRects[1]->SetAnchoredPosition({x, 0});
+    genRects[2]->SetAnchoredPosition({x, 0});
+    const float h = genRects[4]->rect().height;
+    genRects[4]->SetAnchoredPosition({0, loading_picture::Jitter(-0.4f, 0.4f) * h});
+    if (pod) {
+      pod->sprite = podImages[static_cast<size_t>(charType)];
+      pod->color = eng::Color::white();
+    }
+    if (genPodSource && !genPodSource->isPlaying()) genPodSource->Play();
+    show(true);
+  }
+  if (eng::ui::Image* back = image(0)) back->sprite = layerGenerationImages[overrideLayer ? 11 : depth];
 }
 
 void WorldGeneration::TickSnow(float dt) {

@@ -8,6 +8,8 @@
 
 #include "body/LimbVisuals.h"
 #include "body/MovementFixture.h"
+#include "body/RadiationGlow.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -127,12 +129,26 @@ TEST_F(BodyVisualsTest, BurpLookGlowAndTurning) {
   frames(60);
   EXPECT_EQ(burps(), 1);
 
+  // The glow's light on the upper torso is dark until the glow starts and then shines with it.
+  auto* glow = b->limbs[1]->GetComponent<RadiationGlow>();
+  ASSERT_NE(glow, nullptr);
+  ASSERT_NE(glow->light, nullptr);
+  EXPECT_EQ(b->radGlow, glow->light);
+  auto lit = [&] { return glow->light->gameObject()->activeInHierarchy() && glow->light->enabled(); };
   b->radiationSickness = 50;
   step(1);
   EXPECT_EQ(b->radGlowIntensity, 0);
+  EXPECT_FALSE(lit());
   b->radiationSickness = 75;
   step(1);
   EXPECT_NEAR(b->radGlowIntensity, 0.5f, 0.01f);
+  EXPECT_TRUE(lit());
+  EXPECT_NEAR(glow->light->intensity, 0.5f, 0.01f);
+  EXPECT_GT(glow->light->color.g, glow->light->color.r);
+  b->radiationSickness = 0;
+  step(1);
+  EXPECT_FALSE(lit());
+  EXPECT_FALSE(glow->light->gameObject()->activeSelf());  // nothing for the weak-device glow pass to copy
 
   // Looking behind while standing still bends the head but keeps the facing.
   const bool right = b->isRight;

@@ -8,6 +8,10 @@
 #include "core/Locale.h"
 #include "core/ZQInput.h"
 #include "core/ZQPrefs.h"
+#include "creatures/CosmeticDoor.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "creatures/EndLabScript.h"
 #include "creatures/GuardScript.h"
 #include "creatures/GuardSpawner.h"
@@ -95,6 +99,57 @@ TEST_F(EndLabTest, TheCountdownStopsAtZeroAndOpensTheGuardDoorForFive) {
   EXPECT_FLOAT_EQ(lab->timeLeft, 0);
   ASSERT_NE(lab->endGuardSpawner, nullptr);
   EXPECT_EQ(lab->endGuardSpawner->guardsToSpawn, 5);
+}
+
+TEST_F(EndLabTest, ABodyPressedOnTheLockedSurgeryDoorGoesThroughWhenItUnlocks) {
+  CosmeticDoor* door = lab->surgeryDoor.get();
+  ASSERT_NE(door, nullptr);
+  ASSERT_TRUE(door->forceDisable);
+  const eng::Vector3 d = door->transform().position();
+  auto press = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      body->rb->SetVelocity({4, body->rb->velocity().y});
+      step(1);
+    }
+  };
+  body->transform().SetPosition({d.x - 1.2f, d.y - 0.5f, 0});
+  body->rb->MovePosition({d.x - 1.2f, d.y - 0.5f});
+  press(30);
+  EXPECT_FALSE(door->open);  // held shut while the cargo is in
+  EXPECT_LT(body->transform().position().x, d.x);
+  // Unlocked while the body leans on it: the contact goes on, and the door opens all the same.
+  door->forceDisable = false;
+  press(30);
+  EXPECT_TRUE(door->open);
+  EXPECT_GT(body->transform().position().x, d.x);
+}
+
+TEST_F(EndLabTest, TheFallenExitDoorLandsOnTheBlocksAndNeverWallsTheBodyIn) {
+  eng::GameObject* door = lab->exitDoor.get();
+  ASSERT_NE(door, nullptr);
+  const int ground = eng::LayerMask::NameToLayer("Ground");
+  EXPECT_EQ(door->layer(), ground);  // in its frame it blocks the way like a wall
+  lab->KnockOutExitDoor();
+  auto* rb = door->GetComponent<eng::Rigidbody2D>();
+  ASSERT_NE(rb, nullptr);
+  EXPECT_EQ(rb->bodyType(), eng::RigidbodyType2D::Dynamic);
+  const int layer = door->layer();
+  EXPECT_NE(layer, ground);
+  EXPECT_FALSE(eng::Physics2D::GetIgnoreLayerCollision(layer, ground));
+  for (const char* other : {"Body", "Limb"})
+    EXPECT_TRUE(eng::Physics2D::GetIgnoreLayerCollision(layer, eng::LayerMask::NameToLayer(other))) << other;
+  // Stood on end in the doorway, it lets the walking body through.
+  rb->SetBodyType(eng::RigidbodyType2D::Kinematic);
+  const eng::Vector3 d = door->transform().position();
+  body->transform().SetPosition({d.x - 1.5f, d.y - 0.5f, 0});
+  body->rb->MovePosition({d.x - 1.5f, d.y - 0.5f});
+  for (int i = 0; i < 60; ++i) {
+    body->rb->SetVelocity({4, body->rb->velocity().y});
+    step(1);
+  }
+  EXPECT_GT(body->transform().position().x, d.x + 1);
+  lab->KnockOutExitDoor();  // once only
+  EXPECT_EQ(rb->bodyType(), eng::RigidbodyType2D::Kinematic);
 }
 
 TEST_F(EndLabTest, TheLampsGoBlackThenPulseRedFourAtATime) {

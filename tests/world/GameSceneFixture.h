@@ -23,7 +23,8 @@ namespace worldtest {
 
 class GameSceneTest : public test::EngineTest {
  protected:
-  void Boot() {
+  // Boots into the game scene and (unless `wait` is false) waits for the first layer.
+  void Boot(bool wait = true) {
     engine().AddOwnedSystem<eng::GuiSystem>();
     engine().AddOwnedSystem<eng::ui::UiSystem>();
     RegisterCoreInstallers();
@@ -35,6 +36,7 @@ class GameSceneTest : public test::EngineTest {
       ItemTemplates::RegisterAll();
     });
     engine().Boot(WorldGeneration::kGameScene);
+    if (!wait) return;
     ASSERT_TRUE(StepUntil([this] { return Ready(); }, 2400)) << "the first layer was not generated";
   }
   // The layer is built, finished and shown, and nothing changes it.

@@ -15,6 +15,10 @@
 #include "engine/gui/GuiSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "player/DeathScreen.h"
@@ -265,6 +269,77 @@ void ZQWorldLoadingRecovery::EnsureStyles(float s, int height) {
   styleHeight = height;
 }
 
+bool ZQWorldLoadingRecovery::TryScreenRect(const eng::ui::Image& image, float screenHeight, eng::Rect* out) {
+  const eng::ui::RectTransform* rt = image.rectTransform();
+  if (!rt) return false;
+  eng::Vector3 c[4];
+  rt->GetWorldCorners(c);
+  // Screen canvases lay out in screen pixels, y up, whether a camera draws them or not.
+  const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+  const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+  if (!(x1 - x0 >= 0.5f) || !(y1 - y0 >= 0.5f)) return false;
+  *out = eng::Rect{x0, screenHeight - y1, x1 - x0, y1 - y0};
+  return true;
+}
+
+namespace {
+// The image and each object up to the loading object are active themselves.
+bool ActiveUnder(const eng::GameObject* go, const eng::GameObject* root) {
+  for (const eng::Transform* t = &go->transform(); t; t = t->parent()) {
+    if (!t->gameObject()->activeSelf()) return false;
+    if (t->gameObject() == root) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool ZQWorldLoadingRecovery::DrawOriginalLoadingScene(float screenHeight) {
+  eng::GameObject* root = world ? world->loadingObject : nullptr;
+  if (!root) return false;
+  if (originalImagesRoot.get() != root) {
+    originalImages.clear();
+    for (eng::ui::Image* img : root->GetComponentsInChildren<eng::ui::Image>(true))
+      originalImages.emplace_back(img);
+    originalImagesRoot = eng::Handle<eng::GameObject>(root);
+  }
+  eng::ui::Canvas::UpdateCanvasesOnce();
+  const eng::Color saved = eng::GUI::color();
+  bool drew = false;
+  for (const auto& h : originalImages) {
+    eng::ui::Image* img = h.get();
+    if (!img || !img->enabled() || !ActiveUnder(img->gameObject(), root)) continue;
+    eng::Rect r;
+    if (!TryScreenRect(*img, screenHeight, &r)) continue;
+    const float a = img->color.a * overlayAlpha;
+    if (a <= 0.001f) continue;
+    const eng::Color tint(img->color.r, img->color.g, img->color.b, a);
+    const eng::Sprite* sp = img->sprite.get();
+    if (!sp || !sp->texture) {
+      if (img->gameObject() != root)
+        eng::GUI::DrawTexture(r, pixel ? pixel : eng::Texture::White(), eng::ScaleMode::StretchToFill, true, 0, tint);
+      continue;
+    }
+    eng::Texture* tex = sp->texture.get();
+    eng::Rect uv;
+    if (img->type == eng::ui::Image::Type::Tiled) {
+      if (tex->wrapMode != eng::WrapMode::Repeat) tex->wrapMode = eng::WrapMode::Repeat;
+      const eng::ui::Canvas* canvas = img->canvas();
+      const float f = canvas ? canvas->scaleFactor() : 1;
+      const float u = std::max(sp->pixelsPerUnit, 0.0001f);
+      uv = {0, 0, r.width / std::max(f * sp->rect.width / u, 1.0f), r.height / std::max(f * sp->rect.height / u, 1.0f)};
+    } else {
+      const float tw = static_cast<float>(std::max(tex->width(), 1)), th = static_cast<float>(std::max(tex->height(), 1));
+      uv = {sp->rect.x / tw, sp->rect.y / th, sp->rect.width / tw, sp->rect.height / th};
+    }
+    eng::GUI::SetColor(tint);
+    eng::GUI::DrawTextureWithTexCoords(r, tex, uv, true);
+    eng::GUI::SetColor(saved);
+    drew = true;
+  }
+  eng::GUI::SetColor(saved);
+  return drew;
+}
+
 void ZQWorldLoadingRecovery::OnGUI() {
   RefreshUiFont(false);
   if (!inGameplayScene || !showOverlay || overlayAlpha <= 0.001f) return;
@@ -281,21 +356,29 @@ void ZQWorldLoadingRecovery::OnGUI() {
     eng::GUI::DrawTexture(r, pixel ? pixel : eng::Texture::White(), eng::ScaleMode::StretchToFill, true, 0, c);
   };
   solid({0, 0, W, H}, eng::Color(0, 0, 0, a));
-  solid({0, 0, W, H}, eng::Color(0.015f, 0.004f, 0.045f, 0.76f * a));
+  // Over the loading picture the texts keep to a band at the bottom.
+  const bool drewPicture = DrawOriginalLoadingScene(H);
+  const bool compact = drewPicture || (IsWorldReady() && lastDrewOriginal);
+  lastDrewOriginal = compact;
+  eng::GUI::SetColor(eng::Color(1, 1, 1, a));
+  if (compact) solid({0, 0.74f * H, W, 0.26f * H}, eng::Color(0.015f, 0.004f, 0.045f, 0.55f * a));
+  else solid({0, 0, W, H}, eng::Color(0.015f, 0.004f, 0.045f, 0.76f * a));
   eng::GUI::Label({0, 0.12f * H, W, 90 * s}, "VESSRIN: DRIFT", *titleStyle_);
   std::string code = CurrentLocaleCode();
   std::string status = eng::Trim(lastStatus).empty() ? FallbackStageText(code) : lastStatus;
-  eng::GUI::Label({0.14f * W, 0.48f * H, 0.72f * W, 70 * s}, status, *statusStyle_);
+  eng::GUI::Label({0.14f * W, (compact ? 0.755f : 0.48f) * H, 0.72f * W, 70 * s}, status, *statusStyle_);
   float p = displayedProgress;
   if (world) p = std::max(p, world->ZQLoadingProgress());
   if (IsWorldReady()) p = 1;
   displayedProgress = std::clamp(std::max(displayedProgress, p), 0.0f, 1.0f);
-  float bw = std::min(0.54f * W, 760 * s), bx = (W - bw) / 2, by = 0.61f * H;
+  float bw = std::min(0.54f * W, 760 * s), bx = (W - bw) / 2, by = (compact ? 0.855f : 0.61f) * H;
   float bh = std::clamp(12 * s, 8.0f, 22.0f);
   solid({bx, by, bw, bh}, eng::Color(0.32f, 0.24f, 0.48f, 0.6f * a));
   if (bw * displayedProgress > 0) solid({bx, by, bw * displayedProgress, bh}, eng::Color(0.72f, 0.42f, 1, 0.95f * a));
   eng::GUI::Label({bx, by + bh + 8 * s, bw, 36 * s}, std::to_string(Percent(displayedProgress)) + "%", *percentStyle_);
-  bool single = !ZQMultiplayerState::Enabled;
-  eng::GUI::Label({0, 0.69f * H, W, 42 * s}, PreparationText(code, single), *smallStyle_);
+  if (!compact) {
+    bool single = !ZQMultiplayerState::Enabled;
+    eng::GUI::Label({0, 0.69f * H, W, 42 * s}, PreparationText(code, single), *smallStyle_);
+  }
   eng::GUI::SetColor(saved);
 }

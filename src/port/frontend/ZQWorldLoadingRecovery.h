@@ -6,12 +6,19 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/gui/GuiStyle.h"
 #include "engine/sprite/Texture.h"
 
 class WorldGeneration;
 class PlayerCamera;
+namespace eng::ui {
+class Image;
+}
 
 class ZQWorldLoadingRecovery : public eng::Component {
  public:
@@ -47,9 +54,16 @@ class ZQWorldLoadingRecovery : public eng::Component {
   std::string lastStatus;
   float displayedProgress = 0;
   int lastLoadingRevision = -1;
+  // The game's loading-screen images, redrawn at their screen rectangles.
+  std::vector<eng::Handle<eng::ui::Image>> originalImages;
+  bool lastDrewOriginal = false;
+  eng::Handle<eng::GameObject> originalImagesRoot;
 
   void OnSceneLoaded(const std::string& name);
   bool IsWorldReady() const;
+  // The GUI rectangle (y down) an image covers on a screen of height `screenHeight`;
+  // false when it has none of at least half a pixel.
+  static bool TryScreenRect(const eng::ui::Image& image, float screenHeight, eng::Rect* out);
 
   void Awake() override;
   void OnDestroy() override;
@@ -61,6 +75,8 @@ class ZQWorldLoadingRecovery : public eng::Component {
   void FindReferences();
   void ReadOriginalLoadingStatus();
   void RestoreGameplayVisibility();
+  // Draws the loading screen's images; true when one with a picture was drawn.
+  bool DrawOriginalLoadingScene(float screenHeight);
   void RefreshUiFont(bool force);
   void EnsureStyles(float s, int height);
   std::unique_ptr<eng::GUIStyle> titleStyle_, statusStyle_, smallStyle_, percentStyle_;
