@@ -36,7 +36,7 @@ struct Canvas {
     tex->filterMode = eng::FilterMode::Point;
   }
   void Set(int x, int row, eng::Color c) {
-    if (x >= 0 && x < w && row >= 0 && row < h) tex->SetPixel(x, h - 1 - row, c);
+    if (x >= 0 && x < w && row >= 0 && row < h) tex->SetPixel(x, row, c);  // row 0 is the top
   }
   eng::SpritePtr Done(const char* name, bool smooth = false) {
     if (smooth) tex->filterMode = eng::FilterMode::Bilinear;

@@ -103,7 +103,7 @@ TEST(LoadingPictures, EveryLayerAndCharacterHasItsOwnPicture) {
     ASSERT_TRUE(pod && pod->texture && climber && climber->texture);
     EXPECT_EQ(pod->texture->filterMode, eng::FilterMode::Point);
   }
-  EXPECT_NE(loading_picture::FallingPod(0)->texture->GetPixel(7, 14), loading_picture::FallingPod(2)->texture->GetPixel(7, 14));
+  EXPECT_NE(loading_picture::FallingPod(0)->texture->GetPixel(7, 9), loading_picture::FallingPod(2)->texture->GetPixel(7, 9));
 }
 
 }  // namespace
