@@ -194,29 +194,46 @@ eng::SpritePtr FallingPod(int charType) {
 
 eng::SpritePtr Climber(int charType) {
   Canvas c(16, 24);
-  const eng::Color body{0.96f, 0.96f, 0.96f, 1}, line{0.7f, 0.7f, 0.72f, 1}, rope{0.85f, 0.8f, 0.7f, 1};
-  for (int y = 0; y < 24; ++y) c.Set(8, y, rope);
-  auto dot = [&](int x, int y) { c.Set(x, y, body); };
-  // Head, with ears for the furred one.
-  for (int x = 5; x <= 8; ++x)
-    for (int y = 6; y <= 9; ++y) dot(x, y);
+  const eng::Color body{0.96f, 0.96f, 0.96f, 1}, outline{0.45f, 0.45f, 0.48f, 1}, rope{0.85f, 0.8f, 0.7f, 1};
+  bool mask[24][16] = {};
+  auto dot = [&](int x, int y) {
+    if (x >= 0 && x < 16 && y >= 0 && y < 24) mask[y][x] = true;
+  };
+  // Head (ears for the furred one), torso, one hand high on the rope and one at the chest,
+  // one leg hanging and one braced on the rope.
+  for (int y = 4; y <= 8; ++y)
+    for (int x = 4; x <= 8; ++x)
+      if (!((y == 4 || y == 8) && (x == 4 || x == 8))) dot(x, y);
   if (charType == 2) {
-    dot(5, 5);
-    dot(8, 5);
+    dot(4, 3);
+    dot(8, 3);
   }
-  // Arms up to the rope, the torso, the legs (one braced on the rope).
-  for (int y = 3; y <= 10; ++y) dot(7, y);
-  for (int y = 10; y <= 16; ++y)
-    for (int x = 5; x <= 7; ++x) dot(x, y);
+  dot(6, 9);
+  for (int y = 10; y <= 15; ++y)
+    for (int x = 4; x <= 8; ++x) dot(x, y);
+  dot(9, 9), dot(10, 8), dot(9, 12), dot(10, 12);
+  for (int y = 16; y <= 22; ++y) dot(5, y);
+  dot(7, 16), dot(8, 17), dot(9, 18), dot(10, 19);
   if (charType == 1)  // the pack on the back
-    for (int y = 11; y <= 14; ++y) c.Set(4, y, line);
-  for (int y = 17; y <= 22; ++y) {
-    dot(5, y);
-    dot(y < 20 ? 6 : 7, y);
-  }
+    for (int y = 10; y <= 14; ++y) dot(3, y);
   if (charType == 2)  // the tail
-    for (int y = 15; y <= 19; ++y) c.Set(4 - (y - 15) / 2, y, body);
-  for (int x = 4; x <= 9; ++x) c.Set(x, 23, line);
+    for (int y = 14; y <= 18; ++y) dot(3 - (y - 14) / 2, y);
+  for (int y = 0; y < 24; ++y) c.Set(11, y, rope);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 16; ++x) {
+      if (mask[y][x]) {
+        c.Set(x, y, body);
+        continue;
+      }
+      bool near = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if ((dx || dy) && nx >= 0 && nx < 16 && ny >= 0 && ny < 24 && mask[ny][nx]) near = true;
+        }
+      if (near) c.Set(x, y, outline);
+    }
+  c.Set(7, 6, {0.1f, 0.1f, 0.12f, 1});  // the eye, toward the rope
   return c.Done("LoadingClimber");
 }
 
