@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -24,6 +25,77 @@ eng::Vector2 BoxPosition(int i) {
   return {-20.0f + static_cast<float>(i % 25) * 1.6f + static_cast<float>(i / 25 % 2) * 0.4f,
           1.0f + static_cast<float>(i / 25) * 1.3f};
 }
+
+using Clock = std::chrono::steady_clock;
+
+// One episode in a bare native world; the seconds its steps took.
+double RawEpisode(int n) {
+  auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+  b2BodyDef gd;
+  b2Body* ground = world->CreateBody(&gd);
+  b2PolygonShape floor;
+  floor.SetAsBox(40, 0.5f, b2Vec2(0, -0.5f), 0);
+  ground->CreateFixture(&floor, 0);
+  for (int i = 0; i < n; ++i) {
+    b2BodyDef bd;
+    bd.type = b2_dynamicBody;
+    eng::Vector2 p = BoxPosition(i);
+    bd.position = {p.x, p.y};
+    b2Body* b = world->CreateBody(&bd);
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    b2FixtureDef fd;
+    fd.shape = &box;
+    fd.density = 1;
+    fd.friction = 0.4f;
+    b->CreateFixture(&fd);
+  }
+  auto t0 = Clock::now();
+  for (int s = 0; s < kSteps; ++s) world->Step(kDt, 8, 3);
+  double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+  benchmark::DoNotOptimize(world->GetContactCount());
+  return secs;
+}
+
+// The same episode through the engine's components.
+double EngineEpisode(int n) {
+  eng::EngineConfig cfg;
+  cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-physics-bench";
+  auto engine = std::make_unique<eng::Engine>(cfg);
+  auto* floorGo = eng::GameObject::Create("Floor");
+  floorGo->transform().SetPosition({0, -0.5f, 0});
+  floorGo->AddComponent<eng::BoxCollider2D>()->SetSize({80, 1});
+  for (int i = 0; i < n; ++i) {
+    auto* go = eng::GameObject::Create("Box");
+    eng::Vector2 p = BoxPosition(i);
+    go->transform().SetPosition({p.x, p.y, 0});
+    go->AddComponent<eng::Rigidbody2D>();
+    go->AddComponent<eng::BoxCollider2D>()->SetSize({1, 1});
+  }
+  eng::Physics2D::SyncTransforms();
+  auto t0 = Clock::now();
+  for (int s = 0; s < kSteps; ++s) eng::Physics2D::Simulate(kDt);
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Both, episode by episode in the same run: "ratio" is the glue's steps
+// against the native ones.
+void GlueAgainstRawBox2D(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  double raw = 0, glue = 0;
+  for (auto _ : state) {
+    double r = RawEpisode(n);
+    double g = EngineEpisode(n);
+    raw += r;
+    glue += g;
+    state.SetIterationTime(g);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["raw_ms"] = raw / runs * 1e3;
+  state.counters["glue_ms"] = glue / runs * 1e3;
+  state.counters["ratio"] = glue / raw;
+}
+BENCHMARK(GlueAgainstRawBox2D)->Arg(100)->Arg(1000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void RawBox2D(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

@@ -12,10 +12,9 @@
 
 namespace {
 
-float MatValue(const Limb& l, const char* key) {
-  auto it = l.mat.find(key);
-  return it == l.mat.end() ? 0.0f : it->second;
-}
+enum MatParam { kSkin, kMuscle, kBloodOverlay, kPain, kInfection, kDirt, kSnow, kOverlayVis };
+const char* const kMatNames[8] = {"_SkinDamage", "_MuscleDamage", "_BloodOverlay", "_Pain",
+                                  "_InfectionPercent", "_Dirtyness", "_SnowAmount", "_OverlayVis"};
 
 int Level(float v, float full) { return static_cast<int>(std::clamp(v / full, 0.0f, 1.0f) * 20 + 0.5f); }
 
@@ -67,23 +66,33 @@ LimbVisuals* LimbVisuals::AddTo(Limb* limb, int index) {
   return v;
 }
 
+float LimbVisuals::MatValue(int param) const {
+  const float*& found = matFound_[param];
+  if (!found) {
+    auto it = limb->mat.find(kMatNames[param]);
+    if (it == limb->mat.end()) return 0.0f;
+    found = &it->second;
+  }
+  return *found;
+}
+
 LimbVisuals::Signature LimbVisuals::Current() const {
   const Limb& l = *limb;
   bool stump = false;
   for (const Limb* c : l.connectedLimbs)
     if (c && c->distanceToHeart > l.distanceToHeart && c->dismembered) stump = true;
-  return {Level(MatValue(l, "_SkinDamage"), 100),
-          Level(MatValue(l, "_MuscleDamage"), 100),
+  return {Level(MatValue(kSkin), 100),
+          Level(MatValue(kMuscle), 100),
           Level(l.totalBleedAmount(), 20),
-          Level(MatValue(l, "_BloodOverlay"), 100),
-          Level(MatValue(l, "_Pain"), 1),
-          Level(MatValue(l, "_InfectionPercent"), 1),
-          Level(MatValue(l, "_Dirtyness"), 1),
-          Level(MatValue(l, "_SnowAmount"), 1),
+          Level(MatValue(kBloodOverlay), 100),
+          Level(MatValue(kPain), 1),
+          Level(MatValue(kInfection), 1),
+          Level(MatValue(kDirt), 1),
+          Level(MatValue(kSnow), 1),
           Level(l.body ? l.body->wetness : 0, 100),
           l.broken ? 1 : 0,
           l.dislocated ? 1 : 0,
-          l.fitted() || MatValue(l, "_OverlayVis") > 0.5f ? 1 : 0,
+          l.fitted() || MatValue(kOverlayVis) > 0.5f ? 1 : 0,
           stump ? (l.skinHealth >= 99 ? 2 : 1) : 0,
           0};
 }

@@ -23,6 +23,10 @@ namespace detail {
 // The component whose default Stay callback ran last: the physics dispatch
 // learns from it which classes do not listen and stops sending them Stay.
 inline const Component* stayDefaultReached = nullptr;
+// Which of the frame's callbacks the component's type has of its own (those
+// without one need no call): bits of CallbackBit.
+enum CallbackBit : uint8_t { kOwnFixedUpdate = 1, kOwnUpdate = 2, kOwnLateUpdate = 4, kOwnOnGUI = 8 };
+uint8_t OwnCallbacks(Component* c);
 }  // namespace detail
 
 class Component : public Object {
@@ -100,6 +104,10 @@ class Component : public Object {
   uint64_t sequence_ = 0;
   int64_t slot_ = -1;       // index in the engine's dispatch list
   int64_t addedSlot_ = -1;  // index in the engine's list of components added this frame
+  int64_t guiSlot_ = -1;    // index in the engine's list of components with an OnGUI
+  uint8_t ownCallbacks_ = 0;  // detail::CallbackBit
+  // Index in each of the engine's per-callback lists (fixed, update, late, not yet started).
+  int32_t callSlot_[4] = {-1, -1, -1, -1};
   std::vector<std::pair<std::string, MessageHandler>> handlers_;
 };
 

@@ -106,6 +106,12 @@ void Engine::RegisterComponent(Component* c) {
   c->sequence_ = nextSequence_++;
   c->addedSlot_ = static_cast<int64_t>(added_.size());
   added_.push_back(c);
+  c->ownCallbacks_ = detail::OwnCallbacks(c);
+  if (c->ownCallbacks_ & detail::kOwnOnGUI) {
+    c->guiSlot_ = static_cast<int64_t>(guiComponents_.size());
+    guiComponents_.push_back(c);
+    HierarchyChanged();
+  }
 }
 
 void Engine::UnregisterComponent(Component* c) {
@@ -113,7 +119,19 @@ void Engine::UnregisterComponent(Component* c) {
     components_[c->slot_] = nullptr;
   if (c->addedSlot_ >= 0 && c->addedSlot_ < static_cast<int64_t>(added_.size()) && added_[c->addedSlot_] == c)
     added_[c->addedSlot_] = nullptr;
-  c->slot_ = c->addedSlot_ = -1;
+  if (c->guiSlot_ >= 0 && c->guiSlot_ < static_cast<int64_t>(guiComponents_.size()) &&
+      guiComponents_[c->guiSlot_] == c) {
+    guiComponents_[c->guiSlot_] = guiComponents_.back();
+    guiComponents_[c->guiSlot_]->guiSlot_ = c->guiSlot_;
+    guiComponents_.pop_back();
+    HierarchyChanged();
+  }
+  for (int k = 0; k < kCallLists; ++k) {
+    int32_t slot = c->callSlot_[k];
+    if (slot >= 0 && static_cast<size_t>(slot) < calls_[k].size() && calls_[k][slot] == c) calls_[k][slot] = nullptr;
+    c->callSlot_[k] = -1;
+  }
+  c->slot_ = c->addedSlot_ = c->guiSlot_ = -1;
   dirtyComponents_ = true;
 }
 
@@ -134,7 +152,26 @@ void Engine::MergeComponents() {
       return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
     });
   }
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = static_cast<int64_t>(i);
+  for (auto& list : calls_) list.clear();
+  static constexpr uint8_t kBits[3] = {detail::kOwnFixedUpdate, detail::kOwnUpdate, detail::kOwnLateUpdate};
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    c->slot_ = static_cast<int64_t>(i);
+    for (int k = 0; k < 3; ++k) {
+      if (c->ownCallbacks_ & kBits[k]) {
+        c->callSlot_[k] = static_cast<int32_t>(calls_[k].size());
+        calls_[k].push_back(c);
+      } else {
+        c->callSlot_[k] = -1;
+      }
+    }
+    if (!c->started_) {
+      c->callSlot_[kCallStart] = static_cast<int32_t>(calls_[kCallStart].size());
+      calls_[kCallStart].push_back(c);
+    } else {
+      c->callSlot_[kCallStart] = -1;
+    }
+  }
   dirtyComponents_ = false;
 }
 
@@ -148,23 +185,47 @@ void Engine::ForEachLive(F&& f) {
   }
 }
 
-void Engine::RunPendingStarts() {
+// As ForEachLive, over only the components that have the callback: the same
+// order, without touching the many that do not.
+template <class F>
+void Engine::ForEachLiveIn(CallList list, F&& f) {
   MergeComponents();
-  // Start may create components; they join at the next merge and start then.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  const std::vector<Component*>& v = calls_[list];
+  for (size_t i = 0; i < v.size(); ++i) {
+    Component* c = v[i];
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    f(c);
+  }
+}
+
+// Starts, in dispatch order, the components waiting for their start that are
+// active now, then forgets the started ones.
+void Engine::StartPending() {
+  std::vector<Component*>& v = calls_[kCallStart];
+  for (size_t i = 0; i < v.size(); ++i) {
+    Component* c = v[i];
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     SafeCall("Start", c, [c] { c->Start(); });
   }
+  size_t n = 0;
+  for (Component* c : v)
+    if (c && !c->started_) {
+      c->callSlot_[kCallStart] = static_cast<int32_t>(n);
+      v[n++] = c;
+    } else if (c) {
+      c->callSlot_[kCallStart] = -1;
+    }
+  v.resize(n);
+}
+
+void Engine::RunPendingStarts() {
+  MergeComponents();
+  // Start may create components; they join at the next merge and start then.
+  StartPending();
   if (!added_.empty()) {
     MergeComponents();
-    for (size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
-      c->started_ = true;
-      SafeCall("Start", c, [c] { c->Start(); });
-    }
+    StartPending();
   }
 }
 
@@ -222,7 +283,7 @@ void Engine::RunFrameInternal(double realDelta) {
     k.inFixedStep = true;
     k.time = std::min(k.fixedTime, frameTime);
     k.deltaTime = k.fixedDeltaTime;
-    ForEachLive([](Component* c) { SafeCall("FixedUpdate", c, [c] { c->FixedUpdate(); }); });
+    ForEachLiveIn(kCallFixed, [](Component* c) { SafeCall("FixedUpdate", c, [c] { c->FixedUpdate(); }); });
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->PhysicsStep(k.fixedDeltaTime);
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->AfterPhysicsStep();
     routines_->Resume(WaitKind::FixedStep, k.frameCount, k.fixedStepCount, k.time, k.realtime);
@@ -234,10 +295,10 @@ void Engine::RunFrameInternal(double realDelta) {
   (void)frameStart;
 
   RunPendingStarts();
-  ForEachLive([](Component* c) { SafeCall("Update", c, [c] { c->Update(); }); });
+  ForEachLiveIn(kCallUpdate, [](Component* c) { SafeCall("Update", c, [c] { c->Update(); }); });
   RunInvokes();
   routines_->Resume(WaitKind::NextFrame, k.frameCount, k.fixedStepCount, k.time, k.realtime);
-  ForEachLive([](Component* c) { SafeCall("LateUpdate", c, [c] { c->LateUpdate(); }); });
+  ForEachLiveIn(kCallLate, [](Component* c) { SafeCall("LateUpdate", c, [c] { c->LateUpdate(); }); });
 
   for (auto* s : std::vector<EngineSystem*>(systems_)) s->Render();
   for (auto* s : std::vector<EngineSystem*>(systems_)) s->GUI();
@@ -313,16 +374,13 @@ void Engine::DestroyImmediate(Object* o) {
 
 void Engine::RunDestroys(bool all) {
   for (int guard = 0; guard < 8 && !destroys_.empty(); ++guard) {
-    std::vector<PendingDestroy> now;
-    for (auto it = destroys_.begin(); it != destroys_.end();) {
-      if (!it->target) { it = destroys_.erase(it); continue; }
-      if (all || it->when <= clock_.time) {
-        now.push_back(*it);
-        it = destroys_.erase(it);
-      } else {
-        ++it;
-      }
+    // Split in one pass (erasing one by one made destroying N objects quadratic).
+    std::vector<PendingDestroy> now, later;
+    for (auto& d : destroys_) {
+      if (!d.target) continue;
+      (all || d.when <= clock_.time ? now : later).push_back(std::move(d));
     }
+    destroys_.swap(later);
     if (now.empty()) break;
     for (auto& d : now)
       if (Object* o = d.target.get()) DestroyNow(o);
@@ -363,6 +421,7 @@ void Engine::DestroyNow(Object* o) {
       auto& list = go->parent_->children_;
       for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == go) { holder = std::move(*it); list.erase(it); break; }
+      HierarchyChanged();
     } else {
       holder = DetachRoot(go);
     }
@@ -387,6 +446,8 @@ void Engine::AddRoot(GameObject* go, Scene* scene) {
   go->scene_ = scene;
   go->parent_ = nullptr;
   scene->roots_.emplace_back(go);
+  go->siblingKey_ = GameObject::NewSiblingKey();
+  HierarchyChanged();
 }
 
 std::unique_ptr<GameObject> Engine::DetachRoot(GameObject* go) {
@@ -397,6 +458,7 @@ std::unique_ptr<GameObject> Engine::DetachRoot(GameObject* go) {
       auto holder = std::move(*it);
       s->roots_.erase(it);
       go->scene_ = nullptr;
+      HierarchyChanged();
       return holder;
     }
   return nullptr;
@@ -439,12 +501,14 @@ void Engine::DoLoadScene(const std::string& name, LoadSceneMode mode) {
       for (auto* r : roots) DestroyNow(r);
     }
     scenes_.clear();
+    HierarchyChanged();
     g_unloading = false;
     // Delayed invokes and destroys of the old scene's objects are void now.
     std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.target; });
   }
   scenes_.push_back(std::make_unique<Scene>(name));
   Scene* scene = scenes_.back().get();
+  HierarchyChanged();
   if (mode == LoadSceneMode::Single) active_ = scene;
   Scene* prevActive = active_;
   active_ = scene;  // objects the builder creates belong to the new scene

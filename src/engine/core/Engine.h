@@ -96,6 +96,10 @@ class Engine {
   template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
   template <class T> static T* FindObjectOfType(bool includeInactive = false);
   void ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive = true) const;
+  // Every live component whose type has an OnGUI of its own, in hierarchy
+  // order (the order ForEachObject visits them), active or not. Re-sorted only
+  // after the hierarchy changed.
+  const std::vector<Component*>& GuiComponentsInOrder();
 
   // --- Systems --------------------------------------------------------------------
   void AddSystem(EngineSystem* s);
@@ -141,6 +145,8 @@ class Engine {
   void UnregisterComponent(Component* c);
   void AddRoot(GameObject* go, Scene* scene);
   std::unique_ptr<GameObject> DetachRoot(GameObject* go);
+  // An object was added, removed, moved in the hierarchy or reordered.
+  void HierarchyChanged() { ++hierarchyVersion_; }
   void ScheduleInvoke(Component* c, std::string method, float delay, float rate);
   void CancelInvokes(Component* c, const std::string& method);
   bool HasInvokes(const Component* c, const std::string& method) const;
@@ -172,6 +178,20 @@ class Engine {
   std::vector<Component*> added_;
   bool dirtyComponents_ = false;
   uint64_t nextSequence_ = 1;
+  // In dispatch order, the components whose type has a FixedUpdate, Update or
+  // LateUpdate of its own, and those not yet started; rebuilt on merge, a
+  // removed one's slot nulled (Component::callSlot_).
+  enum CallList { kCallFixed, kCallUpdate, kCallLate, kCallStart, kCallLists };
+  std::vector<Component*> calls_[kCallLists];
+  template <class F> void ForEachLiveIn(CallList list, F&& f);
+  void StartPending();
+  // Components with an OnGUI of their own (unordered; Component::guiSlot_ is the index).
+  std::vector<Component*> guiComponents_;
+  struct GuiEntry { Component* c; std::vector<uint64_t> key; };
+  std::vector<GuiEntry> guiKeys_;
+  std::vector<Component*> guiOrder_;
+  uint64_t hierarchyVersion_ = 1;
+  uint64_t guiOrderVersion_ = 0;
   struct PendingDestroy { Handle<Object> target; double when; };
   std::vector<PendingDestroy> destroys_;
   struct InvokeEntry { Handle<Component> target; std::string method; double when; float rate; };

@@ -8,6 +8,11 @@ namespace eng {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
+uint64_t GameObject::NewSiblingKey() {
+  static uint64_t next = 1;
+  return next++;
+}
+
 GameObject::~GameObject() {
   // Children first, then components, so a component's destructor can still
   // reach its object.
@@ -19,7 +24,9 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   auto* go = new GameObject(std::move(name));
   if (parent) {
     go->parent_ = parent;
+    go->siblingKey_ = NewSiblingKey();
     parent->children_.emplace_back(go);
+    Engine::current().HierarchyChanged();
   } else {
     Engine& e = Engine::current();
     e.AddRoot(go, e.activeScene());
@@ -115,8 +122,10 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   if (!holder) return;
   holder.release();
   parent_ = p;
+  Engine::current().HierarchyChanged();
   if (p) {
     scene_ = nullptr;
+    siblingKey_ = NewSiblingKey();
     p->children_.emplace_back(this);
   } else {
     Engine::current().AddRoot(this, oldScene ? oldScene : Engine::current().activeScene());

@@ -117,6 +117,10 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on roots; children ask their root
+  // Orders siblings as their list does: larger for a later sibling. Set when
+  // the object joins the end of a list; a reordered list is numbered afresh.
+  uint64_t siblingKey_ = 0;
+  static uint64_t NewSiblingKey();
   Transform transform_{this};
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -98,6 +98,8 @@ void Transform::SetSiblingIndex(int idx) {
   auto holder = std::move((*list)[cur]);
   list->erase(list->begin() + cur);
   list->insert(list->begin() + idx, std::move(holder));
+  for (auto& g : *list) g->siblingKey_ = GameObject::NewSiblingKey();
+  Engine::current().HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -198,43 +198,13 @@ void GuiSystem::Record(std::string_view kind, const Rect& local, std::string_vie
 
 // --- The pass -----------------------------------------------------------------------
 
-namespace {
-// Whether a component's type has an OnGUI of its own; those without one
-// need no call. Known per type through the compiler's view of the virtual
-// table where it offers one, else every component is called.
-bool HasOwnOnGUI(Component* c) {
-#if defined(__GNUC__) && !defined(__clang__)
-  static thread_local std::unordered_map<std::type_index, bool> known;
-  std::type_index key(typeid(*c));
-  auto it = known.find(key);
-  if (it != known.end()) return it->second;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-  using Fn = void (*)(Component*);
-  // A plain component, never attached or destroyed, shows the inherited entry.
-  static Component* const plain = new Component();
-  Fn own = reinterpret_cast<Fn>(c->*(&Component::OnGUI));
-  Fn inherited = reinterpret_cast<Fn>(plain->*(&Component::OnGUI));
-#pragma GCC diagnostic pop
-  bool has = own != inherited;
-  known.emplace(key, has);
-  return has;
-#else
-  (void)c;
-  return true;
-#endif
-}
-}  // namespace
-
 std::vector<Component*> GuiSystem::CollectComponents() const {
   std::vector<Component*> out;
   Engine* e = Engine::currentOrNull();
   if (!e) return out;
-  e->ForEachObject([&](GameObject* g) {
-    if (g->pendingDestroy()) return;
-    for (auto& c : g->components())
-      if (!c->pendingDestroy() && c->isActiveAndEnabled() && HasOwnOnGUI(c.get())) out.push_back(c.get());
-  }, false);
+  // The engine keeps them registered in hierarchy order: no walk over every object.
+  for (Component* c : e->GuiComponentsInOrder())
+    if (!c->pendingDestroy() && !c->gameObject()->pendingDestroy() && c->isActiveAndEnabled()) out.push_back(c);
   return out;
 }
 

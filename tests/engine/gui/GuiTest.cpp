@@ -323,3 +323,102 @@ TEST_F(GuiTest, StateResetsBetweenComponentsAndToggleFlips) {
 }
 
 }  // namespace
+
+namespace {
+// A component with an OnGUI that notes when it runs, and one without any.
+class OrderProbe : public Component {
+ public:
+  std::string label;
+  std::vector<std::string>* seen = nullptr;
+  void OnGUI() override {
+    if (seen && Event::current()->type == EventType::Repaint) seen->push_back(label);
+  }
+};
+class NoGui : public Component {};
+
+// The order a walk over every object gives: scenes in load order, the
+// persistent one last, each object before its children, inactive subtrees and
+// objects being destroyed left out.
+std::vector<std::string> WalkOrder(Engine& e) {
+  std::vector<std::string> out;
+  e.ForEachObject([&](GameObject* g) {
+    if (g->pendingDestroy()) return;
+    for (auto& c : g->components())
+      if (auto* p = dynamic_cast<OrderProbe*>(c.get()); p && !p->pendingDestroy() && p->isActiveAndEnabled())
+        out.push_back(p->label);
+  }, false);
+  return out;
+}
+}  // namespace
+
+// The GUI runs its components in the order of a walk over the hierarchy while
+// objects are made, moved, reordered, switched off, destroyed and carried
+// across scene loads, without walking every object each frame.
+TEST_F(GuiTest, ComponentsRunInHierarchyOrderThroughEveryChange) {
+  Engine::RegisterScene("GuiOrderA", [](Scene&) {});
+  Engine::RegisterScene("GuiOrderB", [](Scene&) {});
+  std::vector<std::string> seen;
+  std::vector<Handle<GameObject>> objects;
+  int made = 0;
+  auto probe = [&](GameObject* g) {
+    auto* p = g->AddComponent<OrderProbe>();
+    p->label = "p" + std::to_string(made++);
+    p->seen = &seen;
+    return p;
+  };
+  uint32_t rng = 12345;
+  auto next = [&](uint32_t n) {
+    rng = rng * 1664525u + 1013904223u;
+    return (rng >> 8) % n;
+  };
+  auto pick = [&]() -> GameObject* {
+    std::erase_if(objects, [](auto& h) { return !h; });
+    return objects.empty() ? nullptr : objects[next(static_cast<uint32_t>(objects.size()))].get();
+  };
+  for (int i = 0; i < 6; ++i) {
+    auto* g = GameObject::Create("root");
+    g->AddComponent<NoGui>();
+    probe(g);
+    objects.emplace_back(g);
+  }
+  for (int round = 0; round < 300; ++round) {
+    if (pick() == nullptr || objects.size() < 4) {
+      objects.emplace_back(GameObject::Create("root"));
+      probe(objects.back().get());
+    }
+    for (int op = 0; op < 3; ++op) {
+      GameObject* g = pick();
+      GameObject* other = pick();
+      if (!g) break;
+      switch (next(12)) {
+        case 0: objects.emplace_back(GameObject::Create("child", g)); probe(objects.back().get()); break;
+        case 1: objects.emplace_back(GameObject::Create("root")); probe(objects.back().get()); break;
+        case 2: {
+          bool cycle = false;
+          for (GameObject* a = other; a; a = a->parent()) cycle = cycle || a == g;
+          if (!cycle) g->SetParent(other);
+          break;
+        }
+        case 3: g->SetParent(nullptr); break;
+        case 4: g->transform().SetSiblingIndex(static_cast<int>(next(4))); break;
+        case 5: g->transform().SetAsFirstSibling(); break;
+        case 6: g->SetActive(!g->activeSelf()); break;
+        case 7:
+          if (auto* p = g->GetComponent<OrderProbe>()) p->SetEnabled(!p->enabled());
+          break;
+        case 8: probe(g); break;
+        case 9: next(2) ? Engine::Destroy(g) : Engine::DestroyImmediate(g); break;
+        case 10:
+          if (auto* p = g->GetComponent<OrderProbe>()) Engine::DestroyImmediate(p);
+          break;
+        case 11: engine().DontDestroyOnLoad(g); break;
+      }
+    }
+    if (round % 60 == 30) engine().LoadSceneNow("GuiOrderA", LoadSceneMode::Additive);
+    if (round % 100 == 99) engine().LoadSceneNow("GuiOrderB", LoadSceneMode::Single);
+    std::vector<std::string> expected = WalkOrder(engine());
+    seen.clear();
+    step();
+    ASSERT_EQ(seen, expected) << "round " << round;
+  }
+}
