@@ -1,0 +1,106 @@
+#include "engine/render/PixelRows.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+void CoarseRows::Begin(const uint16_t* grid, int gw, int gh, int scale, int outW, int offset) {
+  offset_ = offset;
+  grid_ = grid;
+  gw_ = std::max(1, gw);
+  gh_ = std::max(1, gh);
+  scale_ = std::max(1, scale);
+  outW_ = std::max(0, outW);
+  spreadRow_[0] = spreadRow_[1] = -1;
+  for (auto& s : spread_) s.resize(size_t(outW_) * 4);
+  out_.resize(size_t(outW_) * 4);
+  left_.resize(size_t(outW_));
+  weight_.resize(size_t(outW_));
+  const float inv = 1.0f / float(scale_);
+  for (int x = 0; x < outW_; ++x) {
+    const float f = std::clamp((float(x + offset_) + 0.5f) * inv - 0.5f, 0.0f, float(gw_ - 1));
+    const int a = std::min(int(f), std::max(0, gw_ - 2));
+    left_[size_t(x)] = a;
+    weight_[size_t(x)] = a + 1 >= gw_ ? 0 : int32_t(std::lround((f - float(a)) * 256.0f));
+  }
+}
+
+const uint16_t* CoarseRows::Spread(int j, bool* zero) {
+  for (int s = 0; s < 2; ++s)
+    if (spreadRow_[s] == j) {
+      *zero = spreadZero_[s];
+      return spread_[s].data();
+    }
+  // Rows are asked for top to bottom: overwrite the slot holding the older row.
+  const int s = spreadRow_[0] < spreadRow_[1] ? 0 : 1;
+  spreadRow_[s] = j;
+  const uint16_t* t = grid_ + size_t(j) * size_t(gw_) * 4;
+  bool allZero = true;
+  for (int i = 0; i < gw_ * 4 && allZero; ++i) allZero = t[i] == 0;
+  spreadZero_[s] = allZero;
+  *zero = allZero;
+  uint16_t* out = spread_[s].data();
+  if (allZero) {
+    std::fill(out, out + size_t(outW_) * 4, uint16_t(0));
+    return out;
+  }
+  const int32_t gwLast = gw_ - 1;
+  for (int x = 0; x < outW_; ++x) {
+    const int32_t a = left_[size_t(x)], w = weight_[size_t(x)];
+    const uint16_t* pa = t + size_t(a) * 4;
+    const uint16_t* pb = t + size_t(std::min(a + 1, gwLast)) * 4;
+    uint16_t* o = out + size_t(x) * 4;
+    for (int c = 0; c < 4; ++c) o[c] = uint16_t(int32_t(pa[c]) + (((int32_t(pb[c]) - int32_t(pa[c])) * w) >> 8));
+  }
+  return out;
+}
+
+const uint16_t* CoarseRows::Row(int y, bool* zero) {
+  const float v = std::clamp((float(y + offset_) + 0.5f) / float(scale_) - 0.5f, 0.0f, float(gh_ - 1));
+  const int ja = std::min(int(v), std::max(0, gh_ - 2)), jb = std::min(ja + 1, gh_ - 1);
+  const int32_t t = jb == ja ? 0 : int32_t(std::lround((v - float(ja)) * 256.0f));
+  bool za = false, zb = false;
+  const uint16_t* a = Spread(ja, &za);
+  if (t == 0) {
+    if (zero) *zero = za;
+    return a;
+  }
+  const uint16_t* b = Spread(jb, &zb);
+  if (zero) *zero = za && zb;
+  if (t >= 256) return b;
+  // In 16 bits (values up to 256, the share in 1/64: exact for the scales of 4 and 8 used here), so
+  // that the loop runs eight values at a time.
+  const int16_t t64 = int16_t((t + 2) >> 2);
+  uint16_t* o = out_.data();
+  const int n = outW_ * 4;
+  for (int k = 0; k < n; ++k) {
+    const int16_t d = int16_t(int16_t(b[k]) - int16_t(a[k]));
+    o[k] = uint16_t(int16_t(a[k]) + int16_t(int16_t(d * t64) >> 6));
+  }
+  return o;
+}
+
+void MultiplyRow(uint8_t* px, const uint16_t* mul, const uint16_t* add, int n) {
+  // 255 * 256 + 128 fits in 16 bits: eight values at a time.
+  if (add) {
+    for (int k = 0; k < n; ++k) {
+      const uint16_t v = uint16_t(uint16_t(uint16_t(px[k]) * mul[k] + 128u) >> 8) + add[k];
+      px[k] = uint8_t(v > 255u ? 255u : v);
+    }
+  } else {
+    for (int k = 0; k < n; ++k) {
+      const uint16_t v = uint16_t(uint16_t(px[k]) * mul[k] + 128u) >> 8;
+      px[k] = uint8_t(v > 255u ? 255u : v);
+    }
+  }
+}
+
+void MixRow(uint8_t* px, const uint16_t* other, const uint16_t* share, int n) {
+  for (int k = 0; k < n; ++k) {
+    const uint16_t s = share[k];
+    px[k] = uint8_t(uint16_t(uint16_t(px[k]) * uint16_t(256u - s) + uint16_t(other[k] * s) + 128u) >> 8);
+  }
+}
+
+}  // namespace eng
