@@ -69,11 +69,16 @@ void ScreenPass::Shimmer(uint8_t* rgba, int w, int h, int pitch, const ScreenPas
     const int shift = static_cast<int>(std::lround(amp * (0.6f + 0.8f * fy) *
                                                    std::sin(static_cast<float>(y) * 0.09f + p.time * 5.0f)));
     if (shift == 0) continue;
+    // The row moved by `shift` whole pixels, its end pixel repeated into the gap.
     uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+    const int s = std::clamp(shift, -(w - 1), w - 1);
     std::memcpy(row.data(), r, row.size());
-    for (int x = 0; x < w; ++x) {
-      const int sx = std::clamp(x - shift, 0, w - 1);
-      std::memcpy(r + x * 4, row.data() + sx * 4, 4);
+    if (s > 0) {
+      std::memcpy(r + s * 4, row.data(), static_cast<size_t>(w - s) * 4);
+      for (int x = 0; x < s; ++x) std::memcpy(r + x * 4, row.data(), 4);
+    } else {
+      std::memcpy(r, row.data() - s * 4, static_cast<size_t>(w + s) * 4);
+      for (int x = w + s; x < w; ++x) std::memcpy(r + x * 4, row.data() + static_cast<size_t>(w - 1) * 4, 4);
     }
   }
 }
@@ -81,15 +86,23 @@ void ScreenPass::Shimmer(uint8_t* rgba, int w, int h, int pitch, const ScreenPas
 void ScreenPass::Fringes(uint8_t* rgba, int w, int h, int pitch, float pixels) {
   // Red pulled outward and blue inward, more the farther from the centre.
   std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
+  std::vector<int32_t> from(static_cast<size_t>(w) * 2);  // by column: where its red and its blue come from
   const float half = static_cast<float>(w) * 0.5f;
+  bool moves = false;
+  for (int x = 0; x < w; ++x) {
+    const int k = static_cast<int>(pixels * (static_cast<float>(x) - half) / half);
+    from[static_cast<size_t>(x) * 2] = std::clamp(x - k, 0, w - 1) * 4;
+    from[static_cast<size_t>(x) * 2 + 1] = std::clamp(x + k, 0, w - 1) * 4 + 2;
+    moves = moves || k != 0;
+  }
+  if (!moves) return;
   for (int y = 0; y < h; ++y) {
     uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
     std::memcpy(row.data(), r, row.size());
-    for (int x = 0; x < w; ++x) {
-      const float dx = (static_cast<float>(x) - half) / half;
-      const int k = static_cast<int>(pixels * dx);
-      r[x * 4] = row[static_cast<size_t>(std::clamp(x - k, 0, w - 1)) * 4];
-      r[x * 4 + 2] = row[static_cast<size_t>(std::clamp(x + k, 0, w - 1)) * 4 + 2];
+    const int32_t* f = from.data();
+    for (int x = 0; x < w; ++x, r += 4, f += 2) {
+      r[0] = row[static_cast<size_t>(f[0])];
+      r[2] = row[static_cast<size_t>(f[1])];
     }
   }
 }
