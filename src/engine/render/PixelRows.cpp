@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -15,15 +16,22 @@ void CoarseRows::Begin(const uint16_t* grid, int gw, int gh, int scale, int outW
   spreadRow_[0] = spreadRow_[1] = -1;
   for (auto& s : spread_) s.resize(size_t(outW_) * 4);
   out_.resize(size_t(outW_) * 4);
-  left_.resize(size_t(outW_));
-  weight_.resize(size_t(outW_));
+  left_.resize(size_t(outW_) + 1);
+  right_.resize(size_t(outW_) + 1);
+  weight_.assign((size_t(outW_) + 1) * 4, 0);
   const float inv = 1.0f / float(scale_);
   for (int x = 0; x < outW_; ++x) {
     const float f = std::clamp((float(x + offset_) + 0.5f) * inv - 0.5f, 0.0f, float(gw_ - 1));
     const int a = std::min(int(f), std::max(0, gw_ - 2));
-    left_[size_t(x)] = a;
-    weight_[size_t(x)] = a + 1 >= gw_ ? 0 : int32_t(std::lround((f - float(a)) * 256.0f));
+    left_[size_t(x)] = a * 4;
+    right_[size_t(x)] = std::min(a + 1, gw_ - 1) * 4;
+    // The right texel's share in 1/64 (exact for the scales of 4 and 8), one per value.
+    const int16_t w = a + 1 >= gw_ ? 0 : int16_t(std::lround((f - float(a)) * 64.0f));
+    for (int c = 0; c < 4; ++c) weight_[size_t(x) * 4 + size_t(c)] = w;
   }
+  // An odd width's last pixel is spread as a pair with a copy of itself.
+  left_[size_t(outW_)] = outW_ > 0 ? left_[size_t(outW_) - 1] : 0;
+  right_[size_t(outW_)] = outW_ > 0 ? right_[size_t(outW_) - 1] : 0;
 }
 
 const uint16_t* CoarseRows::Spread(int j, bool* zero) {
@@ -45,13 +53,17 @@ const uint16_t* CoarseRows::Spread(int j, bool* zero) {
     std::fill(out, out + size_t(outW_) * 4, uint16_t(0));
     return out;
   }
-  const int32_t gwLast = gw_ - 1;
-  for (int x = 0; x < outW_; ++x) {
-    const int32_t a = left_[size_t(x)], w = weight_[size_t(x)];
-    const uint16_t* pa = t + size_t(a) * 4;
-    const uint16_t* pb = t + size_t(std::min(a + 1, gwLast)) * 4;
-    uint16_t* o = out + size_t(x) * 4;
-    for (int c = 0; c < 4; ++c) o[c] = uint16_t(int32_t(pa[c]) + (((int32_t(pb[c]) - int32_t(pa[c])) * w) >> 8));
+  // Two pixels at a time in eight 16-bit lanes: their texels' values, the difference times the share.
+  typedef int16_t V8 __attribute__((vector_size(16)));
+  for (int x = 0; x < outW_; x += 2) {
+    V8 a, b, w;
+    std::memcpy(&a, t + left_[size_t(x)], 8);
+    std::memcpy(reinterpret_cast<char*>(&a) + 8, t + left_[size_t(x) + 1], 8);
+    std::memcpy(&b, t + right_[size_t(x)], 8);
+    std::memcpy(reinterpret_cast<char*>(&b) + 8, t + right_[size_t(x) + 1], 8);
+    std::memcpy(&w, &weight_[size_t(x) * 4], 16);
+    const V8 o = a + (((b - a) * w) >> 6);
+    std::memcpy(out + size_t(x) * 4, &o, x + 1 < outW_ ? 16 : 8);
   }
   return out;
 }
