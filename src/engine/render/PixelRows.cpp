@@ -1,6 +1,7 @@
 #include "engine/render/PixelRows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -55,15 +56,24 @@ const uint16_t* CoarseRows::Spread(int j, bool* zero) {
   }
   // Two pixels at a time in eight 16-bit lanes: their texels' values, the difference times the share.
   typedef int16_t V8 __attribute__((vector_size(16)));
+  typedef uint64_t V2 __attribute__((vector_size(16)));
+  auto texel = [t](int32_t at) {
+    uint64_t v;
+    std::memcpy(&v, t + at, 8);
+    return v;
+  };
   for (int x = 0; x < outW_; x += 2) {
-    V8 a, b, w;
-    std::memcpy(&a, t + left_[size_t(x)], 8);
-    std::memcpy(reinterpret_cast<char*>(&a) + 8, t + left_[size_t(x) + 1], 8);
-    std::memcpy(&b, t + right_[size_t(x)], 8);
-    std::memcpy(reinterpret_cast<char*>(&b) + 8, t + right_[size_t(x) + 1], 8);
+    // Built in registers (two halves stored and read back whole would stall the load).
+    const V2 a2 = {texel(left_[size_t(x)]), texel(left_[size_t(x) + 1])};
+    const V2 b2 = {texel(right_[size_t(x)]), texel(right_[size_t(x) + 1])};
+    const V8 a = std::bit_cast<V8>(a2), b = std::bit_cast<V8>(b2);
+    V8 w;
     std::memcpy(&w, &weight_[size_t(x) * 4], 16);
     const V8 o = a + (((b - a) * w) >> 6);
-    std::memcpy(out + size_t(x) * 4, &o, x + 1 < outW_ ? 16 : 8);
+    if (x + 1 < outW_)
+      std::memcpy(out + size_t(x) * 4, &o, 16);
+    else
+      std::memcpy(out + size_t(x) * 4, &o, 8);
   }
   return out;
 }
@@ -86,7 +96,16 @@ const uint16_t* CoarseRows::Row(int y, bool* zero) {
   const int16_t t64 = int16_t((t + 2) >> 2);
   uint16_t* o = out_.data();
   const int n = outW_ * 4;
-  for (int k = 0; k < n; ++k) {
+  typedef int16_t V8 __attribute__((vector_size(16)));
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    V8 va, vb;
+    std::memcpy(&va, a + k, 16);
+    std::memcpy(&vb, b + k, 16);
+    const V8 vo = va + (((vb - va) * t64) >> 6);
+    std::memcpy(o + k, &vo, 16);
+  }
+  for (; k < n; ++k) {
     const int16_t d = int16_t(int16_t(b[k]) - int16_t(a[k]));
     o[k] = uint16_t(int16_t(a[k]) + int16_t(int16_t(d * t64) >> 6));
   }
