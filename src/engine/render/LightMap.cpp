@@ -88,10 +88,20 @@ void LightMap::AddPoint(const Light2D& l, const Affine2D& toView, float exposure
     glowing_ = true;
   }
   const float r2 = r * r;
+  // Each row visits only the texels within the disc (its half-width in view pixels, with the larger axis
+  // scale and a texel to spare), stepping the world position along the row.
+  const float rvMax = std::max(rv, Vector2(toView.ApplyDir({0, r})).magnitude()) + ts;
+  const Vector2 step = toWorld.ApplyDir({ts, 0});
   for (int j = j0; j <= j1; ++j) {
-    for (int i = i0; i <= i1; ++i) {
-      const Vector3 w = toWorld.Apply({(float(i) + 0.5f) * ts, (float(j) + 0.5f) * ts, 0});
-      const float dx = w.x - c.x, dy = w.y - c.y;
+    const float dyv = (float(j) + 0.5f) * ts - cv.y;
+    if (std::abs(dyv) >= rvMax) continue;
+    const float halfW = std::sqrt(rvMax * rvMax - dyv * dyv);
+    const int ia = std::max(i0, int(std::floor((cv.x - halfW) / ts - 0.5f)));
+    const int ib = std::min(i1, int(std::ceil((cv.x + halfW) / ts - 0.5f)));
+    const Vector3 rowStart = toWorld.Apply({(float(ia) + 0.5f) * ts, (float(j) + 0.5f) * ts, 0});
+    for (int i = ia; i <= ib; ++i) {
+      const float along = float(i - ia);
+      const float dx = rowStart.x + step.x * along - c.x, dy = rowStart.y + step.y * along - c.y;
       const float d2 = dx * dx + dy * dy;
       if (d2 >= r2) continue;
       const float d = std::sqrt(d2);
