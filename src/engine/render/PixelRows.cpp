@@ -90,7 +90,7 @@ const uint16_t* CoarseRows::Row(int y, bool* zero) {
   }
   const uint16_t* b = Spread(jb, &zb);
   if (zero) *zero = za && zb;
-  if (t >= 256) return b;
+  if (t >= 256 || (za && zb)) return b;
   // In 16 bits (values up to 256, the share in 1/64: exact for the scales of 4 and 8 used here), so
   // that the loop runs eight values at a time.
   const int16_t t64 = int16_t((t + 2) >> 2);
