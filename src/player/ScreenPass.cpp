@@ -5,10 +5,11 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/render/PixelRows.h"
+
 namespace {
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
 // Frost's crystals: a tile of sharp bright specks, repeated over the screen.
 constexpr int kFrostTile = 64;
@@ -68,11 +69,16 @@ void ScreenPass::Shimmer(uint8_t* rgba, int w, int h, int pitch, const ScreenPas
     const int shift = static_cast<int>(std::lround(amp * (0.6f + 0.8f * fy) *
                                                    std::sin(static_cast<float>(y) * 0.09f + p.time * 5.0f)));
     if (shift == 0) continue;
+    // The row moved by `shift` whole pixels, its end pixel repeated into the gap.
     uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+    const int s = std::clamp(shift, -(w - 1), w - 1);
     std::memcpy(row.data(), r, row.size());
-    for (int x = 0; x < w; ++x) {
-      const int sx = std::clamp(x - shift, 0, w - 1);
-      std::memcpy(r + x * 4, row.data() + sx * 4, 4);
+    if (s > 0) {
+      std::memcpy(r + s * 4, row.data(), static_cast<size_t>(w - s) * 4);
+      for (int x = 0; x < s; ++x) std::memcpy(r + x * 4, row.data(), 4);
+    } else {
+      std::memcpy(r, row.data() - s * 4, static_cast<size_t>(w + s) * 4);
+      for (int x = w + s; x < w; ++x) std::memcpy(r + x * 4, row.data() + static_cast<size_t>(w - 1) * 4, 4);
     }
   }
 }
@@ -80,57 +86,128 @@ void ScreenPass::Shimmer(uint8_t* rgba, int w, int h, int pitch, const ScreenPas
 void ScreenPass::Fringes(uint8_t* rgba, int w, int h, int pitch, float pixels) {
   // Red pulled outward and blue inward, more the farther from the centre.
   std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
+  std::vector<int32_t> from(static_cast<size_t>(w) * 2);  // by column: where its red and its blue come from
   const float half = static_cast<float>(w) * 0.5f;
+  bool moves = false;
+  for (int x = 0; x < w; ++x) {
+    const int k = static_cast<int>(pixels * (static_cast<float>(x) - half) / half);
+    from[static_cast<size_t>(x) * 2] = std::clamp(x - k, 0, w - 1) * 4;
+    from[static_cast<size_t>(x) * 2 + 1] = std::clamp(x + k, 0, w - 1) * 4 + 2;
+    moves = moves || k != 0;
+  }
+  if (!moves) return;
   for (int y = 0; y < h; ++y) {
     uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
     std::memcpy(row.data(), r, row.size());
-    for (int x = 0; x < w; ++x) {
-      const float dx = (static_cast<float>(x) - half) / half;
-      const int k = static_cast<int>(pixels * dx);
-      r[x * 4] = row[static_cast<size_t>(std::clamp(x - k, 0, w - 1)) * 4];
-      r[x * 4 + 2] = row[static_cast<size_t>(std::clamp(x + k, 0, w - 1)) * 4 + 2];
+    const int32_t* f = from.data();
+    for (int x = 0; x < w; ++x, r += 4, f += 2) {
+      r[0] = row[static_cast<size_t>(f[0])];
+      r[2] = row[static_cast<size_t>(f[1])];
     }
   }
 }
 
 void ScreenPass::Blur(uint8_t* rgba, int w, int h, int pitch, float amount) {
-  // Box averages of 8 x 8 pixels, spread back bilinearly and mixed in.
+  // Box averages of 8 x 8 pixels, spread back bilinearly and mixed in, a row at a time in fixed point.
   constexpr int kCell = 8;
   const int sw = (w + kCell - 1) / kCell, sh = (h + kCell - 1) / kCell;
-  std::vector<float> small(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 3, 0.0f);
-  std::vector<int> count(static_cast<size_t>(sw) * static_cast<size_t>(sh), 0);
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
-    const int cy = y / kCell;
-    for (int x = 0; x < w; ++x) {
-      const size_t c = static_cast<size_t>(cy * sw + x / kCell);
-      small[c * 3] += r[x * 4];
-      small[c * 3 + 1] += r[x * 4 + 1];
-      small[c * 3 + 2] += r[x * 4 + 2];
-      ++count[c];
-    }
-  }
-  for (size_t c = 0; c < count.size(); ++c)
-    if (count[c] > 0)
-      for (int k = 0; k < 3; ++k) small[c * 3 + static_cast<size_t>(k)] /= static_cast<float>(count[c]);
-  const float keep = 1 - amount;
-  for (int y = 0; y < h; ++y) {
-    uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
-    const float fy = std::clamp((static_cast<float>(y) + 0.5f) / kCell - 0.5f, 0.0f, static_cast<float>(sh - 1));
-    const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, sh - 1);
-    const float ty = fy - static_cast<float>(y0);
-    for (int x = 0; x < w; ++x) {
-      const float fx = std::clamp((static_cast<float>(x) + 0.5f) / kCell - 0.5f, 0.0f, static_cast<float>(sw - 1));
-      const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, sw - 1);
-      const float tx = fx - static_cast<float>(x0);
-      for (int k = 0; k < 3; ++k) {
-        auto at = [&](int cx, int cy) { return small[static_cast<size_t>(cy * sw + cx) * 3 + static_cast<size_t>(k)]; };
-        const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * tx;
-        const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * tx;
-        const float b = top + (bottom - top) * ty;
-        r[x * 4 + k] = Byte(static_cast<float>(r[x * 4 + k]) * keep + b * amount);
+  static thread_local std::vector<uint32_t> sums;
+  static thread_local std::vector<uint16_t> cells, share;
+  static thread_local eng::CoarseRows rows;
+  sums.assign(static_cast<size_t>(sw) * 3, 0u);
+  cells.resize(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
+  for (int cy = 0; cy < sh; ++cy) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    const int y0 = cy * kCell, y1 = std::min(h, y0 + kCell);
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+      for (int cx = 0; cx < sw; ++cx) {
+        const int x0 = cx * kCell, x1 = std::min(w, x0 + kCell);
+        uint32_t a = 0, b = 0, c = 0;
+        for (int x = x0; x < x1; ++x) {
+          a += r[x * 4];
+          b += r[x * 4 + 1];
+          c += r[x * 4 + 2];
+        }
+        uint32_t* s3 = &sums[static_cast<size_t>(cx) * 3];
+        s3[0] += a;
+        s3[1] += b;
+        s3[2] += c;
       }
     }
+    for (int cx = 0; cx < sw; ++cx) {
+      const uint32_t n = static_cast<uint32_t>((std::min(w, cx * kCell + kCell) - cx * kCell) * (y1 - y0));
+      uint16_t* cell = &cells[(static_cast<size_t>(cy) * static_cast<size_t>(sw) + static_cast<size_t>(cx)) * 4];
+      for (int k = 0; k < 3; ++k) cell[k] = static_cast<uint16_t>((sums[static_cast<size_t>(cx) * 3 + static_cast<size_t>(k)] + n / 2) / n);
+      cell[3] = 0;
+    }
+  }
+  // The blurred colour's share of each value; the alpha keeps its own.
+  const uint16_t s = static_cast<uint16_t>(std::lround(amount * 256.0f));
+  share.resize(static_cast<size_t>(w) * 4);
+  for (size_t k = 0; k < share.size(); ++k) share[k] = (k & 3) == 3 ? 0 : s;
+  rows.Begin(cells.data(), sw, sh, kCell, w);
+  for (int y = 0; y < h; ++y)
+    eng::MixRow(rgba + static_cast<std::ptrdiff_t>(y) * pitch, rows.Row(y), share.data(), w * 4);
+}
+
+void ScreenPass::SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p) {
+  // Without casts or frost every pixel is its value times K plus C, K and C smooth over the screen:
+  // both on a coarse grid, spread back bilinearly a row at a time. The grid is moved by half a cell, its
+  // first texels on the screen's edge, so that the edges are not held flat.
+  // 8 x 8 pixels at 1280 x 720, finer on smaller frames, where a cell would be a larger share of the edge.
+  const int kCell = std::clamp(std::min(w, h) / 90, 1, 8), offset = kCell / 2;
+  const float painPulse = Clamp01(p.pain) * Clamp01(p.painOpacity) * (0.85f + 0.15f * std::sin(p.time * 7.0f));
+  const float mult = Clamp01(p.bright) * (1 - Clamp01(p.dim));
+  const float lift = Clamp01(p.lift) * 255.0f;
+  const float tunnel = Clamp01(p.tunnel), veil = Clamp01(p.veil), dirt = Clamp01(p.dirt), vig = Clamp01(p.vignette);
+  const float painPower = std::max(0.25f, p.painPower);
+  const float veilColour[3] = {184, 178, 168}, dirtColour[3] = {112, 89, 64};
+  const float painColour[3] = {p.painColor.r * 255, p.painColor.g * 255, p.painColor.b * 255};
+  const float darkColour[3] = {p.darknessColor.r * 255, p.darknessColor.g * 255, p.darknessColor.b * 255};
+  const float keepVeil = veil > 0.001f ? 1 - veil : 1;
+  const int gw = w / kCell + 2, gh = h / kCell + 2;
+  static thread_local std::vector<uint16_t> mulGrid, addGrid;
+  static thread_local eng::CoarseRows mulRows, addRows;
+  mulGrid.resize(static_cast<size_t>(gw) * static_cast<size_t>(gh) * 4);
+  addGrid.resize(mulGrid.size());
+  for (int j = 0; j < gh; ++j) {
+    const float dy = (static_cast<float>(j * kCell - offset) + kCell * 0.5f) / static_cast<float>(h) * 2 - 1;
+    for (int i = 0; i < gw; ++i) {
+      const float dx = (static_cast<float>(i * kCell - offset) + kCell * 0.5f) / static_cast<float>(w) * 2 - 1;
+      const float e = std::min(1.0f, dx * dx * 0.5f + dy * dy * 0.5f);
+      float k = mult * keepVeil, c[3];
+      for (int ch = 0; ch < 3; ++ch) c[ch] = lift * keepVeil + (veil > 0.001f ? veilColour[ch] * veil : 0.0f);
+      auto toward = [&](const float* colour, float a) {
+        k *= 1 - a;
+        for (int ch = 0; ch < 3; ++ch) c[ch] += (colour[ch] - c[ch]) * a;
+      };
+      if (vig > 0.001f) {
+        const float v = 1 - vig * std::pow(e, p.vignettePower);
+        k *= v;
+        for (float& ch : c) ch *= v;
+      }
+      if (dirt > 0.001f) toward(dirtColour, dirt * 0.6f * e);
+      if (painPulse > 0.001f) toward(painColour, Clamp01(painPulse * std::pow(e, painPower * 0.5f) * 1.6f));
+      if (tunnel > 0.001f) toward(darkColour, Clamp01(tunnel * (0.3f + 1.6f * e)));
+      uint16_t* m = &mulGrid[(static_cast<size_t>(j) * static_cast<size_t>(gw) + static_cast<size_t>(i)) * 4];
+      uint16_t* a = &addGrid[(static_cast<size_t>(j) * static_cast<size_t>(gw) + static_cast<size_t>(i)) * 4];
+      const uint16_t kf = static_cast<uint16_t>(std::lround(std::clamp(k, 0.0f, 1.0f) * 256.0f));
+      for (int ch = 0; ch < 3; ++ch) {
+        m[ch] = kf;
+        a[ch] = static_cast<uint16_t>(std::lround(std::clamp(c[ch], 0.0f, 255.0f)));
+      }
+      m[3] = 256;  // the alpha stays
+      a[3] = 0;
+    }
+  }
+  mulRows.Begin(mulGrid.data(), gw, gh, kCell, w, offset);
+  addRows.Begin(addGrid.data(), gw, gh, kCell, w, offset);
+  for (int y = 0; y < h; ++y) {
+    bool noAdd = false;
+    const uint16_t* m = mulRows.Row(y);
+    const uint16_t* a = addRows.Row(y, &noAdd);
+    eng::MultiplyRow(rgba + static_cast<std::ptrdiff_t>(y) * pitch, m, noAdd ? nullptr : a, w * 4);
   }
 }
 
@@ -167,86 +244,112 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
     const float d = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2 - 1;
     ex[static_cast<size_t>(x)] = d * d * 0.5f;
   }
-  const bool vignetteOnly = !casts && painPulse <= 0.001f && tunnel <= 0.001f && fr <= 0.001f && dirt <= 0.001f &&
-                            veil < 0.001f && mult > 0.999f && lift < 0.5f;
-  if (vignetteOnly) {
-    // The New look's constant vignette alone: one fixed-point multiply per channel.
-    int32_t vigFixed[kSteps + 1];
-    for (int i = 0; i <= kSteps; ++i) vigFixed[i] = static_cast<int32_t>(std::clamp(vigLut[i], 0.0f, 1.0f) * 256.0f + 0.5f);
-    for (int y = 0; y < h; ++y) {
-      uint8_t* px = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
-      const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2 - 1;
-      const float ey = dy * dy * 0.5f;
-      for (int x = 0; x < w; ++x, px += 4) {
-        const int step = std::min(kSteps, static_cast<int>((ex[static_cast<size_t>(x)] + ey) * kSteps + 0.5f));
-        const int32_t k = vigFixed[step];
-        if (k >= 256) continue;
-        px[0] = static_cast<uint8_t>((px[0] * k + 128) >> 8);
-        px[1] = static_cast<uint8_t>((px[1] * k + 128) >> 8);
-        px[2] = static_cast<uint8_t>((px[2] * k + 128) >> 8);
-      }
-    }
+  if (!casts && fr <= 0.001f) {
+    SmoothEdges(rgba, w, h, pitch, p);
     return;
   }
+  // Everything before the edges is one colour transform, the same for every pixel:
+  // per channel, lum * A + value * B + O (the loss of colour, the casts, brightness and the veil).
+  const float tint[3] = {tr, tg, tb};
+  const float veilColour[3] = {184, 178, 168};
+  const float keepVeil = veil > 0.001f ? 1 - veil : 1;
+  float A[3], B[3], O[3];
+  for (int c = 0; c < 3; ++c) {
+    A[c] = (casts ? (1 - sat) * tint[c] : 0.0f) * mult * keepVeil;
+    B[c] = (casts ? sat * tint[c] : 1.0f) * mult * keepVeil;
+    O[c] = lift * keepVeil + (veil > 0.001f ? veilColour[c] * veil : 0.0f);
+  }
+  // The edges by distance step: x * K1 + C1 (vignette, dirt), the frost, then x * K2 + C2 (pain, tunnel).
+  const float dirtColour[3] = {112, 89, 64}, frostColour[3] = {215, 235, 250};
+  const float painColour[3] = {pr, pg, pb}, darkColour[3] = {dr, dg, db};
+  // Fixed point: coefficients in 1/4096, sums in value steps times 4096.
+  constexpr int kFix = 12;
+  constexpr float kOne = 1 << kFix;
+  struct Step {
+    int32_t a[3], b[3], o[3];  // lum, own value and offset, through the whole pass (no frost) or up to the frost
+    int32_t k2, c2[3];         // after the frost: times k2 (1/4096), plus c2 (value steps times 256)
+    int32_t frost;             // the frost's reach at a full crystal, in 1/65536
+  };
+  static thread_local std::vector<Step> steps;
+  const int nSteps = edges ? kSteps + 1 : 1;
+  steps.resize(static_cast<size_t>(nSteps));
+  const bool frosty = fr > 0.001f;
+  for (int i = 0; i < nSteps; ++i) {
+    const float e = static_cast<float>(i) / kSteps;
+    float k1 = 1, c1[3] = {0, 0, 0}, k2 = 1, c2[3] = {0, 0, 0}, fa = 0;
+    if (edges) {
+      if (vig > 0.001f) k1 = vigLut[i];
+      if (dirt > 0.001f) {
+        const float a = dirt * 0.6f * e;
+        for (int c = 0; c < 3; ++c) c1[c] = dirtColour[c] * a;
+        k1 *= 1 - a;
+      }
+      if (frosty) fa = fr * (e * 1.6f - 0.25f) * 1.4f;
+      const float ap = painPulse > 0.001f ? painLut[i] : 0.0f;
+      const float at = tunnel > 0.001f ? Clamp01(tunnel * (0.3f + 1.6f * e)) : 0.0f;
+      k2 = (1 - ap) * (1 - at);
+      for (int c = 0; c < 3; ++c) c2[c] = painColour[c] * ap * (1 - at) + darkColour[c] * at;
+    }
+    Step& st = steps[static_cast<size_t>(i)];
+    // Without frost the two edge stages fold into one.
+    const float post = frosty ? 1 : k2;
+    for (int c = 0; c < 3; ++c) {
+      st.a[c] = static_cast<int32_t>(std::lround(A[c] * k1 * post * kOne));
+      st.b[c] = static_cast<int32_t>(std::lround(B[c] * k1 * post * kOne));
+      st.o[c] = static_cast<int32_t>(std::lround(((O[c] * k1 + c1[c]) * post + (frosty ? 0 : c2[c])) * kOne));
+      st.c2[c] = static_cast<int32_t>(std::lround(c2[c] * 256.0f));
+    }
+    st.k2 = static_cast<int32_t>(std::lround(k2 * kOne));
+    st.frost = static_cast<int32_t>(std::lround(fa * 65536.0f));
+  }
+  static thread_local std::vector<uint16_t> frostFixed;
+  if (frosty && frostFixed.empty()) {
+    frostFixed.resize(frostTile.size());
+    for (size_t i = 0; i < frostTile.size(); ++i) frostFixed[i] = static_cast<uint16_t>(std::lround(frostTile[i] * 256.0f));
+  }
+  static thread_local std::vector<int32_t> stepX;
+  stepX.assign(static_cast<size_t>(w), 0);
+  const int32_t half = 1 << (kFix - 1);
+  const int32_t frostAt[3] = {static_cast<int32_t>(frostColour[0]) << kFix, static_cast<int32_t>(frostColour[1]) << kFix,
+                              static_cast<int32_t>(frostColour[2]) << kFix};
+  auto out = [](int32_t v) -> uint8_t { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
+  const Step* table = steps.data();
   for (int y = 0; y < h; ++y) {
-    uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+    uint8_t* px = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
     const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2 - 1;
     const float ey = dy * dy * 0.5f;
-    const float* frostRow = frostTile.data() + static_cast<size_t>((y % kFrostTile) * kFrostTile);
-    for (int x = 0; x < w; ++x) {
-      uint8_t* px = row + x * 4;
-      float r = px[0], g = px[1], b = px[2];
-      if (casts) {
-        const float lum = 0.299f * r + 0.587f * g + 0.114f * b;
-        r = (lum + (r - lum) * sat) * tr;
-        g = (lum + (g - lum) * sat) * tg;
-        b = (lum + (b - lum) * sat) * tb;
+    int32_t* sx = stepX.data();
+    if (edges)
+      for (int x = 0; x < w; ++x) sx[x] = std::min(kSteps, static_cast<int>((ex[static_cast<size_t>(x)] + ey) * kSteps + 0.5f));
+    if (!frosty) {
+      for (int x = 0; x < w; ++x, px += 4) {
+        const Step& st = table[sx[x]];
+        const int32_t r = px[0], g = px[1], b = px[2];
+        const int32_t lum = (77 * r + 150 * g + 29 * b + 128) >> 8;
+        px[0] = out((lum * st.a[0] + r * st.b[0] + st.o[0] + half) >> kFix);
+        px[1] = out((lum * st.a[1] + g * st.b[1] + st.o[1] + half) >> kFix);
+        px[2] = out((lum * st.a[2] + b * st.b[2] + st.o[2] + half) >> kFix);
       }
-      r = r * mult + lift;
-      g = g * mult + lift;
-      b = b * mult + lift;
-      if (veil > 0.001f) {
-        r += (184 - r) * veil;
-        g += (178 - g) * veil;
-        b += (168 - b) * veil;
-      }
-      if (edges) {
-        const float e = ex[static_cast<size_t>(x)] + ey;  // 0..1
-        const int step = std::min(kSteps, static_cast<int>(e * kSteps + 0.5f));
-        if (vig > 0.001f) {
-          const float k = vigLut[step];
-          r *= k;
-          g *= k;
-          b *= k;
-        }
-        if (dirt > 0.001f) {
-          const float a = dirt * 0.6f * e;
-          r += (112 - r) * a;
-          g += (89 - g) * a;
-          b += (64 - b) * a;
-        }
-        if (fr > 0.001f) {
-          const float a = Clamp01(fr * (e * 1.6f - 0.25f) * frostRow[x % kFrostTile] * 1.4f);
-          r += (215 - r) * a;
-          g += (235 - g) * a;
-          b += (250 - b) * a;
-        }
-        if (painPulse > 0.001f) {
-          const float a = painLut[step];
-          r += (pr - r) * a;
-          g += (pg - g) * a;
-          b += (pb - b) * a;
-        }
-        if (tunnel > 0.001f) {
-          const float a = Clamp01(tunnel * (0.3f + 1.6f * e));
-          r += (dr - r) * a;
-          g += (dg - g) * a;
-          b += (db - b) * a;
-        }
-      }
-      px[0] = Byte(r);
-      px[1] = Byte(g);
-      px[2] = Byte(b);
+      continue;
+    }
+    const uint16_t* frostRow = frostFixed.data() + static_cast<size_t>((y % kFrostTile) * kFrostTile);
+    for (int x = 0; x < w; ++x, px += 4) {
+      const Step& st = table[sx[x]];
+      const int32_t r = px[0], g = px[1], b = px[2];
+      const int32_t lum = (77 * r + 150 * g + 29 * b + 128) >> 8;
+      // The frost's reach in 1/256, then each channel drawn toward the crystals' colour and on through pain and tunnel.
+      int32_t a = (st.frost * frostRow[x & (kFrostTile - 1)]) >> 16;
+      a = a < 0 ? 0 : (a > 256 ? 256 : a);
+      const int32_t v0 = lum * st.a[0] + r * st.b[0] + st.o[0];
+      const int32_t v1 = lum * st.a[1] + g * st.b[1] + st.o[1];
+      const int32_t v2 = lum * st.a[2] + b * st.b[2] + st.o[2];
+      // In value steps times 256 from here, so that the last product stays within 32 bits.
+      const int32_t f0 = (v0 + (((frostAt[0] - v0) >> 4) * a >> 4)) >> 4;
+      const int32_t f1 = (v1 + (((frostAt[1] - v1) >> 4) * a >> 4)) >> 4;
+      const int32_t f2 = (v2 + (((frostAt[2] - v2) >> 4) * a >> 4)) >> 4;
+      px[0] = out((((f0 * st.k2) >> kFix) + st.c2[0] + 128) >> 8);
+      px[1] = out((((f1 * st.k2) >> kFix) + st.c2[1] + 128) >> 8);
+      px[2] = out((((f2 * st.k2) >> kFix) + st.c2[2] + 128) >> 8);
     }
   }
 }

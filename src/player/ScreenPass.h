@@ -47,4 +47,5 @@ class ScreenPass {
   static void Fringes(uint8_t* rgba, int w, int h, int pitch, float pixels);
   static void Blur(uint8_t* rgba, int w, int h, int pitch, float amount);
   static void Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p);
+  static void SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p);
 };

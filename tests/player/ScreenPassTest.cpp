@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/ScreenPass.h"
@@ -126,6 +128,50 @@ TEST(ScreenPassTest, ACalmViewIsLeftAlone) {
   const std::vector<uint8_t> before = img.px;
   ScreenPass::Apply(img.px.data(), kW, kH, kW * 4, p);
   EXPECT_EQ(img.px, before);
+}
+
+TEST(ScreenPassTest, EdgesWithoutCastsMatchTheFullPerPixelPass) {
+  // Without colour casts or frost the edges are drawn from a coarse grid of their weights; a barely
+  // visible loss of colour forces the full per-pixel path, which must give the same picture.
+  constexpr int w = 640, h = 360;
+  std::vector<uint8_t> base(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* q = &base[(size_t(y) * w + size_t(x)) * 4];
+      q[0] = uint8_t(x * 255 / w);
+      q[1] = uint8_t(y * 255 / h);
+      q[2] = uint8_t((x * 7 + y * 13) & 255);
+      q[3] = 255;
+    }
+  const std::vector<std::pair<std::string, std::function<void(ScreenPassParams&)>>> cases = {
+      {"vignette", [](ScreenPassParams& p) { p.vignette = 0.2f; }},
+      {"pain", [](ScreenPassParams& p) { p.pain = 1; p.painPower = 4; }},
+      {"tunnel toward a colour", [](ScreenPassParams& p) { p.tunnel = 0.6f; p.darknessColor = {0, 0, 0.4f, 1}; }},
+      {"dirt, veil and brightness", [](ScreenPassParams& p) { p.dirt = 0.7f; p.veil = 0.3f; p.bright = 0.6f; p.lift = 0.1f; }},
+      {"all of them", [](ScreenPassParams& p) {
+         p.vignette = 0.2f; p.pain = 0.8f; p.tunnel = 0.4f; p.dirt = 0.3f; p.dim = 0.2f;
+       }},
+  };
+  for (const auto& [name, set] : cases) {
+    SCOPED_TRACE(name);
+    std::vector<uint8_t> fast = base, full = base;
+    ScreenPassParams p;
+    set(p);
+    ScreenPass::Apply(fast.data(), w, h, w * 4, p);
+    p.desaturate = 0.0015f;
+    ScreenPass::Apply(full.data(), w, h, w * 4, p);
+    int worst = 0;
+    double sum = 0;
+    for (size_t k = 0; k < fast.size(); ++k) {
+      const int d = std::abs(int(fast[k]) - int(full[k]));
+      worst = std::max(worst, d);
+      sum += d;
+    }
+    EXPECT_LE(worst, 4);
+    EXPECT_LT(sum / double(fast.size()), 0.5);
+    EXPECT_NE(fast, base) << "the pass changed the picture";
+    EXPECT_EQ(fast[3], 255) << "the alpha stays";
+  }
 }
 
 TEST(ScreenPassTest, TheVignetteAloneMatchesTheFullPass) {

@@ -88,10 +88,20 @@ void LightMap::AddPoint(const Light2D& l, const Affine2D& toView, float exposure
     glowing_ = true;
   }
   const float r2 = r * r;
+  // Each row visits only the texels within the disc (its half-width in view pixels, with the larger axis
+  // scale and a texel to spare), stepping the world position along the row.
+  const float rvMax = std::max(rv, Vector2(toView.ApplyDir({0, r})).magnitude()) + ts;
+  const Vector2 step = toWorld.ApplyDir({ts, 0});
   for (int j = j0; j <= j1; ++j) {
-    for (int i = i0; i <= i1; ++i) {
-      const Vector3 w = toWorld.Apply({(float(i) + 0.5f) * ts, (float(j) + 0.5f) * ts, 0});
-      const float dx = w.x - c.x, dy = w.y - c.y;
+    const float dyv = (float(j) + 0.5f) * ts - cv.y;
+    if (std::abs(dyv) >= rvMax) continue;
+    const float halfW = std::sqrt(rvMax * rvMax - dyv * dyv);
+    const int ia = std::max(i0, int(std::floor((cv.x - halfW) / ts - 0.5f)));
+    const int ib = std::min(i1, int(std::ceil((cv.x + halfW) / ts - 0.5f)));
+    const Vector3 rowStart = toWorld.Apply({(float(ia) + 0.5f) * ts, (float(j) + 0.5f) * ts, 0});
+    for (int i = ia; i <= ib; ++i) {
+      const float along = float(i - ia);
+      const float dx = rowStart.x + step.x * along - c.x, dy = rowStart.y + step.y * along - c.y;
       const float d2 = dx * dx + dy * dy;
       if (d2 >= r2) continue;
       const float d = std::sqrt(d2);
@@ -129,65 +139,29 @@ void LightMap::AddPoint(const Light2D& l, const Affine2D& toView, float exposure
 
 void LightMap::Apply(uint8_t* rgba, int w, int h, int pitch) const {
   if (w <= 0 || h <= 0 || w_ <= 0) return;
-  // Fixed point: 256 is full light; the glow is in channel steps times 256.
-  const float inv = 1.0f / float(kScale);
-  std::vector<int32_t>& rowL = rowL_;
-  std::vector<int32_t>& rowG = rowG_;
-  rowL.resize(size_t(w_) * 3);
-  rowG.assign(glowing_ ? size_t(w_) * 3 : 0, 0);
+  const size_t texels = size_t(w_) * size_t(h_);
+  lightFixed_.resize(texels * 4);
+  for (size_t t = 0; t < texels; ++t) {
+    for (size_t c = 0; c < 3; ++c)
+      lightFixed_[t * 4 + c] = uint16_t(std::clamp(light_[t * 3 + c], 0.0f, 1.0f) * 256.0f + 0.5f);
+    lightFixed_[t * 4 + 3] = 256;  // the alpha stays
+  }
+  lightRows_.Begin(lightFixed_.data(), w_, h_, kScale, w);
+  if (glowing_) {
+    glowFixed_.resize(texels * 4);
+    for (size_t t = 0; t < texels; ++t) {
+      for (size_t c = 0; c < 3; ++c)
+        glowFixed_[t * 4 + c] = uint16_t(std::min(std::max(glow_[t * 3 + c], 0.0f) * 255.0f, 255.0f) + 0.5f);
+      glowFixed_[t * 4 + 3] = 0;
+    }
+    glowRows_.Begin(glowFixed_.data(), w_, h_, kScale, w);
+  }
   for (int y = 0; y < h; ++y) {
-    const float v = std::clamp((float(y) + 0.5f) * inv - 0.5f, 0.0f, float(h_ - 1));
-    const int ja = std::min(int(v), std::max(0, h_ - 2)), jb = std::min(ja + 1, h_ - 1);
-    const float tv = v - float(ja);
-    const float* la = &light_[size_t(ja) * size_t(w_) * 3];
-    const float* lb = &light_[size_t(jb) * size_t(w_) * 3];
-    bool dark = true;
-    for (size_t k = 0; k < rowL.size(); ++k) {
-      const float a = std::clamp(la[k], 0.0f, 1.0f), b = std::clamp(lb[k], 0.0f, 1.0f);
-      rowL[k] = int32_t((a + (b - a) * tv) * 256.0f + 0.5f);
-      dark = dark && rowL[k] == 0;
-    }
-    if (glowing_) {
-      const float* ga = &glow_[size_t(ja) * size_t(w_) * 3];
-      const float* gb = &glow_[size_t(jb) * size_t(w_) * 3];
-      for (size_t k = 0; k < rowG.size(); ++k) {
-        rowG[k] = int32_t(std::min((ga[k] + (gb[k] - ga[k]) * tv) * 255.0f, 255.0f) * 256.0f);
-        dark = dark && rowG[k] == 0;
-      }
-    }
     uint8_t* row = rgba + std::ptrdiff_t(y) * pitch;
-    if (dark) {
-      // Nothing lights this row: black, the alpha kept.
-      for (int x = 0; x < w; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 0;
-      continue;
-    }
-    // Texel i's value holds at pixel 4i + 1.5; between two texels it runs linearly, a quarter a pixel.
-    int x = 0;
-    for (int i = -1; i < w_ && x < w; ++i) {
-      const int ia = std::max(i, 0), ib = std::min(i + 1, w_ - 1);
-      const int xEnd = std::min(w, i < 0 ? kScale / 2 : kScale * (i + 1) + kScale / 2);
-      const int32_t* a = &rowL[size_t(ia) * 3];
-      const int32_t* b = &rowL[size_t(ib) * 3];
-      const int32_t* ga = glowing_ ? &rowG[size_t(ia) * 3] : nullptr;
-      const int32_t* gb = glowing_ ? &rowG[size_t(ib) * 3] : nullptr;
-      if (a[0] == 0 && a[1] == 0 && a[2] == 0 && b[0] == 0 && b[1] == 0 && b[2] == 0 &&
-          (!ga || (ga[0] == 0 && ga[1] == 0 && ga[2] == 0 && gb[0] == 0 && gb[1] == 0 && gb[2] == 0))) {
-        for (; x < xEnd; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 0;
-        continue;
-      }
-      for (; x < xEnd; ++x) {
-        // Position between the two texels, in 1/256.
-        const float u = std::clamp((float(x) + 0.5f) * inv - 0.5f - float(ia), 0.0f, 1.0f);
-        const int32_t t = ia == ib ? 0 : int32_t(u * 256.0f);
-        uint8_t* px = row + x * 4;
-        for (int c = 0; c < 3; ++c) {
-          const int32_t l = a[c] + (((b[c] - a[c]) * t) >> 8);
-          int32_t out = (int32_t(px[c]) * l + 128) >> 8;
-          if (ga) out += (ga[c] + (((gb[c] - ga[c]) * t) >> 8)) >> 8;
-          px[c] = uint8_t(out > 255 ? 255 : out);
-        }
-      }
-    }
+    bool noGlow = true;
+    const uint16_t* l = lightRows_.Row(y);
+    const uint16_t* g = glowing_ ? glowRows_.Row(y, &noGlow) : nullptr;
+    MultiplyRow(row, l, noGlow ? nullptr : g, w * 4);
   }
 }
 

@@ -3,13 +3,14 @@
 // the global lights' sum plus each point light's falloff (cut by its rays
 // when it casts shadows) and the glow of the lights' volumes. Applied to the
 // frame in one pass: each pixel times the light, plus the glow, both read
-// bilinearly. Cheaper than drawing the lights as geometry on the software
-// renderer, and the same on every backend.
+// bilinearly, in fixed point a row at a time. Cheaper than drawing the lights
+// as geometry on the software renderer, and the same on every backend.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "engine/render/PixelRows.h"
 
 namespace eng {
 
@@ -34,7 +35,9 @@ class LightMap {
   int viewW_ = 0, viewH_ = 0, w_ = 0, h_ = 0;
   bool glowing_ = false;
   std::vector<float> light_, glow_;  // RGB per texel
-  mutable std::vector<int32_t> rowL_, rowG_;
+  // The light in 1/256 (alpha 256) and the glow in channel steps, as the row kernels read them.
+  mutable std::vector<uint16_t> lightFixed_, glowFixed_;
+  mutable CoarseRows lightRows_, glowRows_;
 };
 
 }  // namespace eng

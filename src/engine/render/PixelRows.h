@@ -1,0 +1,40 @@
+#pragma once
+// Row kernels for passes over a frame's RGBA pixels: a coarse grid spread back
+// to full resolution one row at a time (bilinear, in fixed point), and the
+// per-value multiply and mix that apply it. Kept apart and built for speed:
+// the light layer and the screen blur run them over every pixel of every frame.
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+// A grid of gw x gh texels (four 16-bit values each, RGBA), one texel per
+// `scale` x `scale` pixels, texel (i, j) centred on pixel (scale * i + scale / 2 - 1/2 - offset, ...);
+// outside the centres the edge texels hold.
+class CoarseRows {
+ public:
+  // `grid` must outlive the rows read from it.
+  void Begin(const uint16_t* grid, int gw, int gh, int scale, int outW, int offset = 0);
+  // Row y at full resolution: outW * 4 values, valid until the next call. `zero` tells
+  // whether every value in it is 0.
+  const uint16_t* Row(int y, bool* zero = nullptr);
+
+ private:
+  const uint16_t* Spread(int j, bool* zero);
+
+  const uint16_t* grid_ = nullptr;
+  int gw_ = 0, gh_ = 0, scale_ = 1, outW_ = 0, offset_ = 0;
+  std::vector<int32_t> left_, right_;  // by pixel column: the value index of the texels on its left and right
+  std::vector<int16_t> weight_;        // and the right one's share in 1/64, four times (one per value)
+  std::vector<uint16_t> spread_[2];
+  int spreadRow_[2] = {-1, -1};
+  bool spreadZero_[2] = {false, false};
+  std::vector<uint16_t> out_;
+};
+
+// px[k] = min(255, px[k] * mul[k] / 256 + add[k]) for n values; `add` may be null.
+void MultiplyRow(uint8_t* px, const uint16_t* mul, const uint16_t* add, int n);
+// px[k] += (other[k] - px[k]) * share[k] / 256 for n values (shares 0..256).
+void MixRow(uint8_t* px, const uint16_t* other, const uint16_t* share, int n);
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/PixelRows.h"
+
+using namespace eng;
+
+namespace {
+// A grid whose red value is 32 * i + 64 * j and whose other values are fixed.
+std::vector<uint16_t> Grid(int gw, int gh) {
+  std::vector<uint16_t> g(size_t(gw) * gh * 4);
+  for (int j = 0; j < gh; ++j)
+    for (int i = 0; i < gw; ++i) {
+      uint16_t* t = &g[(size_t(j) * gw + i) * 4];
+      t[0] = uint16_t(32 * i + 64 * j);
+      t[1] = 200;
+      t[2] = 0;
+      t[3] = 256;
+    }
+  return g;
+}
+}  // namespace
+
+TEST(PixelRowsTest, CoarseRowsAreBilinearBetweenTexelCentresAndHeldBeyondThem) {
+  // Scale 4: texel i sits on pixel 4i + 1.5, so pixel 4i + 1 and 4i + 2 are an eighth of a step either side.
+  for (int width : {13, 14}) {  // odd and even widths
+    SCOPED_TRACE(width);
+    const std::vector<uint16_t> g = Grid(4, 3);
+    CoarseRows rows;
+    rows.Begin(g.data(), 4, 3, 4, width);
+    const uint16_t* r = rows.Row(2);  // an eighth below texel row 0
+    EXPECT_EQ(r[0 * 4], 0 + 8);          // pixel 0: held at texel 0 horizontally
+    EXPECT_EQ(r[1 * 4], 0 + 8);
+    EXPECT_EQ(r[2 * 4], 4 + 8);          // an eighth of the way to texel 1
+    EXPECT_EQ(r[5 * 4], 28 + 8);         // seven eighths
+    EXPECT_EQ(r[6 * 4], 36 + 8);         // past texel 1 by an eighth
+    EXPECT_EQ(r[size_t(width - 1) * 4], (width == 13 ? 84 : 92) + 8);  // toward the last texel, at 13.5
+    for (int x = 0; x < width; ++x) {
+      EXPECT_EQ(r[x * 4 + 1], 200);
+      EXPECT_EQ(r[x * 4 + 3], 256);
+    }
+    EXPECT_EQ(rows.Row(11)[6 * 4], 36 + 128);  // beyond the last row's centre: held
+  }
+  // A grid moved by half a cell puts texel 0 half a pixel before the first pixel.
+  const std::vector<uint16_t> g = Grid(5, 5);
+  CoarseRows moved;
+  moved.Begin(g.data(), 5, 5, 8, 32, 4);
+  EXPECT_EQ(moved.Row(0)[0], 2 + 4);    // a sixteenth of a step along each axis
+  EXPECT_EQ(moved.Row(8)[8 * 4], 32 + 64 + 2 + 4);
+}
+
+TEST(PixelRowsTest, MultiplyAndMixKeepTheirRangeAndTheAlpha) {
+  std::vector<uint8_t> px = {255, 128, 10, 200, 255, 255, 0, 77};
+  const std::vector<uint16_t> mul = {256, 128, 0, 256, 256, 200, 256, 256};
+  const std::vector<uint16_t> add = {0, 10, 5, 0, 40, 100, 0, 0};
+  MultiplyRow(px.data(), mul.data(), add.data(), 8);
+  EXPECT_EQ(px, (std::vector<uint8_t>{255, 74, 5, 200, 255, 255, 0, 77}));
+  const std::vector<uint16_t> other = {0, 255, 5, 0, 0, 0, 0, 0};
+  const std::vector<uint16_t> share = {256, 128, 0, 0, 64, 0, 0, 0};
+  MixRow(px.data(), other.data(), share.data(), 8);
+  EXPECT_EQ(px, (std::vector<uint8_t>{0, 165, 5, 200, 191, 255, 0, 77}));
+}
