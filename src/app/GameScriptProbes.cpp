@@ -63,6 +63,8 @@ namespace {
 
 using Why = std::optional<std::string>;
 constexpr int kDigBox = 12;  // cells each way from the marked place
+constexpr float kSettledSpeed = 0.05f;  // units a second: at rest
+constexpr float kSettledSpin = 5;       // degrees a second
 
 Body* PlayerBody() { return PlayerCamera::main ? PlayerCamera::main->body : nullptr; }
 
@@ -422,6 +424,27 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     }
     if (what == "loose") return "no " + w[1] + " lies in the world (near the player: " + LooseNearby(PlayerPos().value_or(eng::Vector2{})) + ")";
     return "no " + w[1] + (what == "stored" ? " in a container" : " carried");
+  }
+  if (what == "settled") {
+    // The loose one nearest the player (the one `mouse at item` aims at) has come to rest, so a
+    // drag aimed at it now still finds it there, however long a frame lasts.
+    if (n != 2) return usage("settled ITEM");
+    const eng::Vector2 at = PlayerPos().value_or(eng::Vector2{});
+    Item* best = nullptr;
+    float bestDist = std::numeric_limits<float>::max();
+    for (Item* it : ItemsWithId(w[1])) {
+      if (!it->gameObject()->activeInHierarchy() || Carried(it)) continue;
+      const eng::Vector3 p = it->gameObject()->transform().position();
+      const float d = eng::Vector2::Distance({p.x, p.y}, at);
+      if (d < bestDist) bestDist = d, best = it;
+    }
+    if (!best) return "no " + w[1] + " lies in the world (near the player: " + LooseNearby(at) + ")";
+    const eng::Rigidbody2D* rb = best->GetComponent<eng::Rigidbody2D>();
+    if (!rb || !rb->simulated() || rb->bodyType() != eng::RigidbodyType2D::Dynamic)
+      return "the " + w[1] + " is not lying free";
+    const float speed = rb->velocity().magnitude();
+    if (speed < kSettledSpeed && std::fabs(rb->angularVelocity()) < kSettledSpin) return std::nullopt;
+    return "the " + w[1] + " still moves (" + Show(speed) + " a second)";
   }
   if (what == "body") {
     if (n != 4) return usage("body FIELD OP NUMBER");

@@ -1,0 +1,41 @@
+// The game's script probes on a small layer: an item counts as settled only
+// once it lies still, and never while a hand holds it.
+#include <gtest/gtest.h>
+
+#include "app/GameScriptProbes.h"
+#include "items/ItemsFixture.h"
+
+namespace {
+
+class GameScriptProbesTest : public itemstest::ItemsTest {
+ protected:
+  app::GameScriptProbes probes;
+  std::optional<std::string> Test(std::vector<std::string> words) { return probes.Test(words); }
+};
+
+TEST_F(GameScriptProbesTest, AnItemIsSettledOnceItLiesStill) {
+  EXPECT_NE(Test({"settled", "splint"}), std::nullopt) << "none lies anywhere";
+  Item* splint = Spawn("splint", {3, 0});
+  ASSERT_NE(splint, nullptr);
+  auto* rb = splint->GetComponent<eng::Rigidbody2D>();
+  ASSERT_NE(rb, nullptr);
+  rb->SetVelocity({2, 0});
+  step();
+  const auto moving = Test({"settled", "splint"});
+  ASSERT_NE(moving, std::nullopt);
+  EXPECT_NE(moving->find("still moves"), std::string::npos) << *moving;
+
+  rb->SetVelocity({0, 0});
+  rb->SetAngularVelocity(0);
+  step();
+  EXPECT_EQ(Test({"settled", "splint"}), std::nullopt);
+
+  // Held, it lies nowhere.
+  body->PickUpItem(splint, 0, true);
+  ASSERT_TRUE(body->HoldingItem(splint));
+  step();
+  EXPECT_NE(Test({"settled", "splint"}), std::nullopt);
+  EXPECT_NE(Test({"settled"}), std::nullopt) << "the item is named";
+}
+
+}  // namespace
