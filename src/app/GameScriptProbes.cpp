@@ -627,8 +627,42 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     const bool shown = cam && cam->placeSquare && cam->placeSquare->enabled();
     return shown == (w[1] == "shown") ? Why{} : Why{shown ? "the placement ghost shows" : "no placement ghost shows"};
   }
+  if (what == "minigame" && n == 7 && w[1] == "part" && w[3] == "near") {
+    // Child N of the running minigame's screen lies within D window units of X Y: a dragged
+    // part has followed the hand there, however long the frames last.
+    float part = 0, x = 0, y = 0, d = 0;
+    if (!Number(w[2], part) || !Number(w[4], x) || !Number(w[5], y) || !Number(w[6], d))
+      return usage("minigame part N near X Y D");
+    MinigameBase* host = MinigameBase::main;
+    if (!host || !host->running()) return std::string("no minigame runs");
+    eng::GameObject* root = host->spawnedMiniGame.get();
+    const auto* rt = root && part >= 0 && int(part) < root->transform().childCount()
+                         ? root->transform().GetChild(int(part))->gameObject()->GetComponent<eng::ui::RectTransform>()
+                         : nullptr;
+    if (!rt) return "the minigame's screen has no part " + w[2];
+    const eng::Vector2 at = rt->anchoredPosition();
+    const float away = eng::Vector2::Distance(at, {x, y});
+    if (away <= d) return std::nullopt;
+    return "part " + w[2] + " lies at " + Show(at.x) + " " + Show(at.y) + ", " + Show(away) + " away";
+  }
+  if (what == "minigame" && n >= 5 && w[1] == "hand" && w[2] == "near") {
+    // The minigame's hand has come within D screen pixels of a pointer target (the rest of
+    // the words, such as "ui Charge"): a press now lands on it, however long the frames last.
+    float d = 0;
+    if (!Number(w.back(), d)) return usage("minigame hand near TARGET D");
+    MinigameBase* host = MinigameBase::main;
+    if (!host || !host->running()) return std::string("no minigame runs");
+    std::string why;
+    const std::vector<std::string> target(w.begin() + 3, w.end() - 1);
+    const auto at = Aim(target, &why);
+    if (!at) return why;
+    const eng::Vector2 hand = host->WindowToScreen(host->handPos);
+    const float away = eng::Vector2::Distance(hand, *at);
+    if (away <= d) return std::nullopt;
+    return "the hand is " + Show(away) + " pixels from it";
+  }
   if (what == "minigame") {
-    if (n != 2) return usage("minigame NAME|none");
+    if (n != 2) return usage("minigame NAME|none|part N near X Y D|hand near TARGET D");
     MinigameBase* host = MinigameBase::main;
     std::string name = host && host->running() ? host->currentMinigame->Name() : "none";
     return name == w[1] ? Why{} : Why{"the minigame is " + name};
