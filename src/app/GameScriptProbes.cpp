@@ -65,6 +65,7 @@ using Why = std::optional<std::string>;
 constexpr int kDigBox = 12;  // cells each way from the marked place
 constexpr float kSettledSpeed = 0.05f;  // units a second: at rest
 constexpr float kSettledSpin = 5;       // degrees a second
+constexpr float kRadialOpenScale = 0.99f;
 
 Body* PlayerBody() { return PlayerCamera::main ? PlayerCamera::main->body : nullptr; }
 
@@ -526,7 +527,8 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
       return usage("panel health|inventory|pause|end|console|layerend|story|trade|customizer|musicmenu open|closed");
     PlayerCamera* cam = PlayerCamera::main;
     bool open = w[1] == "health" ? cam->HealthPanelOpen()
-                : w[1] == "inventory" ? cam->radialOpen
+                // Open once grown to its full size, where its slots will stay; closed at once.
+                : w[1] == "inventory" ? cam->radialOpen && (w[2] == "closed" || cam->RadialScale() > kRadialOpenScale)
                 : w[1] == "trade" ? cam->TradeMenuOpen()
                 : w[1] == "customizer" ? cam->ItemCustomizerOpen()
                 : w[1] == "pause" ? cam->PauseMenuOpen()

@@ -39,3 +39,25 @@ TEST_F(GameScriptProbesTest, AnItemIsSettledOnceItLiesStill) {
 }
 
 }  // namespace
+
+namespace {
+
+class GameScriptPanelProbeTest : public itemstest::ItemsTest {};
+
+// The inventory counts as open once it has grown to full size (its slots stay put), and as
+// closed as soon as it is told to close.
+TEST_F(GameScriptPanelProbeTest, TheInventoryIsOpenOnceFullyGrown) {
+  app::GameScriptProbes probes;
+  const std::vector<std::string> open = {"panel", "inventory", "open"}, closed = {"panel", "inventory", "closed"};
+  EXPECT_EQ(probes.Test(closed), std::nullopt);
+  cam->radialOpen = true;
+  step(1);
+  if (cam->RadialScale() < 0.99f) EXPECT_NE(probes.Test(open), std::nullopt) << "still growing";
+  step(120);
+  EXPECT_GT(cam->RadialScale(), 0.99f);
+  EXPECT_EQ(probes.Test(open), std::nullopt);
+  cam->radialOpen = false;
+  EXPECT_EQ(probes.Test(closed), std::nullopt);
+}
+
+}  // namespace
