@@ -63,6 +63,9 @@ namespace {
 
 using Why = std::optional<std::string>;
 constexpr int kDigBox = 12;  // cells each way from the marked place
+constexpr float kSettledSpeed = 0.05f;  // units a second: at rest
+constexpr float kSettledSpin = 5;       // degrees a second
+constexpr float kRadialOpenScale = 0.99f;
 
 Body* PlayerBody() { return PlayerCamera::main ? PlayerCamera::main->body : nullptr; }
 
@@ -423,6 +426,27 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (what == "loose") return "no " + w[1] + " lies in the world (near the player: " + LooseNearby(PlayerPos().value_or(eng::Vector2{})) + ")";
     return "no " + w[1] + (what == "stored" ? " in a container" : " carried");
   }
+  if (what == "settled") {
+    // The loose one nearest the player (the one `mouse at item` aims at) has come to rest, so a
+    // drag aimed at it now still finds it there, however long a frame lasts.
+    if (n != 2) return usage("settled ITEM");
+    const eng::Vector2 at = PlayerPos().value_or(eng::Vector2{});
+    Item* best = nullptr;
+    float bestDist = std::numeric_limits<float>::max();
+    for (Item* it : ItemsWithId(w[1])) {
+      if (!it->gameObject()->activeInHierarchy() || Carried(it)) continue;
+      const eng::Vector3 p = it->gameObject()->transform().position();
+      const float d = eng::Vector2::Distance({p.x, p.y}, at);
+      if (d < bestDist) bestDist = d, best = it;
+    }
+    if (!best) return "no " + w[1] + " lies in the world (near the player: " + LooseNearby(at) + ")";
+    const eng::Rigidbody2D* rb = best->GetComponent<eng::Rigidbody2D>();
+    if (!rb || !rb->simulated() || rb->bodyType() != eng::RigidbodyType2D::Dynamic)
+      return "the " + w[1] + " is not lying free";
+    const float speed = rb->velocity().magnitude();
+    if (speed < kSettledSpeed && std::fabs(rb->angularVelocity()) < kSettledSpin) return std::nullopt;
+    return "the " + w[1] + " still moves (" + Show(speed) + " a second)";
+  }
   if (what == "body") {
     if (n != 4) return usage("body FIELD OP NUMBER");
     auto v = FieldValue(*body, w[1]);
@@ -503,7 +527,8 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
       return usage("panel health|inventory|pause|end|console|layerend|story|trade|customizer|musicmenu open|closed");
     PlayerCamera* cam = PlayerCamera::main;
     bool open = w[1] == "health" ? cam->HealthPanelOpen()
-                : w[1] == "inventory" ? cam->radialOpen
+                // Open once grown to its full size, where its slots will stay; closed at once.
+                : w[1] == "inventory" ? cam->radialOpen && (w[2] == "closed" || cam->RadialScale() > kRadialOpenScale)
                 : w[1] == "trade" ? cam->TradeMenuOpen()
                 : w[1] == "customizer" ? cam->ItemCustomizerOpen()
                 : w[1] == "pause" ? cam->PauseMenuOpen()
@@ -604,8 +629,42 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     const bool shown = cam && cam->placeSquare && cam->placeSquare->enabled();
     return shown == (w[1] == "shown") ? Why{} : Why{shown ? "the placement ghost shows" : "no placement ghost shows"};
   }
+  if (what == "minigame" && n == 7 && w[1] == "part" && w[3] == "near") {
+    // Child N of the running minigame's screen lies within D window units of X Y: a dragged
+    // part has followed the hand there, however long the frames last.
+    float part = 0, x = 0, y = 0, d = 0;
+    if (!Number(w[2], part) || !Number(w[4], x) || !Number(w[5], y) || !Number(w[6], d))
+      return usage("minigame part N near X Y D");
+    MinigameBase* host = MinigameBase::main;
+    if (!host || !host->running()) return std::string("no minigame runs");
+    eng::GameObject* root = host->spawnedMiniGame.get();
+    const auto* rt = root && part >= 0 && int(part) < root->transform().childCount()
+                         ? root->transform().GetChild(int(part))->gameObject()->GetComponent<eng::ui::RectTransform>()
+                         : nullptr;
+    if (!rt) return "the minigame's screen has no part " + w[2];
+    const eng::Vector2 at = rt->anchoredPosition();
+    const float away = eng::Vector2::Distance(at, {x, y});
+    if (away <= d) return std::nullopt;
+    return "part " + w[2] + " lies at " + Show(at.x) + " " + Show(at.y) + ", " + Show(away) + " away";
+  }
+  if (what == "minigame" && n >= 5 && w[1] == "hand" && w[2] == "near") {
+    // The minigame's hand has come within D screen pixels of a pointer target (the rest of
+    // the words, such as "ui Charge"): a press now lands on it, however long the frames last.
+    float d = 0;
+    if (!Number(w.back(), d)) return usage("minigame hand near TARGET D");
+    MinigameBase* host = MinigameBase::main;
+    if (!host || !host->running()) return std::string("no minigame runs");
+    std::string why;
+    const std::vector<std::string> target(w.begin() + 3, w.end() - 1);
+    const auto at = Aim(target, &why);
+    if (!at) return why;
+    const eng::Vector2 hand = host->WindowToScreen(host->handPos);
+    const float away = eng::Vector2::Distance(hand, *at);
+    if (away <= d) return std::nullopt;
+    return "the hand is " + Show(away) + " pixels from it";
+  }
   if (what == "minigame") {
-    if (n != 2) return usage("minigame NAME|none");
+    if (n != 2) return usage("minigame NAME|none|part N near X Y D|hand near TARGET D");
     MinigameBase* host = MinigameBase::main;
     std::string name = host && host->running() ? host->currentMinigame->Name() : "none";
     return name == w[1] ? Why{} : Why{"the minigame is " + name};

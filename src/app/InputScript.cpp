@@ -169,7 +169,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       }
       if (e.text.empty()) return fail("await TEXT");
     } else if (action == "if") {
-      if (rest.empty()) return fail("if WHAT [ARGUMENTS]");
+      if (rest.empty() || (rest.size() == 1 && rest[0] == "not")) return fail("if [not] WHAT [ARGUMENTS]");
       e.kind = InputEvent::Kind::If;
       e.words = rest;
       ++openIfs;

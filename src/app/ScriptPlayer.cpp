@@ -141,13 +141,16 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
         break;
       }
       case InputEvent::Kind::If: {
-        std::optional<std::string> why = probes_ ? probes_->Test(e.words) : std::optional<std::string>("no game");
-        if (!why) {
-          Write("  if " + Words(e.words) + ": yes");
+        // "if not TEST" runs the block while the test fails.
+        const bool negated = e.words.size() > 1 && e.words[0] == "not";
+        const std::vector<std::string> test(e.words.begin() + (negated ? 1 : 0), e.words.end());
+        std::optional<std::string> why = probes_ ? probes_->Test(test) : std::optional<std::string>("no game");
+        if (negated ? why.has_value() : !why) {
+          Write("  if " + Words(e.words) + ": yes" + (why ? " (" + *why + ")" : ""));
           break;
         }
         // Skipped to the matching endif, whose frame the clock takes.
-        Write("  if " + Words(e.words) + ": no (" + *why + ")");
+        Write("  if " + Words(e.words) + ": no" + (why ? " (" + *why + ")" : ""));
         int depth = 0;
         for (; next_ < events.size(); ++next_) {
           if (events[next_].kind == InputEvent::Kind::If) ++depth;

@@ -87,6 +87,9 @@ std::vector<Entry> Layout4() {
   return e;
 }
 
+// An empty canteen comes with the sticks: nothing else of the layout can take up the pool's
+// water (a crafting bottle neither fills itself nor scoops, and the alloy wall does not break
+// by hand for the scrap of a canteen), and the erase before it took whatever the player held.
 std::vector<Entry> Layout5() {
   std::vector<Entry> e;
   Row(e, kSoil, -1.5f, -19.5f, -2.5f);
@@ -100,6 +103,7 @@ std::vector<Entry> Layout5() {
   e.emplace_back("glowplant", Vector2{-6, 0.25f});
   e.emplace_back("stick", Vector2{0, 0});
   e.emplace_back("stick", Vector2{0, 0});
+  e.emplace_back("canteen", Vector2{1, 0});
   return e;
 }
 

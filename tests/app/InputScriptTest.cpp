@@ -127,7 +127,20 @@ TEST_F(InputScriptRunTest, AnIfBlockRunsOnlyWhileItsTestHoldsAndOtherwiseTheCloc
   EXPECT_NE(taken.str().find("step \"nested\" (frame 3)"), std::string::npos) << taken.str();
   EXPECT_NE(taken.str().find("step \"after\" (frame 9)"), std::string::npos) << taken.str();
 
+  // "if not" runs its block while the test fails, and only then.
+  for (bool flag : {false, true}) {
+    auto negated = InputScript::Parse("1 if not flag\n+1 step inside\n+0 endif\n+1 step after\n+1 quit\n", &err);
+    ASSERT_TRUE(negated) << err;
+    probes.flag = flag;
+    std::ostringstream out;
+    app::ScriptPlayer p(std::move(*negated), &probes, &out);
+    for (int f = 0; f < 8 && !p.quitRequested(); ++f) p.BeforeFrame(input, nullptr);
+    EXPECT_EQ(out.str().find("inside") != std::string::npos, !flag) << out.str();
+    EXPECT_NE(out.str().find("step \"after\""), std::string::npos) << out.str();
+  }
+
   const std::pair<const char*, const char*> bad[] = {
+      {"1 if not\n2 endif\n", "line 1: if [not] WHAT"},
       {"1 if flag\n2 key A down\n", "line 2: an if is not closed"},
       {"1 endif\n", "line 1: endif closes an if"},
       {"5 if flag\n3 key A down\n6 endif\n", "line 1: a line's frame takes it across"},

@@ -130,11 +130,13 @@ TEST(TutorialPlaythroughTest, TheFirstAidCourseIsPlayedThroughItsTreatments) {
 // the bag's second colour label given in its customizer, the bark key; on the
 // rebuilt layout canvas and biochem for a bandage, and the knife's recipe pinned;
 // wood and overhead scrap broken by hand for sticks and scrap panels, the knife
-// made and marked as a favourite; the next layout's bandage sterilized with soap.
+// made and marked as a favourite; the next layout's bandage sterilized with soap;
+// wood and scrap broken by hand for a wood cube and scrap panels, and the machete
+// made with the knife and the wrench as tools; the water lesson's layout built.
 TEST(TutorialPlaythroughTest, TheCraftingCourseIsPlayedThroughItsLessons) {
-  const CourseRun run = PlayScript("crafting-course.script", 9000, R"({"ints": {"deepestlayer": 2}})");
+  const CourseRun run = PlayScript("crafting-course.script", 20000, R"({"ints": {"deepestlayer": 2}})");
   EXPECT_EQ(run.status, 0);
-  for (int step = 1; step <= 31; ++step)
+  for (int step = 1; step <= 34; ++step)
     EXPECT_TRUE(Logged(run, "[Tutorial] craftingcourse step " + std::to_string(step))) << step;
   EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
 }

@@ -273,3 +273,23 @@ TEST_F(BodyAttackTest, CreaturesInReachAreHitUnlessAWallStandsBetween) {
 }
 
 }  // namespace
+
+// A block struck on its underside close to the corner: the point a little on along the aim
+// lies in the air beside it, yet the block is what the swing hit and what takes the damage.
+TEST_F(BodyAttackTest, ABlockStruckNearItsCornerTakesTheDamageNotTheAirBesideIt) {
+  eng::Vector2Int c = world->WorldToBlockPos(Torso());
+  c.x += 1;
+  c.y += 2;
+  world->SetBlock(c, 11);  // wood
+  world->UpdateWorld();
+  step();
+  ASSERT_EQ(world->GetBlock(eng::Vector2Int{c.x + 1, c.y}), BlockInfo::kAir);
+  const eng::Vector2 centre = world->BlockToWorldPos(c);
+  const eng::Vector2 corner{centre.x + 0.49f, centre.y - 0.5f};  // on the underside, by the right edge
+  int hits = 0;
+  while (world->GetBlock(c) != BlockInfo::kAir && hits < 50) {
+    ASSERT_TRUE(Swing("wrench", corner));
+    ++hits;
+  }
+  EXPECT_EQ(world->GetBlock(c), BlockInfo::kAir) << "after " << hits << " swings";
+}

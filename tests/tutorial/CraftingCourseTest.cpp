@@ -27,7 +27,7 @@ TEST(CraftingCourseLayouts, EachLayoutHoldsItsEntriesInBuildOrder) {
     int layout;
     size_t total, objects, liquids;
   };
-  for (const Row& r : {Row{1, 40, 8, 0}, Row{2, 89, 8, 0}, Row{3, 8, 8, 0}, Row{4, 91, 3, 0}, Row{5, 136, 6, 30},
+  for (const Row& r : {Row{1, 40, 8, 0}, Row{2, 89, 8, 0}, Row{3, 8, 8, 0}, Row{4, 91, 3, 0}, Row{5, 137, 7, 30},
                        Row{6, 11, 11, 0}, Row{7, 120, 16, 0}}) {
     const auto entries = CraftingCourse::Layout(r.layout);
     EXPECT_EQ(entries.size(), r.total) << "layout " << r.layout;
@@ -148,6 +148,23 @@ TEST_F(CraftingCourseTest, LayoutThreeOffersEnoughDisinfectantForTheSterilizedBa
       checked = true;
     }
   EXPECT_TRUE(checked);
+}
+
+// The water lesson comes after an erase that took everything the player held: its layout
+// must bring a container that takes up the pool's water by itself.
+TEST_F(CraftingCourseTest, LayoutFiveOffersAContainerThatTakesUpThePoolsWater) {
+  ZQPrefs::SetInt("deepestlayer", 2);
+  Boot(CraftingCourse::kCourseIndex);
+  ASSERT_NE(tut().activeCourse, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return Button() && !course().sceneBeingBuilt; }, 9000));
+  course().scene = CraftingCourse::Layout(5);
+  ASSERT_TRUE(RunScene(course().EraseScene(), 3000));
+  ASSERT_TRUE(RunScene(course().BuildScene(), 20000));
+  bool fills = false;
+  for (auto& h : course().currentlySpawned)
+    if (auto* w = h ? h->GetComponent<WaterContainerItem>() : nullptr; w && w->AutoFill() && w->SpaceLeft() > 0)
+      fills = true;
+  EXPECT_TRUE(fills);
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+// The game's script probes on a small layer: an item counts as settled only
+// once it lies still, and never while a hand holds it.
+#include <gtest/gtest.h>
+
+#include "app/GameScriptProbes.h"
+#include "items/ItemsFixture.h"
+
+namespace {
+
+class GameScriptProbesTest : public itemstest::ItemsTest {
+ protected:
+  app::GameScriptProbes probes;
+  std::optional<std::string> Test(std::vector<std::string> words) { return probes.Test(words); }
+};
+
+TEST_F(GameScriptProbesTest, AnItemIsSettledOnceItLiesStill) {
+  EXPECT_NE(Test({"settled", "splint"}), std::nullopt) << "none lies anywhere";
+  Item* splint = Spawn("splint", {3, 0});
+  ASSERT_NE(splint, nullptr);
+  auto* rb = splint->GetComponent<eng::Rigidbody2D>();
+  ASSERT_NE(rb, nullptr);
+  rb->SetVelocity({2, 0});
+  step();
+  const auto moving = Test({"settled", "splint"});
+  ASSERT_NE(moving, std::nullopt);
+  EXPECT_NE(moving->find("still moves"), std::string::npos) << *moving;
+
+  rb->SetVelocity({0, 0});
+  rb->SetAngularVelocity(0);
+  step();
+  EXPECT_EQ(Test({"settled", "splint"}), std::nullopt);
+
+  // Held, it lies nowhere.
+  body->PickUpItem(splint, 0, true);
+  ASSERT_TRUE(body->HoldingItem(splint));
+  step();
+  EXPECT_NE(Test({"settled", "splint"}), std::nullopt);
+  EXPECT_NE(Test({"settled"}), std::nullopt) << "the item is named";
+}
+
+}  // namespace
+
+namespace {
+
+class GameScriptPanelProbeTest : public itemstest::ItemsTest {};
+
+// The inventory counts as open once it has grown to full size (its slots stay put), and as
+// closed as soon as it is told to close.
+TEST_F(GameScriptPanelProbeTest, TheInventoryIsOpenOnceFullyGrown) {
+  app::GameScriptProbes probes;
+  const std::vector<std::string> open = {"panel", "inventory", "open"}, closed = {"panel", "inventory", "closed"};
+  EXPECT_EQ(probes.Test(closed), std::nullopt);
+  cam->radialOpen = true;
+  step(1);
+  if (cam->RadialScale() < 0.99f) EXPECT_NE(probes.Test(open), std::nullopt) << "still growing";
+  step(120);
+  EXPECT_GT(cam->RadialScale(), 0.99f);
+  EXPECT_EQ(probes.Test(open), std::nullopt);
+  cam->radialOpen = false;
+  EXPECT_EQ(probes.Test(closed), std::nullopt);
+}
+
+}  // namespace
