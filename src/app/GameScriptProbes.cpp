@@ -36,6 +36,7 @@
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
+#include "multiplayer/sync/ZQWorldStateSync.h"
 #include "player/GlobalDark.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
@@ -304,17 +305,30 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
     return Compare("the number of puppets", rt ? static_cast<float>(rt->RemotePlayerCount()) : 0.0f, w[1], w[2]);
   }
+  if (what == "team-mates" && n == 4 && (w[1] == "dead" || w[1] == "alive")) {
+    // Other players of the session by their death state, as the revive overlay sees it.
+    ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+    float count = 0;
+    if (rt)
+      for (int32_t id : rt->GetConnectedPlayerIds())
+        if (id > 0 && id != rt->LocalNetworkPlayerId() && rt->IsPlayerDeadPublic(id) == (w[1] == "dead")) ++count;
+    return Compare("the " + w[1] + " team-mates", count, w[2], w[3]);
+  }
   if (what == "proxies") {
     // Other players' items shown here: all, those held at a puppet, or those loose.
     if (n != 4 || (w[1] != "all" && w[1] != "held" && w[1] != "loose")) return usage("proxies all|held|loose OP N");
     float count = 0;
+    std::string seen;
     for (auto& [id, r] : ZQMultiplayerItemActionSync::remote) {
       eng::GameObject* go = r.gameObject.get();
       if (!go || !go->activeSelf()) continue;
       const bool loose = r.body && r.body->simulated();
+      seen += (seen.empty() ? " (" : ", ") + r.itemId + " " + id + (loose ? " loose" : " held");
       if (w[1] == "all" || loose == (w[1] == "loose")) ++count;
     }
-    return Compare("the " + w[1] + " item proxies", count, w[2], w[3]);
+    Why why = Compare("the " + w[1] + " item proxies", count, w[2], w[3]);
+    if (why && !seen.empty()) *why += seen + ")";
+    return why;
   }
   // The exploration client: its session, the layer prepared, the runs it uploaded.
   if (what == "exploration") {
@@ -331,6 +345,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
   }
   if (!body) return "there is no player";
   if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};
+  if (what == "dead") return body->alive() ? Why{"the player is alive"} : Why{};
   if (what == "crouching") return body->crouching ? Why{} : Why{"the player does not crouch"};
   if (what == "speed") {
     // The game's time speed: 1, 5 or 20 (the engine's time scale).
@@ -613,6 +628,24 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
   return "there is no test \"" + what + "\"";
 }
 
+std::optional<std::string> GameScriptProbes::Value(const std::string& name) {
+  if (name == "terrain") return ZQWorldStateSync::HashText(ZQWorldStateSync::ComputeTerrainHash());
+  if (name == "open") {
+    WorldGeneration* w = WorldGeneration::world;
+    size_t open = 0;
+    if (w && w->worldExists()) open = static_cast<size_t>(std::count(w->worldBlocks.begin(), w->worldBlocks.end(), 0));
+    return std::to_string(open);
+  }
+  if (name.rfind("items:", 0) == 0) return std::to_string(ItemsWithId(name.substr(6)).size());
+  if (name.rfind("proxies:", 0) == 0) {
+    size_t count = 0;
+    for (auto& [id, r] : ZQMultiplayerItemActionSync::remote)
+      if (r.itemId == name.substr(8) && r.gameObject.get() && r.gameObject.get()->activeSelf()) ++count;
+    return std::to_string(count);
+  }
+  return std::nullopt;
+}
+
 std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>& w, std::string* why) {
   const std::string& what = w[0];
   if (what == "ui") {
@@ -692,6 +725,23 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
   auto pos = PlayerPos();
   if (!body || !pos) {
     *why = "there is no player";
+    return std::nullopt;
+  }
+  if (what == "puppet") {
+    // Beside the first other player of the session, where this game shows them.
+    float dx = 0, dy = 0;
+    if (!(w.size() == 1 || (w.size() == 3 && Number(w[1], dx) && Number(w[2], dy)))) {
+      *why = "use: puppet [DX DY]";
+      return std::nullopt;
+    }
+    ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+    if (rt)
+      for (int32_t id : rt->GetConnectedPlayerIds()) {
+        eng::Vector3 at;
+        if (id > 0 && id != rt->LocalNetworkPlayerId() && rt->TryGetPlayerWorldPosition(id, at))
+          return OnScreen({at.x + dx, at.y + dy}, why);
+      }
+    *why = "no other player has a position";
     return std::nullopt;
   }
   if (what == "world") {

@@ -14,6 +14,10 @@ class GameScriptProbes : public ScriptProbes {
   std::optional<std::string> Test(const std::vector<std::string>& words) override;
   std::optional<eng::Vector2> Aim(const std::vector<std::string>& words, std::string* why) override;
   void Observe() override;
+  // "terrain" (the hash of the whole block grid, as the world sync compares it),
+  // "open" (its air cells), "items:ID" (this world's own items of that id) and
+  // "proxies:ID" (the items of that id of other players shown here).
+  std::optional<std::string> Value(const std::string& name) override;
 
  private:
   bool marked_ = false;
