@@ -212,6 +212,7 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
           Fail(e, bad);
           return;
         }
+        if (*text != e.text) Write("  typed: " + *text);
         InputEvent typed = e;
         typed.text = *text;
         InputScript::FeedEvent(typed, input, render);
