@@ -60,16 +60,12 @@ bool PlayPair(const fs::path& dir, const std::string& where, const std::string& 
   return WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
 }
 
-// Ann hosts on a free port of the system's choosing, which her game says; Bob
-// joins her directly at that port once her layer is ready.
-bool PlayHostedPair(const fs::path& dir, const std::string& prefix) {
-  PrepareFolders(dir);
-  const std::string cmd = "cd " + dir.string() + " && { " + Game("ann", "Ann", "--host 0", prefix) +
-                          " & ANN=$!; for i in $(seq 4000); do grep -q 'ok: world-ready' ann.log 2>/dev/null && break; "
-                          "kill -0 $ANN 2>/dev/null || break; sleep 0.1; done; "
-                          "PORT=$(sed -n 's/.*hosting on UDP port \\([0-9]*\\).*/\\1/p' ann.out); " +
-                          Game("bob", "Bob", "--join 127.0.0.1:$PORT", prefix) + kBobThenAnn +
-                          "test $BOB -eq 0 && test $ANNRC -eq 0; }";
+// The session script (scripts/session.sh) with `how` ("" or "--relay"): both
+// games and the relay bounded in time, each started on the other's state.
+bool PlaySession(const fs::path& dir, const std::string& how) {
+  const std::string cmd = "SESSION_TIMEOUT=420 " + std::string(VESSRIN_SOURCE_DIR) + "/scripts/session.sh " + how +
+                          " --binary " + VESSRIN_BINARY + " --relay-binary " + VESSRIN_RELAY_BINARY + " " +
+                          dir.string() + " > " + dir.string() + ".out 2>&1";
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
 }
@@ -79,8 +75,8 @@ bool PlayHostedPair(const fs::path& dir, const std::string& prefix) {
 // Bob dead and alive again. The pictures: both players, and the revive button.
 void ExpectOneLayerPlayedTogether(const fs::path& dir, bool ok) {
   const std::string annLog = apptest::ReadFile(dir / "ann.log"), bobLog = apptest::ReadFile(dir / "bob.log");
-  EXPECT_TRUE(ok) << annLog << bobLog << apptest::ReadFile(dir / "ann.out").substr(0, 3000)
-                  << apptest::ReadFile(dir / "bob.out").substr(0, 3000);
+  EXPECT_TRUE(ok) << apptest::ReadFile(dir.string() + ".out") << annLog << bobLog
+                  << apptest::ReadFile(dir / "ann.out").substr(0, 3000) << apptest::ReadFile(dir / "bob.out").substr(0, 3000);
   for (const std::string* log : {&annLog, &bobLog}) EXPECT_EQ(log->find("FAIL"), std::string::npos) << *log;
   for (const char* line : {"ok: chat Bob: grid ", "ok: chat Bob: dug grid ", "ok: dug 1", "ok: loose candybar",
                            "ok: team-mates dead == 1", "ok: team-mates dead == 0", "ok: chat Bob: revived grid "})
@@ -133,12 +129,12 @@ TEST(RelayRunTest, OnePlayerThrowsAnItemAndTheOtherSeesItFly) {
 
 TEST(RelayRunTest, TwoPlayersPlayOneLayerTogetherInARelayRoom) {
   const fs::path dir = fs::path(VESSRIN_BUILD_DIR) / "relay-session";
-  ExpectOneLayerPlayedTogether(dir, PlayPair(dir, "--room Cave", "session-"));
+  ExpectOneLayerPlayedTogether(dir, PlaySession(dir, "--relay"));
 }
 
 TEST(HostedRunTest, TwoPlayersPlayOneLayerTogetherInAHostedSession) {
   const fs::path dir = fs::path(VESSRIN_BUILD_DIR) / "hosted-session";
-  ExpectOneLayerPlayedTogether(dir, PlayHostedPair(dir, "session-"));
+  ExpectOneLayerPlayedTogether(dir, PlaySession(dir, ""));
 }
 
 }  // namespace
