@@ -19,7 +19,9 @@ if ! cmake --build "$build" -j"$jobs" >"$build/sanitize.build.log" 2>&1; then
 fi
 # Left to the first stage, open faults under the sanitizers: the two-game relay room and the
 # throw between its players lose their connections on a loaded machine while the instrumented games
-# build their layers (each then reconnects, and what was said or thrown meanwhile can be lost); and the settings menu's tests pass but the
+# build their layers (each then reconnects, and what was said or thrown meanwhile can be lost); the
+# two-player layer (hosted and through the relay) plays two whole instrumented games through a layer's
+# generation and play, with the same stalls and far longer; and the settings menu's tests pass but the
 # leak checker's thread tracer then crashes on a dynamic TLS entry it reads at exit (under ctest).
 ctest --test-dir "$build" --output-on-failure -j"$jobs" \
-  -E '^(RelayRunTest\.(TwoPlayersInARelayRoomSeeEachOtherAndChat|OnePlayerThrowsAnItemAndTheOtherSeesItFly)|SettingsMenuTest\..*)$'
+  -E '^(RelayRunTest\.(TwoPlayersInARelayRoomSeeEachOtherAndChat|OnePlayerThrowsAnItemAndTheOtherSeesItFly|TwoPlayersPlayOneLayerTogetherInARelayRoom)|HostedRunTest\..*|SettingsMenuTest\..*)$'

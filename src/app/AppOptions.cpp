@@ -78,7 +78,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       auto* v = value("--host");
       long long n;
       if (!v) return std::nullopt;
-      if (!ParseInt(*v, n) || n < 1 || n > 65535) { *error = "--host needs a port from 1 to 65535"; return std::nullopt; }
+      if (!ParseInt(*v, n) || n < 0 || n > 65535) { *error = "--host needs a port from 0 to 65535"; return std::nullopt; }
       o.hostPort = static_cast<int>(n);
     } else if (a == "--join" || a == "--relay") {
       auto* v = value(a.c_str());
@@ -128,7 +128,7 @@ std::string UsageText() {
          "                      (see README.md)\n"
          "  --script-log FILE   where the script's steps and checks are written (default: stdout)\n"
          "  --frame-time S      headless: seconds of real time per frame (default 1/60)\n"
-         "  --host PORT         host a multiplayer session on a UDP port\n"
+         "  --host PORT         host a multiplayer session on a UDP port (0: a free one, said on stdout)\n"
          "  --join HOST:PORT    join a hosted session\n"
          "  --relay HOST:PORT   the relay server's address (a setting; default none reachable)\n"
          "  --room NAME         join (or open) an Internet room through the relay\n"

@@ -21,7 +21,7 @@ struct AppOptions {
   int width = 1280, height = 720;  // the screen's (or window's) pixel size at start
   // Multiplayer from the command line: host on a port, join a host, or join an
   // Internet room through the relay (whose address is a setting).
-  int hostPort = 0;
+  int hostPort = -1;  // -1: not hosting; 0: a free port of the system's choosing
   std::string join;             // HOST:PORT of a host
   std::string relay;            // HOST:PORT of the relay server
   std::string room;             // Internet room to join through the relay

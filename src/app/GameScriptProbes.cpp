@@ -34,8 +34,10 @@
 #include "minigames/MinigameBase.h"
 #include "multiplayer/online/ZQExplorationClient.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
+#include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
+#include "multiplayer/sync/ZQWorldStateSync.h"
 #include "player/GlobalDark.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
@@ -53,6 +55,7 @@
 #include "tutorial/TutorialCourse.h"
 #include "tutorial/TutorialHandler.h"
 #include "world/BuildingEntity.h"
+#include "world/FluidManager.h"
 #include "world/LayerFinishPanel.h"
 #include "world/LifepodController.h"
 #include "world/LifepodShower.h"
@@ -307,17 +310,37 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
     return Compare("the number of puppets", rt ? static_cast<float>(rt->RemotePlayerCount()) : 0.0f, w[1], w[2]);
   }
+  if (what == "role") {
+    // This game's part in a multiplayer session: hosting it, a client of a host or of the relay, or none.
+    if (n != 2 || (w[1] != "host" && w[1] != "client" && w[1] != "none")) return usage("role host|client|none");
+    const ZQMultiplayerRole role = ZQMultiplayerState::Role;
+    const std::string now = role == ZQMultiplayerRole::Host ? "host" : role == ZQMultiplayerRole::Client ? "client" : "none";
+    return now == w[1] ? Why{} : Why{"the role is " + now};
+  }
+  if (what == "team-mates" && n == 4 && (w[1] == "dead" || w[1] == "alive")) {
+    // Other players of the session by their death state, as the revive overlay sees it.
+    ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+    float count = 0;
+    if (rt)
+      for (int32_t id : rt->GetConnectedPlayerIds())
+        if (id > 0 && id != rt->LocalNetworkPlayerId() && rt->IsPlayerDeadPublic(id) == (w[1] == "dead")) ++count;
+    return Compare("the " + w[1] + " team-mates", count, w[2], w[3]);
+  }
   if (what == "proxies") {
     // Other players' items shown here: all, those held at a puppet, or those loose.
     if (n != 4 || (w[1] != "all" && w[1] != "held" && w[1] != "loose")) return usage("proxies all|held|loose OP N");
     float count = 0;
+    std::string seen;
     for (auto& [id, r] : ZQMultiplayerItemActionSync::remote) {
       eng::GameObject* go = r.gameObject.get();
       if (!go || !go->activeSelf()) continue;
       const bool loose = r.body && r.body->simulated();
+      seen += (seen.empty() ? " (" : ", ") + r.itemId + " " + id + (loose ? " loose" : " held");
       if (w[1] == "all" || loose == (w[1] == "loose")) ++count;
     }
-    return Compare("the " + w[1] + " item proxies", count, w[2], w[3]);
+    Why why = Compare("the " + w[1] + " item proxies", count, w[2], w[3]);
+    if (why && !seen.empty()) *why += seen + ")";
+    return why;
   }
   // The exploration client: its session, the layer prepared, the runs it uploaded.
   if (what == "exploration") {
@@ -334,6 +357,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
   }
   if (!body) return "there is no player";
   if (what == "alive") return body->alive() ? Why{} : Why{"the player is dead"};
+  if (what == "dead") return body->alive() ? Why{"the player is alive"} : Why{};
   if (what == "crouching") return body->crouching ? Why{} : Why{"the player does not crouch"};
   if (what == "speed") {
     // The game's time speed: 1, 5 or 20 (the engine's time scale).
@@ -672,6 +696,96 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
   return "there is no test \"" + what + "\"";
 }
 
+namespace {
+// The position of the first other player of the session, where this game shows them.
+std::optional<eng::Vector2> PuppetPos() {
+  ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+  if (rt)
+    for (int32_t id : rt->GetConnectedPlayerIds()) {
+      eng::Vector3 at;
+      if (id > 0 && id != rt->LocalNetworkPlayerId() && rt->TryGetPlayerWorldPosition(id, at))
+        return eng::Vector2{at.x, at.y};
+    }
+  return std::nullopt;
+}
+
+// Where a body stands nearest to `near`: on rock or earth a bare hand can
+// break (light rock to granite), three cells wide and deep, under room of four
+// cells of air without liquid; the point is a cell above the ground, so the body lands.
+std::optional<eng::Vector2> GroundNear(eng::Vector2 near) {
+  WorldGeneration* w = WorldGeneration::world;
+  if (!w || !w->worldExists()) return std::nullopt;
+  auto block = [&](int x, int y) { return w->GetBlock(eng::Vector2Int{x, y}); };
+  const FluidManager* fluids = FluidManager::main && FluidManager::main->gridExists() ? FluidManager::main : nullptr;
+  auto soft = [&](int x, int y) {
+    switch (block(x, y)) {
+      case 1: case 2: case 13: case 15: case 16: case 17: case 18: case 19: case 30: case 38:  // rock and earth
+        return true;
+      default:
+        return false;
+    }
+  };
+  auto stand = [&](int x, int y) {
+    for (int i = -1; i <= 1; ++i) {
+      for (int j = 1; j <= 3; ++j)
+        if (!soft(x + i, y - j)) return false;
+      for (int j = 0; j < 4; ++j)
+        if (block(x + i, y + j) != 0 || (fluids && fluids->HasLiquid({x + i, y + j}))) return false;
+    }
+    return true;
+  };
+  const eng::Vector2Int c = w->WorldToBlockPos(near);
+  for (int r = 0; r <= 60; ++r)
+    for (int dx = -r; dx <= r; ++dx)
+      for (int dy = -r; dy <= r; ++dy)
+        if (std::max(std::abs(dx), std::abs(dy)) == r && stand(c.x + dx, c.y + dy))  // the ring at distance r
+          return w->BlockToWorldPos(eng::Vector2Int{c.x + dx, c.y + dy + 1});
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> GameScriptProbes::Value(const std::string& name) {
+  if (name == "terrain") return ZQWorldStateSync::HashText(ZQWorldStateSync::ComputeTerrainHash());
+  if (name == "open") {
+    WorldGeneration* w = WorldGeneration::world;
+    size_t open = 0;
+    if (w && w->worldExists()) open = static_cast<size_t>(std::count(w->worldBlocks.begin(), w->worldBlocks.end(), 0));
+    return std::to_string(open);
+  }
+  if (name.rfind("ground:", 0) == 0 || name.rfind("at:", 0) == 0) {
+    // "at:player|puppet:DX:DY": a point beside this player or the other one;
+    // "ground:player|puppet:DX:DY": where a body stands on breakable ground
+    // nearest to it; either as the console's "X,Y".
+    std::vector<std::string> f;
+    for (size_t from = 0;;) {
+      const size_t colon = name.find(':', from);
+      f.push_back(name.substr(from, colon - from));
+      if (colon == std::string::npos) break;
+      from = colon + 1;
+    }
+    float dx = 0, dy = 0;
+    if (f.size() != 4 || (f[1] != "player" && f[1] != "puppet") || !Number(f[2], dx) || !Number(f[3], dy))
+      return std::nullopt;
+    const std::optional<eng::Vector2> from = f[1] == "player" ? PlayerPos() : PuppetPos();
+    const eng::Vector2 near{from ? from->x + dx : 0, from ? from->y + dy : 0};
+    const std::optional<eng::Vector2> at = !from ? std::nullopt : f[0] == "at" ? std::optional(near) : GroundNear(near);
+    if (!at) return std::nullopt;
+    return Show(at->x) + "," + Show(at->y);
+  }
+  if (name.rfind("shown:", 0) == 0) {
+    size_t count = 0;
+    for (Item* it : ItemsWithId(name.substr(6))) count += ZQMultiplayerItemActionSync::IsManagedLocalItem(it) ? 1 : 0;
+    return std::to_string(count);
+  }
+  if (name.rfind("proxies:", 0) == 0) {
+    size_t count = 0;
+    for (auto& [id, r] : ZQMultiplayerItemActionSync::remote)
+      if (r.itemId == name.substr(8) && r.gameObject.get() && r.gameObject.get()->activeSelf()) ++count;
+    return std::to_string(count);
+  }
+  return std::nullopt;
+}
+
 std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>& w, std::string* why) {
   const std::string& what = w[0];
   if (what == "ui") {
@@ -751,6 +865,17 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
   auto pos = PlayerPos();
   if (!body || !pos) {
     *why = "there is no player";
+    return std::nullopt;
+  }
+  if (what == "puppet") {
+    // Beside the first other player of the session, where this game shows them.
+    float dx = 0, dy = 0;
+    if (!(w.size() == 1 || (w.size() == 3 && Number(w[1], dx) && Number(w[2], dy)))) {
+      *why = "use: puppet [DX DY]";
+      return std::nullopt;
+    }
+    if (std::optional<eng::Vector2> at = PuppetPos()) return OnScreen({at->x + dx, at->y + dy}, why);
+    *why = "no other player has a position";
     return std::nullopt;
   }
   if (what == "world") {

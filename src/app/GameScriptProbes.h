@@ -14,6 +14,14 @@ class GameScriptProbes : public ScriptProbes {
   std::optional<std::string> Test(const std::vector<std::string>& words) override;
   std::optional<eng::Vector2> Aim(const std::vector<std::string>& words, std::string* why) override;
   void Observe() override;
+  // "terrain" (the hash of the whole block grid, as the world sync compares it),
+  // "open" (its air cells), "shown:ID" (this player's items of that id that
+  // the others are shown), "proxies:ID" (the items of that id of other players
+  // shown here),
+  // "at:player|puppet:DX:DY" (a point beside a player) and
+  // "ground:player|puppet:DX:DY" (where a body stands on ground a hand can
+  // break, near that point), as the console's "X,Y".
+  std::optional<std::string> Value(const std::string& name) override;
 
  private:
   bool marked_ = false;

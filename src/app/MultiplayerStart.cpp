@@ -2,11 +2,29 @@
 
 #include <cstdio>
 
+#include "engine/net/NetManager.h"
 #include "multiplayer/online/ZQExplorationClient.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 
 namespace app {
+
+namespace {
+
+struct NoPeers : eng::NetListener {
+  bool OnConnectionRequest(const eng::NetEndpoint&, std::string_view) override { return false; }
+};
+
+int FreeUdpPort() {
+  NoPeers none;
+  eng::NetManager probe(none);
+  if (!probe.Start(0, ZQMultiplayerRuntime::BindAddress())) return 0;
+  const int port = probe.LocalPort();
+  probe.Stop();
+  return port;
+}
+
+}  // namespace
 
 bool StartMultiplayerFromOptions(const AppOptions& opts) {
   using S = ZQMultiplayerState;
@@ -16,7 +34,7 @@ bool StartMultiplayerFromOptions(const AppOptions& opts) {
     S::SetRelayHosts(host, host);
     S::SetRelayPorts({port});
   }
-  if (opts.hostPort == 0 && opts.join.empty() && opts.room.empty() && !opts.plaza && !opts.exploration) return true;
+  if (opts.hostPort < 0 && opts.join.empty() && opts.room.empty() && !opts.plaza && !opts.exploration) return true;
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
   if (!rt) {
     std::fprintf(stderr, "vessrin: the multiplayer runtime is missing\n");
@@ -29,6 +47,18 @@ bool StartMultiplayerFromOptions(const AppOptions& opts) {
   bool ok = true;
   if (opts.hostPort > 0) {
     ok = rt->StartHost(opts.hostPort, name);
+  } else if (opts.hostPort == 0) {
+    // A port the system found free a moment ago; another process may take it
+    // before the host binds it, and then the next one is tried.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      const int port = FreeUdpPort();
+      ok = port > 0 && rt->StartHost(port, name);
+      if (ok) {
+        std::printf("vessrin: hosting on UDP port %d\n", port);
+        std::fflush(stdout);
+        break;
+      }
+    }
   } else if (!opts.join.empty() && ParseEndpoint(opts.join, host, port)) {
     ok = rt->StartClient(host, port, name);
   } else if (!opts.room.empty()) {

@@ -36,6 +36,37 @@ std::string ScriptPlayer::Words(const std::vector<std::string>& words) {
   return out;
 }
 
+std::optional<std::string> ScriptPlayer::Expand(const std::string& text, std::string* why) {
+  std::string out;
+  for (size_t at = 0;;) {
+    const size_t open = text.find('{', at);
+    if (open == std::string::npos) return out + text.substr(at);
+    const size_t close = text.find('}', open);
+    if (close == std::string::npos) {
+      *why = "\"" + text + "\" opens a brace it does not close";
+      return std::nullopt;
+    }
+    const std::string name = text.substr(open + 1, close - open - 1);
+    std::optional<std::string> value = probes_ ? probes_->Value(name) : std::nullopt;
+    if (!value) {
+      *why = "the game has no value {" + name + "}";
+      return std::nullopt;
+    }
+    out += text.substr(at, open - at) + *value;
+    at = close + 1;
+  }
+}
+
+std::optional<std::vector<std::string>> ScriptPlayer::Expand(const std::vector<std::string>& words, std::string* why) {
+  std::vector<std::string> out;
+  for (const auto& w : words) {
+    std::optional<std::string> x = Expand(w, why);
+    if (!x) return std::nullopt;
+    out.push_back(*x);
+  }
+  return out;
+}
+
 void ScriptPlayer::Write(const std::string& line) {
   if (log_) {
     *log_ << line << "\n";
@@ -78,27 +109,39 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
         Write("step \"" + step_ + "\" (frame " + std::to_string(clock_) + ")");
         break;
       case InputEvent::Kind::Wait: {
-        std::optional<std::string> why = probes_ ? probes_->Test(e.words) : std::optional<std::string>("no game");
+        std::string bad;
+        const std::optional<std::vector<std::string>> words = Expand(e.words, &bad);
+        if (!words) {
+          Fail(e, bad);
+          return;
+        }
+        std::optional<std::string> why = probes_ ? probes_->Test(*words) : std::optional<std::string>("no game");
         if (why) {
           if (++waitedFrames_ > e.within) {
-            Fail(e, "waited " + std::to_string(e.within) + " frames for \"" + Words(e.words) + "\": " + *why);
+            Fail(e, "waited " + std::to_string(e.within) + " frames for \"" + Words(*words) + "\": " + *why);
             return;
           }
           waiting_ = true;
           return;  // the clock stands still
         }
-        Write("  ok: " + Words(e.words) + " (after " + std::to_string(waitedFrames_) + " frames)");
+        Write("  ok: " + Words(*words) + " (after " + std::to_string(waitedFrames_) + " frames)");
         waiting_ = false;
         waitedFrames_ = 0;
         break;
       }
       case InputEvent::Kind::Check: {
-        std::optional<std::string> why = probes_ ? probes_->Test(e.words) : std::optional<std::string>("no game");
-        if (why) {
-          Fail(e, "\"" + Words(e.words) + "\": " + *why);
+        std::string bad;
+        const std::optional<std::vector<std::string>> words = Expand(e.words, &bad);
+        if (!words) {
+          Fail(e, bad);
           return;
         }
-        Write("  ok: " + Words(e.words));
+        std::optional<std::string> why = probes_ ? probes_->Test(*words) : std::optional<std::string>("no game");
+        if (why) {
+          Fail(e, "\"" + Words(*words) + "\": " + *why);
+          return;
+        }
+        Write("  ok: " + Words(*words));
         break;
       }
       case InputEvent::Kind::MouseAt: {
@@ -165,6 +208,19 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
         Write("quit (frame " + std::to_string(clock_) + ")");
         quit_ = true;
         break;
+      case InputEvent::Kind::Type: {
+        std::string bad;
+        std::optional<std::string> text = Expand(e.text, &bad);
+        if (!text) {
+          Fail(e, bad);
+          return;
+        }
+        if (*text != e.text) Write("  typed: " + *text);
+        InputEvent typed = e;
+        typed.text = *text;
+        InputScript::FeedEvent(typed, input, render);
+        break;
+      }
       default:
         InputScript::FeedEvent(e, input, render);
         if (e.kind == InputEvent::Kind::Tap) tapsToRelease_.push_back(e.code);

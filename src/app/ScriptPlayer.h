@@ -24,6 +24,13 @@ class ScriptProbes {
   virtual std::optional<eng::Vector2> Aim(const std::vector<std::string>& words, std::string* why) = 0;
   // Once a frame before the script's input (for probes that watch over time).
   virtual void Observe() {}
+  // A measure of the game as text, for a "{NAME}" in a typed text, a wait or a
+  // check: so that one game can type what it measures and another compare it
+  // with its own. nullopt for a name it does not know.
+  virtual std::optional<std::string> Value(const std::string& name) {
+    (void)name;
+    return std::nullopt;
+  }
 };
 
 class ScriptPlayer {
@@ -52,6 +59,10 @@ class ScriptPlayer {
   void Write(const std::string& line);
   void Fail(const InputEvent& e, const std::string& why);
   static std::string Words(const std::vector<std::string>& words);
+  // The text with every "{NAME}" replaced by the probes' value; nullopt (and
+  // the reason in `why`) for an unknown name or an unclosed brace.
+  std::optional<std::string> Expand(const std::string& text, std::string* why);
+  std::optional<std::vector<std::string>> Expand(const std::vector<std::string>& words, std::string* why);
 
   InputScript script_;
   ScriptProbes* probes_;

@@ -24,6 +24,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/sprite/Texture.h"
+#include "multiplayer/online/ZQCommandChatOverlay.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "player/DeathScreen.h"
 #include "player/PlayerCamera.h"
@@ -162,8 +163,10 @@ void PauseHandler::Update() {
   // (the controller closes those on the same press, after this runs).
   PlayerCamera* cam = PlayerCamera::main;
   const int key = KeyBinds::GetBind("pause");
-  // An open settings window takes the key for itself (it closes on it).
-  const bool settingsOpen = ZQSevenSettingsCompatMenu::IsOpen() || SettingsMenu::instance;
+  // An open settings window takes the key for itself (it closes on it), and so
+  // does the multiplayer chat: the press that closes it does not pause as well.
+  const bool settingsOpen =
+      ZQSevenSettingsCompatMenu::IsOpen() || SettingsMenu::instance || ZQCommandChatOverlay::PopupOpen();
   // A story panel takes the key for itself (it closes on it).
   if (key != 0 && !settingsOpen && !ScrollableText::HeldInputThisFrame() && ZQInput::GetKeyDown(key)) {
     const MinigameBase* host = MinigameBase::main;

@@ -29,7 +29,15 @@ TEST(AppOptionsTest, ParsesAndRefuses) {
   EXPECT_EQ(o->scene, "WorldDebug");
   EXPECT_EQ(o->width, 2400);
   EXPECT_EQ(o->height, 1080);
+  EXPECT_EQ(o->hostPort, -1);  // not hosting
+  // Hosting on a port, or on one the system finds free ("0").
+  for (const auto& [port, want] : {std::pair{"7790", 7790}, std::pair{"0", 0}}) {
+    auto h = app::ParseOptions({"--host", port}, &err);
+    ASSERT_TRUE(h.has_value()) << err;
+    EXPECT_EQ(h->hostPort, want);
+  }
   const std::vector<std::vector<std::string>> bad = {
+      {"--host", "-1"}, {"--host", "65536"}, {"--host", "x"},
       {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--seed", "4294967296"}, {"--bogus"},
       {"--size", "800"}, {"--size", "100x100"}, {"--size", "800x"}, {"--size", "99999x600"},
       {"--size", "0x0"}, {"--size", "9000x1080"}, {"--size", "2400x1080px"}};

@@ -299,3 +299,56 @@ TEST_F(ScriptPlayerTest, TouchesAimCircleAndTheOnScreenKeyboardSubmits) {
     EXPECT_NE(err.find("line 1: touch"), std::string::npos) << err;
   }
 }
+
+namespace {
+// A game whose grid hash is fixed and whose counter reaches 7 on its third reading.
+struct MeasuringProbes : FakeProbes {
+  int readings = 0;
+  std::optional<std::string> Test(const std::vector<std::string>& w) override {
+    if (w[0] == "is") return w.size() == 2 && w[1] == "7" ? std::nullopt : std::optional<std::string>("is " + w[1]);
+    return FakeProbes::Test(w);
+  }
+  std::optional<std::string> Value(const std::string& name) override {
+    if (name == "hash") return std::string("00AB12");
+    if (name == "count") return std::to_string(++readings >= 3 ? 7 : 0);
+    return std::nullopt;
+  }
+};
+}  // namespace
+
+// "{NAME}" takes the game's value where it is played: in typed text, and in a
+// wait, which reads it anew each frame until the state holds; an unknown name
+// or an open brace fails the step.
+TEST_F(ScriptPlayerTest, ValuesOfTheGameFillTypedTextWaitsAndChecks) {
+  std::string err;
+  auto s = InputScript::Parse("0 type grid {hash} and {hash}\n+1 wait is {count} within 5\n+0 check is {count}\n", &err);
+  ASSERT_TRUE(s) << err;
+  MeasuringProbes probes;
+  std::ostringstream log;
+  app::ScriptPlayer player(std::move(*s), &probes, &log);
+  auto& input = eng::InputSystem::current();
+  input.ReleaseAll();
+  player.BeforeFrame(input, nullptr);
+  step();
+  EXPECT_EQ(eng::Input::inputString(), "grid 00AB12 and 00AB12");
+  for (int i = 0; i < 6 && !player.done(); ++i) {
+    player.BeforeFrame(input, nullptr);
+    step();
+  }
+  EXPECT_TRUE(player.done());
+  EXPECT_FALSE(player.failed()) << log.str();
+  EXPECT_NE(log.str().find("typed: grid 00AB12 and 00AB12"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("ok: is 7 (after 2 frames)"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("ok: is 7\n"), std::string::npos) << log.str();
+
+  for (const auto& [text, why] : {std::pair{"0 type {nothing}\n", "the game has no value {nothing}"},
+                                  std::pair{"0 check is {count\n", "opens a brace it does not close"}}) {
+    auto t = InputScript::Parse(text, &err);
+    ASSERT_TRUE(t) << err;
+    std::ostringstream l;
+    app::ScriptPlayer p(std::move(*t), &probes, &l);
+    p.BeforeFrame(input, nullptr);
+    EXPECT_TRUE(p.failed()) << text;
+    EXPECT_NE(l.str().find(why), std::string::npos) << l.str();
+  }
+}

@@ -1,6 +1,7 @@
-// Two real executables in one Internet room of the relay server on loopback:
-// each sees the other's puppet and both chat lines. The screenshots and logs
-// stay in the build folder's "relay-run".
+// Two real executables on loopback, in one Internet room of the relay server
+// or one hosting and one joining directly: each sees the other's puppet and
+// both chat lines, and they play one layer together. The screenshots and logs
+// stay in the build folder ("relay-run", "relay-session", "hosted-session", ...).
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,40 +14,78 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the relay and Ann's and Bob's games with `where` ("--room Cave" or
-// "--plaza") and the scripts tests/app/relay/<prefix>ann.txt and <prefix>bob.txt;
-// true when all three ended well. Logs and screenshots stay in `dir`.
-bool PlayPair(const fs::path& dir, const std::string& where, const std::string& prefix) {
+// Ann's and Bob's data folders, with the basic course done; `dir` starts empty.
+void PrepareFolders(const fs::path& dir) {
   fs::remove_all(dir);
   for (const char* who : {"ann", "bob"}) {
     fs::create_directories(dir / who);
     std::ofstream(dir / who / "prefs.json")
         << R"({"ints":{"didbasiccourse":1,"ZQSevenTutorialBasicDone":1},"floats":{},"strings":{}})" << "\n";
   }
+}
+
+// One game of the pair with its script tests/app/relay/<prefix><who>.txt and
+// `how` it meets the other. Every process is bounded in time, so that a peer
+// that failed never leaves the other waiting out its frames.
+std::string Game(const std::string& who, const std::string& name, const std::string& how, const std::string& prefix) {
   const std::string scripts = std::string(VESSRIN_SOURCE_DIR) + "/tests/app/relay/";
-  // Every process is bounded in time, so that a peer that failed never leaves the
-  // other waiting out its frames.
-  auto game = [&](const std::string& who, const std::string& name) {
-    return "timeout -k 5 420 " + std::string(VESSRIN_BINARY) + " --headless --seed 7 --data-dir " + who +
-           " --frames 400000 --relay 127.0.0.1:$PORT " + where + " --name " + name + " --input-script " + scripts +
-           prefix + who + ".txt --script-log " + who + ".log > " + who + ".out 2>&1";
-  };
+  return "timeout -k 5 420 " + std::string(VESSRIN_BINARY) + " --headless --seed 7 --data-dir " + who +
+         " --frames 400000 " + how + " --name " + name + " --input-script " + scripts + prefix + who +
+         ".txt --script-log " + who + ".log > " + who + ".out 2>&1";
+}
+
+// Bob's game, then Ann's end: Ann stays until Bob has left, so when Bob fails
+// she is stopped. True when both ended well.
+const char* kBobThenAnn = "; BOB=$?; test $BOB -eq 0 || kill $ANN; wait $ANN; ANNRC=$?; ";
+
+// Runs the relay and Ann's and Bob's games with `where` ("--room Cave" or
+// "--plaza") and the scripts tests/app/relay/<prefix>ann.txt and <prefix>bob.txt;
+// true when all three ended well. Logs and screenshots stay in `dir`.
+bool PlayPair(const fs::path& dir, const std::string& where, const std::string& prefix) {
+  PrepareFolders(dir);
+  const std::string how = "--relay 127.0.0.1:$PORT " + where;
   // The relay listens on a port of the system's choosing and says which; Ann
-  // opens the room before Bob starts. Ann stays until Bob has left, so when Bob
-  // fails she is stopped.
+  // opens the room before Bob starts.
   const std::string cmd = "cd " + dir.string() + " && { timeout -k 5 480 " + VESSRIN_RELAY_BINARY +
                           " --port 0 > relay.out 2>&1 & RELAY=$!; "
                           "for i in $(seq 400); do grep -q listening relay.out && break; sleep 0.05; done; "
                           "PORT=$(sed -n 's/.*listening on 127.0.0.1:\\([0-9]*\\).*/\\1/p' relay.out); " +
-                          game("ann", "Ann") +
+                          Game("ann", "Ann", how, prefix) +
                           // Bob starts once Ann is in: a loaded machine may start him first otherwise,
                           // and the first one in simulates the room.
                           " & ANN=$!; for i in $(seq 4000); do grep -q '(1 there)' relay.out && break; sleep 0.1; done; " +
-                          game("bob", "Bob") +
-                          "; BOB=$?; test $BOB -eq 0 || kill $ANN; wait $ANN; ANNRC=$?; kill $RELAY; wait $RELAY; "
-                          "test $BOB -eq 0 && test $ANNRC -eq 0; }";
+                          Game("bob", "Bob", how, prefix) + kBobThenAnn +
+                          "kill $RELAY; wait $RELAY; test $BOB -eq 0 && test $ANNRC -eq 0; }";
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
+}
+
+// The session script (scripts/session.sh) with `how` ("" or "--relay"): both
+// games and the relay bounded in time, each started on the other's state.
+bool PlaySession(const fs::path& dir, const std::string& how) {
+  const std::string cmd = "SESSION_TIMEOUT=420 " + std::string(VESSRIN_SOURCE_DIR) + "/scripts/session.sh " + how +
+                          " --binary " + VESSRIN_BINARY + " --relay-binary " + VESSRIN_RELAY_BINARY + " " +
+                          dir.string() + " > " + dir.string() + ".out 2>&1";
+  const int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
+}
+
+// What both sides of a played layer must have seen: the same grid when Bob came
+// in, after both dug and after the revive; the thrown candy bar once on each;
+// Bob dead and alive again. The pictures: both players, and the revive button.
+void ExpectOneLayerPlayedTogether(const fs::path& dir, bool ok) {
+  const std::string annLog = apptest::ReadFile(dir / "ann.log"), bobLog = apptest::ReadFile(dir / "bob.log");
+  EXPECT_TRUE(ok) << apptest::ReadFile(dir.string() + ".out") << annLog << bobLog
+                  << apptest::ReadFile(dir / "ann.out").substr(0, 3000) << apptest::ReadFile(dir / "bob.out").substr(0, 3000);
+  for (const std::string* log : {&annLog, &bobLog}) EXPECT_EQ(log->find("FAIL"), std::string::npos) << *log;
+  for (const char* line : {"ok: chat Bob: grid ", "ok: chat Bob: dug grid ", "ok: dug 1", "ok: loose candybar",
+                           "ok: team-mates dead == 1", "ok: team-mates dead == 0", "ok: chat Bob: revived grid "})
+    EXPECT_NE(annLog.find(line), std::string::npos) << line << "\n" << annLog;
+  for (const char* line : {"ok: chat Ann: grid ", "ok: dug 1", "ok: chat Ann: after digging grid ", "ok: proxies loose == 1",
+                           "ok: chat Ann: thrown 1", "ok: dead", "ok: alive"})
+    EXPECT_NE(bobLog.find(line), std::string::npos) << line << "\n" << bobLog;
+  for (const char* shot : {"ann-together.png", "ann-revive.png", "bob-revived.png"})
+    EXPECT_TRUE(fs::exists(dir / shot)) << shot;
 }
 
 TEST(RelayRunTest, TwoPlayersInARelayRoomSeeEachOtherAndChat) {
@@ -86,6 +125,16 @@ TEST(RelayRunTest, OnePlayerThrowsAnItemAndTheOtherSeesItFly) {
   EXPECT_NE(annLog.find("ok: loose candybar"), std::string::npos) << annLog;
   EXPECT_NE(bobLog.find("ok: proxies loose == 1"), std::string::npos) << bobLog;
   for (const char* shot : {"ann.png", "bob.png"}) EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+}
+
+TEST(RelayRunTest, TwoPlayersPlayOneLayerTogetherInARelayRoom) {
+  const fs::path dir = fs::path(VESSRIN_BUILD_DIR) / "relay-session";
+  ExpectOneLayerPlayedTogether(dir, PlaySession(dir, "--relay"));
+}
+
+TEST(HostedRunTest, TwoPlayersPlayOneLayerTogetherInAHostedSession) {
+  const fs::path dir = fs::path(VESSRIN_BUILD_DIR) / "hosted-session";
+  ExpectOneLayerPlayedTogether(dir, PlaySession(dir, ""));
 }
 
 }  // namespace

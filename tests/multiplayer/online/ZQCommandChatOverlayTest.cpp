@@ -5,6 +5,7 @@
 
 #include "core/ConsoleScript.h"
 #include "core/ZQGameplayUiInputGuard.h"
+#include "player/PauseHandler.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/Input.h"
@@ -161,6 +162,32 @@ TEST_F(ChatOverlay, KeysOpenThePanelAndItKeepsTouchesFromTheGame) {
   EXPECT_FALSE(chat->open);
   EXPECT_TRUE(chat->bubbles.empty());
   EXPECT_FALSE(Chat::ShouldBlockScreenPoint(onTab));
+}
+
+// Escape closes the open chat and only that: the same press does not pause the
+// game too; the next one, with the chat closed, does.
+TEST_F(ChatOverlay, EscapeClosesTheChatWithoutPausingTheGame) {
+  // The room's scene is loaded by now; the handler lives in it.
+  ASSERT_TRUE(Pump([&] { return engine().activeScene() && engine().activeScene()->name() == "SampleScene"; }));
+  eng::GameObject::Create("Pause")->AddComponent<PauseHandler>();
+  step();
+  ASSERT_NE(PauseHandler::main, nullptr);
+  auto press = [&](eng::KeyCode key) {
+    eng::InputSystem::current().PressKey(key);
+    step();
+    eng::InputSystem::current().ReleaseKey(key);
+    step();
+  };
+  press(eng::KeyCode::Return);
+  step(30);
+  ASSERT_TRUE(chat->open);
+  press(eng::KeyCode::Escape);
+  EXPECT_FALSE(chat->open);
+  EXPECT_FALSE(PauseHandler::paused());
+  step(30);
+  press(eng::KeyCode::Escape);
+  EXPECT_TRUE(PauseHandler::paused());
+  PauseHandler::TogglePause();
 }
 
 // While the developer console is open its line and its Return are its own: the chat
