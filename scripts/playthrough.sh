@@ -5,9 +5,10 @@
 #   scripts/playthrough.sh [--window] [--touch] [--binary PATH] OUTDIR
 # --window plays in a window (under a display, or xvfb-run) instead of headless.
 # --touch plays both parts with touches alone on a 2400 x 1080 phone screen.
-# --whole plays the whole run: part one from the menu through a treated wound
-# and the layers down to a save at the bottom of layer 4, part two continued
-# from there down through the layers below.
+# --whole plays the whole run in three starts of the game: from the menu through
+# a treated wound and the layers down to a save at the bottom of layer 4; from
+# there to a save at the bottom of layer 8; from there to the blue heart of layer
+# 9 and the drill pod that takes the cargo on to the ascent layer.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 binary="$here/build/vessrin"
@@ -49,6 +50,7 @@ play() {
 if [ -n "$whole" ]; then
   play whole1 part1.txt 40000
   play whole2 part2.txt 40000
+  play whole3 part3.txt 40000
   echo "whole-run playthrough passed; screenshots and logs in $out"
   exit 0
 fi
