@@ -377,6 +377,24 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     const float v = dx ? best->x : std::sqrt(best->x * best->x + best->y * best->y);
     return Compare("the " + w[1] + (dx ? "'s dx" : "'s distance"), v, w[n - 2], w[n - 1]);
   }
+  if (what == "population") {
+    // What the layer's population placed, and the places still waiting for their template.
+    if (n != 4 || (w[1] != "placed" && w[1] != "waiting")) return usage("population placed|waiting OP N");
+    WorldGeneration* world = WorldGeneration::world;
+    if (!world) return std::string("there is no world");
+    float placed = 0, waiting = 0;
+    std::string missing;
+    for (const WorldGeneration::EntitySite& site : world->entitySiteList) {
+      if (site.placed) {
+        ++placed;
+      } else {
+        ++waiting;
+        if (missing.find(site.templ) == std::string::npos) missing += (missing.empty() ? "" : ", ") + site.templ;
+      }
+    }
+    const Why why = Compare("the population's " + w[1], w[1] == "placed" ? placed : waiting, w[2], w[3]);
+    return why && !missing.empty() ? Why{*why + " (waiting: " + missing + ")"} : why;
+  }
   if (what == "standing") {
     // How many world objects of that id still stand (a plant until it is harvested).
     if (n != 4) return usage("standing ID OP N");

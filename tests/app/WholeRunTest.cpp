@@ -52,6 +52,7 @@ TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndTheAscentWithTwoSavesOnTheWa
     const std::string& log = layer <= 4 ? part1 : part2;
     const size_t at = log.find("step \"layer " + std::to_string(layer) + "\"");
     ASSERT_NE(at, std::string::npos) << layer << "\n" << log;
+    EXPECT_NE(log.find("ok: population waiting == 0", at), std::string::npos) << layer << "\n" << log;
     EXPECT_NE(log.find("ok: player y < -240", at), std::string::npos) << layer << "\n" << log;
     EXPECT_TRUE(fs::exists(out / ("whole-0" + std::to_string(layer) + "-bottom.png"))) << layer;
   }
