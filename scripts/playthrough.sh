@@ -5,22 +5,29 @@
 #   scripts/playthrough.sh [--window] [--touch] [--binary PATH] OUTDIR
 # --window plays in a window (under a display, or xvfb-run) instead of headless.
 # --touch plays both parts with touches alone on a 2400 x 1080 phone screen.
+# --whole plays the whole run in three starts of the game: from the menu through
+# a treated wound and the layers down to a save at the bottom of layer 4; from
+# there to a save at the bottom of layer 8; from there to the blue heart of layer
+# 9 and the drill pod that takes the cargo on to the ascent layer.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 binary="$here/build/vessrin"
 mode=--headless
 touch=
+whole=
 while [ $# -gt 1 ]; do
   case "$1" in
     --window) mode=; shift ;;
     --touch) touch=1; shift ;;
+    --whole) whole=1; shift ;;
     --binary) binary=$2; shift 2 ;;
     *) break ;;
   esac
 done
-[ $# -eq 1 ] || { echo "usage: $0 [--window] [--touch] [--binary PATH] OUTDIR" >&2; exit 2; }
+[ $# -eq 1 ] || { echo "usage: $0 [--window] [--touch|--whole] [--binary PATH] OUTDIR" >&2; exit 2; }
 out=$1
 scripts="$here/tests/app/playthrough"
+[ -n "$whole" ] && scripts="$here/tests/app/whole-run"
 rm -rf "$out/data"
 mkdir -p "$out/data"
 # A player who has done the basic course: the menu lets a new run start.
@@ -40,6 +47,13 @@ play() {
     exit 1
   fi
 }
+if [ -n "$whole" ]; then
+  play whole1 part1.txt 40000
+  play whole2 part2.txt 40000
+  play whole3 part3.txt 40000
+  echo "whole-run playthrough passed; screenshots and logs in $out"
+  exit 0
+fi
 if [ -n "$touch" ]; then
   play touch touch-run.txt 12000 "--size 2400x1080"
   play touch2 touch-continued-run.txt 6000 "--size 2400x1080"

@@ -42,6 +42,7 @@
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
 #include "core/ZQPrefs.h"
+#include "creatures/BlueHeart.h"
 #include "creatures/EndLabScript.h"
 #include "creatures/TraderScript.h"
 #include "player/DeathScreen.h"
@@ -265,6 +266,9 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
       return "the screen is still dark";
     for (ScreenEffects* fx : eng::Engine::FindObjectsOfType<ScreenEffects>())
       if (fx->Compute(720).bright < 0.9f) return "the arrival fade-in is not over";
+    if (const PlayerCamera* cam = PlayerCamera::main; cam && cam->blindingImage &&
+        cam->blindingImage->gameObject()->activeInHierarchy() && cam->blindingImage->color.a > 0.05f)
+      return "the screen is still white";
     return std::nullopt;
   }
   Body* body = PlayerBody();
@@ -381,6 +385,42 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     WorldGeneration* world = WorldGeneration::world;
     if (!world) return std::string("there is no world");
     return Compare("the block at " + w[1] + " " + w[2], world->GetBlock(eng::Vector2{x, y}), w[3], w[4]);
+  }
+  if (what == "near") {
+    // How far the nearest world object of that id stands from the player (dx: how far right of it).
+    if (n != 4 && n != 5) return usage("near ID [dx] OP NUMBER");
+    const bool dx = n == 5;
+    if (dx && w[2] != "dx") return usage("near ID [dx] OP NUMBER");
+    const auto p = PlayerPos();
+    if (!p) return std::string("the player has no position");
+    std::optional<eng::Vector2> best;
+    for (BuildingEntity* b : eng::Engine::FindObjectsOfType<BuildingEntity>()) {
+      if (b->id != w[1] || !b->gameObject()->activeInHierarchy()) continue;
+      const eng::Vector3 at = b->transform().position();
+      const eng::Vector2 d{at.x - p->x, at.y - p->y};
+      if (!best || d.x * d.x + d.y * d.y < best->x * best->x + best->y * best->y) best = d;
+    }
+    if (!best) return "there is no " + w[1] + " in the world";
+    const float v = dx ? best->x : std::sqrt(best->x * best->x + best->y * best->y);
+    return Compare("the " + w[1] + (dx ? "'s dx" : "'s distance"), v, w[n - 2], w[n - 1]);
+  }
+  if (what == "population") {
+    // What the layer's population placed, and the places still waiting for their template.
+    if (n != 4 || (w[1] != "placed" && w[1] != "waiting")) return usage("population placed|waiting OP N");
+    WorldGeneration* world = WorldGeneration::world;
+    if (!world) return std::string("there is no world");
+    float placed = 0, waiting = 0;
+    std::string missing;
+    for (const WorldGeneration::EntitySite& site : world->entitySiteList) {
+      if (site.placed) {
+        ++placed;
+      } else {
+        ++waiting;
+        if (missing.find(site.templ) == std::string::npos) missing += (missing.empty() ? "" : ", ") + site.templ;
+      }
+    }
+    const Why why = Compare("the population's " + w[1], w[1] == "placed" ? placed : waiting, w[2], w[3]);
+    return why && !missing.empty() ? Why{*why + " (waiting: " + missing + ")"} : why;
   }
   if (what == "standing") {
     // How many world objects of that id still stand (a plant until it is harvested).
@@ -609,6 +649,18 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (!label || !label->gameObject()->activeInHierarchy() || label->color.a < 0.05f) return "no alert is shown";
     if (label->text().find(words) == std::string::npos) return "the alert shows \"" + label->text() + "\"";
     return std::nullopt;
+  }
+  if (what == "heart") {
+    // The blue heart of layer 9 seen from the player: how far right (dx), up (dy) and away it is.
+    if (n != 4 || (w[1] != "dx" && w[1] != "dy" && w[1] != "distance")) return usage("heart dx|dy|distance OP NUMBER");
+    const BlueHeart* heart = BlueHeart::main;
+    if (!heart || !heart->gameObject()) return std::string("there is no blue heart");
+    const auto p = PlayerPos();
+    if (!p) return std::string("the player has no position");
+    const eng::Vector3 h = heart->transform().position();
+    const float dx = h.x - p->x, dy = h.y - p->y;
+    const float v = w[1] == "dx" ? dx : w[1] == "dy" ? dy : std::sqrt(dx * dx + dy * dy);
+    return Compare("the heart's " + w[1], v, w[2], w[3]);
   }
   if (what == "lab") {
     if (n != 4) return usage("lab escape|surgery|items|timer|stage OP NUMBER");

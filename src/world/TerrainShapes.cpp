@@ -24,7 +24,7 @@ void WorldGeneration::GenerateBlockCircle(eng::Vector2 pos, int size, uint16_t b
       int x = std::clamp(cx + i - size, 0, maxX);
       int y = std::clamp(cy + j - size, 0, maxY);
       uint16_t o = Cell(x, y);
-      bool write = force || (o != block::kAir && !(ignoreInfinirock && o == block::kInfinirock));
+      bool write = force || (o != block::kAir && !(ignoreInfinirock && (o == block::kInfinirock || IsWorldFloor({x, y}))));
       if (!write) continue;
       if (autoUpdateChunk) SetBlock(eng::Vector2Int{x, y}, block);
       else Cell(x, y) = block;

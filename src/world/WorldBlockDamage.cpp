@@ -127,6 +127,7 @@ std::string WorldGeneration::RandomStepSound(const std::string& material) const 
 }
 
 void WorldGeneration::DamageBlock(eng::Vector2Int cell, float dmg, bool hitSound, bool bonusMetal, bool ignoreLoot) {
+  if (IsWorldFloor(cell)) return;
   uint16_t id = GetBlock(cell);
   auto info = GetBlockInfo(id);
   if (!info) return;

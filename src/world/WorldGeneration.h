@@ -180,6 +180,11 @@ class WorldGeneration : public eng::Component {
   static std::optional<BlockInfo> GetBlockInfo(uint16_t id);
   // Whether an id arriving from outside (files, network) names a block.
   static bool IsValidBlockId(int id);
+  // The bottom row of the ascent layer is the floor of the world: no exit lies below it, so
+  // blasts and digging never break it (a body that went through would fall without end).
+  bool IsWorldFloor(eng::Vector2Int cell) const {
+    return biomeDepth == 10 && biomeOverride == OverrideSceneType::None && cell.y == 0;
+  }
   void DamageBlock(eng::Vector2Int cell, float dmg, bool hitSound, bool bonusMetal, bool ignoreLoot);
   void DamageBlock(eng::Vector2 pos, float dmg, bool hitSound, bool bonusMetal) {
     DamageBlock(WorldToBlockPos(pos), dmg, hitSound, bonusMetal, false);

@@ -176,6 +176,29 @@ TEST_F(TerrainTest, BlockCircleChanceForceAndClamping) {
   EXPECT_EQ(w.Cell(3, 0), 0);
 }
 
+// The ascent layer has no exit below: a blast or a pick at its bottom must leave the
+// bottom row, or the body falls out of the world. Other layers end at their bottom.
+TEST_F(TerrainTest, AscentFloorSurvivesBlastsAndDigging) {
+  for (int depth : {9, 10}) {
+    SCOPED_TRACE(depth);
+    WorldGeneration& w = MakeWorld(depth, 1, 1);
+    w.AllocateGrid();
+    std::fill(w.worldBlocks.begin(), w.worldBlocks.end(), block::kLightRock);
+    // A blast centred below the grid: its cells clamp onto the bottom rows.
+    w.GenerateBlockCircle({0.5f, -40.0f}, 6, block::kAir, 1, 1, false, false, true);
+    EXPECT_EQ(w.Cell(32, 0) != block::kAir, depth == 10);
+    EXPECT_EQ(w.Cell(32, 1), block::kLightRock);
+    w.GenerateBlockCircle({0.5f, -30.0f}, 4, block::kAir, 1, 1, false, false, true);
+    EXPECT_EQ(w.Cell(32, 1), block::kAir);
+    EXPECT_EQ(w.Cell(32, 0) != block::kAir, depth == 10);
+    w.DamageBlock(eng::Vector2Int{20, 0}, 1e9f, false, false, true);
+    EXPECT_EQ(w.Cell(20, 0) != block::kAir, depth == 10);
+    // Generation writes (forced circles) still reach the row.
+    w.GenerateBlockCircle({0.5f, -32.0f}, 2, block::kAir, 1, 1, false, true, false);
+    EXPECT_EQ(w.Cell(32, 0), block::kAir);
+  }
+}
+
 TEST_F(TerrainTest, LinesCirclesAndBars) {
   WorldGeneration& w = MakeWorld(0, 1, 1);
   w.AllocateGrid();

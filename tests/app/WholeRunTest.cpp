@@ -1,0 +1,69 @@
+// The whole run played in the real executable: a new run from the menu, a wound
+// treated in the health panel, every layer dug through to its bottom, a save at
+// the bottom of layer 4 and the quit; a second start of the game that continues
+// the run on layer 5 down to a save at the bottom of layer 8; a third that finds
+// the blue heart on layer 9, takes it as the cargo and rides the drill pod to the
+// ascent layer. Each start of the game is bounded by `timeout` in
+// scripts/playthrough.sh, all three together by 900 s. The screenshots and logs
+// of the last run stay in the build folder's "whole-run".
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/ScriptedRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VESSRIN_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESSRIN_SANITIZED 1
+#endif
+#endif
+
+TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndTheAscentWithTwoSavesOnTheWay) {
+#ifdef VESSRIN_SANITIZED
+  // Ten layers generated and dug through take far longer than the stage's limit there.
+  GTEST_SKIP() << "played by the ordinary build";
+#endif
+  const fs::path out = fs::path(VESSRIN_BUILD_DIR) / "whole-run";
+  fs::remove_all(out);
+  const std::string cmd = "PLAYTHROUGH_TIMEOUT=300 " + std::string(VESSRIN_SOURCE_DIR) +
+                          "/scripts/playthrough.sh --whole --binary " + VESSRIN_BINARY + " " + out.string() +
+                          " >/dev/null 2>&1";
+  const int rc = std::system(cmd.c_str());
+  const std::string part1 = apptest::ReadFile(out / "whole1.log"), part2 = apptest::ReadFile(out / "whole2.log"),
+                    part3 = apptest::ReadFile(out / "whole3.log");
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << part1 << part2 << part3;
+  EXPECT_EQ(part1.find("FAIL"), std::string::npos) << part1;
+  EXPECT_EQ(part2.find("FAIL"), std::string::npos) << part2;
+  EXPECT_EQ(part3.find("FAIL"), std::string::npos) << part3;
+  for (const char* ok : {"ok: minigame BandageMinigame", "ok: limb DownArmF bleeding <= 0", "ok: layer 4",
+                         "ok: save exists", "the game closed"})
+    EXPECT_NE(part1.find(ok), std::string::npos) << ok << "\n" << part1;
+  // Every layer's bottom was reached with the body awake, the last by the continued run.
+  for (int layer = 0; layer <= 8; ++layer) {
+    const std::string& log = layer <= 4 ? part1 : part2;
+    const size_t at = log.find("step \"layer " + std::to_string(layer) + "\"");
+    ASSERT_NE(at, std::string::npos) << layer << "\n" << log;
+    EXPECT_NE(log.find("ok: population waiting == 0", at), std::string::npos) << layer << "\n" << log;
+    EXPECT_NE(log.find("ok: player y < -240", at), std::string::npos) << layer << "\n" << log;
+    EXPECT_TRUE(fs::exists(out / ("whole-0" + std::to_string(layer) + "-bottom.png"))) << layer;
+  }
+  EXPECT_NE(part2.find("ok: layer 5"), std::string::npos) << part2;
+  EXPECT_NE(part2.find("ok: save exists"), std::string::npos) << part2;
+  // Layer 9: the heart reached, embedded as the cargo, and the drill pod to the ascent layer.
+  for (const char* ok : {"ok: layer 9", "ok: body hasCargo == 0", "ok: heart dy >= 2", "ok: cargo",
+                         "ok: body hasCargo == 1", "ok: near highpowereddrillpod < 4", "ok: layer 10"})
+    EXPECT_NE(part3.find(ok), std::string::npos) << ok << "\n" << part3;
+  for (const char* shot : {"whole-09-arrival.png", "whole-09-cargo.png", "whole-10-arrival.png"})
+    EXPECT_TRUE(fs::exists(out / shot)) << shot;
+}
+
+}  // namespace
