@@ -422,6 +422,14 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     const Why why = Compare("the population's " + w[1], w[1] == "placed" ? placed : waiting, w[2], w[3]);
     return why && !missing.empty() ? Why{*why + " (waiting: " + missing + ")"} : why;
   }
+  if (what == "liquid") {
+    // The liquid kind in the fluid grid's cell at a world position (0 for none).
+    float x = 0, y = 0;
+    if (n != 5 || !Number(w[1], x) || !Number(w[2], y)) return usage("liquid X Y OP KIND");
+    FluidManager* fluids = FluidManager::main;
+    if (!fluids || !fluids->gridExists()) return std::string("there is no fluid grid");
+    return Compare("the liquid at " + w[1] + " " + w[2], fluids->GetLiquid(eng::Vector2{x, y}), w[3], w[4]);
+  }
   if (what == "standing") {
     // How many world objects of that id still stand (a plant until it is harvested).
     if (n != 4) return usage("standing ID OP N");

@@ -38,6 +38,20 @@ TEST_F(GameScriptProbesTest, AnItemIsSettledOnceItLiesStill) {
   EXPECT_NE(Test({"settled"}), std::nullopt) << "the item is named";
 }
 
+// The liquid probe reads the fluid grid's cell at a world position, as the block probe reads
+// the block grid.
+TEST_F(GameScriptProbesTest, TheLiquidProbeReadsTheFluidGridAtAWorldPosition) {
+  ASSERT_NE(fluids, nullptr);
+  const eng::Vector2 at = world->BlockToWorldPos({5, 5});
+  const std::string x = std::to_string(at.x), y = std::to_string(at.y);
+  const auto dry = Test({"liquid", x, y, ">", "0"});
+  ASSERT_NE(dry, std::nullopt);
+  EXPECT_NE(dry->find("is 0"), std::string::npos) << *dry;
+  fluids->SetLiquid(5, 5, liquid::kWater);
+  EXPECT_EQ(Test({"liquid", x, y, "==", std::to_string(liquid::kWater)}), std::nullopt);
+  EXPECT_NE(Test({"liquid", x, y}), std::nullopt) << "the comparison is asked for";
+}
+
 }  // namespace
 
 namespace {
