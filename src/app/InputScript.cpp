@@ -148,12 +148,15 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       if (rest.empty()) return fail("step NAME");
       e.kind = InputEvent::Kind::Step;
       for (const auto& w : rest) e.text += (e.text.empty() ? "" : " ") + w;
-    } else if (action == "wait" || action == "check") {
-      e.kind = action == "wait" ? InputEvent::Kind::Wait : InputEvent::Kind::Check;
+    } else if (action == "wait" || action == "check" || action == "try") {
+      e.kind = action == "check" ? InputEvent::Kind::Check : InputEvent::Kind::Wait;
+      e.orGoOn = action == "try";
       if (rest.size() >= 2 && rest[rest.size() - 2] == "within") {
         if (e.kind != InputEvent::Kind::Wait || !Int(rest.back(), e.within) || e.within < 1)
-          return fail("wait WHAT [ARGUMENTS] within FRAMES");
+          return fail(std::string(e.orGoOn ? "try" : "wait") + " WHAT [ARGUMENTS] within FRAMES");
         rest.resize(rest.size() - 2);
+      } else if (e.orGoOn) {
+        return fail("try WHAT [ARGUMENTS] within FRAMES");
       }
       if (rest.empty()) return fail(action + " WHAT [ARGUMENTS]");
       e.words = rest;

@@ -16,6 +16,7 @@
 // Played runs also name steps, wait for and check the game's state, and aim
 // the pointer at things of the game (app/ScriptPlayer.h):
 //   step walk | wait world-ready within 900 | check carrying bandage
+//   try panel layerend open within 600  a wait that goes on when its limit passes
 //   mouse at item bandage | touch 1 begin at ui Jump | touch 1 move at slot 0 | quit
 //   +0 await course step 4             holds the clock until a log message
 //                                      containing the text comes (in order)
@@ -53,6 +54,7 @@ struct InputEvent {
   std::string text;  // typed text, screenshot file or step name
   std::vector<std::string> words;  // what a wait or check asks, or a pointer target
   int within = kDefaultWaitFrames;  // a wait's limit in frames
+  bool orGoOn = false;  // a "try": when the limit passes the script goes on instead of failing
 };
 
 class InputScript {

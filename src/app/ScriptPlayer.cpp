@@ -118,6 +118,12 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
         std::optional<std::string> why = probes_ ? probes_->Test(*words) : std::optional<std::string>("no game");
         if (why) {
           if (++waitedFrames_ > e.within) {
+            if (e.orGoOn) {
+              Write("  not yet: " + Words(*words) + " (after " + std::to_string(e.within) + " frames: " + *why + ")");
+              waiting_ = false;
+              waitedFrames_ = 0;
+              break;
+            }
             Fail(e, "waited " + std::to_string(e.within) + " frames for \"" + Words(*words) + "\": " + *why);
             return;
           }

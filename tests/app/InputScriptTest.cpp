@@ -239,9 +239,23 @@ TEST_F(ScriptPlayerTest, WaitsHoldTheClockAndTheFirstFailureEndsThePlay) {
     EXPECT_TRUE(p.failed()) << text;
     EXPECT_NE(l.str().find("FAIL step \"start\" (line 1)"), std::string::npos) << l.str();
   }
+  // A try that never holds goes on once its limit passes; one that holds goes on at once.
+  {
+    auto t = InputScript::Parse("0 try never within 3\n+1 try ready within 5\n+1 step after\n", &err);
+    ASSERT_TRUE(t) << err;
+    FakeProbes fresh;
+    std::ostringstream l;
+    app::ScriptPlayer p(std::move(*t), &fresh, &l);
+    for (int i = 0; i < 12; ++i) p.BeforeFrame(input, nullptr);
+    EXPECT_FALSE(p.failed()) << l.str();
+    EXPECT_NE(l.str().find("not yet: never (after 3 frames: never holds)"), std::string::npos) << l.str();
+    EXPECT_NE(l.str().find("ok: ready"), std::string::npos) << l.str();
+    EXPECT_NE(l.str().find("step \"after\" (frame 2)"), std::string::npos) << l.str();
+  }
   const std::pair<const char*, const char*> bad[] = {
       {"+x tap D", "line 1: a frame number"}, {"1 check", "line 1: check WHAT"},
-      {"1 check a within 5", "line 1: wait WHAT"}, {"1 mouse circle 1 2 3", "line 1: mouse circle"}};
+      {"1 check a within 5", "line 1: wait WHAT"}, {"1 try ready", "line 1: try WHAT"},
+      {"1 mouse circle 1 2 3", "line 1: mouse circle"}};
   for (auto& [text, msg] : bad) {
     err.clear();
     EXPECT_FALSE(InputScript::Parse(text, &err)) << text;
