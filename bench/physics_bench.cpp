@@ -28,8 +28,8 @@ eng::Vector2 BoxPosition(int i) {
 
 using Clock = std::chrono::steady_clock;
 
-// One episode in a bare native world; the seconds its steps took.
-double RawEpisode(int n) {
+// A bare native world: the floor and n boxes.
+std::unique_ptr<b2World> RawWorld(int n) {
   auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
   b2BodyDef gd;
   b2Body* ground = world->CreateBody(&gd);
@@ -50,6 +50,12 @@ double RawEpisode(int n) {
     fd.friction = 0.4f;
     b->CreateFixture(&fd);
   }
+  return world;
+}
+
+// One episode in a bare native world; the seconds its steps took.
+double RawEpisode(int n) {
+  auto world = RawWorld(n);
   auto t0 = Clock::now();
   for (int s = 0; s < kSteps; ++s) world->Step(kDt, 8, 3);
   double secs = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -101,26 +107,7 @@ void RawBox2D(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
-    b2BodyDef gd;
-    b2Body* ground = world->CreateBody(&gd);
-    b2PolygonShape floor;
-    floor.SetAsBox(40, 0.5f, b2Vec2(0, -0.5f), 0);
-    ground->CreateFixture(&floor, 0);
-    for (int i = 0; i < n; ++i) {
-      b2BodyDef bd;
-      bd.type = b2_dynamicBody;
-      eng::Vector2 p = BoxPosition(i);
-      bd.position = {p.x, p.y};
-      b2Body* b = world->CreateBody(&bd);
-      b2PolygonShape box;
-      box.SetAsBox(0.5f, 0.5f);
-      b2FixtureDef fd;
-      fd.shape = &box;
-      fd.density = 1;
-      fd.friction = 0.4f;
-      b->CreateFixture(&fd);
-    }
+    auto world = RawWorld(n);
     state.ResumeTiming();
     for (int s = 0; s < kSteps; ++s) world->Step(kDt, 8, 3);
     benchmark::DoNotOptimize(world->GetContactCount());
