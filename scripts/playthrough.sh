@@ -48,9 +48,9 @@ play() {
   fi
 }
 if [ -n "$whole" ]; then
-  play whole1 part1.txt 40000
-  play whole2 part2.txt 40000
-  play whole3 part3.txt 40000
+  play whole1 new-run-to-layer-4.txt 40000
+  play whole2 continued-to-layer-8.txt 40000
+  play whole3 blue-heart-to-layer-10.txt 40000
   echo "whole-run playthrough passed; screenshots and logs in $out"
   exit 0
 fi
