@@ -63,8 +63,8 @@ double RawEpisode(int n) {
   return secs;
 }
 
-// The same episode through the engine's components.
-double EngineEpisode(int n) {
+// The same scene through the engine's components: an engine holding the floor and n boxes.
+std::unique_ptr<eng::Engine> EngineWorld(int n) {
   eng::EngineConfig cfg;
   cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-physics-bench";
   auto engine = std::make_unique<eng::Engine>(cfg);
@@ -79,6 +79,12 @@ double EngineEpisode(int n) {
     go->AddComponent<eng::BoxCollider2D>()->SetSize({1, 1});
   }
   eng::Physics2D::SyncTransforms();
+  return engine;
+}
+
+// The same episode through the engine's components.
+double EngineEpisode(int n) {
+  auto engine = EngineWorld(n);
   auto t0 = Clock::now();
   for (int s = 0; s < kSteps; ++s) eng::Physics2D::Simulate(kDt);
   return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -118,23 +124,10 @@ BENCHMARK(RawBox2D)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void EnginePhysics(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  eng::EngineConfig cfg;
-  cfg.dataDir = std::filesystem::temp_directory_path() / "vessrin-physics-bench";
   for (auto _ : state) {
     state.PauseTiming();
     {
-      auto engine = std::make_unique<eng::Engine>(cfg);
-      auto* floorGo = eng::GameObject::Create("Floor");
-      floorGo->transform().SetPosition({0, -0.5f, 0});
-      floorGo->AddComponent<eng::BoxCollider2D>()->SetSize({80, 1});
-      for (int i = 0; i < n; ++i) {
-        auto* go = eng::GameObject::Create("Box");
-        eng::Vector2 p = BoxPosition(i);
-        go->transform().SetPosition({p.x, p.y, 0});
-        go->AddComponent<eng::Rigidbody2D>();
-        go->AddComponent<eng::BoxCollider2D>()->SetSize({1, 1});
-      }
-      eng::Physics2D::SyncTransforms();
+      auto engine = EngineWorld(n);
       state.ResumeTiming();
       for (int s = 0; s < kSteps; ++s) eng::Physics2D::Simulate(kDt);
       state.PauseTiming();
