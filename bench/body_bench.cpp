@@ -54,7 +54,9 @@ BENCHMARK(BM_BodyEngineFrame)->Unit(benchmark::kMicrosecond);
 // Each figure is per body, with the same measure at 10 bodies taken in the same
 // run as its baseline: "ratio_vs_10" is what one body costs at N against 10.
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace {
@@ -79,11 +81,15 @@ double EngineFramePerBody(int n, int frames) {
   return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / frames / n;
 }
 
-// Runs `perBody` at the benchmark's N and reports it against N = 10.
+// Runs `perBody` at the benchmark's N and reports it against N = `baseN`
+// (the median of three runs there), as "ratio_vs_<baseN>".
 template <class F>
-void PerBodyAgainst10(benchmark::State& state, F perBody) {
+void PerBodyAgainst(benchmark::State& state, F perBody, int baseN) {
   const int n = static_cast<int>(state.range(0));
-  const double base = perBody(10);
+  double bases[3];
+  for (double& b : bases) b = perBody(baseN);
+  std::sort(bases, bases + 3);
+  const double base = bases[1];
   double total = 0;
   int runs = 0;
   for (auto _ : state) {
@@ -92,9 +98,14 @@ void PerBodyAgainst10(benchmark::State& state, F perBody) {
     total += us;
     ++runs;
   }
+  const std::string at = std::to_string(baseN);
   state.counters["us_per_body"] = total / runs;
-  state.counters["us_per_body_at_10"] = base;
-  state.counters["ratio_vs_10"] = total / runs / base;
+  state.counters["us_per_body_at_" + at] = base;
+  state.counters["ratio_vs_" + at] = total / runs / base;
+}
+template <class F>
+void PerBodyAgainst10(benchmark::State& state, F perBody) {
+  PerBodyAgainst(state, perBody, 10);
 }
 
 void BM_BodiesEngineFrame(benchmark::State& state) {
@@ -136,5 +147,9 @@ double DestroyPerBody(int n) {
 
 void BM_DestroyBodies(benchmark::State& state) { PerBodyAgainst10(state, DestroyPerBody); }
 BENCHMARK(BM_DestroyBodies)->Arg(100)->Arg(1000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Linear removal: 1,000 bodies against ten times the cost of 100.
+void BM_DestroyBodiesAgainst100(benchmark::State& state) { PerBodyAgainst(state, DestroyPerBody, 100); }
+BENCHMARK(BM_DestroyBodiesAgainst100)->Arg(1000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +13,7 @@
 #include "items/ItemTemplates.h"
 #include "world/BuildingEntity.h"
 #include "world/LayerTerrain.h"
+#include "world/TerrainNoise.h"
 #include "world/WorldGeneration.h"
 #include "world/WorldObjectTemplates.h"
 
@@ -39,10 +43,39 @@ void NoiseOnlyLoop(benchmark::State& state) {
 }
 BENCHMARK(NoiseOnlyLoop)->Unit(benchmark::kMillisecond);
 
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// The layer's own baseline: every noise field its terrain samples, each sampled
+// once over every cell of the layer, the fields made as the terrain makes them.
+// The fastest of three runs, in milliseconds.
+double LayerNoiseOnlyMs(WorldGeneration& w, uint32_t seed) {
+  double best = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    eng::Random::InitState(seed);
+    w.AllocateGrid();
+    std::unique_ptr<LayerTerrain> t = LayerTerrain::Make(w, w.biomeDepth);
+    if (!t) return 0;
+    const std::vector<const eng::Noise*> fields = t->Fields();
+    const int width = static_cast<int>(w.width), height = static_cast<int>(w.height);
+    auto t0 = Clock::now();
+    float sum = 0;
+    for (const eng::Noise* n : fields)
+      for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) sum += terrain::Sample(*n, x, y);
+    benchmark::DoNotOptimize(sum);
+    best = std::min(best, Ms(t0));
+  }
+  return best;
+}
+
 // One layer: terrain and borders, the redraw that builds the colliders, and
 // (second argument 1) the layer's population program (rays, checks and the
 // objects whose templates exist), the placed objects removed again between
 // iterations. Without the population it shows what the program adds.
+// "ratio_vs_noise" is the layer's time against its own noise-only loop
+// (LayerNoiseOnlyMs), measured in the same run.
 void LayerWithPopulation(benchmark::State& state) {
   eng::Engine engine(Config());
   WorldObjectTemplates::RegisterAll();
@@ -53,20 +86,28 @@ void LayerWithPopulation(benchmark::State& state) {
   w->chunkHeight = kChunksY;
   w->biomeDepth = static_cast<int>(state.range(0));
   w->InstantiateChunks();
+  const double noiseMs = LayerNoiseOnlyMs(*w, 1);
   uint32_t seed = 1;
+  double totalMs = 0;
   for (auto _ : state) {
+    auto t0 = Clock::now();
     eng::Random::InitState(seed++);
     GenerateTerrainNow(*w);
     w->UpdateWorld();
     engine.Step(1.0f / 60.0f);
     if (state.range(1) != 0) w->PopulateLayer();
+    totalMs += Ms(t0);
     state.PauseTiming();
     for (auto* it : eng::Engine::FindObjectsOfType<Item>()) eng::Engine::Destroy(it->gameObject());
     for (auto* b : eng::Engine::FindObjectsOfType<BuildingEntity>()) eng::Engine::Destroy(b->gameObject());
     engine.Step(1.0f / 60.0f);
     state.ResumeTiming();
   }
+  const double layerMs = totalMs / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * w->width * w->height);
+  state.counters["layer_ms"] = layerMs;
+  state.counters["noise_ms"] = noiseMs;
+  state.counters["ratio_vs_noise"] = noiseMs > 0 ? layerMs / noiseMs : 0;
 }
 BENCHMARK(LayerWithPopulation)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 10, 1), {0, 1}})

@@ -28,6 +28,7 @@ class TerrainCrystalMine : public LayerTerrain {
   void Column(int x) override;
   // Ores.
   void PostPass() override;
+  std::vector<const eng::Noise*> Fields() const override { return PresentFields({&marbleMap}); }
   // Digs one tunnel from a random point of the top edge to the bottom.
   void DigTunnel();
   // After the structures: every crystal checks the wall behind it (a crystal

@@ -15,6 +15,7 @@ class TerrainDeepLayers : public LayerTerrain {
   void Column(int x) override;
   // Layer 9: the concrete bars and three ore passes; 8 and 10: the ores.
   void PostPass() override;
+  std::vector<const eng::Noise*> Fields() const override { return PresentFields({&caveNoise, &toxicNoise, &marbleMap}); }
 
  private:
   void ScaffoldingPoles();

@@ -17,6 +17,7 @@ class TerrainMiddleLayers : public LayerTerrain {
   void Column(int x) override;
   // Ores; on layer 6 also the wood bars.
   void PostPass() override;
+  std::vector<const eng::Noise*> Fields() const override { return PresentFields({&caveNoise, &toxicNoise, &biomeMap2, &marbleMap}); }
 
  private:
   void ColumnSoil(int x);

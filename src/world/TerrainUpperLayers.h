@@ -18,6 +18,7 @@ class TerrainUpperLayers : public LayerTerrain {
   void Column(int x) override;
   // Bar scatters, squares and ores.
   void PostPass() override;
+  std::vector<const eng::Noise*> Fields() const override { return PresentFields({&caveNoise, &dirtPerlinNoise, &frequencyMap, &biomeMap, &toxicNoise, &biomeMap2, &marbleMap}); }
   // All columns then the post-pass, without yielding.
   void RunAll();
 

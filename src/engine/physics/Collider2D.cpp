@@ -98,8 +98,8 @@ bool Collider2D::IsTouchingLayers(uint32_t mask) const {
   auto* w = PhysicsWorld::GetIfExists();
   if (!w) return false;
   uint64_t id = instanceId();
-  for (auto& [key, p] : w->impl().touching) {
-    if (key.first != id && key.second != id) continue;
+  for (auto& [key, p, gone] : w->impl().touching) {
+    if (gone || (key.first != id && key.second != id)) continue;
     Collider2D* other = key.first == id ? p.b.get() : p.a.get();
     if (other && Physics2D::InMask(other, mask)) return true;
   }

@@ -58,6 +58,10 @@ struct ColliderRec {
   std::vector<Handle<Component>> stayReceivers;
   uint8_t staySilent = 0;
   uint32_t stayEpoch = 0;
+  // Places of its pairs in the world's touching list, ascending; valid while
+  // `touchingGen` is the world's (the list is rebuilt every step).
+  std::vector<uint32_t> touchingAt;
+  uint32_t touchingGen = 0;
 };
 
 struct JointRec {
@@ -84,6 +88,7 @@ using PairKey = std::pair<uint64_t, uint64_t>;  // collider instance ids, smalle
 struct TouchingPair {
   PairKey key;
   ContactPair pair;
+  bool gone = false;  // ended by a removed collider; dropped at the next step
 };
 
 struct PhysicsWorld::Impl {
@@ -99,6 +104,7 @@ struct PhysicsWorld::Impl {
   std::vector<JointRec*> dirtyJoints;  // waiting to be built, any order
   uint64_t nextJointSeq = 1;
   std::vector<TouchingPair> touching;  // sorted by key
+  uint32_t touchingGen = 1;            // bumped whenever `touching` is rebuilt
   std::vector<ContactPoint2D> touchingPoints;
   // Velocities at the start of new contacts, in the order the native world reported them.
   std::vector<std::pair<PairKey, Vector2>> beginVelocity;
@@ -161,6 +167,10 @@ struct PhysicsWorld::Impl {
   void Flush(bool syncTransforms);
   void SyncAll();
   void GatherContacts();
+  // Pairs the proxies waiting in the broad phase's move buffer.
+  void PairNewProxies();
+  static constexpr size_t kPairEvery = 4096;  // proxies made before a flush pairs them midway
+  size_t unpairedProxies = 0;
   bool IsTouching(const PairKey& key) const;
   bool StaySilent(ColliderRec* rec, bool trigger);
   void Dispatch(const Event& e, const std::vector<ContactPoint2D>& points);

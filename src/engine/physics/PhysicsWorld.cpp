@@ -181,6 +181,7 @@ void PhysicsWorld::Impl::CreateFixtures(ColliderRec* rec, const std::vector<Coll
         cs.m_radius = s.radius * scale;
         fd.shape = &cs;
         rec->fixtures.emplace_back(s.part, body->CreateFixture(&fd));
+        ++unpairedProxies;
         break;
       }
       case ColliderShape::Kind::Polygon: {
@@ -193,6 +194,7 @@ void PhysicsWorld::Impl::CreateFixtures(ColliderRec* rec, const std::vector<Coll
         if (s.radius > 0) ps.m_radius = s.radius * scale;
         fd.shape = &ps;
         rec->fixtures.emplace_back(s.part, body->CreateFixture(&fd));
+        ++unpairedProxies;
         break;
       }
       case ColliderShape::Kind::Segment: {
@@ -204,6 +206,7 @@ void PhysicsWorld::Impl::CreateFixtures(ColliderRec* rec, const std::vector<Coll
         if (s.radius > 0) es.m_radius = s.radius * scale;
         fd.shape = &es;
         rec->fixtures.emplace_back(s.part, body->CreateFixture(&fd));
+        ++unpairedProxies;
         break;
       }
     }
@@ -329,6 +332,10 @@ void PhysicsWorld::Impl::Flush(bool syncTransforms) {
   for (ColliderRec* rec : todo) {
     rec->queued = false;
     if (!rec->owner) continue;
+    // Every proxy removal scans the broad phase's move buffer, which holds the
+    // proxies made since the last pairing: a flush that rebuilds a whole layer
+    // pairs them on the way, or its removals grow with the square of its size.
+    if (unpairedProxies >= kPairEvery && !rec->fixtures.empty()) PairNewProxies();
     if (rec->fullDirty || !rec->built) {
       Build(rec);
     } else {
@@ -349,13 +356,18 @@ void PhysicsWorld::Impl::Flush(bool syncTransforms) {
   }
   // New proxies wait in the broad phase's move buffer, which every proxy
   // removal scans; pairing them now keeps repeated rebuilds between steps linear.
-  if (!todo.empty()) const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+  if (!todo.empty()) PairNewProxies();
+}
+
+void PhysicsWorld::Impl::PairNewProxies() {
+  const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+  unpairedProxies = 0;
 }
 
 bool PhysicsWorld::Impl::IsTouching(const PairKey& key) const {
   auto it = std::lower_bound(touching.begin(), touching.end(), key,
                              [](const TouchingPair& t, const PairKey& k) { return t.key < k; });
-  return it != touching.end() && it->key == key;
+  return it != touching.end() && it->key == key && !it->gone;
 }
 
 // Whether no receiver of `rec` listens to Stay of this kind: then a touching
@@ -427,6 +439,14 @@ void PhysicsWorld::Impl::GatherContacts() {
   nextTouching.clear();
   nextPoints.clear();
   exits.clear();
+  const uint32_t gen = ++touchingGen;
+  auto note = [gen](ColliderRec* rec, uint32_t at) {
+    if (rec->touchingGen != gen) {
+      rec->touchingGen = gen;
+      rec->touchingAt.clear();
+    }
+    rec->touchingAt.push_back(at);
+  };
   size_t old = 0;
   auto copyPoints = [this](const std::vector<ContactPoint2D>& from, ContactPair& p) {
     uint32_t first = static_cast<uint32_t>(eventPoints.size());
@@ -435,10 +455,17 @@ void PhysicsWorld::Impl::GatherContacts() {
   };
   for (size_t g = 0; g < gathered.size();) {
     const PairKey key = gathered[g].key;
-    while (old < touching.size() && touching[old].key < key) exits.push_back(static_cast<uint32_t>(old++));
-    bool existed = old < touching.size() && touching[old].key == key;
+    for (; old < touching.size() && touching[old].key < key; ++old)
+      if (!touching[old].gone) exits.push_back(static_cast<uint32_t>(old));
+    bool existed = false;
+    if (old < touching.size() && touching[old].key == key) {
+      existed = !touching[old].gone;
+      if (!existed) ++old;
+    }
     ColliderRec* recA = gathered[g].a;
     ColliderRec* recB = gathered[g].b;
+    note(recA, static_cast<uint32_t>(nextTouching.size()));
+    note(recB, static_cast<uint32_t>(nextTouching.size()));
     TouchingPair& tp = nextTouching.emplace_back();
     tp.key = key;
     ContactPair& p = tp.pair;
@@ -481,7 +508,8 @@ void PhysicsWorld::Impl::GatherContacts() {
     events.push_back({existed ? Event::Stay : Event::Enter, p});
     copyPoints(nextPoints, events.back().pair);
   }
-  while (old < touching.size()) exits.push_back(static_cast<uint32_t>(old++));
+  for (; old < touching.size(); ++old)
+    if (!touching[old].gone) exits.push_back(static_cast<uint32_t>(old));
   for (uint32_t k : exits) {
     events.push_back({Event::Exit, touching[k].pair});
     copyPoints(touchingPoints, events.back().pair);
@@ -696,6 +724,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
   }
   w.stepping = true;
   w.world.Step(dt, std::max(1, Physics2D::velocityIterations), std::max(1, Physics2D::positionIterations));
+  w.unpairedProxies = 0;  // the step pairs what it finds in the move buffer
   w.stepping = false;
   ++w.steps;
   // Parents first: a body's world pose written into its transform stays put
@@ -834,25 +863,22 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
   Impl& w = *impl_;
   auto* rec = static_cast<ColliderRec*>(c->native_);
   if (!rec) return;
-  // Contacts it was part of end now; the other side hears of it at once.
+  // Contacts it was part of end now; the other side hears of it at once. They
+  // stay in the touching list, marked, until the next step rebuilds it.
   std::vector<Impl::Event> exits;
   std::vector<ContactPoint2D> exitPoints;
-  uint64_t id = c->instanceId();
-  auto kept = w.touching.begin();
-  for (auto it = w.touching.begin(); it != w.touching.end(); ++it) {
-    if (it->key.first == id || it->key.second == id) {
-      exits.push_back({Impl::Event::Exit, it->pair});
+  if (rec->touchingGen == w.touchingGen)
+    for (uint32_t k : rec->touchingAt) {
+      TouchingPair& tp = w.touching[k];
+      if (tp.gone) continue;
+      tp.gone = true;
+      exits.push_back({Impl::Event::Exit, tp.pair});
       ContactPair& p = exits.back().pair;
       uint32_t first = static_cast<uint32_t>(exitPoints.size());
       exitPoints.insert(exitPoints.end(), w.touchingPoints.begin() + p.firstPoint,
                         w.touchingPoints.begin() + p.firstPoint + p.pointCount);
       p.firstPoint = first;
-    } else {
-      if (kept != it) *kept = std::move(*it);
-      ++kept;
     }
-  }
-  w.touching.erase(kept, w.touching.end());
   w.DestroyFixtures(rec, nullptr);
   if (rec->owner) {
     auto& v = rec->owner->colliders;

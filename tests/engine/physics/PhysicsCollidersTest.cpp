@@ -1,5 +1,7 @@
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
@@ -17,7 +19,8 @@ using namespace eng;
 namespace {
 
 struct ExitCounter : Component {
-  int exits = 0;
+  int exits = 0, enters = 0;
+  void OnCollisionEnter2D(const Collision2D&) override { ++enters; }
   void OnCollisionExit2D(const Collision2D&) override { ++exits; }
 };
 
@@ -172,6 +175,53 @@ TEST_F(PhysicsCollidersTest, RemovingAColliderEndsItsContacts) {
   Vector2 p = rb->position();
   rb->SetSimulated(false);
   EXPECT_EQ(Physics2D::OverlapPoint(p), nullptr);
+}
+
+// Removals between steps: each pair ends once, only the removed collider's
+// pairs end, and a collider back before the next step begins its pairs anew.
+TEST_F(PhysicsCollidersTest, PairsEndedBetweenStepsStayEndedUntilMadeAgain) {
+  GameObject* ground = GameObject::Create("Ground");
+  auto* groundCol = ground->AddComponent<BoxCollider2D>();
+  groundCol->SetSize({20, 1});
+  auto* groundCount = ground->AddComponent<ExitCounter>();
+  std::vector<BoxCollider2D*> boxes;
+  std::vector<ExitCounter*> counts;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* box = GameObject::Create("Box" + std::to_string(i));
+    box->transform().SetPosition({-4.0f + 4.0f * static_cast<float>(i), 1, 0});
+    box->AddComponent<Rigidbody2D>();
+    boxes.push_back(box->AddComponent<BoxCollider2D>());
+    counts.push_back(box->AddComponent<ExitCounter>());
+  }
+  fixed(30);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(boxes[i]->IsTouching(groundCol)) << i;
+  ASSERT_EQ(groundCount->enters, 3);
+
+  boxes[0]->SetEnabled(false);
+  boxes[2]->SetEnabled(false);
+  EXPECT_EQ(counts[0]->exits, 1);
+  EXPECT_EQ(counts[2]->exits, 1);
+  EXPECT_EQ(groundCount->exits, 2);
+  EXPECT_FALSE(boxes[0]->IsTouching(groundCol));
+  EXPECT_TRUE(boxes[1]->IsTouching(groundCol));
+  EXPECT_TRUE(groundCol->IsTouchingLayers(~0u));  // box 1 still rests on it
+  boxes[2]->SetEnabled(true);                      // back before any step
+  boxes[2]->SetEnabled(false);                     // and gone again: no second exit
+  EXPECT_EQ(groundCount->exits, 2);
+  boxes[0]->SetEnabled(true);
+  boxes[1]->SetEnabled(false);
+  EXPECT_EQ(groundCount->exits, 3);
+  EXPECT_FALSE(groundCol->IsTouchingLayers(~0u));
+  fixed(3);
+  // Box 0 meets the ground again; the others stay apart and nothing ends twice.
+  EXPECT_EQ(counts[0]->enters, 2);
+  EXPECT_TRUE(boxes[0]->IsTouching(groundCol));
+  EXPECT_EQ(groundCount->enters, 4);
+  EXPECT_EQ(groundCount->exits, 3);
+  EXPECT_EQ(counts[0]->exits, 1);
+  EXPECT_EQ(counts[1]->exits, 1);
+  EXPECT_EQ(counts[2]->exits, 1);
+  EXPECT_TRUE(groundCol->IsTouchingLayers(~0u));
 }
 
 }  // namespace
