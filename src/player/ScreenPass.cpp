@@ -209,9 +209,10 @@ void ScreenPass::SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const Scree
   addRows.Begin(addGrid.data(), gw, gh, kCell, w, offset);
   for (int y = 0; y < h; ++y) {
     bool noAdd = false;
-    const uint16_t* m = mulRows.Row(y);
-    const uint16_t* a = addRows.Row(y, &noAdd);
-    eng::MultiplyRow(rgba + static_cast<std::ptrdiff_t>(y) * pitch, m, noAdd ? nullptr : a, w * 4);
+    const uint16_t *ma = nullptr, *mb = nullptr, *aa = nullptr, *ab = nullptr;
+    const int mt = mulRows.Pair(y, &ma, &mb);
+    const int at = addRows.Pair(y, &aa, &ab, &noAdd);
+    eng::MultiplyRows(rgba + static_cast<std::ptrdiff_t>(y) * pitch, ma, mb, mt, noAdd ? nullptr : aa, ab, at, w * 4);
   }
 }
 

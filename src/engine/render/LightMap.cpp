@@ -227,9 +227,10 @@ void LightMap::Apply(uint8_t* rgba, int w, int h, int pitch) const {
   for (int y = 0; y < h; ++y) {
     uint8_t* row = rgba + std::ptrdiff_t(y) * pitch;
     bool noGlow = true;
-    const uint16_t* l = lightRows_.Row(y);
-    const uint16_t* g = glowing_ ? glowRows_.Row(y, &noGlow) : nullptr;
-    MultiplyRow(row, l, noGlow ? nullptr : g, w * 4);
+    const uint16_t *la = nullptr, *lb = nullptr, *ga = nullptr, *gb = nullptr;
+    const int lt = lightRows_.Pair(y, &la, &lb);
+    const int gt = glowing_ ? glowRows_.Pair(y, &ga, &gb, &noGlow) : 0;
+    MultiplyRows(row, la, lb, lt, noGlow ? nullptr : ga, gb, gt, w * 4);
   }
 }
 
