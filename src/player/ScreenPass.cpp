@@ -123,9 +123,33 @@ void ScreenPass::Blur(uint8_t* rgba, int w, int h, int pitch, float amount) {
   for (int cy = 0; cy < sh; ++cy) {
     std::fill(sums.begin(), sums.end(), 0u);
     const int y0 = cy * kCell, y1 = std::min(h, y0 + kCell);
+    // Whole cells: eight pixels' RGBA a row at a time in 16-bit lanes (at most 8 x 4 x 255 per lane).
+    int whole = 0;
+#if defined(__SSE2__)
+    whole = w / kCell;
+    static thread_local std::vector<uint16_t> acc;
+    acc.assign(static_cast<size_t>(whole) * 8, 0);
+    const __m128i z = _mm_setzero_si128();
     for (int y = y0; y < y1; ++y) {
       const uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
-      for (int cx = 0; cx < sw; ++cx) {
+      for (int cx = 0; cx < whole; ++cx) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + cx * kCell * 4));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + cx * kCell * 4 + 16));
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, z), _mm_unpackhi_epi8(a, z)),
+                                          _mm_add_epi16(_mm_unpacklo_epi8(b, z), _mm_unpackhi_epi8(b, z)));
+        __m128i* at = reinterpret_cast<__m128i*>(&acc[static_cast<size_t>(cx) * 8]);
+        _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at), sum));
+      }
+    }
+    for (int cx = 0; cx < whole; ++cx) {
+      const uint16_t* lanes = &acc[static_cast<size_t>(cx) * 8];
+      uint32_t* s3 = &sums[static_cast<size_t>(cx) * 3];
+      for (int k = 0; k < 3; ++k) s3[k] = static_cast<uint32_t>(lanes[k]) + lanes[k + 4];
+    }
+#endif
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+      for (int cx = whole; cx < sw; ++cx) {
         const int x0 = cx * kCell, x1 = std::min(w, x0 + kCell);
         uint32_t a = 0, b = 0, c = 0;
         for (int x = x0; x < x1; ++x) {
