@@ -104,7 +104,29 @@ void ScreenPass::Fringes(uint8_t* rgba, int w, int h, int pitch, float pixels) {
     uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
     std::memcpy(row.data(), r, row.size());
     const int32_t* f = from.data();
-    for (int x = 0; x < w; ++x, r += 4, f += 2) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at once wherever their red and their blue each come from four neighbours in a row
+    // (everywhere but where the shift changes or the edge holds): the green and alpha stay.
+    const __m128i redMask = _mm_set1_epi32(0x000000FF), blueMask = _mm_set1_epi32(0x00FF0000);
+    const __m128i keepMask = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    for (; x + 4 <= w; x += 4, r += 16, f += 8) {
+      if (f[6] != f[0] + 12 || f[7] != f[1] + 12) {
+        for (int k = 0; k < 4; ++k) {
+          r[k * 4] = row[static_cast<size_t>(f[k * 2])];
+          r[k * 4 + 2] = row[static_cast<size_t>(f[k * 2 + 1])];
+        }
+        continue;
+      }
+      const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+      const __m128i red = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + f[0]));
+      const __m128i blue = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + f[1] - 2));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(r),
+                       _mm_or_si128(_mm_and_si128(own, keepMask),
+                                    _mm_or_si128(_mm_and_si128(red, redMask), _mm_and_si128(blue, blueMask))));
+    }
+#endif
+    for (; x < w; ++x, r += 4, f += 2) {
       r[0] = row[static_cast<size_t>(f[0])];
       r[2] = row[static_cast<size_t>(f[1])];
     }
