@@ -7,6 +7,10 @@
 
 #include "engine/render/PixelRows.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -100,7 +104,29 @@ void ScreenPass::Fringes(uint8_t* rgba, int w, int h, int pitch, float pixels) {
     uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
     std::memcpy(row.data(), r, row.size());
     const int32_t* f = from.data();
-    for (int x = 0; x < w; ++x, r += 4, f += 2) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at once wherever their red and their blue each come from four neighbours in a row
+    // (everywhere but where the shift changes or the edge holds): the green and alpha stay.
+    const __m128i redMask = _mm_set1_epi32(0x000000FF), blueMask = _mm_set1_epi32(0x00FF0000);
+    const __m128i keepMask = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    for (; x + 4 <= w; x += 4, r += 16, f += 8) {
+      if (f[6] != f[0] + 12 || f[7] != f[1] + 12) {
+        for (int k = 0; k < 4; ++k) {
+          r[k * 4] = row[static_cast<size_t>(f[k * 2])];
+          r[k * 4 + 2] = row[static_cast<size_t>(f[k * 2 + 1])];
+        }
+        continue;
+      }
+      const __m128i own = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+      const __m128i red = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + f[0]));
+      const __m128i blue = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + f[1] - 2));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(r),
+                       _mm_or_si128(_mm_and_si128(own, keepMask),
+                                    _mm_or_si128(_mm_and_si128(red, redMask), _mm_and_si128(blue, blueMask))));
+    }
+#endif
+    for (; x < w; ++x, r += 4, f += 2) {
       r[0] = row[static_cast<size_t>(f[0])];
       r[2] = row[static_cast<size_t>(f[1])];
     }
@@ -119,9 +145,33 @@ void ScreenPass::Blur(uint8_t* rgba, int w, int h, int pitch, float amount) {
   for (int cy = 0; cy < sh; ++cy) {
     std::fill(sums.begin(), sums.end(), 0u);
     const int y0 = cy * kCell, y1 = std::min(h, y0 + kCell);
+    // Whole cells: eight pixels' RGBA a row at a time in 16-bit lanes (at most 8 x 4 x 255 per lane).
+    int whole = 0;
+#if defined(__SSE2__)
+    whole = w / kCell;
+    static thread_local std::vector<uint16_t> acc;
+    acc.assign(static_cast<size_t>(whole) * 8, 0);
+    const __m128i z = _mm_setzero_si128();
     for (int y = y0; y < y1; ++y) {
       const uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
-      for (int cx = 0; cx < sw; ++cx) {
+      for (int cx = 0; cx < whole; ++cx) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + cx * kCell * 4));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + cx * kCell * 4 + 16));
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, z), _mm_unpackhi_epi8(a, z)),
+                                          _mm_add_epi16(_mm_unpacklo_epi8(b, z), _mm_unpackhi_epi8(b, z)));
+        __m128i* at = reinterpret_cast<__m128i*>(&acc[static_cast<size_t>(cx) * 8]);
+        _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at), sum));
+      }
+    }
+    for (int cx = 0; cx < whole; ++cx) {
+      const uint16_t* lanes = &acc[static_cast<size_t>(cx) * 8];
+      uint32_t* s3 = &sums[static_cast<size_t>(cx) * 3];
+      for (int k = 0; k < 3; ++k) s3[k] = static_cast<uint32_t>(lanes[k]) + lanes[k + 4];
+    }
+#endif
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+      for (int cx = whole; cx < sw; ++cx) {
         const int x0 = cx * kCell, x1 = std::min(w, x0 + kCell);
         uint32_t a = 0, b = 0, c = 0;
         for (int x = x0; x < x1; ++x) {
@@ -205,9 +255,10 @@ void ScreenPass::SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const Scree
   addRows.Begin(addGrid.data(), gw, gh, kCell, w, offset);
   for (int y = 0; y < h; ++y) {
     bool noAdd = false;
-    const uint16_t* m = mulRows.Row(y);
-    const uint16_t* a = addRows.Row(y, &noAdd);
-    eng::MultiplyRow(rgba + static_cast<std::ptrdiff_t>(y) * pitch, m, noAdd ? nullptr : a, w * 4);
+    const uint16_t *ma = nullptr, *mb = nullptr, *aa = nullptr, *ab = nullptr;
+    const int mt = mulRows.Pair(y, &ma, &mb);
+    const int at = addRows.Pair(y, &aa, &ab, &noAdd);
+    eng::MultiplyRows(rgba + static_cast<std::ptrdiff_t>(y) * pitch, ma, mb, mt, noAdd ? nullptr : aa, ab, at, w * 4);
   }
 }
 
@@ -262,13 +313,14 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
   // The edges by distance step: x * K1 + C1 (vignette, dirt), the frost, then x * K2 + C2 (pain, tunnel).
   const float dirtColour[3] = {112, 89, 64}, frostColour[3] = {215, 235, 250};
   const float painColour[3] = {pr, pg, pb}, darkColour[3] = {dr, dg, db};
-  // Fixed point: coefficients in 1/4096, sums in value steps times 4096.
-  constexpr int kFix = 12;
-  constexpr float kOne = 1 << kFix;
+  // Per pixel in four float lanes (RGBA; the alpha keeps its own value). By distance step, without frost:
+  // out = lum * a + value * b + o. With frost: out = u * r * (1 - f) + p + q * f, u = lum * A + value * B
+  // the colour transform, f the frost's share there (its reach at the step times the crystal).
+  typedef float F4 __attribute__((vector_size(16)));
   struct Step {
-    int32_t a[3], b[3], o[3];  // lum, own value and offset, through the whole pass (no frost) or up to the frost
-    int32_t k2, c2[3];         // after the frost: times k2 (1/4096), plus c2 (value steps times 256)
-    int32_t frost;             // the frost's reach at a full crystal, in 1/65536
+    F4 a, b, o;  // without frost
+    F4 p, q;     // with frost
+    float r, frost;
   };
   static thread_local std::vector<Step> steps;
   const int nSteps = edges ? kSteps + 1 : 1;
@@ -291,65 +343,95 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
       for (int c = 0; c < 3; ++c) c2[c] = painColour[c] * ap * (1 - at) + darkColour[c] * at;
     }
     Step& st = steps[static_cast<size_t>(i)];
-    // Without frost the two edge stages fold into one.
-    const float post = frosty ? 1 : k2;
     for (int c = 0; c < 3; ++c) {
-      st.a[c] = static_cast<int32_t>(std::lround(A[c] * k1 * post * kOne));
-      st.b[c] = static_cast<int32_t>(std::lround(B[c] * k1 * post * kOne));
-      st.o[c] = static_cast<int32_t>(std::lround(((O[c] * k1 + c1[c]) * post + (frosty ? 0 : c2[c])) * kOne));
-      st.c2[c] = static_cast<int32_t>(std::lround(c2[c] * 256.0f));
+      st.a[c] = A[c] * k1 * k2;
+      st.b[c] = B[c] * k1 * k2;
+      // Half a step added here, so that truncating rounds.
+      st.o[c] = (O[c] * k1 + c1[c]) * k2 + c2[c] + 0.5f;
+      st.p[c] = st.o[c];
+      st.q[c] = k2 * (frostColour[c] - O[c] * k1 - c1[c]);
     }
-    st.k2 = static_cast<int32_t>(std::lround(k2 * kOne));
-    st.frost = static_cast<int32_t>(std::lround(fa * 65536.0f));
+    st.a[3] = st.o[3] = st.p[3] = st.q[3] = 0;
+    st.b[3] = 1;
+    st.r = k1 * k2;
+    st.frost = fa;
   }
-  static thread_local std::vector<uint16_t> frostFixed;
-  if (frosty && frostFixed.empty()) {
-    frostFixed.resize(frostTile.size());
-    for (size_t i = 0; i < frostTile.size(); ++i) frostFixed[i] = static_cast<uint16_t>(std::lround(frostTile[i] * 256.0f));
-  }
+  const F4 uA = {A[0], A[1], A[2], 0}, uB = {B[0], B[1], B[2], 0};
   static thread_local std::vector<int32_t> stepX;
   stepX.assign(static_cast<size_t>(w), 0);
-  const int32_t half = 1 << (kFix - 1);
-  const int32_t frostAt[3] = {static_cast<int32_t>(frostColour[0]) << kFix, static_cast<int32_t>(frostColour[1]) << kFix,
-                              static_cast<int32_t>(frostColour[2]) << kFix};
-  auto out = [](int32_t v) -> uint8_t { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
+  constexpr float kR = 77.0f / 256, kG = 150.0f / 256, kB = 29.0f / 256;
   const Step* table = steps.data();
   for (int y = 0; y < h; ++y) {
     uint8_t* px = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
     const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2 - 1;
     const float ey = dy * dy * 0.5f;
     int32_t* sx = stepX.data();
+    const float* frostRow = frostTile.data() + static_cast<size_t>((y % kFrostTile) * kFrostTile);
+#if defined(__SSE2__)
+    if (edges) {
+      const __m128 eyv = _mm_set1_ps(ey), steps4 = _mm_set1_ps(static_cast<float>(kSteps)), half4 = _mm_set1_ps(0.5f);
+      int x = 0;
+      for (; x + 4 <= w; x += 4) {
+        const __m128 e = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_loadu_ps(&ex[static_cast<size_t>(x)]), eyv), steps4), half4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sx + x), _mm_cvttps_epi32(_mm_min_ps(e, steps4)));
+      }
+      for (; x < w; ++x) sx[x] = std::min(kSteps, static_cast<int>((ex[static_cast<size_t>(x)] + ey) * kSteps + 0.5f));
+    }
+    const __m128i z = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128 wl = _mm_set_ps(0, kB, kG, kR);
+    const __m128 ua = _mm_loadu_ps(reinterpret_cast<const float*>(&uA)), ub = _mm_loadu_ps(reinterpret_cast<const float*>(&uB));
+    auto lumOf = [&](__m128 v) {
+      __m128 l = _mm_mul_ps(v, wl);
+      l = _mm_add_ps(l, _mm_shuffle_ps(l, l, _MM_SHUFFLE(2, 3, 0, 1)));
+      return _mm_add_ps(l, _mm_shuffle_ps(l, l, _MM_SHUFFLE(1, 0, 3, 2)));
+    };
+    auto pixel = [&](__m128 v, int x) {
+      const Step& st = table[sx[x]];
+      const __m128 l = lumOf(v);
+      if (!frosty)
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(l, _mm_loadu_ps(reinterpret_cast<const float*>(&st.a))),
+                                     _mm_mul_ps(v, _mm_loadu_ps(reinterpret_cast<const float*>(&st.b)))),
+                          _mm_loadu_ps(reinterpret_cast<const float*>(&st.o)));
+      const float f = std::min(std::max(st.frost * frostRow[x & (kFrostTile - 1)], 0.0f), 1.0f);
+      const __m128 u = _mm_add_ps(_mm_mul_ps(l, ua), _mm_mul_ps(v, ub));
+      return _mm_add_ps(_mm_add_ps(_mm_mul_ps(u, _mm_set1_ps(st.r * (1 - f))), _mm_loadu_ps(reinterpret_cast<const float*>(&st.p))),
+                        _mm_mul_ps(_mm_loadu_ps(reinterpret_cast<const float*>(&st.q)), _mm_set1_ps(f)));
+    };
+    // Two pixels at a time: unpacked to floats, each through its step, packed back with saturation
+    // (truncating: the offsets carry the half step); the alpha is put back from the input.
+    int x = 0;
+    for (; x + 2 <= w; x += 2, px += 8) {
+      const __m128i in = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(px));
+      const __m128i in16 = _mm_unpacklo_epi8(in, z);
+      const __m128 v0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(in16, z)), v1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(in16, z));
+      const __m128i q = _mm_packs_epi32(_mm_cvttps_epi32(pixel(v0, x)), _mm_cvttps_epi32(pixel(v1, x + 1)));
+      const __m128i out = _mm_packus_epi16(q, z);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_or_si128(_mm_and_si128(in, alphaMask), _mm_andnot_si128(alphaMask, out)));
+    }
+    for (; x < w; ++x, px += 4) {
+      uint32_t in;
+      std::memcpy(&in, px, 4);
+      const __m128 v = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(in)), z), z));
+      const __m128i q = _mm_cvttps_epi32(pixel(v, x));
+      const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, z), z)));
+      const uint32_t keep = (in & 0xFF000000u) | (out & 0x00FFFFFFu);
+      std::memcpy(px, &keep, 4);
+    }
+#else
     if (edges)
       for (int x = 0; x < w; ++x) sx[x] = std::min(kSteps, static_cast<int>((ex[static_cast<size_t>(x)] + ey) * kSteps + 0.5f));
-    if (!frosty) {
-      for (int x = 0; x < w; ++x, px += 4) {
-        const Step& st = table[sx[x]];
-        const int32_t r = px[0], g = px[1], b = px[2];
-        const int32_t lum = (77 * r + 150 * g + 29 * b + 128) >> 8;
-        px[0] = out((lum * st.a[0] + r * st.b[0] + st.o[0] + half) >> kFix);
-        px[1] = out((lum * st.a[1] + g * st.b[1] + st.o[1] + half) >> kFix);
-        px[2] = out((lum * st.a[2] + b * st.b[2] + st.o[2] + half) >> kFix);
-      }
-      continue;
-    }
-    const uint16_t* frostRow = frostFixed.data() + static_cast<size_t>((y % kFrostTile) * kFrostTile);
     for (int x = 0; x < w; ++x, px += 4) {
       const Step& st = table[sx[x]];
-      const int32_t r = px[0], g = px[1], b = px[2];
-      const int32_t lum = (77 * r + 150 * g + 29 * b + 128) >> 8;
-      // The frost's reach in 1/256, then each channel drawn toward the crystals' colour and on through pain and tunnel.
-      int32_t a = (st.frost * frostRow[x & (kFrostTile - 1)]) >> 16;
-      a = a < 0 ? 0 : (a > 256 ? 256 : a);
-      const int32_t v0 = lum * st.a[0] + r * st.b[0] + st.o[0];
-      const int32_t v1 = lum * st.a[1] + g * st.b[1] + st.o[1];
-      const int32_t v2 = lum * st.a[2] + b * st.b[2] + st.o[2];
-      // In value steps times 256 from here, so that the last product stays within 32 bits.
-      const int32_t f0 = (v0 + (((frostAt[0] - v0) >> 4) * a >> 4)) >> 4;
-      const int32_t f1 = (v1 + (((frostAt[1] - v1) >> 4) * a >> 4)) >> 4;
-      const int32_t f2 = (v2 + (((frostAt[2] - v2) >> 4) * a >> 4)) >> 4;
-      px[0] = out((((f0 * st.k2) >> kFix) + st.c2[0] + 128) >> 8);
-      px[1] = out((((f1 * st.k2) >> kFix) + st.c2[1] + 128) >> 8);
-      px[2] = out((((f2 * st.k2) >> kFix) + st.c2[2] + 128) >> 8);
+      float v[4] = {float(px[0]), float(px[1]), float(px[2]), float(px[3])};
+      const float lum = kR * v[0] + kG * v[1] + kB * v[2];
+      const float f = frosty ? std::clamp(st.frost * frostRow[x & (kFrostTile - 1)], 0.0f, 1.0f) : 0.0f;
+      for (int c = 0; c < 3; ++c) {
+        const float o = frosty ? (lum * uA[c] + v[c] * uB[c]) * (st.r * (1 - f)) + st.p[c] + st.q[c] * f
+                               : lum * st.a[c] + v[c] * st.b[c] + st.o[c];
+        px[c] = static_cast<uint8_t>(std::clamp(o, 0.0f, 255.0f));
+      }
     }
+#endif
   }
 }

@@ -2,29 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Light2D.h"
 
 namespace eng {
-
 namespace {
-// atan2 within about 0.005 radians, several times faster than the library's.
-float FastAtan2(float y, float x) {
-  const float ax = std::abs(x), ay = std::abs(y);
-  const float a = std::min(ax, ay) / (std::max(ax, ay) + 1e-20f);
-  const float s = a * a;
-  float r = ((-0.0464964749f * s + 0.15931422f) * s - 0.327622764f) * s * a + a;
-  if (ay > ax) r = 1.57079637f - r;
-  if (x < 0) r = 3.14159274f - r;
-  return y < 0 ? -r : r;
-}
-// An angle brought into [0, 2 pi).
-float Wrap(float a) {
-  const float twoPi = 2 * kPi;
-  while (a < 0) a += twoPi;
-  while (a >= twoPi) a -= twoPi;
-  return a;
+typedef float F4 __attribute__((vector_size(16)));
+typedef int32_t I4 __attribute__((vector_size(16)));
+F4 Splat(float v) { return F4{v, v, v, v}; }
+F4 Sqrt4(F4 v) {
+#if defined(__SSE2__)
+  return _mm_sqrt_ps(v);
+#else
+  return F4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
 }
 }  // namespace
 
@@ -83,6 +80,20 @@ void LightMap::AddPoint(const Light2D& l, const Affine2D& toView, float exposure
     }
   }
   const int rays = spot ? int(len.size()) - 1 : int(len.size());
+  // A full circle's last ray runs on to its first: one more length, so that no texel needs a modulo.
+  if (shadowed && !spot && rays > 0) len.push_back(len[0]);
+  const float raysPerRadian = rays > 0 ? float(rays) / span : 0.0f, lastRay = float(std::max(rays, 0));
+  // Within the shortest ray every texel is lit and beyond the longest every one is in shadow: only the
+  // ring between needs its angle.
+  float nearest = r, farthest = 0;
+  for (int k = 0; k < rays; ++k) {
+    nearest = std::min(nearest, len[size_t(k)]);
+    farthest = std::max(farthest, len[size_t(k)]);
+  }
+  if (spot && rays >= 0 && size_t(rays) < len.size()) {
+    nearest = std::min(nearest, len[size_t(rays)]);
+    farthest = std::max(farthest, len[size_t(rays)]);
+  }
   if (glowing_ == false && vol > 0) {
     glow_.assign(light_.size(), 0.0f);
     glowing_ = true;
@@ -99,39 +110,96 @@ void LightMap::AddPoint(const Light2D& l, const Affine2D& toView, float exposure
     const int ia = std::max(i0, int(std::floor((cv.x - halfW) / ts - 0.5f)));
     const int ib = std::min(i1, int(std::ceil((cv.x + halfW) / ts - 0.5f)));
     const Vector3 rowStart = toWorld.Apply({(float(ia) + 0.5f) * ts, (float(j) + 0.5f) * ts, 0});
-    for (int i = ia; i <= ib; ++i) {
-      const float along = float(i - ia);
-      const float dx = rowStart.x + step.x * along - c.x, dy = rowStart.y + step.y * along - c.y;
-      const float d2 = dx * dx + dy * dy;
-      if (d2 >= r2) continue;
-      const float d = std::sqrt(d2);
-      float reach = 1;
-      const float ang = spot || shadowed ? FastAtan2(dy, dx) : 0.0f;
-      if (spot && d > 1e-5f) {
-        const float off = Wrap(ang - base + kPi) - kPi;
-        if (std::abs(off) > halfCone) continue;
+    const int n = ib - ia + 1;
+    if (n <= 0) continue;
+    // In stages over the row, so that the common work runs several texels at a time: the falloff of
+    // every texel, then the cone and the shadow for those that need their angle, then the sums.
+    const size_t padded = (size_t(n) + 3) & ~size_t(3);
+    share_.resize(padded);
+    dist_.resize(padded);
+    float* q = share_.data();
+    float* dd = dist_.data();
+    const float ox = rowStart.x - c.x, oy = rowStart.y - c.y, invR = 1 / r;
+    const F4 lane = {0, 1, 2, 3}, zero4 = Splat(0), one4 = Splat(1);
+    I4 any = {0, 0, 0, 0};
+    for (int k = 0; k < n; k += 4) {
+      const F4 kk = Splat(float(k)) + lane;
+      const F4 dx = ox + step.x * kk, dy = oy + step.y * kk;
+      const F4 d2 = dx * dx + dy * dy;
+      const F4 d = Sqrt4(d2);
+      const I4 inside = d2 < r2;
+      const F4 t = inside ? one4 - d * invR : zero4;
+      const F4 share = t * t * (3 - 2 * t);
+      std::memcpy(q + k, &share, sizeof share);
+      std::memcpy(dd + k, &d, sizeof d);
+      any |= inside;
+    }
+    if (!(any[0] | any[1] | any[2] | any[3])) continue;
+    const bool rings = shadowed && rays > 0 && nearest < r;
+    if (spot || rings) {
+      // Each texel's angle, then its place among the rays and (for a cone) its offset from the axis:
+      // all without branches, four texels at a time.
+      angle_.resize(padded);
+      float* at = angle_.data();
+      const F4 twoPi = Splat(2 * kPi), pi4 = Splat(kPi);
+      auto wrap = [&](F4 v) {
+        v = v < zero4 ? v + twoPi : v;
+        return v >= twoPi ? v - twoPi : v;
+      };
+      for (int k = 0; k < n; k += 4) {
+        const F4 kk = Splat(float(k)) + lane;
+        const F4 dx = ox + step.x * kk, dy = oy + step.y * kk;
+        // atan2 within about 0.005 radians, several times faster than the library's.
+        const F4 ax = dx < zero4 ? -dx : dx, ay = dy < zero4 ? -dy : dy;
+        const F4 lo = ax < ay ? ax : ay, hi = ax < ay ? ay : ax;
+        const F4 a = lo / (hi + 1e-20f), sq = a * a;
+        F4 ang = ((-0.0464964749f * sq + 0.15931422f) * sq - 0.327622764f) * sq * a + a;
+        ang = ay > ax ? 1.57079637f - ang : ang;
+        ang = dx < zero4 ? 3.14159274f - ang : ang;
+        ang = dy < zero4 ? -ang : ang;
+        F4 fromStart = wrap(ang - start) * raysPerRadian;
+        fromStart = fromStart < lastRay ? fromStart : Splat(lastRay);
+        F4 off = wrap(ang - base + pi4) - pi4;
+        off = off < zero4 ? -off : off;
+        F4 d;
+        std::memcpy(&d, dd + k, sizeof d);
+        const I4 outside = (d > 1e-5f) & (off > halfCone);
+        const F4 out = spot ? (outside ? Splat(-1) : fromStart) : fromStart;
+        std::memcpy(at + k, &out, sizeof out);
       }
-      if (shadowed && rays > 0) {
-        const float f = std::min(Wrap(ang - start) / span, 1.0f) * float(rays);
-        const int a = std::clamp(int(f), 0, spot ? rays : rays - 1);
-        const int b = spot ? std::min(a + 1, rays) : (a + 1) % rays;
-        const float frac = std::clamp(f - float(a), 0.0f, 1.0f);
-        const float limit = len[size_t(a)] + (len[size_t(b)] - len[size_t(a)]) * frac;
-        if (d > limit) reach = 1 - s;
+      for (int k = 0; k < n; ++k) {
+        if (q[k] <= 0) continue;
+        const float f = at[k];
+        if (f < 0) {
+          q[k] = 0;
+          continue;
+        }
+        const float d = dd[k];
+        if (!rings || d <= nearest) continue;
+        if (d > farthest) {
+          q[k] *= 1 - s;
+          continue;
+        }
+        const int ra = std::clamp(int(f), 0, spot ? rays : rays - 1);
+        const int rb = std::min(ra + 1, rays);
+        const float frac = std::clamp(f - float(ra), 0.0f, 1.0f);
+        const float limit = len[size_t(ra)] + (len[size_t(rb)] - len[size_t(ra)]) * frac;
+        if (d > limit) q[k] *= 1 - s;
       }
-      float a = 1 - d / r;
-      a = a * a * (3 - 2 * a);
-      float* p = &light_[(size_t(j) * size_t(w_) + size_t(i)) * 3];
-      const float q = a * reach;
-      p[0] += col.r * q;
-      p[1] += col.g * q;
-      p[2] += col.b * q;
-      if (vol > 0) {
-        float* g = &glow_[(size_t(j) * size_t(w_) + size_t(i)) * 3];
-        const float v = q * vol;
-        g[0] += col.r * v;
-        g[1] += col.g * v;
-        g[2] += col.b * v;
+    }
+    float* p = &light_[(size_t(j) * size_t(w_) + size_t(ia)) * 3];
+    for (int k = 0; k < n; ++k) {
+      p[k * 3] += col.r * q[k];
+      p[k * 3 + 1] += col.g * q[k];
+      p[k * 3 + 2] += col.b * q[k];
+    }
+    if (vol > 0) {
+      float* g = &glow_[(size_t(j) * size_t(w_) + size_t(ia)) * 3];
+      const float vr = col.r * vol, vg = col.g * vol, vb = col.b * vol;
+      for (int k = 0; k < n; ++k) {
+        g[k * 3] += vr * q[k];
+        g[k * 3 + 1] += vg * q[k];
+        g[k * 3 + 2] += vb * q[k];
       }
     }
   }
@@ -159,9 +227,10 @@ void LightMap::Apply(uint8_t* rgba, int w, int h, int pitch) const {
   for (int y = 0; y < h; ++y) {
     uint8_t* row = rgba + std::ptrdiff_t(y) * pitch;
     bool noGlow = true;
-    const uint16_t* l = lightRows_.Row(y);
-    const uint16_t* g = glowing_ ? glowRows_.Row(y, &noGlow) : nullptr;
-    MultiplyRow(row, l, noGlow ? nullptr : g, w * 4);
+    const uint16_t *la = nullptr, *lb = nullptr, *ga = nullptr, *gb = nullptr;
+    const int lt = lightRows_.Pair(y, &la, &lb);
+    const int gt = glowing_ ? glowRows_.Pair(y, &ga, &gb, &noGlow) : 0;
+    MultiplyRows(row, la, lb, lt, noGlow ? nullptr : ga, gb, gt, w * 4);
   }
 }
 

@@ -78,22 +78,34 @@ const uint16_t* CoarseRows::Spread(int j, bool* zero) {
   return out;
 }
 
-const uint16_t* CoarseRows::Row(int y, bool* zero) {
+int CoarseRows::Pair(int y, const uint16_t** a, const uint16_t** b, bool* zero) {
   const float v = std::clamp((float(y + offset_) + 0.5f) / float(scale_) - 0.5f, 0.0f, float(gh_ - 1));
   const int ja = std::min(int(v), std::max(0, gh_ - 2)), jb = std::min(ja + 1, gh_ - 1);
   const int32_t t = jb == ja ? 0 : int32_t(std::lround((v - float(ja)) * 256.0f));
   bool za = false, zb = false;
-  const uint16_t* a = Spread(ja, &za);
+  *a = Spread(ja, &za);
   if (t == 0) {
+    *b = *a;
     if (zero) *zero = za;
-    return a;
+    return 0;
   }
-  const uint16_t* b = Spread(jb, &zb);
+  *b = Spread(jb, &zb);
   if (zero) *zero = za && zb;
-  if (t >= 256 || (za && zb)) return b;
+  if (t >= 256) {
+    *a = *b;
+    return 0;
+  }
+  return (t + 2) >> 2;
+}
+
+const uint16_t* CoarseRows::Row(int y, bool* zero) {
+  const uint16_t *a = nullptr, *b = nullptr;
+  bool z = false;
+  const int t64 = Pair(y, &a, &b, &z);
+  if (zero) *zero = z;
+  if (t64 == 0 || z) return z ? b : a;
   // In 16 bits (values up to 256, the share in 1/64: exact for the scales of 4 and 8 used here), so
   // that the loop runs eight values at a time.
-  const int16_t t64 = int16_t((t + 2) >> 2);
   uint16_t* o = out_.data();
   const int n = outW_ * 4;
   typedef int16_t V8 __attribute__((vector_size(16)));
@@ -102,12 +114,12 @@ const uint16_t* CoarseRows::Row(int y, bool* zero) {
     V8 va, vb;
     std::memcpy(&va, a + k, 16);
     std::memcpy(&vb, b + k, 16);
-    const V8 vo = va + (((vb - va) * t64) >> 6);
+    const V8 vo = va + (((vb - va) * int16_t(t64)) >> 6);
     std::memcpy(o + k, &vo, 16);
   }
   for (; k < n; ++k) {
     const int16_t d = int16_t(int16_t(b[k]) - int16_t(a[k]));
-    o[k] = uint16_t(int16_t(a[k]) + int16_t(int16_t(d * t64) >> 6));
+    o[k] = uint16_t(int16_t(a[k]) + int16_t(int16_t(d * int16_t(t64)) >> 6));
   }
   return o;
 }
@@ -122,6 +134,26 @@ void MultiplyRow(uint8_t* px, const uint16_t* mul, const uint16_t* add, int n) {
   } else {
     for (int k = 0; k < n; ++k) {
       const uint16_t v = uint16_t(uint16_t(px[k]) * mul[k] + 128u) >> 8;
+      px[k] = uint8_t(v > 255u ? 255u : v);
+    }
+  }
+}
+
+void MultiplyRows(uint8_t* px, const uint16_t* mulA, const uint16_t* mulB, int mulT, const uint16_t* addA,
+                  const uint16_t* addB, int addT, int n) {
+  // As Row then MultiplyRow, in the same 16-bit steps (the results are the same), without the rows between.
+  const int16_t tm = int16_t(mulT), ta = int16_t(addT);
+  if (addA) {
+    for (int k = 0; k < n; ++k) {
+      const int16_t m = int16_t(int16_t(mulA[k]) + int16_t(int16_t(int16_t(int16_t(mulB[k]) - int16_t(mulA[k])) * tm) >> 6));
+      const int16_t g = int16_t(int16_t(addA[k]) + int16_t(int16_t(int16_t(int16_t(addB[k]) - int16_t(addA[k])) * ta) >> 6));
+      const uint16_t v = uint16_t(uint16_t(uint16_t(uint16_t(px[k]) * uint16_t(m) + 128u) >> 8) + uint16_t(g));
+      px[k] = uint8_t(v > 255u ? 255u : v);
+    }
+  } else {
+    for (int k = 0; k < n; ++k) {
+      const int16_t m = int16_t(int16_t(mulA[k]) + int16_t(int16_t(int16_t(int16_t(mulB[k]) - int16_t(mulA[k])) * tm) >> 6));
+      const uint16_t v = uint16_t(uint16_t(uint16_t(px[k]) * uint16_t(m) + 128u) >> 8);
       px[k] = uint8_t(v > 255u ? 255u : v);
     }
   }

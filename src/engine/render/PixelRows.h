@@ -18,6 +18,9 @@ class CoarseRows {
   // Row y at full resolution: outW * 4 values, valid until the next call. `zero` tells
   // whether every value in it is 0.
   const uint16_t* Row(int y, bool* zero = nullptr);
+  // Row y as the two spread texel rows around it and the lower one's share in 1/64 (0: `a` alone);
+  // `zero` as for Row.
+  int Pair(int y, const uint16_t** a, const uint16_t** b, bool* zero = nullptr);
 
  private:
   const uint16_t* Spread(int j, bool* zero);
@@ -34,6 +37,10 @@ class CoarseRows {
 
 // px[k] = min(255, px[k] * mul[k] / 256 + add[k]) for n values; `add` may be null.
 void MultiplyRow(uint8_t* px, const uint16_t* mul, const uint16_t* add, int n);
+// MultiplyRow by rows that are each between two spread rows (a, b, and b's share in 1/64, as Pair
+// gives them), with the same results as spreading them first; `addA` may be null.
+void MultiplyRows(uint8_t* px, const uint16_t* mulA, const uint16_t* mulB, int mulT, const uint16_t* addA,
+                  const uint16_t* addB, int addT, int n);
 // px[k] += (other[k] - px[k]) * share[k] / 256 for n values (shares 0..256).
 void MixRow(uint8_t* px, const uint16_t* other, const uint16_t* share, int n);
 

@@ -62,3 +62,40 @@ TEST(PixelRowsTest, MultiplyAndMixKeepTheirRangeAndTheAlpha) {
   MixRow(px.data(), other.data(), share.data(), 8);
   EXPECT_EQ(px, (std::vector<uint8_t>{0, 165, 5, 200, 191, 255, 0, 77}));
 }
+
+TEST(PixelRowsTest, MultiplyingFromTheTwoSpreadRowsMatchesSpreadingFirst) {
+  // A light grid (values up to 256, some rows dark) and a glow grid, over every pixel row of a frame
+  // with an odd width: the fused multiply gives the same bytes as Row then MultiplyRow.
+  const int gw = 9, gh = 7, scale = 4, w = 31, h = 26;
+  std::vector<uint16_t> light(size_t(gw) * gh * 4), glow(light.size());
+  uint32_t s = 7;
+  for (size_t i = 0; i < light.size(); ++i) {
+    s = s * 1664525u + 1013904223u;
+    const bool dark = (i / (size_t(gw) * 4)) == 2;  // a texel row without light or glow
+    light[i] = (i & 3) == 3 ? 256 : dark ? 0 : uint16_t((s >> 8) % 257);
+    glow[i] = (i & 3) == 3 || dark ? 0 : uint16_t((s >> 20) % 256);
+  }
+  std::vector<uint8_t> frame(size_t(w) * h * 4);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint8_t(i * 37 + 11);
+  for (bool withGlow : {false, true}) {
+    SCOPED_TRACE(withGlow);
+    std::vector<uint8_t> a = frame, b = frame;
+    CoarseRows l1, g1, l2, g2;
+    l1.Begin(light.data(), gw, gh, scale, w);
+    g1.Begin(glow.data(), gw, gh, scale, w);
+    l2.Begin(light.data(), gw, gh, scale, w);
+    g2.Begin(glow.data(), gw, gh, scale, w);
+    for (int y = 0; y < h; ++y) {
+      bool noGlow = false;
+      const uint16_t* lr = l1.Row(y);
+      const uint16_t* gr = g1.Row(y, &noGlow);
+      MultiplyRow(&a[size_t(y) * w * 4], lr, withGlow && !noGlow ? gr : nullptr, w * 4);
+      const uint16_t *la, *lb, *ga, *gb;
+      const int lt = l2.Pair(y, &la, &lb);
+      const int gt = g2.Pair(y, &ga, &gb, &noGlow);
+      MultiplyRows(&b[size_t(y) * w * 4], la, lb, lt, withGlow && !noGlow ? ga : nullptr, gb, gt, w * 4);
+    }
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, frame);
+  }
+}
