@@ -93,6 +93,7 @@ struct QuadCache::State {
     dev.SetClip(&c);
     dev.Geometry(moved.data(), int(moved.size()), &tex);
     dev.SetTarget(prev);
+    dev.KeepPixels(*rt);
     rs.ApplyClip();
     float X0 = fx, Y0 = fy, X1 = float(x1), Y1 = float(y1);
     Color white = Color::white();

@@ -263,6 +263,7 @@ bool TilemapRenderer::BuildCache(ChunkCache& c, const std::vector<Batch>& batche
     }
   }
   dev.SetTarget(prev);
+  dev.KeepPixels(*c.rt);
   rs->ApplyClip();
   float fx0 = float(x0), fy0 = float(y0), fx1 = float(x1), fy1 = float(y1);
   Color white = Color::white();
