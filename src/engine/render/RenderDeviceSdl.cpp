@@ -194,6 +194,30 @@ struct RenderDevice::Impl {
     return slot.tex ? &slot : nullptr;
   }
 
+  // Whether the texels of `src` in `t` (uploaded as `c`) are all opaque: a
+  // piece of an atlas that has see-through parts elsewhere.
+  std::unordered_map<ScaledKey, bool, ScaledKeyHash> opaqueRects;
+  bool RectOpaque(const Texture& t, const CachedTexture& c, const SDL_Rect& src) {
+    if (c.opaque) return true;
+    // A smoothed scaling may reach the texels around the piece: only point-sampled ones.
+    if (c.uniform || t.filterMode != FilterMode::Point || c.version != t.version() || src.x < 0 || src.y < 0 || src.x + src.w > c.w ||
+        src.y + src.h > c.h || t.pixels().size() != size_t(c.w) * size_t(c.h) * 4)
+      return false;
+    ScaledKey k{t.id(), c.version, src.x, src.y, src.w, src.h, 0, 0, 0};
+    if (auto it = opaqueRects.find(k); it != opaqueRects.end()) return it->second;
+    if (opaqueRects.size() >= 8192) opaqueRects.clear();
+    bool all = true;
+    const auto& px = t.pixels();
+    for (int y = src.y; y < src.y + src.h && all; ++y)
+      for (int x = src.x; x < src.x + src.w; ++x)
+        if (px[(size_t(y) * size_t(c.w) + size_t(x)) * 4 + 3] != 255) {
+          all = false;
+          break;
+        }
+    opaqueRects[k] = all;
+    return all;
+  }
+
   // The offscreen screen when draws may write its pixels themselves.
   SDL_Surface* DirectScreen() {
     if (window || target || discard || !surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 ||
@@ -756,7 +780,8 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
       }
       // An opaque copy blends to its own colour: copying it skips the blend
       // (and the software renderer's intermediate surface for a scaled one).
-      bool plain = cached && cached->opaque && c.a == 255 && mode == BlendMode::Alpha;
+      bool plain = cached && c.a == 255 && mode == BlendMode::Alpha &&
+                   (cached->opaque || (tex && impl_->RectOpaque(*tex, *cached, src)));
       int w = int(dst.w), h = int(dst.h);
       bool modulated = c.r != 255 || c.g != 255 || c.b != 255;
       if (plain && flip == SDL_FLIP_NONE && (modulated || w != src.w || h != src.h) && w > 0 && h > 0 &&

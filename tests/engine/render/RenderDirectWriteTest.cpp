@@ -52,6 +52,18 @@ class DirectWriteTest : public test::RenderFixture {
   void Scene(const Texture& stones, RenderTexture& kept, RenderTexture& seeThrough) {
     RenderDevice& d = rs->device();
     d.Clear({0.1f, 0.2f, 0.3f, 1});
+    // An atlas with see-through texels beside the opaque piece drawn from it.
+    if (!atlas_) {
+      atlas_ = Stones(32, 16, 1);
+      for (int x = 16; x < 32; ++x)
+        for (int y = 0; y < 16; ++y) atlas_->SetPixel(x, y, {1, 1, 1, 0.4f});
+    }
+    auto p = Quad({120.3f, 3.8f, 16, 16}, Color::white(), {0, 0, 0.5f, 1});
+    d.Geometry(p.data(), 6, atlas_.get());
+    p = Quad({118.6f, 30.2f, 23.4f, 19.7f}, {0.6f, 0.9f, 0.7f, 1}, {0, 0, 0.5f, 1});
+    d.Geometry(p.data(), 6, atlas_.get());
+    p = Quad({130, 60, 28, 20}, Color::white(), {0, 0, 1, 1});  // the whole atlas: blended
+    d.Geometry(p.data(), 6, atlas_.get());
     auto q = Quad({3.6f, 2.2f, 32, 16}, Color::white(), {0, 0, 1, 0.5f});
     d.Geometry(q.data(), 6, &stones);
     q = Quad({20.4f, 10.9f, 54.7f, 27.3f}, {0.8f, 0.5f, 1, 1});
@@ -79,6 +91,7 @@ class DirectWriteTest : public test::RenderFixture {
     rs->device().SetTarget(nullptr);
     return img;
   }
+  TexturePtr atlas_;
   static int Differing(const Image& a, const Image& b) {
     if (a.width != b.width || a.height != b.height) return -1;
     int n = 0;
@@ -103,6 +116,11 @@ TEST_F(DirectWriteTest, WrittenPiecesAndKeptCachesAreTheRenderersCopies) {
   EXPECT_NE(screen.PixelRGBA(30, 25), screen.PixelRGBA(60, 26));
   EXPECT_NE(screen.PixelRGBA(53, 30), screen.PixelRGBA(60, 30));  // a block and its gap
   EXPECT_NE(screen.PixelRGBA(102, 60), screen.PixelRGBA(150, 5));
+  EXPECT_NE(screen.PixelRGBA(122, 6), screen.PixelRGBA(150, 5));
+  EXPECT_NE(screen.PixelRGBA(120, 33), screen.PixelRGBA(150, 5));
+  const uint32_t veiled = Rgb(screen, 152, 70) >> 16;  // 40 % white over the background's red of 26
+  EXPECT_GT(veiled, 105u);
+  EXPECT_LT(veiled, 130u);
 
   // Drawn into again, a kept cache is copied as it is now.
   d.SetTarget(kept.get());
