@@ -13,6 +13,10 @@ namespace eng {
 
 namespace {
 
+// Frames in a row the same quads must come before they are cached: building
+// costs several direct draws, and a view coming to rest still moves now and then.
+constexpr int kSightingsBeforeCaching = 3;
+
 // As the device turns a colour channel into a byte.
 bool OpaqueAlpha(float a) {
   a = a < 0 ? 0 : (a > 1 ? 1 : a);
@@ -34,6 +38,7 @@ struct QuadCache::State {
   int clip[4] = {};
   Vector2Int screen{};
   bool built = false, failed = false;
+  int sightings = 0;  // frames in a row with these quads
   RenderTexturePtr rt;  // empty when nothing of the quads lies in the clip
   DrawVertex copy[6];
   // Whether the texture's texels are all opaque, per version.
@@ -93,6 +98,7 @@ struct QuadCache::State {
     dev.SetClip(&c);
     dev.Geometry(moved.data(), int(moved.size()), &tex);
     dev.SetTarget(prev);
+    dev.KeepPixels(*rt);
     rs.ApplyClip();
     float X0 = fx, Y0 = fy, X1 = float(x1), Y1 = float(y1);
     Color white = Color::white();
@@ -150,10 +156,16 @@ void QuadCache::Draw(RenderSystem& rs, const std::vector<DrawVertex>& quads, con
     std::copy(clip, clip + 4, s.clip);
     s.screen = dev.screenSize();
     s.built = s.failed = false;
+    s.sightings = 1;
     direct();
     return;
   }
   if (!s.built) {
+    // A view coming to rest stands still for a frame now and then: build only once it has rested.
+    if (++s.sightings < kSightingsBeforeCaching) {
+      direct();
+      return;
+    }
     if (s.failed || !s.Build(rs, tex, clip)) {
       s.failed = true;
       direct();

@@ -1,6 +1,6 @@
 #pragma once
 // Quads that a renderer sends the same way frame after frame (the hundreds of
-// small copies of a tiled backdrop): once seen twice alike they are drawn into
+// small copies of a tiled backdrop): once seen alike three frames in a row they are drawn into
 // a render texture, and later frames copy that instead: the same pixels in one
 // copy. A frame that differs (the view moved) draws them directly in one batch.
 #include <memory>

@@ -66,6 +66,11 @@ class RenderDevice {
   };
   enum class QuadPath { Blit, Triangles, Clipped };
   QuadPath PlaceQuad(const DrawVertex* v, const Texture& tex, BlitPlacement* out) const;
+  // `rt` keeps its pixels until it is drawn into again (a cache): the device
+  // keeps a copy, and where its texels are all opaque or clear, unscaled
+  // blended copies of it onto the offscreen screen are written directly,
+  // opaque runs only: the pixels a blended copy gives, without the blend.
+  void KeepPixels(RenderTexture& rt);
   // Pixels of the current target (area in target pixels; nullptr: all).
   std::optional<Image> ReadPixels(const Rect* area = nullptr);
   // Runs `fn` over the pixels of `area` of the current target (RGBA, 8 bits a

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,14 @@ struct CachedTexture {
   bool uniform = false;
   SDL_Color texel{};
   bool opaque = false;  // every texel's alpha is 255
+  // A kept render target's pixels, each row's opaque runs (texels are opaque or clear).
+  struct Mirror {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    std::vector<int> runs;       // x0, x1 pairs, row after row
+    std::vector<int> rowStart;   // index into runs per row, h + 1 entries
+  };
+  std::unique_ptr<Mirror> mirror;
 };
 
 bool OpaqueTexels(const std::vector<uint8_t>& px) {
@@ -55,6 +64,19 @@ bool UniformTexels(const std::vector<uint8_t>& px, SDL_Color* out) {
     if (px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2] || px[i + 3] != px[3]) return false;
   *out = SDL_Color{px[0], px[1], px[2], px[3]};
   return true;
+}
+
+// Writes a w x h block of RGBA pixels at (x, y) of `s`, inside `clip`: what
+// an unscaled copy without blending gives.
+void WriteBlock(SDL_Surface* s, const uint8_t* src, int srcPitch, int x, int y, int w, int h, const SDL_Rect& clip) {
+  int x0 = std::max({x, clip.x, 0}), y0 = std::max({y, clip.y, 0});
+  int x1 = std::min({x + w, clip.x + clip.w, s->w}), y1 = std::min({y + h, clip.y + clip.h, s->h});
+  if (x1 <= x0 || y1 <= y0) return;
+  auto* dst = static_cast<uint8_t*>(s->pixels);
+  const size_t bytes = size_t(x1 - x0) * 4;
+  for (int row = y0; row < y1; ++row)
+    std::memcpy(dst + size_t(row) * size_t(s->pitch) + size_t(x0) * 4,
+                src + size_t(row - y) * size_t(srcPitch) + size_t(x0 - x) * 4, bytes);
 }
 
 // Keyed by face id, size and style (not by the backend handle, which fonts reopen).
@@ -92,6 +114,12 @@ struct ScaledKeyHash {
   }
 };
 
+// A prescaled piece and its pixels (kept for direct writes to the offscreen screen).
+struct ScaledPiece {
+  SDL_Texture* tex = nullptr;
+  std::vector<uint8_t> px;
+};
+
 struct CachedGlyph {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
@@ -109,7 +137,7 @@ struct RenderDevice::Impl {
   RenderTexture* target = nullptr;
   std::unordered_map<uint64_t, CachedTexture> textures;
   std::unordered_map<GlyphKey, CachedGlyph, GlyphKeyHash> glyphs;
-  std::unordered_map<ScaledKey, SDL_Texture*, ScaledKeyHash> scaled;
+  std::unordered_map<ScaledKey, ScaledPiece, ScaledKeyHash> scaled;
   std::vector<SDL_Vertex> scratch;
   // The clip rectangle, also applied to triangles on the CPU: the software
   // renderer drops or misplaces clipped geometry.
@@ -123,20 +151,21 @@ struct RenderDevice::Impl {
 
   void DropScaled() {
     for (auto& [k, t] : scaled)
-      if (t) SDL_DestroyTexture(t);
+      if (t.tex) SDL_DestroyTexture(t.tex);
     scaled.clear();
   }
 
   // The opaque sub-rectangle `src` of `t` scaled to w x h and modulated by
   // `mod`, drawn once by the same scaled copy: copying it afterwards is a
   // plain row copy with the same pixels. nullptr when it cannot be made.
-  SDL_Texture* Prescaled(SDL_Texture* t, uint64_t id, uint64_t version, const SDL_Rect& src, int w, int h,
-                         SDL_Color mod) {
+  const ScaledPiece* Prescaled(SDL_Texture* t, uint64_t id, uint64_t version, const SDL_Rect& src, int w, int h,
+                               SDL_Color mod) {
     ScaledKey k{id, version, src.x, src.y, src.w, src.h, w, h,
                 uint32_t(mod.r) << 16 | uint32_t(mod.g) << 8 | uint32_t(mod.b)};
-    if (auto it = scaled.find(k); it != scaled.end()) return it->second;
+    if (auto it = scaled.find(k); it != scaled.end()) return it->second.tex ? &it->second : nullptr;
     if (scaled.size() >= 1024) DropScaled();  // a zoom or a fade makes new ones: start over
     SDL_Texture* out = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    ScaledPiece piece;
     if (out) {
       SDL_Texture* prev = SDL_GetRenderTarget(renderer);
       SDL_Rect whole{0, 0, w, h};
@@ -146,6 +175,11 @@ struct RenderDevice::Impl {
         SDL_RenderCopy(renderer, t, &src, &whole);
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        if (!window) {
+          piece.px.resize(size_t(w) * size_t(h) * 4);
+          if (SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_RGBA32, piece.px.data(), w * 4) != 0)
+            piece.px.clear();
+        }
       } else {
         SDL_DestroyTexture(out);
         out = nullptr;
@@ -154,9 +188,50 @@ struct RenderDevice::Impl {
       SDL_RenderSetClipRect(renderer, hasClip ? &clip : nullptr);
       if (out) SDL_SetTextureBlendMode(out, SDL_BLENDMODE_NONE);
     }
-    scaled[k] = out;
-    return out;
+    piece.tex = out;
+    auto& slot = scaled[k];
+    slot = std::move(piece);
+    return slot.tex ? &slot : nullptr;
   }
+
+  // Whether the texels of `src` in `t` (uploaded as `c`) are all opaque: a
+  // piece of an atlas that has see-through parts elsewhere.
+  std::unordered_map<ScaledKey, bool, ScaledKeyHash> opaqueRects;
+  bool RectOpaque(const Texture& t, const CachedTexture& c, const SDL_Rect& src) {
+    if (c.opaque) return true;
+    // A smoothed scaling may reach the texels around the piece: only point-sampled ones.
+    if (c.uniform || t.filterMode != FilterMode::Point || c.version != t.version() || src.x < 0 || src.y < 0 || src.x + src.w > c.w ||
+        src.y + src.h > c.h || t.pixels().size() != size_t(c.w) * size_t(c.h) * 4)
+      return false;
+    ScaledKey k{t.id(), c.version, src.x, src.y, src.w, src.h, 0, 0, 0};
+    if (auto it = opaqueRects.find(k); it != opaqueRects.end()) return it->second;
+    if (opaqueRects.size() >= 8192) opaqueRects.clear();
+    bool all = true;
+    const auto& px = t.pixels();
+    for (int y = src.y; y < src.y + src.h && all; ++y)
+      for (int x = src.x; x < src.x + src.w; ++x)
+        if (px[(size_t(y) * size_t(c.w) + size_t(x)) * 4 + 3] != 255) {
+          all = false;
+          break;
+        }
+    opaqueRects[k] = all;
+    return all;
+  }
+
+  // The offscreen screen when draws may write its pixels themselves.
+  SDL_Surface* DirectScreen() {
+    if (window || target || discard || !surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 ||
+        SDL_MUSTLOCK(surface))
+      return nullptr;
+    return surface;
+  }
+  // Finishes the renderer's queued draws before pixels are written directly.
+  SDL_Surface* WritableScreen() {
+    SDL_Surface* s = DirectScreen();
+    if (s) SDL_RenderFlush(renderer);
+    return s;
+  }
+  SDL_Rect ClipOrAll() const { return hasClip ? clip : SDL_Rect{0, 0, surface->w, surface->h}; }
 
   ~Impl() {
     DropScaled();
@@ -246,6 +321,7 @@ struct RenderDevice::Impl {
     if (c.tex && (c.w != rt.width() || c.h != rt.height())) {
       SDL_DestroyTexture(c.tex);
       c.tex = nullptr;
+      c.mirror.reset();
     }
     if (!c.tex) {
       c.tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rt.width(), rt.height());
@@ -442,6 +518,8 @@ void RenderDevice::SetTarget(RenderTexture* rt) {
     return;
   }
   SDL_Texture* t = impl_->TargetTexture(*rt);
+  // It may be drawn into now: a kept copy of its pixels is no longer sure.
+  impl_->textures[rt->id()].mirror.reset();
   if (!t || SDL_SetRenderTarget(impl_->renderer, t) != 0) {
     SDL_SetRenderTarget(impl_->renderer, nullptr);
     impl_->target = nullptr;
@@ -649,6 +727,9 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
   if (tex && !t) return;
   const CachedTexture* cached = impl_->lastUploaded;
   if (tex && impl_->target && tex == impl_->target) return;  // cannot sample the target being drawn
+  const CachedTexture::Mirror* mirror = nullptr;
+  if (tex && !cached && !impl_->window)
+    if (auto it = impl_->textures.find(tex->id()); it != impl_->textures.end()) mirror = it->second.mirror.get();
   auto& sv = impl_->scratch;
   sv.resize(size_t(count));
   for (int i = 0; i < count; ++i) {
@@ -699,17 +780,50 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
       }
       // An opaque copy blends to its own colour: copying it skips the blend
       // (and the software renderer's intermediate surface for a scaled one).
-      bool plain = cached && cached->opaque && c.a == 255 && mode == BlendMode::Alpha;
+      bool plain = cached && c.a == 255 && mode == BlendMode::Alpha &&
+                   (cached->opaque || (tex && impl_->RectOpaque(*tex, *cached, src)));
       int w = int(dst.w), h = int(dst.h);
       bool modulated = c.r != 255 || c.g != 255 || c.b != 255;
       if (plain && flip == SDL_FLIP_NONE && (modulated || w != src.w || h != src.h) && w > 0 && h > 0 &&
           w * h <= 256 * 256) {
         // Small opaque pieces drawn scaled or tinted again and again (tiled
         // backdrops): scaled once, then copied as they are.
-        if (SDL_Texture* pre = impl_->Prescaled(t, tex ? tex->id() : Texture::White()->id(), cached->version, src, w,
-                                                h, c)) {
+        if (const ScaledPiece* pre = impl_->Prescaled(t, tex ? tex->id() : Texture::White()->id(), cached->version,
+                                                      src, w, h, c)) {
           SDL_Rect at{int(dst.x), int(dst.y), w, h};
-          SDL_RenderCopy(impl_->renderer, pre, nullptr, &at);
+          if (SDL_Surface* screen = pre->px.empty() ? nullptr : impl_->WritableScreen())
+            WriteBlock(screen, pre->px.data(), w * 4, at.x, at.y, w, h, impl_->ClipOrAll());
+          else SDL_RenderCopy(impl_->renderer, pre->tex, nullptr, &at);
+          continue;
+        }
+      }
+      if (plain && flip == SDL_FLIP_NONE && !modulated && w == src.w && h == src.h && tex &&
+          cached->version == tex->version() && tex->pixels().size() == size_t(tw) * size_t(th) * 4) {
+        // An opaque piece at its own size: the copy is a row copy.
+        if (SDL_Surface* screen = impl_->WritableScreen()) {
+          const uint8_t* from = tex->pixels().data() + (size_t(src.y) * size_t(tw) + size_t(src.x)) * 4;
+          WriteBlock(screen, from, tw * 4, int(dst.x), int(dst.y), w, h, impl_->ClipOrAll());
+          continue;
+        }
+      }
+      if (mirror && mode == BlendMode::Alpha && flip == SDL_FLIP_NONE && !modulated && c.a == 255 &&
+          w == src.w && h == src.h && src.x == 0 && src.y == 0 && w == mirror->w && h == mirror->h) {
+        // A kept cache of opaque and clear texels: its opaque runs are the blended copy.
+        if (SDL_Surface* screen = impl_->WritableScreen()) {
+          const SDL_Rect cl = impl_->ClipOrAll();
+          const int x = int(dst.x), y = int(dst.y);
+          const int cx0 = std::max(cl.x, 0), cx1 = std::min(cl.x + cl.w, screen->w);
+          const int ry0 = std::max({y, cl.y, 0}), ry1 = std::min({y + h, cl.y + cl.h, screen->h});
+          auto* out = static_cast<uint8_t*>(screen->pixels);
+          for (int row = ry0; row < ry1; ++row) {
+            const int r = row - y;
+            const uint8_t* from = mirror->px.data() + size_t(r) * size_t(w) * 4;
+            uint8_t* to = out + size_t(row) * size_t(screen->pitch);
+            for (int k = mirror->rowStart[size_t(r)]; k < mirror->rowStart[size_t(r) + 1]; k += 2) {
+              const int a = std::max(x + mirror->runs[size_t(k)], cx0), b = std::min(x + mirror->runs[size_t(k) + 1], cx1);
+              if (b > a) std::memcpy(to + size_t(a) * 4, from + size_t(a - x) * 4, size_t(b - a) * 4);
+            }
+          }
           continue;
         }
       }
@@ -746,6 +860,44 @@ void RenderDevice::Glyph(const Font& face, char32_t cp, int pixelSize, bool bold
   };
   RenderClipped(impl_->renderer, g->tex, v, 6, impl_->hasClip, impl_->clip, impl_->clipped);
   if (impl_->target) impl_->target->deviceDirty = true;
+}
+
+void RenderDevice::KeepPixels(RenderTexture& rt) {
+  if (impl_->window || impl_->discard) return;
+  auto it = impl_->textures.find(rt.id());
+  if (it == impl_->textures.end() || !it->second.tex || !it->second.target) return;
+  CachedTexture& c = it->second;
+  auto m = std::make_unique<CachedTexture::Mirror>();
+  m->w = c.w;
+  m->h = c.h;
+  m->px.resize(size_t(c.w) * size_t(c.h) * 4);
+  SDL_Texture* prev = SDL_GetRenderTarget(impl_->renderer);
+  bool read = SDL_SetRenderTarget(impl_->renderer, c.tex) == 0 &&
+              SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, m->px.data(), c.w * 4) == 0;
+  SDL_SetRenderTarget(impl_->renderer, prev);
+  SDL_RenderSetClipRect(impl_->renderer, impl_->hasClip ? &impl_->clip : nullptr);
+  if (!read) return;
+  m->rowStart.reserve(size_t(c.h) + 1);
+  for (int y = 0; y < c.h; ++y) {
+    m->rowStart.push_back(int(m->runs.size()));
+    const uint8_t* row = m->px.data() + size_t(y) * size_t(c.w) * 4;
+    int x = 0;
+    while (x < c.w) {
+      const uint8_t a = row[size_t(x) * 4 + 3];
+      if (a != 0 && a != 255) return;  // partly see-through: copies keep blending
+      if (a == 0) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < c.w && row[size_t(end) * 4 + 3] == 255) ++end;
+      m->runs.push_back(x);
+      m->runs.push_back(end);
+      x = end;
+    }
+  }
+  m->rowStart.push_back(int(m->runs.size()));
+  c.mirror = std::move(m);
 }
 
 std::optional<Image> RenderDevice::ReadPixels(const Rect* area) {

@@ -21,6 +21,11 @@ namespace {
 
 constexpr Vector2Int kDefaultScreen{1280, 720};
 
+// As Camera::IsVisible, against a view rectangle found once per frame.
+bool Overlaps(const Rect& v, const Rect& b) {
+  return b.xMax() >= v.x && b.x <= v.xMax() && b.yMax() >= v.y && b.y <= v.yMax();
+}
+
 template <class F>
 void ForEachEnabledComponent(GameObject* go, F&& f) {
   if (!go) return;
@@ -120,6 +125,9 @@ void RenderSystem::UpdateVisibility(const std::vector<Camera*>& cams) {
   all.reserve(Renderer::All().size());
   for (Renderer* r : Renderer::All()) all.emplace_back(r);
   visibleCount_ = 0;
+  std::vector<Rect> views;
+  views.reserve(cams.size());
+  for (Camera* c : cams) views.push_back(c->worldViewRect());
   for (auto& h : all) {
     Renderer* r = h.get();
     if (!r || !r->gameObject()) continue;
@@ -127,8 +135,8 @@ void RenderSystem::UpdateVisibility(const std::vector<Camera*>& cams) {
     if (!r->pendingDestroy() && r->isActiveAndEnabled() && !r->forceRenderingOff) {
       Rect b = r->worldBounds();
       int layer = r->gameObject()->layer();
-      for (Camera* c : cams)
-        if (!c->CullsLayer(layer) && c->IsVisible(b)) {
+      for (size_t i = 0; i < cams.size(); ++i)
+        if (!cams[i]->CullsLayer(layer) && Overlaps(views[i], b)) {
           vis = true;
           break;
         }
@@ -140,6 +148,8 @@ void RenderSystem::UpdateVisibility(const std::vector<Camera*>& cams) {
       if (vis) c->OnBecameVisible();
       else c->OnBecameInvisible();
     });
+    // A callback may move a camera.
+    for (size_t i = 0; i < cams.size(); ++i) views[i] = cams[i]->worldViewRect();
   }
 }
 
@@ -170,7 +180,7 @@ void RenderSystem::DrawCamera(Camera& cam, bool manual) {
     if ((!r->visible_ && !manual) || !r->gameObject() || r->pendingDestroy() || !r->isActiveAndEnabled() ||
         r->forceRenderingOff)
       continue;
-    if (cam.CullsLayer(r->gameObject()->layer()) || !cam.IsVisible(r->worldBounds())) continue;
+    if (cam.CullsLayer(r->gameObject()->layer()) || !Overlaps(rv.worldRect, r->worldBounds())) continue;
     items.push_back({Handle<Renderer>(r), SortingLayer::GetLayerValueFromID(r->sortingLayerID), r->sortingOrder,
                      r->transform().position().z, r->instanceId()});
   }

@@ -12,6 +12,11 @@
 namespace eng {
 
 namespace {
+// A view coming to rest moves by less and less, with still frames between the
+// moves: building a chunk's cache costs several direct draws, so a chunk is
+// cached only once it is drawn the same way this many frames in a row.
+constexpr int kSightingsBeforeCaching = 3;
+
 Rect ChunkLocalRect(const Tilemap& m, Vector2Int origin) {
   Vector2 cs = m.cellSize();
   float n = float(Tilemap::kChunkSize);
@@ -35,6 +40,7 @@ bool TextureOpaque(const Texture& t) {
 
 struct TilemapRenderer::ChunkCache {
   ChunkKey key, lastSeen;
+  int sightings = 0;  // frames in a row drawn with lastSeen
   bool valid = false;
   RenderTexturePtr rt;         // the opaque whole-pixel tiles, at screen scale
   DrawVertex copy[6];          // the render texture's quad on the target
@@ -263,6 +269,7 @@ bool TilemapRenderer::BuildCache(ChunkCache& c, const std::vector<Batch>& batche
     }
   }
   dev.SetTarget(prev);
+  dev.KeepPixels(*c.rt);
   rs->ApplyClip();
   float fx0 = float(x0), fy0 = float(y0), fx1 = float(x1), fy1 = float(y1);
   Color white = Color::white();
@@ -324,11 +331,11 @@ void TilemapRenderer::Draw(const RenderView& view) {
     std::copy(clip, clip + 4, key.clip);
     ChunkCache& c = CacheFor(ch.origin);
     if (!(c.valid && c.key == key)) {
-      bool steady = c.lastSeen == key;
+      c.sightings = c.lastSeen == key ? c.sightings + 1 : 1;
       c.lastSeen = key;
       c.valid = false;
-      if (!steady) {
-        // Seen this way for the first time (the view moves): draw directly.
+      if (c.sightings < kSightingsBeforeCaching) {
+        // Not yet seen this way long enough (the view moves, or is coming to rest): draw directly.
         CollectTiles(*m, ch.origin, toPx, localView, tint, scratch_, scratchUsed_);
         continue;
       }

@@ -4,7 +4,7 @@
 // renderer's colour. Only chunks in view are visited; tiles are batched per
 // texture.
 //
-// A chunk seen twice the same way (same cells, tint and pixel placement) is
+// A chunk seen the same way three frames in a row (same cells, tint and pixel placement) is
 // drawn from a cache: its opaque tiles, pre-drawn into a render texture at
 // screen scale and copied in one call, plus the few tiles the device would
 // not blit whole (cut by the view's edge, translucent, rotated), kept as

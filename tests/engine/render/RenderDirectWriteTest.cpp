@@ -1,0 +1,138 @@
+// On the offscreen screen the device writes opaque pieces and kept caches
+// itself instead of asking the renderer for a copy. Drawn into a render
+// texture the renderer does every copy, so the same draws there are the
+// pixels the screen must show.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/io/Image.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/sprite/Texture.h"
+#include "RenderFixture.h"
+
+using namespace eng;
+
+namespace {
+
+class DirectWriteTest : public test::RenderFixture {
+ protected:
+  static std::vector<DrawVertex> Quad(Rect r, Color c = Color::white(), Rect uv = {0, 0, 1, 1}) {
+    DrawVertex a{{r.x, r.y}, c, {uv.x, uv.y}}, b{{r.xMax(), r.y}, c, {uv.xMax(), uv.y}};
+    DrawVertex d{{r.xMax(), r.yMax()}, c, {uv.xMax(), uv.yMax()}}, e{{r.x, r.yMax()}, c, {uv.x, uv.yMax()}};
+    return {a, b, d, a, d, e};
+  }
+  static TexturePtr Stones(int w, int h, float alpha) {
+    auto t = Texture::Create(w, h);
+    t->filterMode = FilterMode::Point;
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y) {
+        float k = float((x * 7 + y * 13) % 11) / 10;
+        t->SetPixel(x, y, {k, 1 - k, 0.5f * k + 0.2f, alpha});
+      }
+    return t;
+  }
+  // A cache: opaque blocks with clear gaps, or see-through ones.
+  RenderTexturePtr Cache(Color block) {
+    auto rt = RenderTexture::Create(40, 30);
+    RenderDevice& d = rs->device();
+    d.SetTarget(rt.get());
+    d.Clear(Color::clear());
+    auto white = Texture::White();
+    for (int i = 0; i < 4; ++i) {
+      auto q = Quad({float(i * 10), float(i % 2 * 3), 9, 24}, block);
+      d.Geometry(q.data(), 6, white.get());
+    }
+    d.SetTarget(nullptr);
+    return rt;
+  }
+  // The same draws on the current target: opaque pieces unscaled, scaled and
+  // tinted, a rotated piece between them, and the two caches.
+  void Scene(const Texture& stones, RenderTexture& kept, RenderTexture& seeThrough) {
+    RenderDevice& d = rs->device();
+    d.Clear({0.1f, 0.2f, 0.3f, 1});
+    // An atlas with see-through texels beside the opaque piece drawn from it.
+    if (!atlas_) {
+      atlas_ = Stones(32, 16, 1);
+      for (int x = 16; x < 32; ++x)
+        for (int y = 0; y < 16; ++y) atlas_->SetPixel(x, y, {1, 1, 1, 0.4f});
+    }
+    auto p = Quad({120.3f, 3.8f, 16, 16}, Color::white(), {0, 0, 0.5f, 1});
+    d.Geometry(p.data(), 6, atlas_.get());
+    p = Quad({118.6f, 30.2f, 23.4f, 19.7f}, {0.6f, 0.9f, 0.7f, 1}, {0, 0, 0.5f, 1});
+    d.Geometry(p.data(), 6, atlas_.get());
+    p = Quad({130, 60, 28, 20}, Color::white(), {0, 0, 1, 1});  // the whole atlas: blended
+    d.Geometry(p.data(), 6, atlas_.get());
+    auto q = Quad({3.6f, 2.2f, 32, 16}, Color::white(), {0, 0, 1, 0.5f});
+    d.Geometry(q.data(), 6, &stones);
+    q = Quad({20.4f, 10.9f, 54.7f, 27.3f}, {0.8f, 0.5f, 1, 1});
+    d.Geometry(q.data(), 6, &stones);
+    std::vector<DrawVertex> tri = {{{10, 5}, {1, 0, 0, 1}, {0, 0}}, {{70, 15}, {0, 1, 0, 1}, {1, 0}},
+                                   {{30, 60}, {0, 0, 1, 1}, {0, 1}}};
+    d.Geometry(tri.data(), 3, Texture::White().get());
+    q = Quad({25, 20, 32, 32});  // over the triangle
+    d.Geometry(q.data(), 6, &stones);
+    q = Quad({51, 20, 40, 30});  // at whole pixels, as the caches place their copies
+    d.Geometry(q.data(), 6, &kept);
+    q = Quad({100, 50, 40, 30});
+    d.Geometry(q.data(), 6, &seeThrough);
+  }
+  Image OnScreen(const Texture& stones, RenderTexture& kept, RenderTexture& seeThrough) {
+    rs->device().SetTarget(nullptr);
+    Scene(stones, kept, seeThrough);
+    return *rs->device().ReadPixels();
+  }
+  Image InTexture(const Texture& stones, RenderTexture& kept, RenderTexture& seeThrough) {
+    auto target = RenderTexture::Create(160, 90);
+    rs->device().SetTarget(target.get());
+    Scene(stones, kept, seeThrough);
+    Image img = *rs->device().ReadPixels();
+    rs->device().SetTarget(nullptr);
+    return img;
+  }
+  TexturePtr atlas_;
+  static int Differing(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x)
+        if (a.PixelRGBA(x, y) != b.PixelRGBA(x, y)) ++n;
+    return n;
+  }
+};
+
+TEST_F(DirectWriteTest, WrittenPiecesAndKeptCachesAreTheRenderersCopies) {
+  auto stones = Stones(32, 32, 1);
+  auto kept = Cache(Color(0.9f, 0.6f, 0.1f, 1));
+  auto seeThrough = Cache(Color(0.2f, 0.9f, 0.4f, 0.5f));
+  RenderDevice& d = rs->device();
+  d.KeepPixels(*kept);
+  d.KeepPixels(*seeThrough);  // not all opaque or clear: its copies keep blending
+  Image screen = OnScreen(*stones, *kept, *seeThrough);
+  EXPECT_EQ(Differing(screen, InTexture(*stones, *kept, *seeThrough)), 0);
+  // Each draw shows: the pieces, the triangle beneath the last piece, both caches and their gaps.
+  EXPECT_NE(screen.PixelRGBA(5, 4), screen.PixelRGBA(150, 5));
+  EXPECT_NE(screen.PixelRGBA(30, 25), screen.PixelRGBA(60, 26));
+  EXPECT_NE(screen.PixelRGBA(53, 30), screen.PixelRGBA(60, 30));  // a block and its gap
+  EXPECT_NE(screen.PixelRGBA(102, 60), screen.PixelRGBA(150, 5));
+  EXPECT_NE(screen.PixelRGBA(122, 6), screen.PixelRGBA(150, 5));
+  EXPECT_NE(screen.PixelRGBA(120, 33), screen.PixelRGBA(150, 5));
+  const uint32_t veiled = Rgb(screen, 152, 70) >> 16;  // 40 % white over the background's red of 26
+  EXPECT_GT(veiled, 105u);
+  EXPECT_LT(veiled, 130u);
+
+  // Drawn into again, a kept cache is copied as it is now.
+  d.SetTarget(kept.get());
+  auto q = Quad({0, 0, 40, 30}, {0.3f, 0.1f, 0.7f, 1});
+  d.Geometry(q.data(), 6, Texture::White().get());
+  d.SetTarget(nullptr);
+  Image changed = OnScreen(*stones, *kept, *seeThrough);
+  EXPECT_EQ(Differing(changed, InTexture(*stones, *kept, *seeThrough)), 0);
+  EXPECT_NE(changed.PixelRGBA(60, 30), screen.PixelRGBA(60, 30));  // the gap is filled
+  // Kept again with no clear texel left.
+  d.KeepPixels(*kept);
+  EXPECT_EQ(Differing(OnScreen(*stones, *kept, *seeThrough), changed), 0);
+}
+
+}  // namespace
