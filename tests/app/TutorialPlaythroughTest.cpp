@@ -134,11 +134,12 @@ TEST(TutorialPlaythroughTest, TheFirstAidCourseIsPlayedThroughItsTreatments) {
 // wood and scrap broken by hand for a wood cube and scrap panels, and the machete
 // made with the knife and the wrench as tools; in the water lesson stairs broken into
 // the wood wall, a firestarter and a campfire made, the canteen filled in the pit where
-// the pool spills over, and its groundwater boiled into water; the pemmican layout built.
+// the pool spills over, and its groundwater boiled into water; fat rendered and pemmican
+// cooked over a campfire of charcoal; the drill layout built.
 TEST(TutorialPlaythroughTest, TheCraftingCourseIsPlayedThroughItsLessons) {
   const CourseRun run = PlayScript("crafting-course.script", 20000, R"({"ints": {"deepestlayer": 2}})");
   EXPECT_EQ(run.status, 0);
-  for (int step = 1; step <= 38; ++step)
+  for (int step = 1; step <= 42; ++step)
     EXPECT_TRUE(Logged(run, "[Tutorial] craftingcourse step " + std::to_string(step))) << step;
   EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
 }
