@@ -135,7 +135,8 @@ TEST(TutorialPlaythroughTest, TheFirstAidCourseIsPlayedThroughItsTreatments) {
 // made with the knife and the wrench as tools; in the water lesson stairs broken into
 // the wood wall, a firestarter and a campfire made, the canteen filled in the pit where
 // the pool spills over, and its groundwater boiled into water; fat rendered and pemmican
-// cooked over a campfire of charcoal; the drill layout built.
+// cooked over a campfire of charcoal; on the drill layout the multitool taken up and the
+// jump pads broken on the way to the metals.
 TEST(TutorialPlaythroughTest, TheCraftingCourseIsPlayedThroughItsLessons) {
   const CourseRun run = PlayScript("crafting-course.script", 20000, R"({"ints": {"deepestlayer": 2}})");
   EXPECT_EQ(run.status, 0);
