@@ -135,12 +135,15 @@ TEST(TutorialPlaythroughTest, TheFirstAidCourseIsPlayedThroughItsTreatments) {
 // made with the knife and the wrench as tools; in the water lesson stairs broken into
 // the wood wall, a firestarter and a campfire made, the canteen filled in the pit where
 // the pool spills over, and its groundwater boiled into water; fat rendered and pemmican
-// cooked over a campfire of charcoal; on the drill layout the multitool taken up and the
-// jump pads broken on the way to the metals.
+// cooked over a campfire of charcoal; on the drill layout the jump pads, the copper and the
+// ilmenite broken with the multitool, processed copper, wires, a titanium slab, flexiglass
+// from the floor's plastic and the mini laser drill made; its completion recorded and the
+// menu back.
 TEST(TutorialPlaythroughTest, TheCraftingCourseIsPlayedThroughItsLessons) {
-  const CourseRun run = PlayScript("crafting-course.script", 20000, R"({"ints": {"deepestlayer": 2}})");
+  const CourseRun run = PlayScript("crafting-course.script", 40000, R"({"ints": {"deepestlayer": 2}})");
   EXPECT_EQ(run.status, 0);
-  for (int step = 1; step <= 42; ++step)
+  for (int step = 1; step <= 46; ++step)
     EXPECT_TRUE(Logged(run, "[Tutorial] craftingcourse step " + std::to_string(step))) << step;
+  EXPECT_NE(run.prefs.find("\"tutcomplete2\": 1"), std::string::npos) << run.prefs;
   EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
 }
