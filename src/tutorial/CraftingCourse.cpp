@@ -90,11 +90,15 @@ std::vector<Entry> Layout4() {
 // An empty canteen comes with the sticks: nothing else of the layout can take up the pool's
 // water (a crafting bottle neither fills itself nor scoops, and the alloy wall does not break
 // by hand for the scrap of a canteen), and the erase before it took whatever the player held.
+// The pool's far side is the layout's own alloy column at x 20.5, one block higher than the
+// near wall: the facility's room runs on to x 23, and without it the 30 cells spread out
+// thin there instead of filling the pool and spilling over into the pit by the wood.
 std::vector<Entry> Layout5() {
   std::vector<Entry> e;
   Row(e, kSoil, -1.5f, -19.5f, -2.5f);
   Row(e, kSoil, -0.5f, -19.5f, -15.5f);
   Column(e, kAlloy, 14.5f, -1.5f, 2.5f);
+  Column(e, kAlloy, 20.5f, -1.5f, 3.5f);
   for (float x = 2.5f; x <= 9.51f; x += 1) Column(e, kWood, x, -1.5f, 1.5f);
   Row(e, kPlastic, -2.5f, -19.5f, 19.5f);
   for (float x = 15.5f; x <= 19.51f; x += 1)

@@ -7,6 +7,7 @@
 #include "player/PlayerCamera.h"
 #include "tutorial/TutorialHandler.h"
 #include "world/FluidManager.h"
+#include "world/WorldGeneration.h"
 
 TutorialHandler* TutorialCourse::tutorial() { return TutorialHandler::main; }
 Body* TutorialCourse::body() { return PlayerCamera::main ? PlayerCamera::main->body : nullptr; }
@@ -55,7 +56,14 @@ eng::Routine TutorialCourse::PourLiquidAt(uint8_t id, eng::Vector2 pos) {
   if (!t) co_return;
   t->handPos = pos;
   co_await eng::WaitUntil([] { return !TutorialHandler::main || TutorialHandler::main->ClawAtTarget(); });
-  if (FluidManager::main) FluidManager::main->SetLiquid(pos, id);
+  FluidManager* fm = FluidManager::main;
+  WorldGeneration* w = WorldGeneration::world;
+  if (!fm || !w || !fm->gridExists()) co_return;
+  // Liquid poured where liquid already stands lands on its surface: written over it,
+  // the pour would be lost and a pool poured cell by cell would end short.
+  eng::Vector2Int c = w->WorldToBlockPos(pos);
+  while (id != 0 && c.y < fm->height() - 1 && fm->GetLiquid(c.x, c.y) != 0) ++c.y;
+  fm->SetLiquid(c.x, c.y, id);
 }
 
 void TutorialCourse::LogStep(int n) const {

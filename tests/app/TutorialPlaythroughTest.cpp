@@ -132,11 +132,18 @@ TEST(TutorialPlaythroughTest, TheFirstAidCourseIsPlayedThroughItsTreatments) {
 // wood and overhead scrap broken by hand for sticks and scrap panels, the knife
 // made and marked as a favourite; the next layout's bandage sterilized with soap;
 // wood and scrap broken by hand for a wood cube and scrap panels, and the machete
-// made with the knife and the wrench as tools; the water lesson's layout built.
+// made with the knife and the wrench as tools; in the water lesson stairs broken into
+// the wood wall, a firestarter and a campfire made, the canteen filled in the pit where
+// the pool spills over, and its groundwater boiled into water; fat rendered and pemmican
+// cooked over a campfire of charcoal; on the drill layout the jump pads, the copper and the
+// ilmenite broken with the multitool, processed copper, wires, a titanium slab, flexiglass
+// from the floor's plastic and the mini laser drill made; its completion recorded and the
+// menu back.
 TEST(TutorialPlaythroughTest, TheCraftingCourseIsPlayedThroughItsLessons) {
-  const CourseRun run = PlayScript("crafting-course.script", 20000, R"({"ints": {"deepestlayer": 2}})");
+  const CourseRun run = PlayScript("crafting-course.script", 40000, R"({"ints": {"deepestlayer": 2}})");
   EXPECT_EQ(run.status, 0);
-  for (int step = 1; step <= 34; ++step)
+  for (int step = 1; step <= 46; ++step)
     EXPECT_TRUE(Logged(run, "[Tutorial] craftingcourse step " + std::to_string(step))) << step;
+  EXPECT_NE(run.prefs.find("\"tutcomplete2\": 1"), std::string::npos) << run.prefs;
   EXPECT_EQ(run.log.find("[Tutorial] escape attempt"), std::string::npos);
 }

@@ -15,6 +15,7 @@
 #include "substances/WaterContainerItem.h"
 #include "tutorial/CraftingCourse.h"
 #include "world/JumpPadScript.h"
+#include "world/FluidManager.h"
 #include "TutorialFixture.h"
 
 namespace tuttest {
@@ -27,7 +28,7 @@ TEST(CraftingCourseLayouts, EachLayoutHoldsItsEntriesInBuildOrder) {
     int layout;
     size_t total, objects, liquids;
   };
-  for (const Row& r : {Row{1, 40, 8, 0}, Row{2, 89, 8, 0}, Row{3, 8, 8, 0}, Row{4, 91, 3, 0}, Row{5, 137, 7, 30},
+  for (const Row& r : {Row{1, 40, 8, 0}, Row{2, 89, 8, 0}, Row{3, 8, 8, 0}, Row{4, 91, 3, 0}, Row{5, 143, 7, 30},
                        Row{6, 11, 11, 0}, Row{7, 120, 16, 0}}) {
     const auto entries = CraftingCourse::Layout(r.layout);
     EXPECT_EQ(entries.size(), r.total) << "layout " << r.layout;
@@ -150,19 +151,38 @@ TEST_F(CraftingCourseTest, LayoutThreeOffersEnoughDisinfectantForTheSterilizedBa
   EXPECT_TRUE(checked);
 }
 
-// The water lesson comes after an erase that took everything the player held: its layout
-// must bring a container that takes up the pool's water by itself.
-TEST_F(CraftingCourseTest, LayoutFiveOffersAContainerThatTakesUpThePoolsWater) {
+// The water lesson: the pool between the alloy wall and its far side is poured full to the
+// wall's top and the rest spills over into the pit the player can stand in. Its layout comes
+// after an erase that took everything the player held, so it must bring a container that
+// takes up the water by itself.
+TEST_F(CraftingCourseTest, LayoutFiveFillsThePoolAndSpillsIntoThePitWithAContainerAtHand) {
   ZQPrefs::SetInt("deepestlayer", 2);
   Boot(CraftingCourse::kCourseIndex);
   ASSERT_NE(tut().activeCourse, nullptr);
-  ASSERT_TRUE(StepUntil([&] { return Button() && !course().sceneBeingBuilt; }, 9000));
+  // Chapter 1's own build of layout 1 has ended (the course waits at step 8).
+  ASSERT_TRUE(StepUntil([&] { return course().currentlySpawned.size() == 8 && !course().sceneBeingBuilt; }, 9000));
   course().scene = CraftingCourse::Layout(5);
   ASSERT_TRUE(RunScene(course().EraseScene(), 3000));
   ASSERT_TRUE(RunScene(course().BuildScene(), 20000));
+  step(300);  // the spill settles
+  const FluidManager& fm = *FluidManager::main;
+  WorldGeneration& w = *WorldGeneration::world;
+  int pool = 0, pit = 0, all = 0;
+  for (int x = -21; x < 23; ++x)
+    for (int y = -3; y < 8; ++y) {
+      const eng::Vector2 p{x + 0.5f, y + 0.5f};
+      const bool wet = fm.GetLiquid(p) == liquid::kWater;
+      all += wet;
+      pool += wet && x >= 15 && x <= 19 && y <= 2;
+      pit += wet && x >= 10 && x <= 13;
+    }
+  EXPECT_EQ(all, 30) << "every poured cell stays";
+  EXPECT_EQ(pool, 25) << "the pool stands full to the alloy wall's top";
+  EXPECT_EQ(pit, 5) << "the rest spills over into the pit";
+  EXPECT_EQ(w.GetBlock(eng::Vector2{14.5f, 2.5f}), 10);
   bool fills = false;
   for (auto& h : course().currentlySpawned)
-    if (auto* w = h ? h->GetComponent<WaterContainerItem>() : nullptr; w && w->AutoFill() && w->SpaceLeft() > 0)
+    if (auto* c = h ? h->GetComponent<WaterContainerItem>() : nullptr; c && c->AutoFill() && c->SpaceLeft() > 0)
       fills = true;
   EXPECT_TRUE(fills);
 }
