@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "app/ScriptPlayer.h"
+#include "engine/core/Handle.h"
+#include "world/BuildingEntity.h"
 
 namespace app {
 
@@ -29,6 +31,9 @@ class GameScriptProbes : public ScriptProbes {
   float highestSinceMark_ = 0;
   int openCellsAtMark_ = 0;
   std::vector<std::pair<std::string, float>> bodyAtMark_;  // every number field of the body
+  eng::Handle<BuildingEntity> creature_;  // the creature "creature mark" chose
+  bool creatureMarked_ = false;
+  float creatureHealthAtMark_ = 0;
 };
 
 }  // namespace app
