@@ -294,6 +294,11 @@ float CargoStage() {
 }  // namespace
 
 void GameScriptProbes::Observe() {
+  // Bought items go into the player's hands while the trade panel is open.
+  if (const PlayerCamera* cam = PlayerCamera::main; cam && cam->TradeMenuOpen())
+    for (Item* it : Item::allItems)
+      if (it && it->gameObject() && !it->pendingDestroy() && it->GetComponent<BoughtItem>() && Carried(it))
+        bought_.insert(it->instanceId());
   if (!marked_) return;
   if (auto p = PlayerPos()) highestSinceMark_ = std::max(highestSinceMark_, p->y);
 }
@@ -471,7 +476,8 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return Compare("the nearest " + w[1] + "'s " + w[2], v, w[3], w[4]);
   }
   if (what == "creature") {
-    // "creature mark" remembers the nearest living creature; the rest ask about that one.
+    // "creature mark" remembers the nearest living creature, "creature forget" no longer;
+    // the rest ask about the one remembered.
     if (n == 2 && w[1] == "mark") {
       const auto p = PlayerPos();
       const eng::Component* c = p ? Nearest("creature", *p) : nullptr;
@@ -479,6 +485,11 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
       creature_ = const_cast<BuildingEntity*>(static_cast<const BuildingEntity*>(c));
       creatureHealthAtMark_ = creature_->health();
       creatureMarked_ = true;
+      return std::nullopt;
+    }
+    if (n == 2 && w[1] == "forget") {
+      creature_.reset();
+      creatureMarked_ = false;
       return std::nullopt;
     }
     const BuildingEntity* c = creature_.get();
@@ -500,18 +511,21 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
                                        : std::hypot(at.x - p->x, at.y - p->y);
       return Compare("the creature's " + w[1], v, w[2], w[3]);
     }
-    return usage("creature mark|dead|alive, or creature health|lost|distance|dx OP NUMBER");
+    return usage("creature mark|forget|dead|alive, or creature health|lost|distance|dx OP NUMBER");
   }
   if (what == "count" || what == "bought") {
-    // Carried items of an id, or carried items bought from a trader.
+    // Carried items of an id, or the items bought from a trader that the player has carried
+    // (a bought one may be worn out or given away since).
     if ((what == "count" && n != 4) || (what == "bought" && n != 3)) return usage("count ITEM OP N, or bought OP N");
     float count = 0;
     std::string carried;
     for (Item* it : Item::allItems) {
       if (!it || !it->gameObject() || it->pendingDestroy() || !Carried(it)) continue;
       carried += (carried.empty() ? "" : ", ") + it->id;
-      if (what == "count" ? it->id == w[1] : it->GetComponent<BoughtItem>() != nullptr) ++count;
+        if (what == "count" && it->id == w[1]) ++count;
+      if (it->GetComponent<BoughtItem>()) bought_.insert(it->instanceId());
     }
+    if (what == "bought") count = static_cast<float>(bought_.size());
     const Why why = what == "count" ? Compare("the carried " + w[1], count, w[2], w[3])
                                     : Compare("the carried bought items", count, w[1], w[2]);
     return why ? Why{*why + " (carried: " + (carried.empty() ? "nothing" : carried) + ")"} : why;

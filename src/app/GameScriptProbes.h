@@ -3,6 +3,8 @@
 // the player's body, limbs and items (tests of the state), and where things
 // of the game are on the screen (pointer targets). Read-only: a script acts on
 // the game with keys and the pointer alone.
+#include <cstdint>
+#include <set>
 #include <utility>
 
 #include "app/ScriptPlayer.h"
@@ -34,6 +36,7 @@ class GameScriptProbes : public ScriptProbes {
   eng::Handle<BuildingEntity> creature_;  // the creature "creature mark" chose
   bool creatureMarked_ = false;
   float creatureHealthAtMark_ = 0;
+  std::set<uint64_t> bought_;  // the bought items seen carried, by instance id
 };
 
 }  // namespace app

@@ -177,6 +177,12 @@ TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatThe
   ASSERT_FALSE(boughtId.empty());
   EXPECT_EQ(Test({"count", boughtId, ">=", "1"}), std::nullopt);
   EXPECT_NE(Test({"count", boughtId, "==", "0"}), std::nullopt);
+  // Worn out or given away since, it was still bought.
+  for (Item* it : Item::allItems)
+    if (it->GetComponent<BoughtItem>()) eng::Engine::Destroy(it->gameObject());
+  step(2);
+  EXPECT_EQ(Test({"count", boughtId, "==", "0"}), std::nullopt);
+  EXPECT_EQ(Test({"bought", "==", "1"}), std::nullopt);
 }
 
 TEST_F(GameScriptMeetingProbeTest, AMarkedCreatureTellsItsHealthLossAndDeath) {
@@ -208,6 +214,11 @@ TEST_F(GameScriptMeetingProbeTest, AMarkedCreatureTellsItsHealthLossAndDeath) {
   EXPECT_EQ(Test({"nearest", "creature", "dx", "<", "-19"}), std::nullopt);
   EXPECT_EQ(far->health(), 80);
   EXPECT_NE(Test({"creature", "health"}), std::nullopt) << "the comparison is asked for";
+  // Forgotten, no creature is asked about until the next mark.
+  EXPECT_EQ(Test({"creature", "forget"}), std::nullopt);
+  EXPECT_NE(Test({"creature", "lost", ">", "0"}), std::nullopt);
+  ASSERT_EQ(Test({"creature", "mark"}), std::nullopt);
+  EXPECT_EQ(Test({"creature", "health", "==", "80"}), std::nullopt);
 }
 
 }  // namespace
