@@ -587,9 +587,11 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return std::nullopt;
   }
   if (what == "player") {
-    if (n != 4 || (w[1] != "x" && w[1] != "y")) return usage("player x|y OP NUMBER");
+    if (n != 4 || (w[1] != "x" && w[1] != "y" && w[1] != "speed")) return usage("player x|y|speed OP NUMBER");
     auto p = PlayerPos();
     if (!p) return "the player has no position";
+    // How fast the body moves, in units a second: near 0 once it has landed after a fall.
+    if (w[1] == "speed") return Compare("the player's speed", body->rb ? body->rb->velocity().magnitude() : 0.0f, w[2], w[3]);
     return Compare("the player's " + w[1], w[1] == "x" ? p->x : p->y, w[2], w[3]);
   }
   if (what == "moved" || what == "rose" || what == "dug") {

@@ -185,6 +185,16 @@ TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatThe
   EXPECT_EQ(Test({"bought", "==", "1"}), std::nullopt);
 }
 
+// A fall is over once the body's speed is near 0.
+TEST_F(GameScriptMeetingProbeTest, ThePlayersSpeedTellsAFallFromAStand) {
+  ASSERT_NE(body->rb, nullptr);
+  body->rb->SetVelocity({0, -12});
+  EXPECT_EQ(Test({"player", "speed", ">", "11"}), std::nullopt);
+  body->rb->SetVelocity({0, 0});
+  EXPECT_EQ(Test({"player", "speed", "<", "0.5"}), std::nullopt);
+  EXPECT_NE(Test({"player", "speed", "<"}), std::nullopt) << "the comparison is asked for";
+}
+
 TEST_F(GameScriptMeetingProbeTest, AMarkedCreatureTellsItsHealthLossAndDeath) {
   EXPECT_NE(Test({"creature", "dead"}), std::nullopt) << "nothing was marked";
   const auto none = Test({"creature", "mark"});
