@@ -8,7 +8,8 @@
 # --whole plays the whole run in three starts of the game: from the menu through
 # a treated wound and the layers down to a save at the bottom of layer 4; from
 # there to a save at the bottom of layer 8; from there to the blue heart of layer
-# 9 and the drill pod that takes the cargo on to the ascent layer.
+# 9, the drill pod that takes the cargo on to the ascent layer and the climb up
+# its first vein.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 binary="$here/build/vessrin"

@@ -39,6 +39,7 @@
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
+#include "player/Climbable.h"
 #include "player/GlobalDark.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
@@ -529,6 +530,47 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     const Why why = what == "count" ? Compare("the carried " + w[1], count, w[2], w[3])
                                     : Compare("the carried bought items", count, w[1], w[2]);
     return why ? Why{*why + " (carried: " + (carried.empty() ? "nothing" : carried) + ")"} : why;
+  }
+  if (what == "climb") {
+    // The climbable path (rope, vine, vein) that leads up from where the player stands: its
+    // top above the player, its bottom within a hop. dx: how far right of the player it
+    // hangs; top: how far above the player it ends; on: 1 while the body climbs; left: how
+    // much of the path being climbed lies still above the body.
+    if (n != 4 || (w[1] != "dx" && w[1] != "top" && w[1] != "on" && w[1] != "left"))
+      return usage("climb dx|top|on|left OP N");
+    Body* body = PlayerBody();
+    const auto p = PlayerPos();
+    if (!body || !p) return std::string("the player has no position");
+    const Climbable* held = body->currentClimbable.get();
+    if (w[1] == "on") {
+      const Why why = Compare("climbing", held ? 1.0f : 0.0f, w[2], w[3]);
+      if (!why || !held) return why;
+      return *why + " (" + Show(body->climbableProgress) + " of " + Show(held->totalLength) + " along its path)";
+    }
+    if (w[1] == "left") {
+      if (!held) return std::string("the body climbs nothing");
+      return Compare("the path left above", held->totalLength - body->climbableProgress, w[2], w[3]);
+    }
+    // The path chosen stays the goal while it still leads up from about here, so that a
+    // step up or down on the way (or a blast's hole) does not turn the walk round.
+    std::optional<eng::Vector2> best;
+    const Climbable* chosen = nullptr;
+    for (int pass = 0; pass < 2 && !best; ++pass) {
+      for (Climbable* c : Climbable::allClimbables()) {
+        if (!c || !c->gameObject() || !c->gameObject()->activeInHierarchy() || c->points.size() < 2) continue;
+        if (pass == 0 && c != climbTarget_) continue;
+        float top = c->points[0].y, bottom = top;
+        for (const eng::Vector2& q : c->points) top = std::max(top, q.y), bottom = std::min(bottom, q.y);
+        // A hop reaches a path starting up to 5 above; a kept goal stays one until it is passed.
+        if (top < p->y + 3 || (pass == 1 && bottom > p->y + 5)) continue;
+        const float x = c->GetGrabInfo({c->points[0].x, p->y}).point.x;
+        const eng::Vector2 d{x - p->x, top - p->y};
+        if (!best || std::fabs(d.x) < std::fabs(best->x)) best = d, chosen = c;
+      }
+    }
+    climbTarget_ = chosen;
+    if (!best) return std::string("no climbable path leads up from here");
+    return Compare(std::string("the climbable path's ") + w[1], w[1] == "dx" ? best->x : best->y, w[2], w[3]);
   }
   if (what == "population") {
     // What the layer's population placed, and the places still waiting for their template.

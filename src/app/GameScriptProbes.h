@@ -31,6 +31,7 @@ class GameScriptProbes : public ScriptProbes {
   bool marked_ = false;
   eng::Vector2 markPos_{};
   float highestSinceMark_ = 0;
+  const void* climbTarget_ = nullptr;  // the path "climb dx" leads to, kept while it still leads up
   int openCellsAtMark_ = 0;
   std::vector<std::pair<std::string, float>> bodyAtMark_;  // every number field of the body
   eng::Handle<BuildingEntity> creature_;  // the creature "creature mark" chose

@@ -2,8 +2,8 @@
 // treated in the health panel, every layer dug through to its bottom, a save at
 // the bottom of layer 4 and the quit; a second start of the game that continues
 // the run on layer 5 down to a save at the bottom of layer 8; a third that finds
-// the blue heart on layer 9, takes it as the cargo and rides the drill pod to the
-// ascent layer. Each start of the game is bounded by `timeout` in
+// the blue heart on layer 9, takes it as the cargo, rides the drill pod to the
+// ascent layer and climbs its first vein there. Each start of the game is bounded by `timeout` in
 // scripts/playthrough.sh, all three together by 900 s. The screenshots and logs
 // of the last run stay in the build folder's "whole-run".
 #include <cstdlib>
@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 #endif
 #endif
 
-TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndTheAscentWithTwoSavesOnTheWay) {
+TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndClimbsOnTheAscentWithTwoSavesOnTheWay) {
 #ifdef VESSRIN_SANITIZED
   // Ten layers generated and dug through take far longer than the stage's limit there.
   GTEST_SKIP() << "played by the ordinary build";
@@ -62,7 +62,12 @@ TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndTheAscentWithTwoSavesOnTheWa
   for (const char* ok : {"ok: layer 9", "ok: body hasCargo == 0", "ok: heart dy >= 2", "ok: cargo",
                          "ok: body hasCargo == 1", "ok: near highpowereddrillpod < 4", "ok: layer 10"})
     EXPECT_NE(part3.find(ok), std::string::npos) << ok << "\n" << part3;
-  for (const char* shot : {"whole-09-arrival.png", "whole-09-cargo.png", "whole-10-arrival.png"})
+  // Layer 10: along the bottom to a vein that leads up, and up it with the cargo.
+  const size_t ascent = part3.find("step \"the ascent\"");
+  ASSERT_NE(ascent, std::string::npos) << part3;
+  for (const char* ok : {"ok: climb on == 1", "ok: rose 8", "ok: alive"})
+    EXPECT_NE(part3.find(ok, ascent), std::string::npos) << ok << "\n" << part3;
+  for (const char* shot : {"whole-09-arrival.png", "whole-09-cargo.png", "whole-10-arrival.png", "whole-10-ascent.png"})
     EXPECT_TRUE(fs::exists(out / shot)) << shot;
 }
 

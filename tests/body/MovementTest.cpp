@@ -19,6 +19,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Animator.h"
 #include "player/Climbable.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Templates.h"
+#include "engine/render/SpriteRenderer.h"
+#include "world/WorldPropTemplates.h"
 
 namespace {
 using movetest::MovementTest;
@@ -256,6 +260,30 @@ TEST_F(MovementTest, HoldingUpClimbsALadderToItsTopAndAJumpLetsGo) {
   // Holding up again within 1.25 s of the grab does not take the ladder again.
   seconds(0.3f, [&] { b->moveDir = {0, 1}; });
   EXPECT_FALSE(b->climbing());
+}
+
+TEST_F(MovementTest, HoldingUpClimbsTheLayersVinesAndVeinsPastTheirMiddle) {
+  // Placed as the population places them: the stretched part at the middle of
+  // its path from the floor to the ceiling 20 above.
+  WorldPropTemplates::RegisterAll();
+  for (const char* part : {"Special/veinloop", "Special/mushroomrope", "Special/sandvinerope"}) {
+    SCOPED_TRACE(part);
+    eng::GameObject* go = eng::Templates::Instantiate(part, {3, kFloor + 10, 0}, 0);
+    ASSERT_NE(go, nullptr);
+    go->GetComponent<eng::SpriteRenderer>()->size = {2, 19};
+    auto* path = go->GetComponent<Climbable>();
+    ASSERT_NE(path, nullptr);
+    path->points = {{3, kFloor}, {3, kFloor + 20}};
+    Body* b = Spawn(3);
+    seconds(4, [&] { b->moveDir = {0, 1}; });
+    EXPECT_TRUE(b->climbing());
+    EXPECT_NEAR(b->climbableProgress, 20, 0.1f);
+    EXPECT_GT(Pos(b).y, kFloor + 19);
+    eng::Engine::Destroy(b->gameObject());
+    eng::Engine::Destroy(go);
+    step(1);
+  }
+  WorldPropTemplates::UnregisterAll();
 }
 
 TEST_F(MovementTest, ClimbingDownPastTheStartLetsGo) {
