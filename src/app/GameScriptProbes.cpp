@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -44,6 +45,7 @@
 #include "core/ConsoleScript.h"
 #include "core/ZQPrefs.h"
 #include "creatures/BlueHeart.h"
+#include "creatures/BoughtItem.h"
 #include "creatures/EndLabScript.h"
 #include "creatures/TraderScript.h"
 #include "player/DeathScreen.h"
@@ -230,6 +232,57 @@ eng::GameObject* ShownText(const std::string& words) {
   return nullptr;
 }
 
+// A creature a fist or a weapon can strike: an animal that is not a trader and can be hit, alive.
+bool Creature(const BuildingEntity* b) {
+  return b && b->animal && !b->cantHit && b->gameObject()->activeInHierarchy() && !b->pendingDestroy() &&
+         b->health() >= BuildingEntity::kBreakBelow && !b->GetComponent<TraderScript>();
+}
+
+// The nearest living trader, or creature, to the player.
+const eng::Component* Nearest(const std::string& kind, eng::Vector2 from) {
+  const eng::Component* best = nullptr;
+  float bestDist = std::numeric_limits<float>::max();
+  auto consider = [&](const eng::Component* c) {
+    const eng::Vector3 p = c->transform().position();
+    const float d = eng::Vector2::Distance({p.x, p.y}, from);
+    if (d < bestDist) bestDist = d, best = c;
+  };
+  if (kind == "trader") {
+    for (TraderScript* t : eng::Engine::FindObjectsOfType<TraderScript>())
+      if (t->gameObject()->activeInHierarchy() && !t->pendingDestroy() && t->alive()) consider(t);
+  } else {
+    for (BuildingEntity* b : eng::Engine::FindObjectsOfType<BuildingEntity>())
+      if (Creature(b)) consider(b);
+  }
+  return best;
+}
+
+// The stock row of the open trade panel that the credit pays for, first in the list: its buy button.
+eng::GameObject* AffordableBuyButton(std::string* why) {
+  PlayerCamera* cam = PlayerCamera::main;
+  TraderScript* t = cam && cam->TradeMenuOpen() ? cam->currentTrader.get() : nullptr;
+  if (!t || !cam->traderInventory) {
+    *why = "the trade panel is not open";
+    return nullptr;
+  }
+  std::vector<const TraderScript::TraderItem*> shown;
+  for (const TraderScript::TraderItem& item : t->items)
+    if (std::find(t->collapsedCategories.begin(), t->collapsedCategories.end(), item.preference) ==
+        t->collapsedCategories.end())
+      shown.push_back(&item);
+  size_t row = 0;
+  for (const auto& child : cam->traderInventory->gameObject()->children()) {
+    if (!child || child->pendingDestroy() || child->name() != "TraderItemPanel") continue;
+    if (row >= shown.size()) break;
+    const TraderScript::TraderItem& item = *shown[row++];
+    if (t->ItemPrice(item) > t->valueGiven || !eng::Templates::Exists(item.id)) continue;
+    for (auto& part : child->children())
+      if (part && part->name() == "Buy") return part.get();
+  }
+  *why = "nothing in the stock costs " + std::to_string(t->valueGiven) + " or less";
+  return nullptr;
+}
+
 }  // namespace
 
 namespace {
@@ -242,6 +295,11 @@ float CargoStage() {
 }  // namespace
 
 void GameScriptProbes::Observe() {
+  // Bought items go into the player's hands while the trade panel is open.
+  if (const PlayerCamera* cam = PlayerCamera::main; cam && cam->TradeMenuOpen())
+    for (Item* it : Item::allItems)
+      if (it && it->gameObject() && !it->pendingDestroy() && it->GetComponent<BoughtItem>() && Carried(it))
+        bought_.insert(it->instanceId());
   if (!marked_) return;
   if (auto p = PlayerPos()) highestSinceMark_ = std::max(highestSinceMark_, p->y);
 }
@@ -405,6 +463,74 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     const float v = dx ? best->x : std::sqrt(best->x * best->x + best->y * best->y);
     return Compare("the " + w[1] + (dx ? "'s dx" : "'s distance"), v, w[n - 2], w[n - 1]);
   }
+  if (what == "nearest") {
+    // The nearest living trader or creature seen from the player: how far right (dx), up (dy) and away.
+    if (n != 5 || (w[1] != "trader" && w[1] != "creature") || (w[2] != "dx" && w[2] != "dy" && w[2] != "distance"))
+      return usage("nearest trader|creature dx|dy|distance OP NUMBER");
+    const auto p = PlayerPos();
+    if (!p) return std::string("the player has no position");
+    const eng::Component* c = Nearest(w[1], *p);
+    if (!c) return "there is no living " + w[1] + " on the layer";
+    const eng::Vector3 at = c->transform().position();
+    const float dx = at.x - p->x, dy = at.y - p->y;
+    const float v = w[2] == "dx" ? dx : w[2] == "dy" ? dy : std::sqrt(dx * dx + dy * dy);
+    return Compare("the nearest " + w[1] + "'s " + w[2], v, w[3], w[4]);
+  }
+  if (what == "creature") {
+    // "creature mark" remembers the nearest living creature, "creature forget" no longer;
+    // the rest ask about the one remembered.
+    if (n == 2 && w[1] == "mark") {
+      const auto p = PlayerPos();
+      const eng::Component* c = p ? Nearest("creature", *p) : nullptr;
+      if (!c) return std::string("there is no living creature on the layer");
+      creature_ = const_cast<BuildingEntity*>(static_cast<const BuildingEntity*>(c));
+      creatureHealthAtMark_ = creature_->health();
+      creatureMarked_ = true;
+      return std::nullopt;
+    }
+    if (n == 2 && w[1] == "forget") {
+      creature_.reset();
+      creatureMarked_ = false;
+      return std::nullopt;
+    }
+    const BuildingEntity* c = creature_.get();
+    const bool dead = !c || c->pendingDestroy() || c->health() < BuildingEntity::kBreakBelow;
+    if (n == 2 && (w[1] == "dead" || w[1] == "alive")) {
+      if (!creatureMarked_) return std::string("no creature was marked");
+      if (dead == (w[1] == "dead")) return std::nullopt;
+      return dead ? "the creature is dead" : "the creature lives, health " + Show(c->health());
+    }
+    if (n == 4 && (w[1] == "health" || w[1] == "lost" || w[1] == "distance" || w[1] == "dx")) {
+      if (!creatureMarked_) return std::string("no creature was marked");
+      const auto p = PlayerPos();
+      if (!p) return std::string("the player has no position");
+      if (dead && (w[1] == "distance" || w[1] == "dx")) return std::string("the creature is dead");
+      const eng::Vector3 at = dead ? eng::Vector3{} : c->transform().position();
+      const float v = w[1] == "health" ? (dead ? 0.0f : c->health())
+                      : w[1] == "lost" ? creatureHealthAtMark_ - (dead ? 0.0f : c->health())
+                      : w[1] == "dx"   ? at.x - p->x
+                                       : std::hypot(at.x - p->x, at.y - p->y);
+      return Compare("the creature's " + w[1], v, w[2], w[3]);
+    }
+    return usage("creature mark|forget|dead|alive, or creature health|lost|distance|dx OP NUMBER");
+  }
+  if (what == "count" || what == "bought") {
+    // Carried items of an id, or the items bought from a trader that the player has carried
+    // (a bought one may be worn out or given away since).
+    if ((what == "count" && n != 4) || (what == "bought" && n != 3)) return usage("count ITEM OP N, or bought OP N");
+    float count = 0;
+    std::string carried;
+    for (Item* it : Item::allItems) {
+      if (!it || !it->gameObject() || it->pendingDestroy() || !Carried(it)) continue;
+      carried += (carried.empty() ? "" : ", ") + it->id;
+        if (what == "count" && it->id == w[1]) ++count;
+      if (it->GetComponent<BoughtItem>()) bought_.insert(it->instanceId());
+    }
+    if (what == "bought") count = static_cast<float>(bought_.size());
+    const Why why = what == "count" ? Compare("the carried " + w[1], count, w[2], w[3])
+                                    : Compare("the carried bought items", count, w[1], w[2]);
+    return why ? Why{*why + " (carried: " + (carried.empty() ? "nothing" : carried) + ")"} : why;
+  }
   if (what == "climb") {
     // The climbable path (rope, vine, vein) that leads up from where the player stands: its
     // top above the player, its bottom within a hop. dx: how far right of the player it
@@ -503,9 +629,11 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return std::nullopt;
   }
   if (what == "player") {
-    if (n != 4 || (w[1] != "x" && w[1] != "y")) return usage("player x|y OP NUMBER");
+    if (n != 4 || (w[1] != "x" && w[1] != "y" && w[1] != "speed")) return usage("player x|y|speed OP NUMBER");
     auto p = PlayerPos();
     if (!p) return "the player has no position";
+    // How fast the body moves, in units a second: near 0 once it has landed after a fall.
+    if (w[1] == "speed") return Compare("the player's speed", body->rb ? body->rb->velocity().magnitude() : 0.0f, w[2], w[3]);
     return Compare("the player's " + w[1], w[1] == "x" ? p->x : p->y, w[2], w[3]);
   }
   if (what == "moved" || what == "rose" || what == "dug") {
@@ -1022,6 +1150,29 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
     }
     eng::Vector3 p = best->gameObject()->transform().position();
     return OnScreen({p.x, p.y}, why);
+  }
+  if (what == "trader" || what == "creature") {
+    // The nearest living trader; the marked creature while it lives, else the nearest one.
+    const eng::Component* c = what == "creature" && creature_ && Creature(creature_.get()) ? creature_.get()
+                                                                                         : Nearest(what, *pos);
+    if (!c) {
+      *why = "there is no living " + what + " on the layer";
+      return std::nullopt;
+    }
+    if (const auto* sr = c->GetComponent<eng::SpriteRenderer>(); sr && sr->sprite) {
+      const eng::Rect r = sr->worldBounds();
+      return OnScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, why);
+    }
+    const eng::Vector3 p = c->transform().position();
+    return OnScreen({p.x, p.y}, why);
+  }
+  if (what == "trade") {
+    if (w.size() != 2 || w[1] != "buy") {
+      *why = "use: trade buy";
+      return std::nullopt;
+    }
+    if (eng::GameObject* buy = AffordableBuyButton(why)) return CentreOf(buy, why);
+    return std::nullopt;
   }
   if (what == "building") {
     if (w.size() != 2) {

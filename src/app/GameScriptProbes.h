@@ -3,9 +3,13 @@
 // the player's body, limbs and items (tests of the state), and where things
 // of the game are on the screen (pointer targets). Read-only: a script acts on
 // the game with keys and the pointer alone.
+#include <cstdint>
+#include <set>
 #include <utility>
 
 #include "app/ScriptPlayer.h"
+#include "engine/core/Handle.h"
+#include "world/BuildingEntity.h"
 
 namespace app {
 
@@ -30,6 +34,10 @@ class GameScriptProbes : public ScriptProbes {
   const void* climbTarget_ = nullptr;  // the path "climb dx" leads to, kept while it still leads up
   int openCellsAtMark_ = 0;
   std::vector<std::pair<std::string, float>> bodyAtMark_;  // every number field of the body
+  eng::Handle<BuildingEntity> creature_;  // the creature "creature mark" chose
+  bool creatureMarked_ = false;
+  float creatureHealthAtMark_ = 0;
+  std::set<uint64_t> bought_;  // the bought items seen carried, by instance id
 };
 
 }  // namespace app

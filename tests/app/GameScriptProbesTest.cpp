@@ -75,3 +75,160 @@ TEST_F(GameScriptPanelProbeTest, TheInventoryIsOpenOnceFullyGrown) {
 }
 
 }  // namespace
+
+#include "creatures/BoughtItem.h"
+#include "creatures/TraderScript.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiRectTransform.h"
+#include "items/ItemTemplates.h"
+#include "player/PlayerFixture.h"
+#include "world/BuildingEntity.h"
+#include "world/WorldObjectTemplates.h"
+
+namespace {
+
+// The probes a run uses to find a trader and a creature of the layer's population, to buy
+// through the trade panel and to tell a fight's outcome, on the game scene's real player.
+class GameScriptMeetingProbeTest : public playertest::PlayerTest {
+ protected:
+  app::GameScriptProbes probes;
+  void SetUp() override {
+    PlayerTest::SetUp();
+    // Traders live while they are drawn: the game's renderer, skipping the pixels.
+    eng::RenderSettings rs;
+    rs.drawOnlyCapturedFrames = true;
+    eng::RenderSystem::Install(engine(), rs);
+    ItemTemplates::RegisterAll();
+    WorldObjectTemplates::RegisterAll();
+    for (auto* r : world->renderChunks)
+      if (r) r->SetEnabled(true);
+    step(30);
+  }
+  void TearDown() override {
+    WorldObjectTemplates::UnregisterAll();
+    PlayerTest::TearDown();
+  }
+  std::optional<std::string> Test(std::vector<std::string> words) { return probes.Test(words); }
+  eng::Vector2 BodyPos() const {
+    const eng::Vector3 p = body->transform().position();
+    return {p.x, p.y};
+  }
+  BuildingEntity* Creature(eng::Vector2 at, float health) {
+    eng::GameObject* go = eng::GameObject::Create("crawler");
+    go->transform().SetPosition({at.x, at.y, 0});
+    auto* be = go->AddComponent<BuildingEntity>(health);
+    be->id = "crawler";
+    be->animal = true;
+    return be;
+  }
+};
+
+TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatTheCreditPaysFor) {
+  const auto none = Test({"nearest", "trader", "distance", "<", "100"});
+  ASSERT_NE(none, std::nullopt);
+  EXPECT_NE(none->find("no living trader"), std::string::npos) << *none;
+  std::string why;
+  EXPECT_EQ(probes.Aim({"trader"}, &why), std::nullopt);
+
+  const eng::Vector2 at = BodyPos() + eng::Vector2{3, -1};
+  eng::GameObject* go = eng::Templates::Instantiate("trader1", {at.x, at.y, 0});
+  ASSERT_NE(go, nullptr);
+  auto* t = go->GetComponent<TraderScript>();
+  ASSERT_NE(t, nullptr);
+  step(2);
+  EXPECT_EQ(Test({"nearest", "trader", "dx", ">", "2.5"}), std::nullopt);
+  EXPECT_EQ(Test({"nearest", "trader", "dy", "<", "0"}), std::nullopt);
+  EXPECT_EQ(Test({"nearest", "trader", "distance", "<", "3.5"}), std::nullopt);
+  EXPECT_NE(probes.Aim({"trader"}, &why), std::nullopt) << why;
+  // A trader cannot be struck: it is no creature.
+  EXPECT_NE(Test({"nearest", "creature", "distance", "<", "100"}), std::nullopt);
+
+  // Nothing to buy before the panel is open, nor without credit for anything priced.
+  EXPECT_EQ(probes.Aim({"trade", "buy"}, &why), std::nullopt);
+  EXPECT_NE(why.find("not open"), std::string::npos) << why;
+  t->gameObject()->SendMessage("OnUse");
+  step(60);
+  eng::ui::Canvas::ForceUpdateCanvases();
+  ASSERT_TRUE(pc->TradeMenuOpen());
+  t->valueGiven = 0;
+  bool anyFree = false;
+  for (const auto& item : t->items) anyFree = anyFree || t->ItemPrice(item) == 0;
+  if (!anyFree) EXPECT_EQ(probes.Aim({"trade", "buy"}, &why), std::nullopt);
+
+  // With credit, the button aimed at buys a row the credit pays for, and the bought item is carried.
+  t->valueGiven = TraderScript::MAX_VALUE_GIVEN;
+  const size_t stock = t->items.size();
+  EXPECT_NE(Test({"bought", ">=", "1"}), std::nullopt);
+  const auto buy = probes.Aim({"trade", "buy"}, &why);
+  ASSERT_NE(buy, std::nullopt) << why;
+  in().SetMousePosition(*buy);
+  step();
+  in().PressMouseButton(0);
+  step();
+  in().ReleaseMouseButton(0);
+  step(3);
+  EXPECT_EQ(t->items.size(), stock - 1);
+  EXPECT_LT(t->valueGiven, TraderScript::MAX_VALUE_GIVEN + 1);
+  EXPECT_EQ(Test({"bought", "==", "1"}), std::nullopt);
+  std::string boughtId;
+  for (Item* it : Item::allItems)
+    if (it->GetComponent<BoughtItem>()) boughtId = it->id;
+  ASSERT_FALSE(boughtId.empty());
+  EXPECT_EQ(Test({"count", boughtId, ">=", "1"}), std::nullopt);
+  EXPECT_NE(Test({"count", boughtId, "==", "0"}), std::nullopt);
+  // Worn out or given away since, it was still bought.
+  for (Item* it : Item::allItems)
+    if (it->GetComponent<BoughtItem>()) eng::Engine::Destroy(it->gameObject());
+  step(2);
+  EXPECT_EQ(Test({"count", boughtId, "==", "0"}), std::nullopt);
+  EXPECT_EQ(Test({"bought", "==", "1"}), std::nullopt);
+}
+
+// A fall is over once the body's speed is near 0.
+TEST_F(GameScriptMeetingProbeTest, ThePlayersSpeedTellsAFallFromAStand) {
+  ASSERT_NE(body->rb, nullptr);
+  body->rb->SetVelocity({0, -12});
+  EXPECT_EQ(Test({"player", "speed", ">", "11"}), std::nullopt);
+  body->rb->SetVelocity({0, 0});
+  EXPECT_EQ(Test({"player", "speed", "<", "0.5"}), std::nullopt);
+  EXPECT_NE(Test({"player", "speed", "<"}), std::nullopt) << "the comparison is asked for";
+}
+
+TEST_F(GameScriptMeetingProbeTest, AMarkedCreatureTellsItsHealthLossAndDeath) {
+  EXPECT_NE(Test({"creature", "dead"}), std::nullopt) << "nothing was marked";
+  const auto none = Test({"creature", "mark"});
+  ASSERT_NE(none, std::nullopt);
+  EXPECT_NE(none->find("no living creature"), std::string::npos) << *none;
+
+  BuildingEntity* far = Creature(BodyPos() + eng::Vector2{-20, 0}, 80);
+  BuildingEntity* near = Creature(BodyPos() + eng::Vector2{4, 0}, 50);
+  step();
+  EXPECT_EQ(Test({"nearest", "creature", "dx", ">", "3.5"}), std::nullopt);
+  ASSERT_EQ(Test({"creature", "mark"}), std::nullopt);
+  EXPECT_EQ(Test({"creature", "alive"}), std::nullopt);
+  EXPECT_EQ(Test({"creature", "health", "==", "50"}), std::nullopt);
+  EXPECT_EQ(Test({"creature", "distance", "<", "4.5"}), std::nullopt);
+  std::string why;
+  EXPECT_NE(probes.Aim({"creature"}, &why), std::nullopt) << why;
+
+  near->SetHealth(20);
+  EXPECT_EQ(Test({"creature", "lost", ">=", "30"}), std::nullopt);
+  EXPECT_NE(Test({"creature", "dead"}), std::nullopt);
+  // Struck down, it breaks and is gone; the mark stays on it, not on the other one.
+  near->SetHealth(0);
+  step(2);
+  EXPECT_EQ(Test({"creature", "dead"}), std::nullopt);
+  EXPECT_EQ(Test({"creature", "lost", "==", "50"}), std::nullopt);
+  EXPECT_NE(Test({"creature", "alive"}), std::nullopt);
+  EXPECT_EQ(Test({"nearest", "creature", "dx", "<", "-19"}), std::nullopt);
+  EXPECT_EQ(far->health(), 80);
+  EXPECT_NE(Test({"creature", "health"}), std::nullopt) << "the comparison is asked for";
+  // Forgotten, no creature is asked about until the next mark.
+  EXPECT_EQ(Test({"creature", "forget"}), std::nullopt);
+  EXPECT_NE(Test({"creature", "lost", ">", "0"}), std::nullopt);
+  ASSERT_EQ(Test({"creature", "mark"}), std::nullopt);
+  EXPECT_EQ(Test({"creature", "health", "==", "80"}), std::nullopt);
+}
+
+}  // namespace
