@@ -82,7 +82,7 @@ TEST_F(GameScriptPanelProbeTest, TheInventoryIsOpenOnceFullyGrown) {
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiRectTransform.h"
 #include "items/ItemTemplates.h"
-#include "player/PlayerFixture.h"
+#include "player/DrawnPopulationFixture.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldObjectTemplates.h"
 
@@ -90,25 +90,9 @@ namespace {
 
 // The probes a run uses to find a trader and a creature of the layer's population, to buy
 // through the trade panel and to tell a fight's outcome, on the game scene's real player.
-class GameScriptMeetingProbeTest : public playertest::PlayerTest {
+class GameScriptMeetingProbeTest : public playertest::DrawnPopulationTest {
  protected:
   app::GameScriptProbes probes;
-  void SetUp() override {
-    PlayerTest::SetUp();
-    // Traders live while they are drawn: the game's renderer, skipping the pixels.
-    eng::RenderSettings rs;
-    rs.drawOnlyCapturedFrames = true;
-    eng::RenderSystem::Install(engine(), rs);
-    ItemTemplates::RegisterAll();
-    WorldObjectTemplates::RegisterAll();
-    for (auto* r : world->renderChunks)
-      if (r) r->SetEnabled(true);
-    step(30);
-  }
-  void TearDown() override {
-    WorldObjectTemplates::UnregisterAll();
-    PlayerTest::TearDown();
-  }
   std::optional<std::string> Test(std::vector<std::string> words) { return probes.Test(words); }
   eng::Vector2 BodyPos() const {
     const eng::Vector3 p = body->transform().position();

@@ -22,7 +22,7 @@
 #include "items/Container.h"
 #include "items/InvButton.h"
 #include "items/UsableObject.h"
-#include "player/PlayerFixture.h"
+#include "player/DrawnPopulationFixture.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldObjectTemplates.h"
 #include "engine/render/RenderSystem.h"
@@ -36,24 +36,8 @@ bool OneOf(const std::string& s, const std::vector<std::string>& lines) {
   return std::find(lines.begin(), lines.end(), s) != lines.end();
 }
 
-class TraderTest : public PlayerTest {
+class TraderTest : public DrawnPopulationTest {
  protected:
-  void SetUp() override {
-    PlayerTest::SetUp();
-    // Traders live while they are drawn: the game's renderer, skipping the pixels.
-    eng::RenderSettings rs;
-    rs.drawOnlyCapturedFrames = true;
-    eng::RenderSystem::Install(engine(), rs);
-    ItemTemplates::RegisterAll();
-    WorldObjectTemplates::RegisterAll();
-    for (auto* r : world->renderChunks)
-      if (r) r->SetEnabled(true);
-    step(30);
-  }
-  void TearDown() override {
-    WorldObjectTemplates::UnregisterAll();
-    PlayerTest::TearDown();
-  }
   eng::Vector2 BodyPos() const {
     const eng::Vector3 p = body->transform().position();
     return {p.x, p.y};

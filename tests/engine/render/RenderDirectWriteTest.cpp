@@ -92,14 +92,6 @@ class DirectWriteTest : public test::RenderFixture {
     return img;
   }
   TexturePtr atlas_;
-  static int Differing(const Image& a, const Image& b) {
-    if (a.width != b.width || a.height != b.height) return -1;
-    int n = 0;
-    for (int y = 0; y < a.height; ++y)
-      for (int x = 0; x < a.width; ++x)
-        if (a.PixelRGBA(x, y) != b.PixelRGBA(x, y)) ++n;
-    return n;
-  }
 };
 
 TEST_F(DirectWriteTest, WrittenPiecesAndKeptCachesAreTheRenderersCopies) {

@@ -46,6 +46,15 @@ class RenderFixture : public EngineTest {
         if (Rgb(img, x, y) != 0) ++n;
     return n;
   }
+  // Pixels that differ in any channel; -1 when the sizes differ.
+  static int Differing(const eng::Image& a, const eng::Image& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x)
+        if (a.PixelRGBA(x, y) != b.PixelRGBA(x, y)) ++n;
+    return n;
+  }
   eng::RenderSystem* rs = nullptr;
   eng::Camera* cam = nullptr;
 };
