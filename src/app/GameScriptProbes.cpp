@@ -39,6 +39,7 @@
 #include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
 #include "player/GlobalDark.h"
+#include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
 #include "core/ZQPrefs.h"
@@ -292,6 +293,18 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
   if (what == "pref") {
     if (n != 4) return usage("pref KEY OP NUMBER");
     return Compare(w[1], static_cast<float>(ZQPrefs::GetInt(w[1])), w[2], w[3]);
+  }
+  // The menu's course picker: open, and showing the course of that key (what "Start
+  // training" would start), so a script clicks its arrows until the course comes up.
+  if (what == "picker") {
+    if (n != 2) return usage("picker COURSEKEY");
+    const ZQModernPreGenUI* menu = ZQModernPreGenUI::currentMenu;
+    if (!menu || menu->modal != ZQModernPreGenUI::Modal::TutorialConfirm) return "the course picker is not open";
+    const auto& rows = TutorialHandler::availableCourses();
+    const int i = menu->selectedTutorialCourse;
+    const std::string shown = i >= 0 && i < static_cast<int>(rows.size()) ? rows[size_t(i)].key : "none";
+    if (shown == w[1]) return std::nullopt;
+    return "the course picker shows " + shown;
   }
   if (what == "course") {
     if (n != 2) return usage("course NAME|none");
