@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "additions/ZQAchievements.h"
@@ -458,6 +459,28 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
       if (r.result.id != w[1]) continue;
       known = true;
       if (!r.GetItemsForRecipe().empty()) return std::nullopt;
+      // Which ingredients are missing, so a failed run says what was out of reach.
+      const std::vector<Item*> found = r.GetItemsForRecipeThorough();
+      std::string missing;
+      for (size_t i = 0; i < found.size() && i < r.items.size(); ++i) {
+        if (found[i]) continue;
+        const RecipeItem& ing = r.items[i];
+        missing += (missing.empty() ? "" : ", ") + (ing.specific ? ing.specificId : ing.quality.id);
+        for (Item* it : ItemsWithId(ing.specific ? ing.specificId : ing.quality.id)) {
+          if (Carried(it)) continue;
+          const eng::Vector3 p = it->gameObject()->transform().position();
+          char at[64];
+          std::snprintf(at, sizeof at, " at %.1f %.1f (%.2f)", p.x, p.y, it->condition);
+          missing += at;
+        }
+      }
+      if (missing.empty()) continue;
+      if (const auto p = PlayerPos()) {
+        char at[64];
+        std::snprintf(at, sizeof at, "; the player at %.1f %.1f", p->x, p->y);
+        missing += at;
+      }
+      return "not everything for " + w[1] + " is at hand (missing: " + missing + ")";
     }
     return known ? "not everything for " + w[1] + " is at hand" : "no recipe makes " + w[1];
   }
