@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "additions/ZQAchievements.h"
@@ -41,6 +42,7 @@
 #include "multiplayer/sync/ZQWorldStateSync.h"
 #include "player/Climbable.h"
 #include "player/GlobalDark.h"
+#include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
 #include "core/ZQPrefs.h"
@@ -352,6 +354,18 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (n != 4) return usage("pref KEY OP NUMBER");
     return Compare(w[1], static_cast<float>(ZQPrefs::GetInt(w[1])), w[2], w[3]);
   }
+  // The menu's course picker: open, and showing the course of that key (what "Start
+  // training" would start), so a script clicks its arrows until the course comes up.
+  if (what == "picker") {
+    if (n != 2) return usage("picker COURSEKEY");
+    const ZQModernPreGenUI* menu = ZQModernPreGenUI::currentMenu;
+    if (!menu || menu->modal != ZQModernPreGenUI::Modal::TutorialConfirm) return "the course picker is not open";
+    const auto& rows = TutorialHandler::availableCourses();
+    const int i = menu->selectedTutorialCourse;
+    const std::string shown = i >= 0 && i < static_cast<int>(rows.size()) ? rows[size_t(i)].key : "none";
+    if (shown == w[1]) return std::nullopt;
+    return "the course picker shows " + shown;
+  }
   if (what == "course") {
     if (n != 2) return usage("course NAME|none");
     TutorialHandler* t = TutorialHandler::main;
@@ -613,6 +627,28 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
       if (r.result.id != w[1]) continue;
       known = true;
       if (!r.GetItemsForRecipe().empty()) return std::nullopt;
+      // Which ingredients are missing, so a failed run says what was out of reach.
+      const std::vector<Item*> found = r.GetItemsForRecipeThorough();
+      std::string missing;
+      for (size_t i = 0; i < found.size() && i < r.items.size(); ++i) {
+        if (found[i]) continue;
+        const RecipeItem& ing = r.items[i];
+        missing += (missing.empty() ? "" : ", ") + (ing.specific ? ing.specificId : ing.quality.id);
+        for (Item* it : ItemsWithId(ing.specific ? ing.specificId : ing.quality.id)) {
+          if (Carried(it)) continue;
+          const eng::Vector3 p = it->gameObject()->transform().position();
+          char at[64];
+          std::snprintf(at, sizeof at, " at %.1f %.1f (%.2f)", p.x, p.y, it->condition);
+          missing += at;
+        }
+      }
+      if (missing.empty()) continue;
+      if (const auto p = PlayerPos()) {
+        char at[64];
+        std::snprintf(at, sizeof at, "; the player at %.1f %.1f", p->x, p->y);
+        missing += at;
+      }
+      return "not everything for " + w[1] + " is at hand (missing: " + missing + ")";
     }
     return known ? "not everything for " + w[1] + " is at hand" : "no recipe makes " + w[1];
   }

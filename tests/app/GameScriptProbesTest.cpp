@@ -4,6 +4,7 @@
 
 #include "app/GameScriptProbes.h"
 #include "items/ItemsFixture.h"
+#include "port/frontend/MenuFixture.h"
 
 namespace {
 
@@ -213,6 +214,34 @@ TEST_F(GameScriptMeetingProbeTest, AMarkedCreatureTellsItsHealthLossAndDeath) {
   EXPECT_NE(Test({"creature", "lost", ">", "0"}), std::nullopt);
   ASSERT_EQ(Test({"creature", "mark"}), std::nullopt);
   EXPECT_EQ(Test({"creature", "health", "==", "80"}), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+class GameScriptPickerProbeTest : public menutest::MenuTest {};
+
+// The picker probe reads the course the menu's picker shows, as "Start training" would start
+// it, and fails while the picker is closed.
+TEST_F(GameScriptPickerProbeTest, ThePickerProbeNamesTheShownCourse) {
+  SetPref("skipintro", 1);
+  Boot();
+  app::GameScriptProbes probes;
+  const auto closed = probes.Test({"picker", "basicscourse"});
+  ASSERT_NE(closed, std::nullopt);
+  EXPECT_NE(closed->find("not open"), std::string::npos) << *closed;
+  ASSERT_TRUE(Click("Tutorial"));
+  EXPECT_EQ(probes.Test({"picker", "basicscourse"}), std::nullopt);
+  ASSERT_TRUE(Click("◀"));
+  EXPECT_EQ(probes.Test({"picker", "sandbox"}), std::nullopt);
+  const auto other = probes.Test({"picker", "craftingcourse"});
+  ASSERT_NE(other, std::nullopt);
+  EXPECT_NE(other->find("shows sandbox"), std::string::npos) << *other;
+  ASSERT_TRUE(Click("◀"));
+  ASSERT_TRUE(Click("◀"));
+  EXPECT_EQ(probes.Test({"picker", "craftingcourse"}), std::nullopt);
+  EXPECT_NE(probes.Test({"picker"}), std::nullopt) << "the course is named";
 }
 
 }  // namespace
