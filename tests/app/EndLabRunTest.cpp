@@ -26,13 +26,6 @@ TEST(EndLabRunTest, TheEscapeFromTheEndLabReachesTheCargoSurgery) {
 
 // Under the sanitizers the run's timing differs and the operation's later strokes miss
 // their marks, so the whole way out is played by the ordinary build only.
-#if defined(__SANITIZE_ADDRESS__)
-#define VESSRIN_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VESSRIN_SANITIZED 1
-#endif
-#endif
 
 TEST(EndLabRunTest, TheEscapeFromTheEndLabPassesTheSurgeryToTheEscapeEnding) {
 #ifdef VESSRIN_SANITIZED

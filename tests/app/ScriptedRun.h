@@ -10,6 +10,15 @@
 
 #include <sys/wait.h>
 
+// Set in builds under AddressSanitizer, where the longest runs are left to the ordinary build.
+#if defined(__SANITIZE_ADDRESS__)
+#define VESSRIN_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESSRIN_SANITIZED 1
+#endif
+#endif
+
 namespace apptest {
 
 inline std::string ReadFile(const std::filesystem::path& p) {

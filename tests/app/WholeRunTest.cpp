@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VESSRIN_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VESSRIN_SANITIZED 1
-#endif
-#endif
 
 TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndClimbsOnTheAscentWithTwoSavesOnTheWay) {
 #ifdef VESSRIN_SANITIZED
