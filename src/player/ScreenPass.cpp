@@ -359,8 +359,40 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
   const F4 uA = {A[0], A[1], A[2], 0}, uB = {B[0], B[1], B[2], 0};
   static thread_local std::vector<int32_t> stepX;
   stepX.assign(static_cast<size_t>(w), 0);
-  constexpr float kR = 77.0f / 256, kG = 150.0f / 256, kB = 29.0f / 256;
-  const Step* table = steps.data();
+  [[maybe_unused]] constexpr float kR = 77.0f / 256, kG = 150.0f / 256, kB = 29.0f / 256;
+  [[maybe_unused]] const Step* table = steps.data();
+#if defined(__SSE2__)
+  // The same steps in fixed point for the 16-bit lanes: k in 1/65536, the offsets in 1/128 (and 1/64 for the
+  // frost's signed sums), q in 1/64; the colour transform's factors in 1/32768, for two pixels.
+  struct FixedStep {
+    uint16_t k[4], o[4];
+    int16_t o64[4], q[4];
+    float frost;
+  };
+  static thread_local std::vector<FixedStep> fixedSteps;
+  static thread_local std::vector<int16_t> frostX;
+  fixedSteps.resize(steps.size());
+  frostX.assign(static_cast<size_t>(w), 0);
+  auto fix = [](float v, float scale, float lo, float hi) { return static_cast<int>(std::lround(std::clamp(v * scale, lo, hi))); };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& st = steps[i];
+    FixedStep& f = fixedSteps[i];
+    for (int c = 0; c < 4; ++c) {
+      f.k[c] = static_cast<uint16_t>(fix(st.r, 65536, 0, 65535));
+      f.o[c] = static_cast<uint16_t>(fix(st.o[c], 128, 0, 65535));
+      f.o64[c] = static_cast<int16_t>(fix(st.p[c], 64, -32768, 32767));
+      f.q[c] = static_cast<int16_t>(fix(st.q[c], 64, -32768, 32767));
+    }
+    f.frost = st.frost;
+  }
+  const FixedStep* fixed = fixedSteps.data();
+  uint16_t uAFixed[8], uBFixed[8];
+  for (int k = 0; k < 8; ++k) {
+    const int c = k & 3;
+    uAFixed[k] = static_cast<uint16_t>(c == 3 ? 0 : fix(uA[c], 32768, 0, 65535));
+    uBFixed[k] = static_cast<uint16_t>(c == 3 ? 0 : fix(uB[c], 32768, 0, 65535));
+  }
+#endif
   for (int y = 0; y < h; ++y) {
     uint8_t* px = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
     const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2 - 1;
@@ -377,46 +409,65 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
       }
       for (; x < w; ++x) sx[x] = std::min(kSteps, static_cast<int>((ex[static_cast<size_t>(x)] + ey) * kSteps + 0.5f));
     }
+    int16_t* fx = frostX.data();
+    if (frosty) {
+      // The frost's share of each pixel, 0..1 in 1/32767.
+      const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), scale = _mm_set1_ps(32767), half = _mm_set1_ps(0.5f);
+      int x = 0;
+      for (; x + 8 <= w; x += 8) {
+        __m128i q[2];
+        for (int k = 0; k < 2; ++k) {
+          const int at = x + k * 4;
+          const __m128 fs = _mm_set_ps(fixed[sx[at + 3]].frost, fixed[sx[at + 2]].frost, fixed[sx[at + 1]].frost, fixed[sx[at]].frost);
+          const __m128 f = _mm_min_ps(_mm_max_ps(_mm_mul_ps(fs, _mm_loadu_ps(frostRow + (at & (kFrostTile - 1)))), zero), one);
+          q[k] = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(f, scale), half));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(fx + x), _mm_packs_epi32(q[0], q[1]));
+      }
+      for (; x < w; ++x)
+        fx[x] = static_cast<int16_t>(std::clamp(fixed[sx[x]].frost * frostRow[x & (kFrostTile - 1)], 0.0f, 1.0f) * 32767 + 0.5f);
+    }
+    // Two pixels at a time in 16-bit lanes. u = lum * A + value * B in 1/128 (lum and values times 256,
+    // the factors in 1/32768), t = u * k; without frost out = t + o, with frost t + o + f * (q - t) in 1/64
+    // with saturation. Truncated at the end: the offsets carry the half step. The alpha comes from the input.
     const __m128i z = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128 wl = _mm_set_ps(0, kB, kG, kR);
-    const __m128 ua = _mm_loadu_ps(reinterpret_cast<const float*>(&uA)), ub = _mm_loadu_ps(reinterpret_cast<const float*>(&uB));
-    auto lumOf = [&](__m128 v) {
-      __m128 l = _mm_mul_ps(v, wl);
-      l = _mm_add_ps(l, _mm_shuffle_ps(l, l, _MM_SHUFFLE(2, 3, 0, 1)));
-      return _mm_add_ps(l, _mm_shuffle_ps(l, l, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m128i lumW = _mm_set_epi16(0, 29, 150, 77, 0, 29, 150, 77);
+    const __m128i ua = _mm_loadu_si128(reinterpret_cast<const __m128i*>(uAFixed)), ub = _mm_loadu_si128(reinterpret_cast<const __m128i*>(uBFixed));
+    auto pair = [&](const uint8_t* in8, uint8_t* out8, int x0, int x1) {
+      const __m128i in = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in8));
+      const __m128i v = _mm_unpacklo_epi8(in, z);
+      const __m128i m = _mm_madd_epi16(v, lumW);
+      const __m128i l32 = _mm_add_epi32(m, _mm_srli_si128(m, 4));
+      const __m128i lum = _mm_shufflehi_epi16(_mm_shufflelo_epi16(l32, _MM_SHUFFLE(0, 0, 0, 0)), _MM_SHUFFLE(0, 0, 0, 0));
+      const __m128i u = _mm_adds_epu16(_mm_mulhi_epu16(lum, ua), _mm_mulhi_epu16(_mm_slli_epi16(v, 8), ub));
+      const FixedStep& s0 = fixed[sx[x0]];
+      const FixedStep& s1 = fixed[sx[x1]];
+      auto two = [](const void* a, const void* b) {
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(static_cast<const __m128i*>(a)), _mm_loadl_epi64(static_cast<const __m128i*>(b)));
+      };
+      const __m128i t = _mm_mulhi_epu16(u, two(s0.k, s1.k));
+      __m128i out;
+      if (!frosty) {
+        out = _mm_srli_epi16(_mm_adds_epu16(t, two(s0.o, s1.o)), 7);
+      } else {
+        const __m128i t64 = _mm_srli_epi16(t, 1);
+        const __m128i f = _mm_unpacklo_epi64(_mm_cvtsi32_si128(fx[x0]), _mm_cvtsi32_si128(fx[x1]));
+        const __m128i f4 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(f, _MM_SHUFFLE(0, 0, 0, 0)), _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128i d = _mm_slli_epi16(_mm_mulhi_epi16(_mm_subs_epi16(two(s0.q, s1.q), t64), f4), 1);
+        out = _mm_srai_epi16(_mm_adds_epi16(_mm_adds_epi16(t64, two(s0.o64, s1.o64)), d), 6);
+      }
+      const __m128i packed = _mm_packus_epi16(out, z);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out8), _mm_or_si128(_mm_and_si128(in, alphaMask), _mm_andnot_si128(alphaMask, packed)));
     };
-    auto pixel = [&](__m128 v, int x) {
-      const Step& st = table[sx[x]];
-      const __m128 l = lumOf(v);
-      if (!frosty)
-        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(l, _mm_loadu_ps(reinterpret_cast<const float*>(&st.a))),
-                                     _mm_mul_ps(v, _mm_loadu_ps(reinterpret_cast<const float*>(&st.b)))),
-                          _mm_loadu_ps(reinterpret_cast<const float*>(&st.o)));
-      const float f = std::min(std::max(st.frost * frostRow[x & (kFrostTile - 1)], 0.0f), 1.0f);
-      const __m128 u = _mm_add_ps(_mm_mul_ps(l, ua), _mm_mul_ps(v, ub));
-      return _mm_add_ps(_mm_add_ps(_mm_mul_ps(u, _mm_set1_ps(st.r * (1 - f))), _mm_loadu_ps(reinterpret_cast<const float*>(&st.p))),
-                        _mm_mul_ps(_mm_loadu_ps(reinterpret_cast<const float*>(&st.q)), _mm_set1_ps(f)));
-    };
-    // Two pixels at a time: unpacked to floats, each through its step, packed back with saturation
-    // (truncating: the offsets carry the half step); the alpha is put back from the input.
     int x = 0;
-    for (; x + 2 <= w; x += 2, px += 8) {
-      const __m128i in = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(px));
-      const __m128i in16 = _mm_unpacklo_epi8(in, z);
-      const __m128 v0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(in16, z)), v1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(in16, z));
-      const __m128i q = _mm_packs_epi32(_mm_cvttps_epi32(pixel(v0, x)), _mm_cvttps_epi32(pixel(v1, x + 1)));
-      const __m128i out = _mm_packus_epi16(q, z);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_or_si128(_mm_and_si128(in, alphaMask), _mm_andnot_si128(alphaMask, out)));
-    }
-    for (; x < w; ++x, px += 4) {
-      uint32_t in;
-      std::memcpy(&in, px, 4);
-      const __m128 v = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(in)), z), z));
-      const __m128i q = _mm_cvttps_epi32(pixel(v, x));
-      const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, z), z)));
-      const uint32_t keep = (in & 0xFF000000u) | (out & 0x00FFFFFFu);
-      std::memcpy(px, &keep, 4);
+    for (; x + 2 <= w; x += 2, px += 8) pair(px, px, x, x + 1);
+    if (x < w) {
+      uint8_t two[8];
+      std::memcpy(two, px, 4);
+      std::memcpy(two + 4, px, 4);
+      pair(two, two, x, x);
+      std::memcpy(px, two, 4);
     }
 #else
     if (edges)
