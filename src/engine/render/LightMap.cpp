@@ -30,18 +30,19 @@ void LightMap::Begin(int viewW, int viewH, Color ambient) {
   viewH_ = std::max(1, viewH);
   w_ = (viewW_ + kScale - 1) / kScale + 1;
   h_ = (viewH_ + kScale - 1) / kScale + 1;
-  light_.resize(size_t(w_) * size_t(h_) * 3);
-  for (size_t i = 0; i < light_.size(); i += 3) {
+  light_.resize(size_t(w_) * size_t(h_) * 4);
+  for (size_t i = 0; i < light_.size(); i += 4) {
     light_[i] = ambient.r;
     light_[i + 1] = ambient.g;
     light_[i + 2] = ambient.b;
+    light_[i + 3] = 1;  // the alpha, kept as it is when applied
   }
   glowing_ = false;
 }
 
 Color LightMap::LightAtTexel(int i, int j) const {
   if (i < 0 || j < 0 || i >= w_ || j >= h_) return Color::black();
-  const float* p = &light_[(size_t(j) * size_t(w_) + size_t(i)) * 3];
+  const float* p = &light_[(size_t(j) * size_t(w_) + size_t(i)) * 4];
   return {p[0], p[1], p[2], 1};
 }
 
@@ -167,39 +168,53 @@ void LightMap::AddPoint(const Light2D& l, const Affine2D& toView, float exposure
         const F4 out = spot ? (outside ? Splat(-1) : fromStart) : fromStart;
         std::memcpy(at + k, &out, sizeof out);
       }
-      for (int k = 0; k < n; ++k) {
-        if (q[k] <= 0) continue;
-        const float f = at[k];
-        if (f < 0) {
-          q[k] = 0;
-          continue;
+      // Then the cone's cut and each ring texel against the ray on either side of it, four at a time.
+      const float* lens = len.data();
+      const int lastIndex = spot ? rays : rays - 1;
+      const F4 keep = Splat(1 - s);
+      for (int k = 0; k < n; k += 4) {
+        F4 qv, f, d;
+        std::memcpy(&qv, q + k, sizeof qv);
+        std::memcpy(&f, at + k, sizeof f);
+        std::memcpy(&d, dd + k, sizeof d);
+        const I4 cut = f < zero4;
+        if (rings) {
+          const I4 ring = (d > nearest) & ~cut;
+          if (ring[0] | ring[1] | ring[2] | ring[3]) {
+            I4 ra = __builtin_convertvector(f, I4);
+            ra = ra < 0 ? I4{0, 0, 0, 0} : ra;
+            ra = ra > lastIndex ? I4{lastIndex, lastIndex, lastIndex, lastIndex} : ra;
+            const I4 rb = ra + 1 < rays ? ra + 1 : I4{rays, rays, rays, rays};
+            F4 frac = f - __builtin_convertvector(ra, F4);
+            frac = frac < zero4 ? zero4 : frac;
+            frac = frac > one4 ? one4 : frac;
+            const F4 la = {lens[ra[0]], lens[ra[1]], lens[ra[2]], lens[ra[3]]};
+            const F4 lb = {lens[rb[0]], lens[rb[1]], lens[rb[2]], lens[rb[3]]};
+            const F4 limit = la + (lb - la) * frac;
+            const I4 dark = ring & ((d > farthest) | (d > limit));
+            qv = dark ? qv * keep : qv;
+          }
         }
-        const float d = dd[k];
-        if (!rings || d <= nearest) continue;
-        if (d > farthest) {
-          q[k] *= 1 - s;
-          continue;
-        }
-        const int ra = std::clamp(int(f), 0, spot ? rays : rays - 1);
-        const int rb = std::min(ra + 1, rays);
-        const float frac = std::clamp(f - float(ra), 0.0f, 1.0f);
-        const float limit = len[size_t(ra)] + (len[size_t(rb)] - len[size_t(ra)]) * frac;
-        if (d > limit) q[k] *= 1 - s;
+        qv = cut ? zero4 : qv;
+        std::memcpy(q + k, &qv, sizeof qv);
       }
     }
-    float* p = &light_[(size_t(j) * size_t(w_) + size_t(ia)) * 3];
+    float* p = &light_[(size_t(j) * size_t(w_) + size_t(ia)) * 4];
+    const F4 add = {col.r, col.g, col.b, 0};
     for (int k = 0; k < n; ++k) {
-      p[k * 3] += col.r * q[k];
-      p[k * 3 + 1] += col.g * q[k];
-      p[k * 3 + 2] += col.b * q[k];
+      F4 v;
+      std::memcpy(&v, p + k * 4, sizeof v);
+      v += add * q[k];
+      std::memcpy(p + k * 4, &v, sizeof v);
     }
     if (vol > 0) {
-      float* g = &glow_[(size_t(j) * size_t(w_) + size_t(ia)) * 3];
-      const float vr = col.r * vol, vg = col.g * vol, vb = col.b * vol;
+      float* g = &glow_[(size_t(j) * size_t(w_) + size_t(ia)) * 4];
+      const F4 glow = {col.r * vol, col.g * vol, col.b * vol, 0};
       for (int k = 0; k < n; ++k) {
-        g[k * 3] += vr * q[k];
-        g[k * 3 + 1] += vg * q[k];
-        g[k * 3 + 2] += vb * q[k];
+        F4 v;
+        std::memcpy(&v, g + k * 4, sizeof v);
+        v += glow * q[k];
+        std::memcpy(g + k * 4, &v, sizeof v);
       }
     }
   }
@@ -209,19 +224,12 @@ void LightMap::Apply(uint8_t* rgba, int w, int h, int pitch) const {
   if (w <= 0 || h <= 0 || w_ <= 0) return;
   const size_t texels = size_t(w_) * size_t(h_);
   lightFixed_.resize(texels * 4);
-  for (size_t t = 0; t < texels; ++t) {
-    for (size_t c = 0; c < 3; ++c)
-      lightFixed_[t * 4 + c] = uint16_t(std::clamp(light_[t * 3 + c], 0.0f, 1.0f) * 256.0f + 0.5f);
-    lightFixed_[t * 4 + 3] = 256;  // the alpha stays
-  }
+  // The alpha's 1 becomes 256: it stays.
+  for (size_t i = 0; i < texels * 4; ++i) lightFixed_[i] = uint16_t(std::min(std::max(light_[i], 0.0f), 1.0f) * 256.0f + 0.5f);
   lightRows_.Begin(lightFixed_.data(), w_, h_, kScale, w);
   if (glowing_) {
     glowFixed_.resize(texels * 4);
-    for (size_t t = 0; t < texels; ++t) {
-      for (size_t c = 0; c < 3; ++c)
-        glowFixed_[t * 4 + c] = uint16_t(std::min(std::max(glow_[t * 3 + c], 0.0f) * 255.0f, 255.0f) + 0.5f);
-      glowFixed_[t * 4 + 3] = 0;
-    }
+    for (size_t i = 0; i < texels * 4; ++i) glowFixed_[i] = uint16_t(std::min(std::max(glow_[i], 0.0f) * 255.0f, 255.0f) + 0.5f);
     glowRows_.Begin(glowFixed_.data(), w_, h_, kScale, w);
   }
   for (int y = 0; y < h; ++y) {

@@ -34,7 +34,7 @@ class LightMap {
  private:
   int viewW_ = 0, viewH_ = 0, w_ = 0, h_ = 0;
   bool glowing_ = false;
-  std::vector<float> light_, glow_;  // RGB per texel
+  std::vector<float> light_, glow_;  // RGBA per texel (the alpha 1, kept when applied)
   // The light in 1/256 (alpha 256) and the glow in channel steps, as the row kernels read them.
   mutable std::vector<uint16_t> lightFixed_, glowFixed_;
   mutable CoarseRows lightRows_, glowRows_;
