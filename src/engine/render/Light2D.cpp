@@ -21,18 +21,23 @@ constexpr float kFaceDepth = 0.6f;
 // A light's grid has at most this many cells a side, whatever its radius.
 constexpr int kMaxGrid = 160;
 
-// The casters around a light of radius r at c, or false when none touches it.
-bool BuildGrid(Vector2 c, float r, OccupancyGrid& g) {
+// The casters whose bounds touch the square around a light of radius r at c.
+std::vector<ShadowCaster2D*> NearCasters(Vector2 c, float r) {
   const Rect area{c.x - r, c.y - r, 2 * r, 2 * r};
   std::vector<ShadowCaster2D*> near;
-  float cell = 2 * r / kMaxGrid;
-  float finest = 1e9f;
   for (ShadowCaster2D* s : ShadowCaster2D::Active()) {
     const Rect b = s->shadowBounds();
     if (b.width <= 0 || b.height <= 0 || !b.Overlaps(area)) continue;
     near.push_back(s);
-    finest = std::min(finest, s->shadowCellSize());
   }
+  return near;
+}
+
+// The casters around a light of radius r at c, or false when none touches it.
+bool BuildGrid(Vector2 c, float r, const std::vector<ShadowCaster2D*>& near, OccupancyGrid& g) {
+  float cell = 2 * r / kMaxGrid;
+  float finest = 1e9f;
+  for (ShadowCaster2D* s : near) finest = std::min(finest, s->shadowCellSize());
   if (near.empty()) return false;
   cell = std::max(cell, finest);
   g.cell = cell;
@@ -102,11 +107,25 @@ std::vector<Vector2> Light2D::Outline() const {
   const float r = pointLightOuterRadius;
   if (!castsShadows() || lightType != Light2DType::Point || !(r > 0)) return out;
   const Vector2 c = transform().position();
+  const std::vector<ShadowCaster2D*> near = NearCasters(c, r);
+  Vector2 up = transform().up().normalized();
+  OutlineKey key;
+  key.centre = c;
+  key.up = up;
+  key.radius = r;
+  key.angle = pointLightOuterAngle;
+  bool known = true;
+  key.casters.reserve(near.size());
+  for (ShadowCaster2D* s : near) {
+    uint64_t revision = 0;
+    known = s->shadowRevision(&revision) && known;
+    key.casters.push_back({s->instanceId(), revision, s->shadowBounds(), s->shadowCellSize()});
+  }
+  if (known && outlineKept_ && key == outlineKey_) return outline_;
   OccupancyGrid g;
-  const bool any = BuildGrid(c, r, g);
+  const bool any = BuildGrid(c, r, near, g);
   const bool spot = pointLightOuterAngle < 360;
   const float span = spot ? std::max(0.0f, pointLightOuterAngle) * kDeg2Rad : 2 * kPi;
-  Vector2 up = transform().up().normalized();
   const float base = spot ? std::atan2(up.y, up.x) - span * 0.5f : 0;
   // Ray ends about half a cell apart at the rim.
   const float cell = any ? g.cell : r;
@@ -118,6 +137,11 @@ std::vector<Vector2> Light2D::Outline() const {
     const Vector2 dir{std::cos(a), std::sin(a)};
     const float len = any ? RayLength(g, c, dir, r) : r;
     out.push_back(c + dir * len);
+  }
+  outlineKept_ = known;
+  if (known) {
+    outlineKey_ = std::move(key);
+    outline_ = out;
   }
   return out;
 }
@@ -149,7 +173,7 @@ Color Light2D::LightAt(Vector2 w) {
       }
       if (l->castsShadows() && d > 1e-5f) {
         OccupancyGrid g;
-        if (BuildGrid(c, outer, g) && RayLength(g, c, (w - c) / d, outer) < d) {
+        if (BuildGrid(c, outer, NearCasters(c, outer), g) && RayLength(g, c, (w - c) / d, outer) < d) {
           k *= 1.0f - std::clamp(l->shadowIntensity, 0.0f, 1.0f);
         }
       }

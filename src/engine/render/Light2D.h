@@ -52,6 +52,25 @@ class Light2D : public Component {
   // Light contribution at a world point (ambient + point lights, with
   // shadows), unclamped.
   static Color LightAt(Vector2 world);
+
+ private:
+  // The last outline and what it was cast from: the light's place, reach and cone, and each caster
+  // it touched (by id, with its revision, bounds and cell size). Recast only when one of them changes.
+  struct CasterKey {
+    uint64_t id, revision;
+    Rect bounds;
+    float cell;
+    bool operator==(const CasterKey&) const = default;
+  };
+  struct OutlineKey {
+    Vector2 centre, up;
+    float radius = 0, angle = 0;
+    std::vector<CasterKey> casters;
+    bool operator==(const OutlineKey&) const = default;
+  };
+  mutable bool outlineKept_ = false;
+  mutable OutlineKey outlineKey_;
+  mutable std::vector<Vector2> outline_;
 };
 
 }  // namespace eng

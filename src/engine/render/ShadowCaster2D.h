@@ -32,6 +32,12 @@ class ShadowCaster2D : public Component {
   virtual float shadowCellSize() const { return 1; }
   // Marks the grid cells whose centre lies in the caster.
   virtual void Rasterize(OccupancyGrid& grid) const = 0;
+  // A count that changes whenever what Rasterize marks may change (with its bounds, which lights check
+  // too), so that lights can keep their rays while it holds. False: not known, lights recast every frame.
+  virtual bool shadowRevision(uint64_t* revision) const {
+    (void)revision;
+    return false;
+  }
 
   // Casters that are active and enabled.
   static std::vector<ShadowCaster2D*> Active();

@@ -55,6 +55,13 @@ float TilemapShadowCaster2D::shadowCellSize() const {
   return std::max(0.01f, std::min(std::abs(m->cellSize().x * s.x), std::abs(m->cellSize().y * s.y)));
 }
 
+bool TilemapShadowCaster2D::shadowRevision(uint64_t* revision) const {
+  // The cells and settings; a move, turn or scale of the map moves its bounds or its cell size.
+  Tilemap* m = map();
+  *revision = m ? m->revision() : 0;
+  return true;
+}
+
 void TilemapShadowCaster2D::Rasterize(OccupancyGrid& g) const {
   Tilemap* m = map();
   if (!m) return;

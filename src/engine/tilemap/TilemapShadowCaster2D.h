@@ -12,6 +12,7 @@ class TilemapShadowCaster2D : public ShadowCaster2D {
   Rect shadowBounds() const override;
   float shadowCellSize() const override;
   void Rasterize(OccupancyGrid& grid) const override;
+  bool shadowRevision(uint64_t* revision) const override;
 
  private:
   Tilemap* map() const;

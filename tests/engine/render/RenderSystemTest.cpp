@@ -495,6 +495,46 @@ TEST_F(RenderTest, ShadowedLightStopsAtWallsAndLightsTheirFace) {
   EXPECT_GT(red(inWall, 4.5f), 100);
 }
 
+// A light keeps its rays between frames; whatever changes a caster it touches (a cell set or cleared,
+// the map moved or switched off, a new caster) or the light's own place or cone casts them again.
+TEST_F(RenderTest, ALightsRaysFollowEveryChangeOfItsCasters) {
+  auto* walls = GameObject::Create("walls");
+  auto* map = walls->AddComponent<Tilemap>();
+  auto* caster = walls->AddComponent<TilemapShadowCaster2D>();
+  auto rock = std::make_shared<Tile>();
+  for (int y = -5; y < 5; ++y) map->SetTile({2, y}, rock);
+  auto* lamp = GameObject::Create("lamp")->AddComponent<Light2D>();
+  lamp->transform().SetPosition({-1, 0, 0});
+  lamp->pointLightOuterRadius = 8;
+  lamp->shadowsEnabled = true;
+  lamp->shadowIntensity = 1;
+  // How far the ray along +x reaches (the first ray points that way).
+  auto reach = [&] { return lamp->Outline().front().x - lamp->transform().position().x; };
+  const float wall = reach();
+  EXPECT_NEAR(wall, 3.6f, 0.01f);  // the wall at x 2 and its face
+  EXPECT_EQ(lamp->Outline(), lamp->Outline());
+  map->SetTile({2, 0}, nullptr);
+  EXPECT_FLOAT_EQ(reach(), 8) << "a cleared cell lets the ray through";
+  map->SetTile({0, 0}, rock);
+  EXPECT_NEAR(reach(), 1.6f, 0.01f) << "a cell set nearer stops it there";
+  map->SetTile({0, 0}, nullptr);
+  map->SetTile({2, 0}, rock);
+  EXPECT_NEAR(reach(), wall, 0.01f);
+  walls->transform().SetPosition({2, 0, 0});
+  EXPECT_NEAR(reach(), wall + 2, 0.01f) << "the moved map";
+  caster->SetEnabled(false);
+  EXPECT_FLOAT_EQ(reach(), 8) << "a caster switched off";
+  caster->SetEnabled(true);
+  auto* near = GameObject::Create("near");
+  near->AddComponent<Tilemap>()->SetTile({1, 0}, rock);
+  near->AddComponent<TilemapShadowCaster2D>();
+  EXPECT_NEAR(reach(), 2.6f, 0.01f) << "a new caster";
+  lamp->transform().SetPosition({-2, 0, 0});
+  EXPECT_NEAR(reach(), 3.6f, 0.01f) << "the light moved";
+  lamp->pointLightOuterRadius = 2.5f;
+  EXPECT_FLOAT_EQ(reach(), 2.5f) << "a shorter reach";
+}
+
 TEST_F(RenderTest, UnlitRenderersAndVolumesDrawOverTheLightLayer) {
   auto* lit = Box("lit", {-3, 0, 0}, Color::white());
   auto* glow = Box("glow", {3, 0, 0}, Color::white());
