@@ -23,6 +23,24 @@ F4 Sqrt4(F4 v) {
   return F4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
 #endif
 }
+// out = min(max(in, 0) * k, top) * scale + 0.5, truncated: the light (k 1, top 1, scale 256) or the
+// glow (255, 255, 1).
+void ToFixed(const float* in, uint16_t* out, size_t n, float k1, float top, float scale) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Eight at a time; every value fits a signed 16-bit lane.
+  const __m128 zero = _mm_setzero_ps(), k = _mm_set1_ps(k1), hi = _mm_set1_ps(top);
+  const __m128 sc = _mm_set1_ps(scale), half = _mm_set1_ps(0.5f);
+  for (; i + 8 <= n; i += 8) {
+    const __m128 a = _mm_min_ps(_mm_mul_ps(_mm_max_ps(_mm_loadu_ps(in + i), zero), k), hi);
+    const __m128 b = _mm_min_ps(_mm_mul_ps(_mm_max_ps(_mm_loadu_ps(in + i + 4), zero), k), hi);
+    const __m128i qa = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(a, sc), half));
+    const __m128i qb = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(b, sc), half));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(qa, qb));
+  }
+#endif
+  for (; i < n; ++i) out[i] = uint16_t(std::min(std::max(in[i], 0.0f) * k1, top) * scale + 0.5f);
+}
 }  // namespace
 
 void LightMap::Begin(int viewW, int viewH, Color ambient) {
@@ -225,11 +243,11 @@ void LightMap::Apply(uint8_t* rgba, int w, int h, int pitch) const {
   const size_t texels = size_t(w_) * size_t(h_);
   lightFixed_.resize(texels * 4);
   // The alpha's 1 becomes 256: it stays.
-  for (size_t i = 0; i < texels * 4; ++i) lightFixed_[i] = uint16_t(std::min(std::max(light_[i], 0.0f), 1.0f) * 256.0f + 0.5f);
+  ToFixed(light_.data(), lightFixed_.data(), texels * 4, 1, 1, 256);
   lightRows_.Begin(lightFixed_.data(), w_, h_, kScale, w);
   if (glowing_) {
     glowFixed_.resize(texels * 4);
-    for (size_t i = 0; i < texels * 4; ++i) glowFixed_[i] = uint16_t(std::min(std::max(glow_[i], 0.0f) * 255.0f, 255.0f) + 0.5f);
+    ToFixed(glow_.data(), glowFixed_.data(), texels * 4, 255, 255, 1);
     glowRows_.Begin(glowFixed_.data(), w_, h_, kScale, w);
   }
   for (int y = 0; y < h; ++y) {
