@@ -108,13 +108,17 @@ BENCHMARK(BM_MenuFrameDrawn)->UseManualTime()->Iterations(200)->Unit(benchmark::
 void BM_GameFrameDrawn(benchmark::State& state) { SceneFrame(state, "SampleScene"); }
 BENCHMARK(BM_GameFrameDrawn)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
-// Every screen pass at once, written after the controller has set its own values.
+// Every screen pass at once, written after the controller has set its own values. The effects are
+// found once (a walk over every object each frame would be the bench's own cost, not the game's).
 struct AllScreenPasses : eng::Component {
   bool on = false;
+  std::vector<eng::Handle<ScreenEffects>> effects;
   int ExecutionOrder() const override { return 30000; }
   void LateUpdate() override {
     if (!on) return;
-    for (ScreenEffects* fx : eng::Engine::FindObjectsOfType<ScreenEffects>()) {
+    for (auto& h : effects) {
+      ScreenEffects* fx = h.get();
+      if (!fx) continue;
       fx->mainPass->SetFloat("_Pain", 0.8f);
       fx->mainPass->SetFloat("_LowOxyAmt", 3);
       fx->mainPass->SetFloat("_FrostAmount", 0.8f);
@@ -155,6 +159,7 @@ void BM_GameFrameLightsAndPasses(benchmark::State& state) {
     lamps.push_back(l);
   }
   auto* passes = eng::GameObject::Create("Bench Passes")->AddComponent<AllScreenPasses>();
+  for (ScreenEffects* fx : eng::Engine::FindObjectsOfType<ScreenEffects>()) passes->effects.emplace_back(fx);
   auto set = [&](bool on) {
     for (eng::Light2D* l : lamps) l->SetEnabled(on);
     passes->on = on;

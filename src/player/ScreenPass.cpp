@@ -219,9 +219,16 @@ void ScreenPass::SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const Scree
   const int gw = w / kCell + 2, gh = h / kCell + 2;
   static thread_local std::vector<uint16_t> mulGrid, addGrid;
   static thread_local eng::CoarseRows mulRows, addRows;
+  // The grids stay while nothing they are made of changes (the New look's constant vignette, a steady tunnel).
+  const std::vector<float> key = {float(w), float(h), painPulse, mult, lift, tunnel, veil, dirt, vig, painPower,
+                                  p.vignettePower, painColour[0], painColour[1], painColour[2], darkColour[0],
+                                  darkColour[1], darkColour[2]};
+  static thread_local std::vector<float> madeFrom;
+  const bool same = key == madeFrom;
+  madeFrom = key;
   mulGrid.resize(static_cast<size_t>(gw) * static_cast<size_t>(gh) * 4);
   addGrid.resize(mulGrid.size());
-  for (int j = 0; j < gh; ++j) {
+  for (int j = 0; j < gh && !same; ++j) {
     const float dy = (static_cast<float>(j * kCell - offset) + kCell * 0.5f) / static_cast<float>(h) * 2 - 1;
     for (int i = 0; i < gw; ++i) {
       const float dx = (static_cast<float>(i * kCell - offset) + kCell * 0.5f) / static_cast<float>(w) * 2 - 1;
@@ -277,6 +284,10 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
   const bool edges = painPulse > 0.001f || tunnel > 0.001f || fr > 0.001f || dirt > 0.001f || vig > 0.001f;
   const bool casts = sat < 0.999f || fr > 0.001f || he > 0.001f || br > 0.001f;
   if (!edges && !casts && mult > 0.999f && lift < 0.5f && veil < 0.001f) return;
+  if (!casts && fr <= 0.001f) {
+    SmoothEdges(rgba, w, h, pitch, p);
+    return;
+  }
   const float dr = p.darknessColor.r * 255, dg = p.darknessColor.g * 255, db = p.darknessColor.b * 255;
   const float pr = p.painColor.r * 255, pg = p.painColor.g * 255, pb = p.painColor.b * 255;
   const float painPower = std::max(0.25f, p.painPower);
@@ -294,10 +305,6 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
   for (int x = 0; x < w; ++x) {
     const float d = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2 - 1;
     ex[static_cast<size_t>(x)] = d * d * 0.5f;
-  }
-  if (!casts && fr <= 0.001f) {
-    SmoothEdges(rgba, w, h, pitch, p);
-    return;
   }
   // Everything before the edges is one colour transform, the same for every pixel:
   // per channel, lum * A + value * B + O (the loss of colour, the casts, brightness and the veil).

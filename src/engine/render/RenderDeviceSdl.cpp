@@ -767,10 +767,8 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
       SDL_FRect dst;
       SDL_RendererFlip flip;
       if (!AxisAlignedQuad(sv.data() + q, tw, th, src, dst, flip)) continue;
-      // A quad cut by the clip goes the triangle way (clipped on the CPU), unless it is a fill or written
-      // straight into the offscreen screen: those clip exactly as the uncut copy would draw.
-      const bool cut = impl_->hasClip && !InsideClip(sv.data() + q, 6, impl_->clip);
-      if (cut && !uniform && !impl_->WritableScreen()) continue;
+      // A quad cut by the clip goes the triangle way (clipped on the CPU).
+      if (impl_->hasClip && !InsideClip(sv.data() + q, 6, impl_->clip)) continue;
       flush(q);
       const SDL_Color& c = sv[size_t(q)].color;
       pending = q + 6;
@@ -795,7 +793,6 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
           SDL_Rect at{int(dst.x), int(dst.y), w, h};
           if (SDL_Surface* screen = pre->px.empty() ? nullptr : impl_->WritableScreen())
             WriteBlock(screen, pre->px.data(), w * 4, at.x, at.y, w, h, impl_->ClipOrAll());
-          else if (cut) pending = q;  // left for the triangles
           else SDL_RenderCopy(impl_->renderer, pre->tex, nullptr, &at);
           continue;
         }
@@ -829,10 +826,6 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
           }
           continue;
         }
-      }
-      if (cut) {
-        pending = q;  // left for the triangles
-        continue;
       }
       SDL_SetTextureColorMod(t, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(t, c.a);
