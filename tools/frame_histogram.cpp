@@ -63,6 +63,14 @@ int main(int argc, char** argv) {
   std::printf("frames %zu  median %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms  over 16.7 ms: %zu\n", ms.size(),
               pct(0.5), pct(0.9), pct(0.99), sorted.back(),
               size_t(std::count_if(ms.begin(), ms.end(), [](double d) { return d > 1000.0 / 60; })));
+  // The slowest frames by number (counted from the start, loading included), to find what makes them slow.
+  std::vector<size_t> order(ms.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ms[a] > ms[b]; });
+  std::printf("slowest:");
+  for (size_t i = 0; i < std::min<size_t>(12, order.size()); ++i)
+    std::printf(" %zu (%.1f)", order[i] + kLoadFrames, ms[order[i]]);
+  std::printf("\n");
   const double edges[] = {2, 4, 6, 8, 12, 16.7, 25, 33, 50, 100, 1e30};
   double lo = 0;
   for (double hi : edges) {
