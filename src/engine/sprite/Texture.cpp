@@ -21,7 +21,8 @@ uint8_t ToByte(float v) {
 Texture::Texture(int width, int height, Color fill)
     : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1), id_(gNextTextureId++) {
   pixels_.resize(size_t(width_) * size_t(height_) * 4);
-  Fill(fill);
+  if (fill == Color::clear()) MarkDirty();  // the new pixels are clear already
+  else Fill(fill);
 }
 
 namespace {
@@ -134,7 +135,9 @@ void Texture::Resize(int width, int height, Color fill) {
   width_ = width > 0 ? width : 1;
   height_ = height > 0 ? height : 1;
   pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
-  Fill(fill);
+  // Clear already (render targets are resized for every cache build of a new size).
+  if (fill == Color::clear()) MarkDirty();
+  else Fill(fill);
 }
 
 std::vector<uint8_t> Texture::EncodePng() const {
