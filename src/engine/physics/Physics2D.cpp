@@ -246,9 +246,8 @@ void Physics2D::SetGravity(Vector2 g) {
   for (b2Body* b = w.world.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
 }
 
-void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
-  if (a < 0 || a > 31 || b < 0 || b > 31) return;
-  auto& w = PhysicsWorld::Get().impl();
+namespace {
+void SetLayerPair(PhysicsWorld::Impl& w, int a, int b, bool ignore) {
   if (ignore) {
     w.layerMatrix[a] &= ~(1u << b);
     w.layerMatrix[b] &= ~(1u << a);
@@ -256,8 +255,18 @@ void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     w.layerMatrix[a] |= 1u << b;
     w.layerMatrix[b] |= 1u << a;
   }
+}
+void RefilterAll(PhysicsWorld::Impl& w) {
   for (ColliderRec* rec : w.LiveColliders())
     for (auto& [p, f] : rec->fixtures) f->Refilter();
+}
+}  // namespace
+
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  auto& w = PhysicsWorld::Get().impl();
+  SetLayerPair(w, a, b, ignore);
+  RefilterAll(w);
 }
 void Physics2D::IgnoreLayerCollision(std::string_view a, std::string_view b, bool ignore) {
   int la = LayerMask::NameToLayer(a), lb = LayerMask::NameToLayer(b);
@@ -278,7 +287,13 @@ uint32_t Physics2D::GetLayerCollisionMask(int layer) {
 }
 void Physics2D::SetLayerCollisionMask(int layer, uint32_t mask) {
   if (layer < 0 || layer > 31) return;
-  for (int o = 0; o < 32; ++o) IgnoreLayerCollision(layer, o, (mask & (1u << o)) == 0);
+  // One refilter for the whole row: each refilter queues every proxy in the
+  // broad phase again, and the next pairing would query each copy. A proxy
+  // queued twice pairs as if queued once (the later copies only find pairs
+  // already made or refused), so the result is that of one call per layer.
+  auto& w = PhysicsWorld::Get().impl();
+  for (int o = 0; o < 32; ++o) SetLayerPair(w, layer, o, (mask & (1u << o)) == 0);
+  RefilterAll(w);
 }
 bool Physics2D::InMask(const Collider2D* c, uint32_t mask) {
   int l = c->gameObject()->layer();

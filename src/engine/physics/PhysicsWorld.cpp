@@ -359,8 +359,33 @@ void PhysicsWorld::Impl::Flush(bool syncTransforms) {
   if (!todo.empty()) PairNewProxies();
 }
 
+namespace {
+// The native pairing, with the pairs that cannot make a contact left out
+// before they reach the contact manager: fixtures of one body, two bodies
+// neither of which is dynamic, and pairs the layer filter refuses. The
+// manager would return on each of them without a trace, but only after
+// walking a body's contact list; a new layer's chunk bodies meet thousands
+// of such pairs at once. Every other pair reaches it in the same order.
+struct Pairer {
+  b2ContactManager* cm;
+  b2ContactFilter* filter;
+  void AddPair(void* a, void* b) {
+    b2Fixture* fa = static_cast<b2FixtureProxy*>(a)->fixture;
+    b2Fixture* fb = static_cast<b2FixtureProxy*>(b)->fixture;
+    b2Body* ba = fa->GetBody();
+    b2Body* bb = fb->GetBody();
+    if (ba == bb) return;
+    if (ba->GetType() != b2_dynamicBody && bb->GetType() != b2_dynamicBody) return;
+    if (filter && !filter->ShouldCollide(fa, fb)) return;
+    cm->AddPair(a, b);
+  }
+};
+}  // namespace
+
 void PhysicsWorld::Impl::PairNewProxies() {
-  const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+  auto& cm = const_cast<b2ContactManager&>(world.GetContactManager());
+  Pairer pairer{&cm, cm.m_contactFilter};
+  cm.m_broadPhase.UpdatePairs(&pairer);
   unpairedProxies = 0;
 }
 

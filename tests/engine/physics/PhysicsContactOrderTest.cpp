@@ -3,7 +3,9 @@
 // never what listeners hear or in which order.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -174,5 +176,66 @@ TEST_F(PhysicsContactOrderTest, StayReachesListenersAddedWhileTouching) {
   // The part's pair with the zone begins, then stays, beside the box's own.
   EXPECT_EQ(swapped->triggerEnters, 1);
   EXPECT_EQ(swapped->triggerStays - before, 5);
+}
+}  // namespace
+
+namespace {
+// Objects made between steps the way a layer's population makes them (built
+// where they were made, moved by their transform, point queries in between),
+// on bodies of several fixtures, over a tiled floor, with a layer row changed
+// and restored mid-run: every pose and callback, hashed against a recording.
+// Pairs that cannot collide (one body, two static ones, a refused layer) and a
+// row set in one call must leave the native world exactly where it was.
+TEST_F(PhysicsContactOrderTest, PopulationStyleRunMatchesRecording) {
+  Trace trace;
+  g_trace = &trace;
+  auto rock = std::make_shared<Tile>();
+  GameObject* floorGo = GameObject::Create("Floor");
+  auto* map = floorGo->AddComponent<Tilemap>();
+  for (int x = -30; x < 30; ++x)
+    for (int y = -3; y < 0; ++y)
+      if ((x * 7 + y * 3) % 5 != 0) map->SetTile({x, y}, rock);
+  floorGo->AddComponent<TilemapCollider2D>();
+  floorGo->AddComponent<Listener>()->tag = "floor";
+  std::vector<GameObject*> made;
+  auto make = [&](int i) {
+    GameObject* go = GameObject::Create("Thing" + std::to_string(i));
+    go->SetLayer(i % 3 == 0 ? 9 : 0);
+    // Most are placed first and so built in place; neighbours overlap.
+    const Vector3 at{-25.0f + static_cast<float>(i % 25) * 1.0f + (i % 2 ? 0.5f : 0.0f),
+                     0.3f + static_cast<float>(i / 25) * 1.5f, 0};
+    if (i % 4 != 3) go->transform().SetPosition(at);
+    bool dynamic = i % 4 != 3;
+    if (dynamic) go->AddComponent<Rigidbody2D>();
+    go->AddComponent<BoxCollider2D>()->SetSize({0.8f, 0.6f});
+    // A second fixture on the same body.
+    GameObject* part = GameObject::Create("Part" + std::to_string(i), go);
+    part->transform().SetLocalPosition({0.3f, 0.4f, 0});
+    part->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+    go->AddComponent<Listener>()->tag = "thing" + std::to_string(i);
+    Physics2D::OverlapPoint({0.1f * static_cast<float>(i), 0.5f});  // builds it where it was made
+    go->transform().SetPosition(at);
+    made.push_back(go);
+  };
+  for (int i = 0; i < 75; ++i) make(i);
+  for (int f = 0; f < 90; ++f) {
+    step(1, 0.02f);
+    trace.Int(0xF0F0F0F0u);
+    for (GameObject* go : made) {
+      Vector3 p = go->transform().position();
+      trace.Float(p.x);
+      trace.Float(p.y);
+      trace.Float(go->transform().rotation());
+    }
+    if (f == 20) Physics2D::SetLayerCollisionMask(9, ~(1u << 9) & ~1u);
+    if (f == 35)
+      for (int i = 75; i < 100; ++i) make(i);
+    if (f == 50) Physics2D::SetLayerCollisionMask(9, ~0u);
+    if (f == 60) Physics2D::IgnoreLayerCollision(0, 9, true);
+    if (f == 70) Physics2D::IgnoreLayerCollision(0, 9, false);
+  }
+  g_trace = nullptr;
+  EXPECT_EQ(trace.calls, 18432);
+  EXPECT_EQ(trace.h, 0x924d7e18f89ee822ull) << "0x" << std::hex << trace.h;
 }
 }  // namespace
