@@ -459,6 +459,25 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (!world) return std::string("there is no world");
     return Compare("the block at " + w[1] + " " + w[2], world->GetBlock(eng::Vector2{x, y}), w[3], w[4]);
   }
+  if (what == "grounded") {
+    // The body stands on something (not climbing, falling or in a jump).
+    if (n != 1) return usage("grounded");
+    return body->grounded ? Why{} : Why{"the body stands on nothing" + std::string(body->climbing() ? " (it climbs)" : "")};
+  }
+  if (what == "ground") {
+    // Whether a block fills the cell DX right of and DY above the body's feet, wherever the
+    // layer lies: a walk stops before an edge, a dig knows where rock is left.
+    float dx = 0, dy = 0;
+    if (n != 3 || !Number(w[1], dx) || !Number(w[2], dy)) return usage("ground DX DY");
+    WorldGeneration* world = WorldGeneration::world;
+    const auto p = PlayerPos();
+    if (!world || !p) return std::string("there is no world");
+    const eng::Vector2 feet{p->x + dx, p->y - 0.5f * body->origColSize.y + dy};
+    const uint16_t id = world->GetBlock(feet);
+    if (id != 0) return std::nullopt;
+    return "no block at " + Show(feet.x) + " " + Show(feet.y) + " (the feet at " + Show(p->x) + " " +
+           Show(p->y - 0.5f * body->origColSize.y) + ")";
+  }
   if (what == "near") {
     // How far the nearest world object of that id stands from the player (dx: how far right of it).
     if (n != 4 && n != 5) return usage("near ID [dx] OP NUMBER");

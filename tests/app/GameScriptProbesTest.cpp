@@ -53,6 +53,41 @@ TEST_F(GameScriptProbesTest, TheLiquidProbeReadsTheFluidGridAtAWorldPosition) {
   EXPECT_NE(Test({"liquid", x, y}), std::nullopt) << "the comparison is asked for";
 }
 
+// A walk along an island's top asks for rock ahead of the feet and whether the body stands:
+// `ground DX DY` reads the cell DX right of and DY above the feet, `grounded` the body's own
+// standing, which ends when the floor under it is dug away.
+TEST_F(GameScriptProbesTest, TheGroundProbesFindRockBesideTheFeetAndTellAStandFromAFall) {
+  ASSERT_NE(body->rb, nullptr);
+  const eng::Vector2 p = body->rb->position();
+  const eng::Vector2Int feet = world->WorldToBlockPos({p.x, p.y - 0.5f * body->origColSize.y});
+  // An open room round the body with a floor row under the feet.
+  for (int x = -6; x <= 6; ++x)
+    for (int y = -1; y <= 5; ++y) world->SetBlock(feet.x + x, feet.y + y, y == -1 ? 1 : 0);
+  const eng::Vector2 stand = world->BlockToWorldPos(feet) + eng::Vector2{0, 0.5f * body->origColSize.y};
+  body->transform().SetPosition({stand.x, stand.y + 0.2f, 0});
+  eng::Physics2D::SetGravity({0, -20});
+  step(90);
+  EXPECT_EQ(Test({"grounded"}), std::nullopt);
+  EXPECT_EQ(Test({"ground", "0", "-0.6"}), std::nullopt) << "the floor under the feet";
+  EXPECT_EQ(Test({"ground", "3", "-0.6"}), std::nullopt) << "the floor ahead";
+  const auto air = Test({"ground", "3", "1"});
+  ASSERT_NE(air, std::nullopt);
+  EXPECT_NE(air->find("no block at"), std::string::npos) << *air;
+  world->SetBlock(feet.x - 3, feet.y + 1, 1);
+  EXPECT_EQ(Test({"ground", "-3", "1"}), std::nullopt) << "rock set to the left";
+  EXPECT_NE(Test({"ground", "-3", "-0.6", "1"}), std::nullopt) << "two offsets only";
+  EXPECT_NE(Test({"ground", "x", "1"}), std::nullopt);
+
+  // The floor dug away: the body falls and stands no longer.
+  for (int x = -6; x <= 6; ++x)
+    for (int y = -12; y <= -1; ++y) world->SetBlock(feet.x + x, feet.y + y, 0);
+  step(6);
+  const auto falling = Test({"grounded"});
+  ASSERT_NE(falling, std::nullopt);
+  EXPECT_NE(falling->find("stands on nothing"), std::string::npos) << *falling;
+  EXPECT_NE(Test({"ground", "0", "-0.6"}), std::nullopt);
+}
+
 }  // namespace
 
 namespace {
