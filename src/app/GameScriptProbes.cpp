@@ -594,8 +594,9 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
         if (pass == 0 && c != climbTarget_) continue;
         float top = c->points[0].y, bottom = top;
         for (const eng::Vector2& q : c->points) top = std::max(top, q.y), bottom = std::min(bottom, q.y);
-        // A hop reaches a path starting up to 5 above; a kept goal stays one until it is passed.
-        if (top < p->y + 3 || (pass == 1 && bottom > p->y + 5)) continue;
+        // A hop reaches a path starting up to 4 above; a kept goal stays one until it is passed
+        // or out of reach (a body that fell from it to the ground below has to find another).
+        if (top < p->y + 3 || bottom > p->y + 4) continue;
         const float x = c->GetGrabInfo({c->points[0].x, p->y}).point.x;
         const eng::Vector2 d{x - p->x, top - p->y};
         if (!best || std::fabs(d.x) < std::fabs(best->x)) best = d, chosen = c;
@@ -691,8 +692,8 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (w[1] == "speed") return Compare("the player's speed", body->rb ? body->rb->velocity().magnitude() : 0.0f, w[2], w[3]);
     return Compare("the player's " + w[1], w[1] == "x" ? p->x : p->y, w[2], w[3]);
   }
-  if (what == "moved" || what == "rose" || what == "dug") {
-    if (n != 2) return usage("moved|rose|dug AMOUNT");
+  if (what == "moved" || what == "rose" || what == "sank" || what == "dug") {
+    if (n != 2) return usage("moved|rose|sank|dug AMOUNT");
     if (!marked_) return "nothing was marked";
     float amount = 0;
     if (!Number(w[1], amount)) return "\"" + w[1] + "\" is not a number";
@@ -706,6 +707,11 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (what == "rose") {
       float dy = highestSinceMark_ - markPos_.y;
       return dy >= amount ? Why{} : Why{"the player rose at most " + Show(dy) + " units"};
+    }
+    if (what == "sank") {
+      // How far below the marked place the player is now (a climber let down its path).
+      const float dy = markPos_.y - p->y;
+      return dy >= amount ? Why{} : Why{"the player is " + Show(dy) + " units below the mark"};
     }
     int opened = OpenCellsAround(markPos_) - openCellsAtMark_;
     return float(opened) >= amount ? Why{} : Why{std::to_string(opened) + " blocks were broken"};

@@ -78,7 +78,9 @@ TEST_F(GameScriptProbesTest, TheGroundProbesFindRockBesideTheFeetAndTellAStandFr
   EXPECT_NE(Test({"ground", "-3", "-0.6", "1"}), std::nullopt) << "two offsets only";
   EXPECT_NE(Test({"ground", "x", "1"}), std::nullopt);
 
-  // The floor dug away: the body falls and stands no longer.
+  // The floor dug away: the body falls and stands no longer, and sinks below the mark.
+  ASSERT_EQ(Test({"mark"}), std::nullopt);
+  EXPECT_NE(Test({"sank", "0.5"}), std::nullopt) << "still at the mark";
   for (int x = -6; x <= 6; ++x)
     for (int y = -12; y <= -1; ++y) world->SetBlock(feet.x + x, feet.y + y, 0);
   step(6);
@@ -86,6 +88,9 @@ TEST_F(GameScriptProbesTest, TheGroundProbesFindRockBesideTheFeetAndTellAStandFr
   ASSERT_NE(falling, std::nullopt);
   EXPECT_NE(falling->find("stands on nothing"), std::string::npos) << *falling;
   EXPECT_NE(Test({"ground", "0", "-0.6"}), std::nullopt);
+  step(20);
+  EXPECT_EQ(Test({"sank", "0.5"}), std::nullopt);
+  EXPECT_NE(Test({"rose", "0.5"}), std::nullopt);
 }
 
 }  // namespace
