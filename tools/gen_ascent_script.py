@@ -188,6 +188,16 @@ def shaft(s, height=40, above=4, beside=0):
     e("+0 endif")
 
 
+def click_through_story():
+    # A story page goes on with a click, its last page closes it.
+    for _ in range(12):
+        e("+0 if panel story open")
+        e("+1 button 0 down")
+        e("+1 button 0 up")
+        e("+0 try panel story closed within 40")
+        e("+0 endif")
+
+
 def breach():
     # Above the layer's top the surface breach plays: a story page, the breach picture that
     # the attack key ends, a second page, then the end lab.
@@ -197,19 +207,19 @@ def breach():
     e("+0 key A up")
     e("+0 key D up")
     e("+0 wait panel story open within 3600")
+    e("+30 shot whole-10-breach-note.png")
+    click_through_story()
+    e("+0 wait panel story closed within 60")
     e("+30 shot whole-10-breach.png")
-    e("+0 tap Escape")
-    e("+0 wait panel story closed within 600")
     for _ in range(30):
         e("+0 if panel story closed")
-        e("+0 if not layer 11")
         e("+1 button 0 down")
         e("+1 button 0 up")
         e("+0 try panel story open within 30")
         e("+0 endif")
-        e("+0 endif")
     e("+0 wait panel story open within 600")
-    e("+30 tap Escape")
+    e("+30 shot whole-10-lab-note.png")
+    click_through_story()
     e("+0 wait layer 11 within 3600")
     e("+0 wait world-ready within 2400")
     e("+0 step the end lab")
