@@ -20,6 +20,7 @@ import os
 import sys
 
 L = []
+VARIANT = os.environ.get("ASCENT_VARIANT", "shaft_wheld_giveup")
 
 
 def e(s):
@@ -40,7 +41,16 @@ def bind():
 
 def walk_grab():
     e("+0 if climb on == 0")
-    e("+0 key W up")
+    # up held on the way grabs any vein passed; let go, the walk goes on to the chosen one
+    e(f"+0 key W {'down' if 'wheld' in VARIANT else 'up'}")
+    if "wnear" in VARIANT:
+        # ... but only near the chosen one, so that a vein given up on is not grabbed again
+        e("+0 key W up")
+        e("+0 if climb dx < 8")
+        e("+0 if climb dx > -8")
+        e("+0 key W down")
+        e("+0 endif")
+        e("+0 endif")
     for key, other, op, mop, sx in (("D", "A", ">", "", 1), ("A", "D", "<", "-", -1)):
         e(f"+0 if climb dx {op} {sx*0.6:g}")
         e(f"+0 key {other} up")
@@ -117,6 +127,8 @@ def ramp_jump(s, o, checks=(1, 2, 3)):
         e(f"+0 if ground {s*k} {o+k}")
         opened += 1
     e(f"+0 step ramp {'right' if s>0 else 'left'} {o} {len(checks)}")
+    if "skip" in VARIANT:
+        e("+0 check climb skip")
     # lower on the vein, so the blasts keep clear of the body
     e("+0 key W up")
     e("+0 check mark")
@@ -161,6 +173,20 @@ def escape(s):
     e(f"+0 key {key} up")
     e("+0 endif")
 
+def give_up():
+    # The vein's end offers no way on: it is not chosen again, and the body lets go.
+    e("+0 if climb on == 1")
+    e("+0 step let go")
+    if "skip" in VARIANT:
+        e("+0 check climb skip")
+    e("+0 key W up")
+    e("+0 key S down")
+    e("+0 try climb on == 0 within 600")
+    e("+0 key S up")
+    e("+0 try grounded within 300")
+    e("+0 endif")
+
+
 def shaft(s, height=40, above=4, beside=0):
     # a shaft blasted straight up through the rock above the vein's top; the body jumps off
     # the vein toward side s and climbs the shaft's wall (up held beside a wall) to its mouth
@@ -169,6 +195,8 @@ def shaft(s, height=40, above=4, beside=0):
     e("+0 if climb on == 1")
     e(f"+0 if ground {beside * s} {above}")
     e(f"+0 step shaft {'right' if s>0 else 'left'}")
+    if "skip" in VARIANT:
+        e("+0 check climb skip")
     e("+0 key W up")
     e("+0 check mark")
     e("+0 key S down")
@@ -251,16 +279,18 @@ def main():
         for _ in range(30):
             walk_grab()
         climb()
-        shaft(1)
-        shaft(-1)
+        if "shaft" in VARIANT:
+            shaft(1)
+            shaft(-1)
         ramps()
-        shaft(1, above=3)
-        shaft(-1, above=3)
-        for up in (5, 7, 9):
-            shaft(1, above=up, beside=2)
-            shaft(-1, above=up, beside=2)
-        escape(1)
-        escape(-1)
+        if "shaft" in VARIANT:
+            shaft(1, above=3)
+            shaft(-1, above=3)
+            for up in (5, 7, 9):
+                shaft(1, above=up, beside=2)
+                shaft(-1, above=up, beside=2)
+        if "giveup" in VARIANT:
+            give_up()
         e("+0 key D up")
         e("+0 key A up")
         e("+0 endif")

@@ -569,12 +569,21 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     // top above the player, its bottom within a hop. dx: how far right of the player it
     // hangs; top: how far above the player it ends; on: 1 while the body climbs; left: how
     // much of the path being climbed lies still above the body.
-    if (n != 4 || (w[1] != "dx" && w[1] != "top" && w[1] != "on" && w[1] != "left"))
-      return usage("climb dx|top|on|left OP N");
     Body* body = PlayerBody();
     const auto p = PlayerPos();
     if (!body || !p) return std::string("the player has no position");
     const Climbable* held = body->currentClimbable.get();
+    if (n == 2 && w[1] == "skip") {
+      // Gives up on the path held (or else the goal): a path whose end offers no way on is
+      // not chosen again, so the walk goes to the next one.
+      const Climbable* c = held ? held : static_cast<const Climbable*>(climbTarget_);
+      if (!c) return std::string("no climbable path is held or chosen");
+      climbSkipped_.insert(c->instanceId());
+      climbTarget_ = nullptr;
+      return std::nullopt;
+    }
+    if (n != 4 || (w[1] != "dx" && w[1] != "top" && w[1] != "on" && w[1] != "left"))
+      return usage("climb dx|top|on|left OP N, or climb skip");
     if (w[1] == "on") {
       const Why why = Compare("climbing", held ? 1.0f : 0.0f, w[2], w[3]);
       if (!why || !held) return why;
@@ -592,6 +601,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
       for (Climbable* c : Climbable::allClimbables()) {
         if (!c || !c->gameObject() || !c->gameObject()->activeInHierarchy() || c->points.size() < 2) continue;
         if (pass == 0 && c != climbTarget_) continue;
+        if (climbSkipped_.count(c->instanceId())) continue;
         float top = c->points[0].y, bottom = top;
         for (const eng::Vector2& q : c->points) top = std::max(top, q.y), bottom = std::min(bottom, q.y);
         // A hop reaches a path starting up to 4 above; a kept goal stays one until it is passed
