@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameScriptProbes.h"
+#include "player/Climbable.h"
 #include "items/ItemsFixture.h"
 #include "port/frontend/MenuFixture.h"
 
@@ -91,6 +92,32 @@ TEST_F(GameScriptProbesTest, TheGroundProbesFindRockBesideTheFeetAndTellAStandFr
   step(20);
   EXPECT_EQ(Test({"sank", "0.5"}), std::nullopt);
   EXPECT_NE(Test({"rose", "0.5"}), std::nullopt);
+}
+
+// The climb probe leads to the nearest path a hop reaches (a path starting high above is no
+// goal, however near), and a path given up on is not chosen again.
+TEST_F(GameScriptProbesTest, TheClimbProbeSkipsPathsOutOfReachAndPathsGivenUpOn) {
+  ASSERT_NE(body->rb, nullptr);
+  const eng::Vector2 p = body->rb->position();
+  auto path = [&](float dx, float bottom, float top) {
+    auto* c = eng::GameObject::Create("vein")->AddComponent<Climbable>();
+    c->points = {{p.x + dx, p.y + bottom}, {p.x + dx, p.y + top}};
+    return c;
+  };
+  path(1, 10, 30);  // nearest, but its bottom is out of a hop's reach
+  path(2, -1, 20);
+  path(-5, -1, 20);
+  step();
+  EXPECT_EQ(Test({"climb", "dx", ">", "1.5"}), std::nullopt);
+  EXPECT_EQ(Test({"climb", "dx", "<", "2.5"}), std::nullopt);
+  EXPECT_EQ(Test({"climb", "top", ">", "19"}), std::nullopt);
+  ASSERT_EQ(Test({"climb", "skip"}), std::nullopt);
+  EXPECT_EQ(Test({"climb", "dx", "<", "-4.5"}), std::nullopt) << "the next nearest";
+  ASSERT_EQ(Test({"climb", "skip"}), std::nullopt);
+  const auto none = Test({"climb", "dx", "<", "100"});
+  ASSERT_NE(none, std::nullopt);
+  EXPECT_NE(none->find("no climbable path"), std::string::npos) << *none;
+  EXPECT_NE(Test({"climb", "skip"}), std::nullopt) << "nothing held or chosen";
 }
 
 }  // namespace
