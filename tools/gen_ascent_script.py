@@ -173,6 +173,27 @@ def escape(s):
     e(f"+0 key {key} up")
     e("+0 endif")
 
+def ledge(s, steps=20):
+    # Rock at the feet's height beside the vein's top: a jump onto it, then a stepped tunnel
+    # dug up from there as from any floor under rock.
+    key = "D" if s > 0 else "A"
+    other = "A" if s > 0 else "D"
+    e("+0 if climb on == 1")
+    e(f"+0 if ground {2 * s} 0")
+    e(f"+0 step ledge {'right' if s > 0 else 'left'}")
+    e(f"+0 key {other} up")
+    e(f"+0 key {key} down")
+    e("+2 tap Space")
+    e("+0 try grounded within 60")
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 if climb on == 0")
+    e("+0 if grounded")
+    ramp_walk(s, steps)
+    e("+0 endif")
+    e("+0 endif")
+
+
 def give_up():
     # The vein's end offers no way on: it is not chosen again, and the body lets go.
     e("+0 if climb on == 1")
@@ -283,6 +304,9 @@ def main():
             shaft(1)
             shaft(-1)
         ramps()
+        if "ledge" in VARIANT:
+            ledge(1)
+            ledge(-1)
         if "shaft" in VARIANT:
             shaft(1, above=3)
             shaft(-1, above=3)
