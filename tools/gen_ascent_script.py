@@ -15,6 +15,11 @@ Blasts dig but spare the world's objects and hurt nobody (structure damage 0, ra
 with first aid: the console help the run may take.
 
     tools/gen_ascent_script.py [OUT]
+
+ASCENT_ROUNDS (20) sets the number of rounds, ASCENT_LEAST (-200) the height the climb must
+pass where it does not reach the top, ASCENT_VARIANT which ways into the rock are tried
+(default "shaft_wheld_giveup"; words: shaft, wheld or wnear, giveup, skip, ledge), for trying
+them side by side on several layers.
 """
 import os
 import sys
