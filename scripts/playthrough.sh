@@ -8,8 +8,9 @@
 # --whole plays the whole run in three starts of the game: from the menu through
 # a treated wound and the layers down to a save at the bottom of layer 4; from
 # there to a save at the bottom of layer 8; from there to the blue heart of layer
-# 9, the drill pod that takes the cargo on to the ascent layer and the climb up
-# its first vein.
+# 9 and the drill pod that takes the cargo on to the ascent layer; the game keeps
+# no save from there on, so the same start goes on with the climb of the ascent
+# layer through its floating rock to the surface breach and the end lab.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 binary="$here/build/vessrin"
@@ -37,9 +38,15 @@ cd "$out"
 # Each start of the game is bounded: a hung run fails instead of holding the test.
 limit=${PLAYTHROUGH_TIMEOUT:-700}
 # play PART SCRIPT FRAMES [OPTIONS]: one start of the game; a failure names its step.
+# SCRIPT may join several scripts with "+", played one after the other in that start.
 play() {
   status=0
-  timeout -k 5 "$limit" "$binary" $mode --seed 7 --data-dir data --frames "$3" ${4:-} --input-script "$scripts/$2" \
+  script="$scripts/$2"
+  case "$2" in
+    *+*) script="$1-script.txt"; : > "$script"
+         for part in $(echo "$2" | tr '+' ' '); do cat "$scripts/$part" >> "$script"; done ;;
+  esac
+  timeout -k 5 "$limit" "$binary" $mode --seed 7 --data-dir data --frames "$3" ${4:-} --input-script "$script" \
     --script-log "$1.log" > "$1.out" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     [ "$status" -eq 124 ] && echo "playthrough $1 ran longer than ${limit} s" >&2
@@ -51,7 +58,7 @@ play() {
 if [ -n "$whole" ]; then
   play whole1 new-run-to-layer-4.txt 40000
   play whole2 continued-to-layer-8.txt 40000
-  play whole3 blue-heart-to-layer-10.txt 40000
+  play whole3 blue-heart-to-layer-10.txt+ascent-to-end-lab.txt 200000
   echo "whole-run playthrough passed; screenshots and logs in $out"
   exit 0
 fi

@@ -459,6 +459,25 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (!world) return std::string("there is no world");
     return Compare("the block at " + w[1] + " " + w[2], world->GetBlock(eng::Vector2{x, y}), w[3], w[4]);
   }
+  if (what == "grounded") {
+    // The body stands on something (not climbing, falling or in a jump).
+    if (n != 1) return usage("grounded");
+    return body->grounded ? Why{} : Why{"the body stands on nothing" + std::string(body->climbing() ? " (it climbs)" : "")};
+  }
+  if (what == "ground") {
+    // Whether a block fills the cell DX right of and DY above the body's feet, wherever the
+    // layer lies: a walk stops before an edge, a dig knows where rock is left.
+    float dx = 0, dy = 0;
+    if (n != 3 || !Number(w[1], dx) || !Number(w[2], dy)) return usage("ground DX DY");
+    WorldGeneration* world = WorldGeneration::world;
+    const auto p = PlayerPos();
+    if (!world || !p) return std::string("there is no world");
+    const eng::Vector2 feet{p->x + dx, p->y - 0.5f * body->origColSize.y + dy};
+    const uint16_t id = world->GetBlock(feet);
+    if (id != 0) return std::nullopt;
+    return "no block at " + Show(feet.x) + " " + Show(feet.y) + " (the feet at " + Show(p->x) + " " +
+           Show(p->y - 0.5f * body->origColSize.y) + ")";
+  }
   if (what == "near") {
     // How far the nearest world object of that id stands from the player (dx: how far right of it).
     if (n != 4 && n != 5) return usage("near ID [dx] OP NUMBER");
@@ -550,12 +569,21 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     // top above the player, its bottom within a hop. dx: how far right of the player it
     // hangs; top: how far above the player it ends; on: 1 while the body climbs; left: how
     // much of the path being climbed lies still above the body.
-    if (n != 4 || (w[1] != "dx" && w[1] != "top" && w[1] != "on" && w[1] != "left"))
-      return usage("climb dx|top|on|left OP N");
     Body* body = PlayerBody();
     const auto p = PlayerPos();
     if (!body || !p) return std::string("the player has no position");
     const Climbable* held = body->currentClimbable.get();
+    if (n == 2 && w[1] == "skip") {
+      // Gives up on the path held (or else the goal): a path whose end offers no way on is
+      // not chosen again, so the walk goes to the next one.
+      const Climbable* c = held ? held : static_cast<const Climbable*>(climbTarget_);
+      if (!c) return std::string("no climbable path is held or chosen");
+      climbSkipped_.insert(c->instanceId());
+      climbTarget_ = nullptr;
+      return std::nullopt;
+    }
+    if (n != 4 || (w[1] != "dx" && w[1] != "top" && w[1] != "on" && w[1] != "left"))
+      return usage("climb dx|top|on|left OP N, or climb skip");
     if (w[1] == "on") {
       const Why why = Compare("climbing", held ? 1.0f : 0.0f, w[2], w[3]);
       if (!why || !held) return why;
@@ -573,10 +601,12 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
       for (Climbable* c : Climbable::allClimbables()) {
         if (!c || !c->gameObject() || !c->gameObject()->activeInHierarchy() || c->points.size() < 2) continue;
         if (pass == 0 && c != climbTarget_) continue;
+        if (climbSkipped_.count(c->instanceId())) continue;
         float top = c->points[0].y, bottom = top;
         for (const eng::Vector2& q : c->points) top = std::max(top, q.y), bottom = std::min(bottom, q.y);
-        // A hop reaches a path starting up to 5 above; a kept goal stays one until it is passed.
-        if (top < p->y + 3 || (pass == 1 && bottom > p->y + 5)) continue;
+        // A hop reaches a path starting up to 4 above; a kept goal stays one until it is passed
+        // or out of reach (a body that fell from it to the ground below has to find another).
+        if (top < p->y + 3 || bottom > p->y + 4) continue;
         const float x = c->GetGrabInfo({c->points[0].x, p->y}).point.x;
         const eng::Vector2 d{x - p->x, top - p->y};
         if (!best || std::fabs(d.x) < std::fabs(best->x)) best = d, chosen = c;
@@ -672,8 +702,8 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (w[1] == "speed") return Compare("the player's speed", body->rb ? body->rb->velocity().magnitude() : 0.0f, w[2], w[3]);
     return Compare("the player's " + w[1], w[1] == "x" ? p->x : p->y, w[2], w[3]);
   }
-  if (what == "moved" || what == "rose" || what == "dug") {
-    if (n != 2) return usage("moved|rose|dug AMOUNT");
+  if (what == "moved" || what == "rose" || what == "sank" || what == "dug") {
+    if (n != 2) return usage("moved|rose|sank|dug AMOUNT");
     if (!marked_) return "nothing was marked";
     float amount = 0;
     if (!Number(w[1], amount)) return "\"" + w[1] + "\" is not a number";
@@ -687,6 +717,11 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (what == "rose") {
       float dy = highestSinceMark_ - markPos_.y;
       return dy >= amount ? Why{} : Why{"the player rose at most " + Show(dy) + " units"};
+    }
+    if (what == "sank") {
+      // How far below the marked place the player is now (a climber let down its path).
+      const float dy = markPos_.y - p->y;
+      return dy >= amount ? Why{} : Why{"the player is " + Show(dy) + " units below the mark"};
     }
     int opened = OpenCellsAround(markPos_) - openCellsAtMark_;
     return float(opened) >= amount ? Why{} : Why{std::to_string(opened) + " blocks were broken"};

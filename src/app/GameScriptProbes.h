@@ -32,6 +32,7 @@ class GameScriptProbes : public ScriptProbes {
   eng::Vector2 markPos_{};
   float highestSinceMark_ = 0;
   const void* climbTarget_ = nullptr;  // the path "climb dx" leads to, kept while it still leads up
+  std::set<uint64_t> climbSkipped_;     // paths "climb skip" gave up on, by instance id
   int openCellsAtMark_ = 0;
   std::vector<std::pair<std::string, float>> bodyAtMark_;  // every number field of the body
   eng::Handle<BuildingEntity> creature_;  // the creature "creature mark" chose

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameScriptProbes.h"
+#include "player/Climbable.h"
 #include "items/ItemsFixture.h"
 #include "port/frontend/MenuFixture.h"
 
@@ -51,6 +52,72 @@ TEST_F(GameScriptProbesTest, TheLiquidProbeReadsTheFluidGridAtAWorldPosition) {
   fluids->SetLiquid(5, 5, liquid::kWater);
   EXPECT_EQ(Test({"liquid", x, y, "==", std::to_string(liquid::kWater)}), std::nullopt);
   EXPECT_NE(Test({"liquid", x, y}), std::nullopt) << "the comparison is asked for";
+}
+
+// A walk along an island's top asks for rock ahead of the feet and whether the body stands:
+// `ground DX DY` reads the cell DX right of and DY above the feet, `grounded` the body's own
+// standing, which ends when the floor under it is dug away.
+TEST_F(GameScriptProbesTest, TheGroundProbesFindRockBesideTheFeetAndTellAStandFromAFall) {
+  ASSERT_NE(body->rb, nullptr);
+  const eng::Vector2 p = body->rb->position();
+  const eng::Vector2Int feet = world->WorldToBlockPos({p.x, p.y - 0.5f * body->origColSize.y});
+  // An open room round the body with a floor row under the feet.
+  for (int x = -6; x <= 6; ++x)
+    for (int y = -1; y <= 5; ++y) world->SetBlock(feet.x + x, feet.y + y, y == -1 ? 1 : 0);
+  const eng::Vector2 stand = world->BlockToWorldPos(feet) + eng::Vector2{0, 0.5f * body->origColSize.y};
+  body->transform().SetPosition({stand.x, stand.y + 0.2f, 0});
+  eng::Physics2D::SetGravity({0, -20});
+  step(90);
+  EXPECT_EQ(Test({"grounded"}), std::nullopt);
+  EXPECT_EQ(Test({"ground", "0", "-0.6"}), std::nullopt) << "the floor under the feet";
+  EXPECT_EQ(Test({"ground", "3", "-0.6"}), std::nullopt) << "the floor ahead";
+  const auto air = Test({"ground", "3", "1"});
+  ASSERT_NE(air, std::nullopt);
+  EXPECT_NE(air->find("no block at"), std::string::npos) << *air;
+  world->SetBlock(feet.x - 3, feet.y + 1, 1);
+  EXPECT_EQ(Test({"ground", "-3", "1"}), std::nullopt) << "rock set to the left";
+  EXPECT_NE(Test({"ground", "-3", "-0.6", "1"}), std::nullopt) << "two offsets only";
+  EXPECT_NE(Test({"ground", "x", "1"}), std::nullopt);
+
+  // The floor dug away: the body falls and stands no longer, and sinks below the mark.
+  ASSERT_EQ(Test({"mark"}), std::nullopt);
+  EXPECT_NE(Test({"sank", "0.5"}), std::nullopt) << "still at the mark";
+  for (int x = -6; x <= 6; ++x)
+    for (int y = -12; y <= -1; ++y) world->SetBlock(feet.x + x, feet.y + y, 0);
+  step(6);
+  const auto falling = Test({"grounded"});
+  ASSERT_NE(falling, std::nullopt);
+  EXPECT_NE(falling->find("stands on nothing"), std::string::npos) << *falling;
+  EXPECT_NE(Test({"ground", "0", "-0.6"}), std::nullopt);
+  step(20);
+  EXPECT_EQ(Test({"sank", "0.5"}), std::nullopt);
+  EXPECT_NE(Test({"rose", "0.5"}), std::nullopt);
+}
+
+// The climb probe leads to the nearest path a hop reaches (a path starting high above is no
+// goal, however near), and a path given up on is not chosen again.
+TEST_F(GameScriptProbesTest, TheClimbProbeSkipsPathsOutOfReachAndPathsGivenUpOn) {
+  ASSERT_NE(body->rb, nullptr);
+  const eng::Vector2 p = body->rb->position();
+  auto path = [&](float dx, float bottom, float top) {
+    auto* c = eng::GameObject::Create("vein")->AddComponent<Climbable>();
+    c->points = {{p.x + dx, p.y + bottom}, {p.x + dx, p.y + top}};
+    return c;
+  };
+  path(1, 10, 30);  // nearest, but its bottom is out of a hop's reach
+  path(2, -1, 20);
+  path(-5, -1, 20);
+  step();
+  EXPECT_EQ(Test({"climb", "dx", ">", "1.5"}), std::nullopt);
+  EXPECT_EQ(Test({"climb", "dx", "<", "2.5"}), std::nullopt);
+  EXPECT_EQ(Test({"climb", "top", ">", "19"}), std::nullopt);
+  ASSERT_EQ(Test({"climb", "skip"}), std::nullopt);
+  EXPECT_EQ(Test({"climb", "dx", "<", "-4.5"}), std::nullopt) << "the next nearest";
+  ASSERT_EQ(Test({"climb", "skip"}), std::nullopt);
+  const auto none = Test({"climb", "dx", "<", "100"});
+  ASSERT_NE(none, std::nullopt);
+  EXPECT_NE(none->find("no climbable path"), std::string::npos) << *none;
+  EXPECT_NE(Test({"climb", "skip"}), std::nullopt) << "nothing held or chosen";
 }
 
 }  // namespace

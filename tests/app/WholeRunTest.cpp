@@ -3,7 +3,9 @@
 // the bottom of layer 4 and the quit; a second start of the game that continues
 // the run on layer 5 down to a save at the bottom of layer 8; a third that finds
 // the blue heart on layer 9, takes it as the cargo, rides the drill pod to the
-// ascent layer and climbs its first vein there. Each start of the game is bounded by `timeout` in
+// ascent layer and climbs there through the floating rock (veins, shafts and stepped
+// tunnels blasted into the rock, walls climbed), in the same start: the game keeps no
+// save from layer 9 on. Each start of the game is bounded by `timeout` in
 // scripts/playthrough.sh, all three together by 900 s. The screenshots and logs
 // of the last run stay in the build folder's "whole-run".
 #include <cstdlib>
@@ -19,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 
-TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndClimbsOnTheAscentWithTwoSavesOnTheWay) {
+TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndClimbsTheAscentLayerWithTwoSavesOnTheWay) {
 #ifdef VESSRIN_SANITIZED
   // Ten layers generated and dug through take far longer than the stage's limit there.
   GTEST_SKIP() << "played by the ordinary build";
@@ -55,11 +57,25 @@ TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndClimbsOnTheAscentWithTwoSave
   for (const char* ok : {"ok: layer 9", "ok: body hasCargo == 0", "ok: heart dy >= 2", "ok: cargo",
                          "ok: body hasCargo == 1", "ok: near highpowereddrillpod < 4", "ok: layer 10"})
     EXPECT_NE(part3.find(ok), std::string::npos) << ok << "\n" << part3;
-  // Layer 10: along the bottom to a vein that leads up, and up it with the cargo.
+  // Layer 10: the climb up through its rock with the cargo. Where it reaches the top, the
+  // surface breach leads into the end lab; where it does not, it must have climbed above
+  // the layer's lowest islands.
   const size_t ascent = part3.find("step \"the ascent\"");
   ASSERT_NE(ascent, std::string::npos) << part3;
-  for (const char* ok : {"ok: climb on == 1", "ok: rose 8", "ok: alive"})
+  for (const char* ok : {"ok: climb on == 1", "ok: grounded"})
     EXPECT_NE(part3.find(ok, ascent), std::string::npos) << ok << "\n" << part3;
+  const size_t lab = part3.find("step \"the end lab\"", ascent);
+  if (lab != std::string::npos) {
+    for (const char* ok : {"ok: layer 11", "ok: alive", "ok: cargo"})
+      EXPECT_NE(part3.find(ok, lab), std::string::npos) << ok << "\n" << part3;
+    EXPECT_TRUE(fs::exists(out / "whole-11-arrival.png"));
+  } else {
+    const size_t end = part3.find("step \"the ascent's end\"", ascent);
+    ASSERT_NE(end, std::string::npos) << part3;
+    for (const char* ok : {"ok: alive", "ok: player y > "})
+      EXPECT_NE(part3.find(ok, end), std::string::npos) << ok << "\n" << part3;
+    EXPECT_TRUE(fs::exists(out / "whole-10-high.png"));
+  }
   for (const char* shot : {"whole-09-arrival.png", "whole-09-cargo.png", "whole-10-arrival.png", "whole-10-ascent.png"})
     EXPECT_TRUE(fs::exists(out / shot)) << shot;
 }

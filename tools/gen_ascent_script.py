@@ -1,0 +1,347 @@
+#!/usr/bin/env python3
+"""Writes tests/app/whole-run/ascent-to-end-lab.txt: the whole run's climb of the ascent layer
+from the arrival at its bottom to the surface breach and the end lab.
+
+Scripts have no loops, so the climb is unrolled: a number of rounds, each of them the same
+state-driven steps, every one guarded by the game's state (`if` on the script probes), so that a
+step that does not apply costs nothing but its few fixed frames. One round: walk along the ground
+to the nearest vein that leads up (`climb dx`; a hop where the body stands stuck, a blast ahead
+where the hop does not free it), grab it and climb to its end under the rock above; then into
+that rock: a shaft blasted straight up with a jump off the vein onto its wall (held up beside a
+wall, a body climbs it), or a stepped tunnel blasted into the rock beside the vein's top, where
+the probes find its first steps (`ground DX DY`), jumped into and walked up with blasts ahead,
+while rock lies above or ahead; a jump toward either side when nothing is left to dig into.
+Blasts dig but spare the world's objects and hurt nobody (structure damage 0, range 2), each
+with first aid: the console help the run may take.
+
+    tools/gen_ascent_script.py [OUT]
+
+ASCENT_ROUNDS (20) sets the number of rounds, ASCENT_LEAST (-200) the height the climb must
+pass where it does not reach the top, ASCENT_VARIANT which ways into the rock are tried
+(default "shaft_wheld_giveup"; words: shaft, wheld or wnear, giveup, skip, ledge), for trying
+them side by side on several layers.
+"""
+import os
+import sys
+
+L = []
+VARIANT = os.environ.get("ASCENT_VARIANT", "shaft_wheld_giveup")
+
+
+def e(s):
+    L.append(s)
+
+
+def dig(dx, dy):
+    e(f"+0 mouse at player {dx:g} {dy:g}")
+    e("+1 tap F6")
+    e("+1 key F6 up")
+
+def bind():
+    e("+0 tap BackQuote")
+    e("+10 type bind add F6 explode_cursor_0-0_0-0_0_0_0_0_0_0-0_0_2_0_0;heal")
+    e("+1 tap Return")
+    e("+5 tap BackQuote")
+    e("+10 check panel console closed")
+
+def walk_grab():
+    e("+0 if climb on == 0")
+    # up held on the way grabs any vein passed; let go, the walk goes on to the chosen one
+    e(f"+0 key W {'down' if 'wheld' in VARIANT else 'up'}")
+    if "wnear" in VARIANT:
+        # ... but only near the chosen one, so that a vein given up on is not grabbed again
+        e("+0 key W up")
+        e("+0 if climb dx < 8")
+        e("+0 if climb dx > -8")
+        e("+0 key W down")
+        e("+0 endif")
+        e("+0 endif")
+    for key, other, op, mop, sx in (("D", "A", ">", "", 1), ("A", "D", "<", "-", -1)):
+        e(f"+0 if climb dx {op} {sx*0.6:g}")
+        e(f"+0 key {other} up")
+        e(f"+0 key {key} down")
+        e("+0 check mark")
+        e(f"+0 try climb dx {'<' if sx>0 else '>'} {sx*0.6:g} within 90")
+        e(f"+0 if not moved {mop}0.4")
+        e("+0 tap Space")
+        e(f"+0 try climb dx {'<' if sx>0 else '>'} {sx*0.6:g} within 25")
+        e("+0 endif")
+        e(f"+0 if not moved {mop}0.4")
+        dig(sx*2.2, 0.3)
+        e(f"+0 try climb dx {'<' if sx>0 else '>'} {sx*0.6:g} within 15")
+        e("+0 endif")
+        e("+0 endif")
+    e("+0 if climb dx > -0.6")
+    e("+0 if climb dx < 0.6")
+    e("+0 key D up")
+    e("+0 key A up")
+    e("+0 key W down")
+    e("+0 try climb on == 1 within 10")
+    e("+0 if climb on == 0")
+    e("+0 tap Space")
+    e("+0 try climb on == 1 within 40")
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 endif")
+
+def climb():
+    e("+0 if climb on == 1")
+    e("+0 key W down")
+    e("+0 try climb left < 1.5 within 900")
+    e("+0 endif")
+
+LOW = 3.0   # how far below the vein's top the body blasts from
+
+def to_top():
+    e("+0 key S up")
+    e("+0 key W down")
+    e("+0 try climb left < 1.5 within 240")
+
+def ramp_walk_step(s, key):
+    # one step up the stepped tunnel while rock lies above the head or ahead on the tunnel's line
+    def body():
+        e("+0 check mark")
+        dig(3*s, 3.6)
+        e(f"+0 key {key} down")
+        e("+0 try rose 0.9 within 40")
+        e("+0 if not rose 0.5")
+        e("+0 tap Space")
+        e("+0 try rose 0.9 within 30")
+        e("+0 endif")
+    e("+0 if climb on == 0")
+    e("+0 if grounded")
+    e("+0 if ground 0 5")
+    body()
+    e("+0 endif")
+    e("+0 if not ground 0 5")
+    e(f"+0 if ground {5*s} 5")
+    body()
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 endif")
+
+def ramp_jump(s, o, checks=(1, 2, 3)):
+    # from the top of a vein into a stepped tunnel carved up into the rock on side s
+    key = "D" if s > 0 else "A"
+    other = "A" if s > 0 else "D"
+    e("+0 if climb on == 1")
+    opened = 1
+    for k in checks:
+        e(f"+0 if ground {s*k} {o+k}")
+        opened += 1
+    e(f"+0 step ramp {'right' if s>0 else 'left'} {o} {len(checks)}")
+    if "skip" in VARIANT:
+        e("+0 check climb skip")
+    # lower on the vein, so the blasts keep clear of the body
+    e("+0 key W up")
+    e("+0 check mark")
+    e("+0 key S down")
+    e(f"+0 try sank {LOW:g} within 120")
+    e("+0 key S up")
+    dig(0, 3.6 + LOW)
+    dig(-s*1.5, 4.6 + LOW)
+    for k in range(1, 6):
+        dig(s*k, o + 1.6 + k + LOW)
+    to_top()
+    e(f"+0 key {other} up")
+    e(f"+0 key {key} down")
+    e("+2 tap Space")
+    e("+0 try grounded within 60")
+    for _ in range(opened): e("+0 endif")
+
+def ramp_walk(s, steps):
+    key = "D" if s > 0 else "A"
+    for i in range(steps): ramp_walk_step(s, key)
+    e(f"+0 key {key} up")
+
+def ramps(steps=20):
+    for s in (1, -1):
+        for o in (1, 0, 2, 3):
+            ramp_jump(s, o)
+        ramp_jump(s, 1, checks=(2,))
+        ramp_walk(s, steps)
+
+def escape(s):
+    # nothing to dig into beside the vein's top: a jump toward side s, up held, so that a
+    # wall met on the way is climbed
+    key = "D" if s > 0 else "A"
+    other = "A" if s > 0 else "D"
+    e("+0 if climb on == 1")
+    e(f"+0 step leap {'right' if s>0 else 'left'}")
+    e("+0 key W down")
+    e(f"+0 key {other} up")
+    e(f"+0 key {key} down")
+    e("+2 tap Space")
+    e("+0 try grounded within 400")
+    e(f"+0 key {key} up")
+    e("+0 endif")
+
+def ledge(s, steps=20):
+    # Rock at the feet's height beside the vein's top: a jump onto it, then a stepped tunnel
+    # dug up from there as from any floor under rock.
+    key = "D" if s > 0 else "A"
+    other = "A" if s > 0 else "D"
+    e("+0 if climb on == 1")
+    e(f"+0 if ground {2 * s} 0")
+    e(f"+0 step ledge {'right' if s > 0 else 'left'}")
+    e(f"+0 key {other} up")
+    e(f"+0 key {key} down")
+    e("+2 tap Space")
+    e("+0 try grounded within 60")
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 if climb on == 0")
+    e("+0 if grounded")
+    ramp_walk(s, steps)
+    e("+0 endif")
+    e("+0 endif")
+
+
+def give_up():
+    # The vein's end offers no way on: it is not chosen again, and the body lets go.
+    e("+0 if climb on == 1")
+    e("+0 step let go")
+    if "skip" in VARIANT:
+        e("+0 check climb skip")
+    e("+0 key W up")
+    e("+0 key S down")
+    e("+0 try climb on == 0 within 600")
+    e("+0 key S up")
+    e("+0 try grounded within 300")
+    e("+0 endif")
+
+
+def shaft(s, height=40, above=4, beside=0):
+    # a shaft blasted straight up through the rock above the vein's top; the body jumps off
+    # the vein toward side s and climbs the shaft's wall (up held beside a wall) to its mouth
+    key = "D" if s > 0 else "A"
+    other = "A" if s > 0 else "D"
+    e("+0 if climb on == 1")
+    e(f"+0 if ground {beside * s} {above}")
+    e(f"+0 step shaft {'right' if s>0 else 'left'}")
+    if "skip" in VARIANT:
+        e("+0 check climb skip")
+    e("+0 key W up")
+    e("+0 check mark")
+    e("+0 key S down")
+    e(f"+0 try sank {LOW:g} within 120")
+    e("+0 key S up")
+    h = 3.6 + LOW
+    while h < height:
+        dig(0, h)
+        h += 1.8
+    to_top()
+    e(f"+0 key {other} up")
+    e(f"+0 key {key} down")
+    e("+2 tap Space")
+    e("+0 try grounded within 600")
+    e(f"+0 key {key} up")
+    e("+0 endif")
+    e("+0 endif")
+
+
+def click_through_story():
+    # A story page goes on with a click, its last page closes it.
+    for _ in range(12):
+        e("+0 if panel story open")
+        e("+1 button 0 down")
+        e("+1 button 0 up")
+        e("+0 try panel story closed within 40")
+        e("+0 endif")
+
+
+def breach():
+    # Above the layer's top the surface breach plays: a story page, the breach picture that
+    # the attack key ends, a second page, then the end lab.
+    e("+0 if player y > 200")
+    e("+0 step the surface breach")
+    e("+0 key W up")
+    e("+0 key A up")
+    e("+0 key D up")
+    e("+0 wait panel story open within 3600")
+    e("+30 shot whole-10-breach-note.png")
+    click_through_story()
+    e("+0 wait panel story closed within 60")
+    e("+30 shot whole-10-breach.png")
+    for _ in range(30):
+        e("+0 if panel story closed")
+        e("+1 button 0 down")
+        e("+1 button 0 up")
+        e("+0 try panel story open within 30")
+        e("+0 endif")
+    e("+0 wait panel story open within 600")
+    e("+30 shot whole-10-lab-note.png")
+    click_through_story()
+    e("+0 wait layer 11 within 3600")
+    e("+0 wait world-ready within 2400")
+    e("+0 step the end lab")
+    e("+0 check layer 11")
+    e("+0 check alive")
+    e("+0 check cargo")
+    e("+30 shot whole-11-arrival.png")
+    e("+0 endif")
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app", "whole-run", "ascent-to-end-lab.txt")
+    rounds = int(os.environ.get("ASCENT_ROUNDS", "20"))
+    e("# The whole run, the ascent: from the arrival at the bottom of the ascent layer up")
+    e("# through its floating rock to the surface breach and the end lab. Written by")
+    e("# tools/gen_ascent_script.py (the script language has no loops: the climb's rounds")
+    e("# are unrolled there); change the generator, not this file.")
+    e("+1 step the ascent")
+    e("+0 check layer 10")
+    e("+0 check climb on == 0")
+    bind()
+    e("+0 check mark")
+    for r in range(rounds):
+        e("+0 if layer 10")
+        e("+0 if player y < 200")
+        e(f"+0 step round {r + 1}")
+        e("+0 try player y > 9999 within 1")
+        for _ in range(30):
+            walk_grab()
+        climb()
+        if "shaft" in VARIANT:
+            shaft(1)
+            shaft(-1)
+        ramps()
+        if "ledge" in VARIANT:
+            ledge(1)
+            ledge(-1)
+        if "shaft" in VARIANT:
+            shaft(1, above=3)
+            shaft(-1, above=3)
+            for up in (5, 7, 9):
+                shaft(1, above=up, beside=2)
+                shaft(-1, above=up, beside=2)
+        if "giveup" in VARIANT:
+            give_up()
+        e("+0 key D up")
+        e("+0 key A up")
+        e("+0 endif")
+        e("+0 endif")
+        if r == 2:
+            e("+0 if layer 10")
+            e("+0 shot whole-10-ascent.png")
+            e("+0 endif")
+    e("+0 if layer 10")
+    e("+0 if player y < 200")
+    e("+0 step the ascent's end")
+    e("+0 key W up")
+    e("+0 check alive")
+    e("+0 shot whole-10-high.png")
+    e(f"+0 check player y > {os.environ.get('ASCENT_LEAST', '-200')}")
+    e("+0 endif")
+    e("+0 endif")
+    breach()
+    e("+10 quit")
+    with open(out, "w") as f:
+        f.write("\n".join(L) + "\n")
+
+
+if __name__ == "__main__":
+    main()
