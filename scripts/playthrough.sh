@@ -9,7 +9,8 @@
 # a treated wound and the layers down to a save at the bottom of layer 4; from
 # there to a save at the bottom of layer 8; from there to the blue heart of layer
 # 9, the drill pod that takes the cargo on to the ascent layer and the climb up
-# its first vein.
+# its first vein; with the ascent, a fourth plays on to the end lab and the chipped
+# run's biopod ending.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 binary="$here/build/vessrin"
@@ -37,9 +38,16 @@ cd "$out"
 # Each start of the game is bounded: a hung run fails instead of holding the test.
 limit=${PLAYTHROUGH_TIMEOUT:-700}
 # play PART SCRIPT FRAMES [OPTIONS]: one start of the game; a failure names its step.
+# SCRIPT may be A.txt+B.txt: B goes on where A leaves off, in the same start (joined
+# into PART.txt here).
 play() {
   status=0
-  timeout -k 5 "$limit" "$binary" $mode --seed 7 --data-dir data --frames "$3" ${4:-} --input-script "$scripts/$2" \
+  script="$scripts/$2"
+  case "$2" in
+    *+*) script="$PWD/$1.txt"; : > "$script"
+         for part in $(echo "$2" | tr '+' ' '); do cat "$scripts/$part" >> "$script"; done ;;
+  esac
+  timeout -k 5 "$limit" "$binary" $mode --seed 7 --data-dir data --frames "$3" ${4:-} --input-script "$script" \
     --script-log "$1.log" > "$1.out" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     [ "$status" -eq 124 ] && echo "playthrough $1 ran longer than ${limit} s" >&2
@@ -52,6 +60,11 @@ if [ -n "$whole" ]; then
   play whole1 new-run-to-layer-4.txt 40000
   play whole2 continued-to-layer-8.txt 40000
   play whole3 blue-heart-to-layer-10.txt 40000
+  # The end lab (end-lab-to-ending.txt) goes on in the start of the game that
+  # arrives there: no save is made beyond layer 8.
+  if [ -f "$scripts/ascent-to-end-lab.txt" ]; then
+    play whole4 ascent-to-end-lab.txt+end-lab-to-ending.txt 40000
+  fi
   echo "whole-run playthrough passed; screenshots and logs in $out"
   exit 0
 fi
