@@ -53,15 +53,19 @@ class Listener : public b2ContactListener {
     if (ia < ib) w_->beginVelocity.push_back({{ia, ib}, vb - va});
     else w_->beginVelocity.push_back({{ib, ia}, va - vb});
   }
-  // A grid's boxes meet flush, so a body sliding along their tops can reach a seam with
-  // its side a hair from the next box: Box2D then takes that box's upright side as the
-  // nearest face and stops the body dead. A sideways contact whose points all lie on the
-  // rim of a grid box's top is such a seam (a real wall reaches above its points), and it
-  // is left out of this step.
+  // A grid's boxes meet flush, so an upright body (one that cannot turn: a walker's
+  // standing collider) sliding along their tops can reach a seam with its side a hair
+  // from the next box: Box2D then takes that box's upright side as the nearest face and
+  // stops the body dead. A sideways contact whose points all lie on the rim of a grid
+  // box's top is such a seam (a real wall reaches above its points), and it is left out
+  // of this step. Things that can turn are left alone: they tip over a seam.
   void PreSolve(b2Contact* c, const b2Manifold*) override {
-    const b2Fixture* grid = GridBox(c->GetFixtureA()) ? c->GetFixtureA() : GridBox(c->GetFixtureB()) ? c->GetFixtureB() : nullptr;
+    const bool a = GridBox(c->GetFixtureA()), b = GridBox(c->GetFixtureB());
+    if (a == b) return;
+    const b2Fixture* grid = a ? c->GetFixtureA() : c->GetFixtureB();
+    const b2Body* walker = (a ? c->GetFixtureB() : c->GetFixtureA())->GetBody();
     const b2Manifold* m = c->GetManifold();
-    if (!grid || m->pointCount == 0) return;
+    if (walker->GetType() != b2_dynamicBody || !walker->IsFixedRotation() || m->pointCount == 0) return;
     b2WorldManifold wm;
     c->GetWorldManifold(&wm);
     if (std::fabs(wm.normal.y) > kSideways) return;
