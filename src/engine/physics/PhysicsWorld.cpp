@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsNative.h"
 #include "engine/core/Statics.h"
-#include "engine/tilemap/TilemapCollider2D.h"
 
 namespace eng {
 
@@ -191,7 +190,6 @@ void PhysicsWorld::Impl::DestroyFixtures(ColliderRec* rec, const std::vector<uin
 }
 
 void PhysicsWorld::Impl::CreateFixtures(ColliderRec* rec, const std::vector<ColliderShape>& shapes) {
-  rec->gridCells = dynamic_cast<const TilemapCollider2D*>(rec->c) != nullptr;
   const Affine2D& m = rec->builtRel;
   bool mirrored = Det(m) < 0;
   float scale = std::sqrt(std::fabs(Det(m)));
