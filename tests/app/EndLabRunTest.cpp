@@ -49,6 +49,9 @@ TEST(EndLabRunTest, TheEscapeFromTheEndLabPassesTheSurgeryToTheEscapeEnding) {
 // A chipped run cannot shoot the scientist: it walks out to the biopod ending. The whole
 // run's last stage, from the lab's arrival on, played after a console way there.
 TEST(EndLabRunTest, AChippedRunWalksOutOfTheEndLabIntoTheBiopodEnding) {
+#ifdef VESSRIN_SANITIZED
+  GTEST_SKIP() << "played by the ordinary build";  // three layers generated: too slow there
+#endif
   const apptest::ScriptedRun run = apptest::PlayScripts(
       "end-lab-biopod", {"end-lab-arrival.txt", "whole-run/end-lab-to-ending.txt"}, "end-lab-biopod", 9000);
   const std::filesystem::path& out = run.dir;
