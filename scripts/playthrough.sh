@@ -39,6 +39,8 @@ cd "$out"
 limit=${PLAYTHROUGH_TIMEOUT:-700}
 # play PART SCRIPT FRAMES [OPTIONS]: one start of the game; a failure names its step.
 # SCRIPT may join several scripts with "+", played one after the other in that start.
+# SCRIPT may be A.txt+B.txt: B goes on where A leaves off, in the same start (joined
+# into PART.txt here).
 play() {
   status=0
   script="$scripts/$2"

@@ -49,8 +49,10 @@
 #include "creatures/BlueHeart.h"
 #include "creatures/BoughtItem.h"
 #include "creatures/EndLabScript.h"
+#include "creatures/Talker.h"
 #include "creatures/TraderScript.h"
 #include "player/DeathScreen.h"
+#include "run/PreRunScript.h"
 #include "player/PlayerCamera.h"
 #include "player/ScreenEffects.h"
 #include "run/MP3Menu.h"
@@ -339,10 +341,47 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (has == (w[1] == "exists")) return std::nullopt;
     return has ? "a save exists" : "there is no save";
   }
+  // "missing" holds while it is not held: a run played with cheats earns none.
   if (what == "achievement") {
-    if (n != 2) return usage("achievement ID");
-    if (ZQAchievements::Has(w[1])) return std::nullopt;
-    return "the achievement " + w[1] + " is not held";
+    if (n < 2 || n > 3 || (n == 3 && w[2] != "held" && w[2] != "missing")) return usage("achievement ID [held|missing]");
+    const bool held = ZQAchievements::Has(w[1]);
+    if (held == (n == 2 || w[2] == "held")) return std::nullopt;
+    return "the achievement " + w[1] + (held ? " is held" : " is not held");
+  }
+  // The menu's marks of the endings reached and its characters a won run unlocked.
+  if (what == "menu") {
+    const PreRunScript* menu = PreRunScript::instance;
+    static const char* const kEndings[3] = {"biopod", "escape", "merc"};
+    if (n == 4 && w[1] == "ending" && (w[3] == "shown" || w[3] == "hidden")) {
+      if (!menu) return std::string("the menu is not open");
+      for (size_t i = 0; i < 3; ++i)
+        if (w[2] == kEndings[i]) {
+          const bool shown = menu->completionImages[i];
+          if (shown == (w[3] == "shown")) return std::nullopt;
+          return "the menu's " + w[2] + " mark is " + (shown ? "shown" : "hidden");
+        }
+    }
+    if (n == 4 && w[1] == "character" && (w[3] == "unlocked" || w[3] == "locked")) {
+      float k = 0;
+      if (!menu) return std::string("the menu is not open");
+      if (!Number(w[2], k)) return "\"" + w[2] + "\" is not a number";
+      const bool unlocked = PreRunScript::CharacterUnlocked(static_cast<int>(k));
+      if (unlocked == (w[3] == "unlocked")) return std::nullopt;
+      return "character " + w[2] + " is " + (unlocked ? "unlocked" : "locked");
+    }
+    return usage("menu ending biopod|escape|merc shown|hidden, or menu character N unlocked|locked");
+  }
+  // The end screen's receipt (its lines joined by line breaks) holds the words.
+  if (what == "receipt") {
+    if (n < 2) return usage("receipt WORDS");
+    std::string words = w[1];
+    for (size_t i = 2; i < n; ++i) words += " " + w[i];
+    if (!DeathScreen::main || !DeathScreen::main->endScreenShown) return std::string("no end screen is shown");
+    const std::string paper = DeathScreen::main->EndPaperText();
+    if (paper.find(words) != std::string::npos) return std::nullopt;
+    std::string shown = paper;
+    std::replace(shown.begin(), shown.end(), '\n', '|');
+    return "the receipt reads \"" + shown + "\"";
   }
   // The story panel shows in the menu as well as in a run.
   if (what == "panel" && n == 3 && w[1] == "story" && (w[2] == "open" || w[2] == "closed")) {
@@ -911,8 +950,18 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     const float v = w[1] == "dx" ? dx : w[1] == "dy" ? dy : std::sqrt(dx * dx + dy * dy);
     return Compare("the heart's " + w[1], v, w[2], w[3]);
   }
+  if (what == "lab" && n >= 3 && w[1] == "scientist") {
+    // The scientist's speech bubble holds the words.
+    const EndLabScript* lab = EndLabScript::instance;
+    if (!lab) return std::string("there is no end lab");
+    std::string words = w[2];
+    for (size_t i = 3; i < n; ++i) words += " " + w[i];
+    const std::string said = lab->scientistTalker ? lab->scientistTalker->visibleText() : std::string();
+    if (said.find(words) != std::string::npos) return std::nullopt;
+    return "the scientist says \"" + said + "\"";
+  }
   if (what == "lab") {
-    if (n != 4) return usage("lab escape|surgery|items|timer|stage OP NUMBER");
+    if (n != 4) return usage("lab escape|surgery|items|timer|stage OP NUMBER, or lab scientist WORDS");
     const EndLabScript* lab = EndLabScript::instance;
     if (!lab) return "there is no end lab";
     const PlayerCamera* cam = PlayerCamera::main;

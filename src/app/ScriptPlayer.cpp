@@ -67,6 +67,18 @@ std::optional<std::vector<std::string>> ScriptPlayer::Expand(const std::vector<s
   return out;
 }
 
+std::optional<ScriptPlayer::Asked> ScriptPlayer::Ask(const InputEvent& e) {
+  std::string bad;
+  std::optional<std::vector<std::string>> words = Expand(e.words, &bad);
+  if (!words) {
+    Fail(e, bad);
+    return std::nullopt;
+  }
+  Asked asked{std::move(*words), std::nullopt};
+  asked.why = probes_ ? probes_->Test(asked.words) : std::optional<std::string>("no game");
+  return asked;
+}
+
 void ScriptPlayer::Write(const std::string& line) {
   if (log_) {
     *log_ << line << "\n";
@@ -109,45 +121,35 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
         Write("step \"" + step_ + "\" (frame " + std::to_string(clock_) + ")");
         break;
       case InputEvent::Kind::Wait: {
-        std::string bad;
-        const std::optional<std::vector<std::string>> words = Expand(e.words, &bad);
-        if (!words) {
-          Fail(e, bad);
-          return;
-        }
-        std::optional<std::string> why = probes_ ? probes_->Test(*words) : std::optional<std::string>("no game");
-        if (why) {
+        const std::optional<Asked> asked = Ask(e);
+        if (!asked) return;
+        if (const std::optional<std::string>& why = asked->why) {
           if (++waitedFrames_ > e.within) {
             if (e.orGoOn) {
-              Write("  not yet: " + Words(*words) + " (after " + std::to_string(e.within) + " frames: " + *why + ")");
+              Write("  not yet: " + Words(asked->words) + " (after " + std::to_string(e.within) + " frames: " + *why + ")");
               waiting_ = false;
               waitedFrames_ = 0;
               break;
             }
-            Fail(e, "waited " + std::to_string(e.within) + " frames for \"" + Words(*words) + "\": " + *why);
+            Fail(e, "waited " + std::to_string(e.within) + " frames for \"" + Words(asked->words) + "\": " + *why);
             return;
           }
           waiting_ = true;
           return;  // the clock stands still
         }
-        Write("  ok: " + Words(*words) + " (after " + std::to_string(waitedFrames_) + " frames)");
+        Write("  ok: " + Words(asked->words) + " (after " + std::to_string(waitedFrames_) + " frames)");
         waiting_ = false;
         waitedFrames_ = 0;
         break;
       }
       case InputEvent::Kind::Check: {
-        std::string bad;
-        const std::optional<std::vector<std::string>> words = Expand(e.words, &bad);
-        if (!words) {
-          Fail(e, bad);
+        const std::optional<Asked> asked = Ask(e);
+        if (!asked) return;
+        if (asked->why) {
+          Fail(e, "\"" + Words(asked->words) + "\": " + *asked->why);
           return;
         }
-        std::optional<std::string> why = probes_ ? probes_->Test(*words) : std::optional<std::string>("no game");
-        if (why) {
-          Fail(e, "\"" + Words(*words) + "\": " + *why);
-          return;
-        }
-        Write("  ok: " + Words(*words));
+        Write("  ok: " + Words(asked->words));
         break;
       }
       case InputEvent::Kind::MouseAt: {

@@ -63,6 +63,13 @@ class ScriptPlayer {
   // the reason in `why`) for an unknown name or an unclosed brace.
   std::optional<std::string> Expand(const std::string& text, std::string* why);
   std::optional<std::vector<std::string>> Expand(const std::vector<std::string>& words, std::string* why);
+  // What a wait or check asks, its "{NAME}"s filled in, and the probes' answer (nullopt:
+  // the test holds). nullopt, after failing the play, when a name cannot be filled in.
+  struct Asked {
+    std::vector<std::string> words;
+    std::optional<std::string> why;
+  };
+  std::optional<Asked> Ask(const InputEvent& e);
 
   InputScript script_;
   ScriptProbes* probes_;

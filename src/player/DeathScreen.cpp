@@ -26,6 +26,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/gui/Gui.h"
+#include "engine/gui/GuiSkin.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/sprite/Texture.h"
@@ -397,9 +398,11 @@ void DeathScreen::OnGUI() {
                         w, h};
   eng::GUI::DrawTexture(paper, white, eng::ScaleMode::StretchToFill, true, 0, eng::Color(0.95f, 0.93f, 0.86f, 1));
   eng::GUI::SetContentColor(eng::Color(0.1f, 0.1f, 0.1f, 1));
-  for (int i = 0; i < kReceiptLines; ++i)
-    eng::GUI::Label({paper.x + 12 * u, paper.y + 12 * u + lineH * static_cast<float>(i), w - 24 * u, lineH},
-                    receipt[static_cast<size_t>(i)]);
+  for (int i = 0; i < kReceiptLines; ++i) {
+    const std::string& line = receipt[static_cast<size_t>(i)];
+    eng::GUI::Label({paper.x + 12 * u, paper.y + 12 * u + lineH * static_cast<float>(i), w - 24 * u, lineH}, line,
+                    ReceiptLineStyle(line, w - 24 * u));
+  }
   eng::GUI::SetContentColor(eng::Color::white());
   if (receiptPos == kReceiptPrinted && eng::GUI::Button(paper, "", eng::GUIStyle::none())) receiptClicked = true;
   const eng::Rect copy = CopyButtonRect(size), menu = MenuButtonRect(size);
@@ -411,6 +414,15 @@ void DeathScreen::OnGUI() {
 eng::Rect DeathScreen::CopyButtonRect(eng::Vector2 screen) {
   const float u = screen.y / 1080;
   return {screen.x - 520 * u, screen.y - 90 * u, 220 * u, 56 * u};
+}
+
+eng::GUIStyle DeathScreen::ReceiptLineStyle(const std::string& text, float width) {
+  eng::GUIStyle style = eng::GUI::skin() ? eng::GUI::skin()->label : eng::GUIStyle("label");
+  style.wordWrap = false;
+  const float wide = style.CalcSize(eng::GUIContent(text)).x;
+  if (wide > width && wide > 0)
+    style.fontSize = std::max(6, static_cast<int>(std::floor(style.effectiveFontSize() * width / wide)));
+  return style;
 }
 
 eng::Rect DeathScreen::MenuButtonRect(eng::Vector2 screen) {

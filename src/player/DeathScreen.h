@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/gui/GuiStyle.h"
 #include "engine/sprite/Texture.h"
 
 class Body;
@@ -77,6 +78,9 @@ class DeathScreen : public eng::Component {
   static constexpr const char* kMenuKey = "endscreenmainmenu";
   static eng::Rect CopyButtonRect(eng::Vector2 screen);
   static eng::Rect MenuButtonRect(eng::Vector2 screen);
+  // The style of a receipt line `width` wide: one that is too long for the paper is set
+  // smaller rather than wrapped and cut off.
+  static eng::GUIStyle ReceiptLineStyle(const std::string& text, float width);
   // The run time as hours, minutes and seconds of two digits each (days dropped).
   static std::string RunTimeText(double seconds);
 

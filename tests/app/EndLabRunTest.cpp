@@ -1,7 +1,7 @@
 // The end lab in the real executable, reached through the console: the shot at
 // the scientist starts the escape, the lab's anaesthetic allows the surgery and
-// the surgical device opens it. The screenshots and the log stay in the build
-// folder's "end-lab".
+// the surgical device opens it; a chipped run walks out to the biopod instead.
+// The screenshots and the logs stay in the build folder's "end-lab" and "end-lab-biopod".
 #include <filesystem>
 #include <string>
 
@@ -43,6 +43,27 @@ TEST(EndLabRunTest, TheEscapeFromTheEndLabPassesTheSurgeryToTheEscapeEnding) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   for (const char* shot : {"endlab-02-scientist-shot.png", "endlab-04-anaesthetic.png", "endlab-05-cargo-surgery.png",
                            "endlab-07-healed.png", "endlab-10-end-screen.png"})
+    EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
+}
+
+// A chipped run cannot shoot the scientist: it walks out to the biopod ending. The whole
+// run's last stage, from the lab's arrival on, played after a console way there.
+TEST(EndLabRunTest, AChippedRunWalksOutOfTheEndLabIntoTheBiopodEnding) {
+#ifdef VESSRIN_SANITIZED
+  GTEST_SKIP() << "played by the ordinary build";  // three layers generated: too slow there
+#endif
+  const apptest::ScriptedRun run = apptest::PlayScripts(
+      "end-lab-biopod", {"end-lab-arrival.txt", "whole-run/end-lab-to-ending.txt"}, "end-lab-biopod", 9000);
+  const std::filesystem::path& out = run.dir;
+  const std::string& log = run.log;
+  ASSERT_TRUE(run.exited());
+  EXPECT_EQ(run.status(), 0) << log << run.out;
+  EXPECT_EQ(log.find("FAIL"), std::string::npos) << log;
+  for (const char* line : {"ok: layer 11", "ok: lab items == 0", "ok: player x < 8", "ok: lab scientist Subject, the exit.",
+                           "ok: panel end open", "ok: pref didbiopod == 1", "ok: pref wonchar0 == 1", "ok: save missing",
+                           "ok: receipt CASE RESOLVED", "ok: menu ending biopod shown", "ok: menu character 1 unlocked"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  for (const char* shot : {"whole-11-speech.png", "whole-11-biopod-story.png", "whole-11-end-screen.png", "whole-11-new-run.png"})
     EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
 

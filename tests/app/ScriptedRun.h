@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -37,21 +38,34 @@ struct ScriptedRun {
 };
 
 // Plays tests/app/<script> for at most `frames` frames; the log is <name>.log.
-inline ScriptedRun PlayScript(const std::string& folder, const std::string& script, const std::string& name,
-                              int frames) {
+// Several scripts are played one after the other in one start of the game, joined
+// into <name>.txt in the run's folder (a stage that goes on where another leaves off).
+inline ScriptedRun PlayScripts(const std::string& folder, const std::vector<std::string>& scripts,
+                               const std::string& name, int frames) {
   ScriptedRun r;
   r.dir = std::filesystem::path(VESSRIN_BUILD_DIR) / folder;
   std::filesystem::remove_all(r.dir);
   std::filesystem::create_directories(r.dir / "data");
   std::ofstream(r.dir / "data" / "prefs.json")
       << R"({"ints":{"didbasiccourse":1,"ZQSevenTutorialBasicDone":1},"floats":{},"strings":{}})" << "\n";
+  std::string script = std::string(VESSRIN_SOURCE_DIR) + "/tests/app/" + scripts.at(0);
+  if (scripts.size() > 1) {
+    script = (r.dir / (name + ".txt")).string();
+    std::ofstream joined(script);
+    for (const std::string& part : scripts) joined << ReadFile(std::filesystem::path(VESSRIN_SOURCE_DIR) / "tests/app" / part);
+  }
   const std::string cmd = "cd " + r.dir.string() + " && " + VESSRIN_BINARY + " --headless --seed 7 --data-dir data --frames " +
-                          std::to_string(frames) + " --input-script " + VESSRIN_SOURCE_DIR + "/tests/app/" + script +
-                          " --script-log " + name + ".log > " + name + ".out 2>&1";
+                          std::to_string(frames) + " --input-script " + script + " --script-log " + name + ".log > " +
+                          name + ".out 2>&1";
   r.rc = std::system(cmd.c_str());
   r.log = ReadFile(r.dir / (name + ".log"));
   r.out = ReadFile(r.dir / (name + ".out")).substr(0, 4000);
   return r;
+}
+
+inline ScriptedRun PlayScript(const std::string& folder, const std::string& script, const std::string& name,
+                              int frames) {
+  return PlayScripts(folder, {script}, name, frames);
 }
 
 }  // namespace apptest

@@ -78,6 +78,19 @@ TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndClimbsTheAscentLayerWithTwoS
   }
   for (const char* shot : {"whole-09-arrival.png", "whole-09-cargo.png", "whole-10-arrival.png", "whole-10-ascent.png"})
     EXPECT_TRUE(fs::exists(out / shot)) << shot;
+  // With the ascent, the fourth start ends the chipped run in the end lab's biopod ending.
+  if (fs::exists(out / "whole4.log")) {
+    const std::string part4 = apptest::ReadFile(out / "whole4.log");
+    EXPECT_EQ(part4.find("FAIL"), std::string::npos) << part4;
+    const size_t lab = part4.find("step \"the end lab\"");
+    ASSERT_NE(lab, std::string::npos) << part4;
+    for (const char* ok : {"ok: layer 11", "ok: lab items == 0", "ok: player x < 8", "ok: panel end open",
+                           "ok: pref didbiopod == 1", "ok: pref wonchar0 == 1", "ok: save missing",
+                           "ok: menu ending biopod shown", "ok: menu character 1 unlocked"})
+      EXPECT_NE(part4.find(ok, lab), std::string::npos) << ok << "\n" << part4;
+    for (const char* shot : {"whole-11-speech.png", "whole-11-end-screen.png", "whole-11-new-run.png"})
+      EXPECT_TRUE(fs::exists(out / shot)) << shot;
+  }
 }
 
 }  // namespace

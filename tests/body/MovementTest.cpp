@@ -189,6 +189,26 @@ TEST_F(MovementTest, RunningStepsUpOneBlockButNotTwo) {
   }
 }
 
+// The floor's colliders are built chunk by chunk, so a flat floor has a seam where two
+// chunks meet (x = 0 here). A body walking at the end lab's pace that comes to the seam
+// with its side a hair from the next chunk's box must not catch on that box's corner:
+// each start is a little nearer the seam, from either side.
+TEST_F(MovementTest, AWalkCrossesTheSeamBetweenTwoChunksOfAFlatFloor) {
+  Body* b = Spawn(5);
+  b->forceWalk = true;
+  const float side = 0.5f * b->origColSize.x + 0.05f;
+  for (float dir : {-1.0f, 1.0f})
+    for (int i = 0; i <= 12; ++i) {
+      const float gap = 0.002f * static_cast<float>(i);
+      SCOPED_TRACE(testing::Message() << (dir < 0 ? "left" : "right") << ", gap " << gap);
+      Place(b, -dir * (side + gap), kFloor);
+      frames(2);
+      seconds(1, [&] { b->moveDir = {dir, 0}; });
+      EXPECT_GT(Pos(b).x * dir, 1.5f);
+      EXPECT_NEAR(Feet(b), kFloor, 0.15f);
+    }
+}
+
 TEST_F(MovementTest, ARagdollFallsOnItsHingesAndStandsUpOnceTheShockHasPassed) {
   Body* b = Spawn(0);
   b->Ragdoll();

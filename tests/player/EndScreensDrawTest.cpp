@@ -5,6 +5,8 @@
 #include "core/Locale.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/Scene.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiSkin.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/io/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -64,6 +66,21 @@ TEST_F(EndScreensDrawTest, TheEndScreenShowsItsPictureBehindTheReceipt) {
   EXPECT_GT(Red(corner), Blue(corner));  // the ordinary death picture's dark red
   uint32_t paper = img.PixelRGBA(299, 150);
   EXPECT_GT(Red(paper), 200);  // the receipt's paper
+}
+
+// The biopod ending's outcome is too long for the receipt's paper at the skin's size: it
+// is set smaller instead of wrapping onto a second line that the paper cuts off.
+TEST_F(EndScreensDrawTest, AReceiptLineTooLongForThePaperIsSetSmaller) {
+  const float width = 296.0f * 720 / 1080;  // the paper's text width on a 720-high screen
+  ASSERT_NE(eng::GUI::skin(), nullptr);
+  eng::GUIStyle plain = eng::GUI::skin()->label;
+  plain.wordWrap = false;
+  const std::string outcome = "RETRIEVED FOR EXAMINATION", calories = "1234cal";
+  ASSERT_GT(plain.CalcSize(outcome).x, width);
+  const eng::GUIStyle fitted = DeathScreen::ReceiptLineStyle(outcome, width);
+  EXPECT_LE(fitted.CalcSize(outcome).x, width);
+  EXPECT_LT(fitted.effectiveFontSize(), plain.effectiveFontSize());
+  EXPECT_EQ(DeathScreen::ReceiptLineStyle(calories, width).effectiveFontSize(), plain.effectiveFontSize());
 }
 
 TEST_F(EndScreensDrawTest, ADeathUnderWaterShowsTheDrownedPicture) {

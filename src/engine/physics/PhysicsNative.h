@@ -53,6 +53,7 @@ struct ColliderRec {
   bool partsDirty = false;
   int layer = 0;
   bool trigger = false;
+  bool gridCells = false;  // a tile grid's boxes, which meet flush at their seams (set by the tilemap)
   // Who hears this collider's contacts, and whether none of them listens to
   // Stay (bit 0: collisions, bit 1: triggers); checked against the live list.
   std::vector<Handle<Component>> stayReceivers;

@@ -52,6 +52,38 @@ class Listener : public b2ContactListener {
     if (ia < ib) w_->beginVelocity.push_back({{ia, ib}, vb - va});
     else w_->beginVelocity.push_back({{ib, ia}, va - vb});
   }
+  // A grid's boxes meet flush, so an upright body (one that cannot turn: a walker's
+  // standing collider) sliding along their tops can reach a seam with its side a hair
+  // from the next box: Box2D then takes that box's upright side as the nearest face and
+  // stops the body dead. A sideways contact whose points all lie on the rim of a grid
+  // box's top is such a seam (a real wall reaches above its points), and it is left out
+  // of this step. Things that can turn are left alone: they tip over a seam.
+  void PreSolve(b2Contact* c, const b2Manifold*) override {
+    const bool a = GridBox(c->GetFixtureA()), b = GridBox(c->GetFixtureB());
+    if (a == b) return;
+    const b2Fixture* grid = a ? c->GetFixtureA() : c->GetFixtureB();
+    const b2Body* walker = (a ? c->GetFixtureB() : c->GetFixtureA())->GetBody();
+    const b2Manifold* m = c->GetManifold();
+    if (walker->GetType() != b2_dynamicBody || !walker->IsFixedRotation() || m->pointCount == 0) return;
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    if (std::fabs(wm.normal.y) > kSideways) return;
+    const auto* box = static_cast<const b2PolygonShape*>(grid->GetShape());
+    const b2Transform& xf = grid->GetBody()->GetTransform();
+    float top = -b2_maxFloat;
+    for (int32 i = 0; i < box->m_count; ++i) top = std::max(top, b2Mul(xf, box->m_vertices[i]).y);
+    for (int32 i = 0; i < m->pointCount; ++i)
+      if (wm.points[i].y < top - kSeamRim) return;
+    c->SetEnabled(false);
+  }
+
+ private:
+  static constexpr float kSideways = 0.3f;  // |normal.y| below this: a side contact
+  static constexpr float kSeamRim = 0.05f;  // how far below a top a seam's points lie
+  static bool GridBox(const b2Fixture* f) {
+    const ColliderRec* r = RecOf(f);
+    return r && r->gridCells && f->GetType() == b2Shape::e_polygon;
+  }
 
  private:
   PhysicsWorld::Impl* w_;

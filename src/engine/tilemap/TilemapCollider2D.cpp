@@ -1,6 +1,7 @@
 #include "engine/tilemap/TilemapCollider2D.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsNative.h"
 #include "engine/tilemap/Tilemap.h"
 
 namespace eng {
@@ -21,6 +22,8 @@ void TilemapCollider2D::OnEnable() {
     t->TakeDirtyChunks();  // the first build covers everything
   }
   Collider2D::OnEnable();
+  // The physics world lets upright bodies slide over the seams of such boxes.
+  if (auto* rec = static_cast<ColliderRec*>(native())) rec->gridCells = true;
 }
 
 std::vector<uint64_t> TilemapCollider2D::TakeDirtyParts() {
