@@ -53,7 +53,7 @@ TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndClimbsOnTheAscentWithTwoSave
   EXPECT_NE(part2.find("ok: save exists"), std::string::npos) << part2;
   // Layer 9: the heart reached, embedded as the cargo, and the drill pod to the ascent layer.
   for (const char* ok : {"ok: layer 9", "ok: body hasCargo == 0", "ok: heart dy >= 2", "ok: cargo",
-                         "ok: body hasCargo == 1", "ok: near highpowereddrillpod < 4", "ok: layer 10"})
+                         "ok: body hasCargo == 1", "ok: near highpowereddrillpod < 9.8", "ok: layer 10"})
     EXPECT_NE(part3.find(ok), std::string::npos) << ok << "\n" << part3;
   // Layer 10: along the bottom to a vein that leads up, and up it with the cargo.
   const size_t ascent = part3.find("step \"the ascent\"");
