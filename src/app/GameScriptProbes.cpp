@@ -697,7 +697,9 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return std::nullopt;
   }
   if (what == "player") {
-    if (n != 4 || (w[1] != "x" && w[1] != "y" && w[1] != "speed")) return usage("player x|y|speed OP NUMBER");
+    // On its feet, not lying as a ragdoll (knocked down, or after a cutscene's fall): keys walk it.
+    if (n == 2 && w[1] == "standing") return body->standing ? Why{} : Why{"the player lies on the ground"};
+    if (n != 4 || (w[1] != "x" && w[1] != "y" && w[1] != "speed")) return usage("player x|y|speed OP NUMBER|standing");
     auto p = PlayerPos();
     if (!p) return "the player has no position";
     // How fast the body moves, in units a second: near 0 once it has landed after a fall.

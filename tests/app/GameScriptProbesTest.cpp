@@ -220,6 +220,18 @@ TEST_F(GameScriptMeetingProbeTest, ThePlayersSpeedTellsAFallFromAStand) {
   EXPECT_NE(Test({"player", "speed", "<"}), std::nullopt) << "the comparison is asked for";
 }
 
+// A body knocked down lies on the ground, where the keys do not walk it.
+TEST_F(GameScriptMeetingProbeTest, ThePlayerStandsOrLiesOnTheGround) {
+  body->Stand(true);
+  step();
+  EXPECT_EQ(Test({"player", "standing"}), std::nullopt);
+  body->Ragdoll();
+  step();
+  const auto lying = Test({"player", "standing"});
+  ASSERT_NE(lying, std::nullopt);
+  EXPECT_NE(lying->find("lies"), std::string::npos) << *lying;
+}
+
 TEST_F(GameScriptMeetingProbeTest, AMarkedCreatureTellsItsHealthLossAndDeath) {
   EXPECT_NE(Test({"creature", "dead"}), std::nullopt) << "nothing was marked";
   const auto none = Test({"creature", "mark"});
