@@ -18,6 +18,8 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GuiSystem.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -191,6 +193,36 @@ std::optional<eng::Vector2> OnScreen(eng::Vector2 world, std::string* why) {
   }
   eng::Vector3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
   return eng::Vector2{s.x, s.y};
+}
+
+// Whether a right click at this world point reaches the object itself, as the player's
+// pointer decides: an item or a body there is taken first, and the hover names one of the
+// colliders under it (which one, where two overlap, depends on the physics world's order).
+bool PointerReaches(const eng::Component* c, eng::Vector2 at) {
+  if (eng::Physics2D::OverlapPoint(at, eng::LayerMask::GetMask({"Item"})) ||
+      eng::Physics2D::OverlapPoint(at, eng::LayerMask::GetMask({"Body", "Limb"})))
+    return false;
+  eng::Collider2D* hit = eng::Physics2D::OverlapPoint(at, eng::LayerMask::GetMask({"Item", "Ground", "Descriptor", "Limb"}));
+  if (!hit) return false;
+  const auto* be = hit->GetComponentInParent<BuildingEntity>();
+  return be && be->gameObject() == c->gameObject();
+}
+
+// A point of the object's picture that the pointer reaches: the middle, else the nearest
+// one to it (a trader seated in front of its pod's console, an item lying before it);
+// the middle when none does.
+eng::Vector2 ReachablePoint(const eng::Component* c, eng::Rect r) {
+  const eng::Vector2 mid{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  constexpr int kSteps = 8;
+  std::optional<eng::Vector2> best;
+  float bestDist = std::numeric_limits<float>::max();
+  for (int i = 1; i < kSteps; ++i)
+    for (int j = 1; j < kSteps; ++j) {
+      const eng::Vector2 at{r.x + r.width * i / kSteps, r.y + r.height * j / kSteps};
+      const float d = eng::Vector2::Distance(at, mid);
+      if (d < bestDist && PointerReaches(c, at)) bestDist = d, best = at;
+    }
+  return PointerReaches(c, mid) || !best ? mid : *best;
 }
 
 std::optional<eng::Vector2> CentreOf(eng::GameObject* go, std::string* why) {
@@ -734,7 +766,9 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return std::nullopt;
   }
   if (what == "player") {
-    if (n != 4 || (w[1] != "x" && w[1] != "y" && w[1] != "speed")) return usage("player x|y|speed OP NUMBER");
+    // On its feet, not lying as a ragdoll (knocked down, or after a cutscene's fall): keys walk it.
+    if (n == 2 && w[1] == "standing") return body->standing ? Why{} : Why{"the player lies on the ground"};
+    if (n != 4 || (w[1] != "x" && w[1] != "y" && w[1] != "speed")) return usage("player x|y|speed OP NUMBER|standing");
     auto p = PlayerPos();
     if (!p) return "the player has no position";
     // How fast the body moves, in units a second: near 0 once it has landed after a fall.
@@ -1281,6 +1315,7 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
     }
     if (const auto* sr = c->GetComponent<eng::SpriteRenderer>(); sr && sr->sprite) {
       const eng::Rect r = sr->worldBounds();
+      if (what == "trader") return OnScreen(ReachablePoint(c, r), why);
       return OnScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, why);
     }
     const eng::Vector3 p = c->transform().position();

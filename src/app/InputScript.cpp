@@ -25,6 +25,17 @@ bool Float(const std::string& s, float& out) {
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
+// A wait's limit: N frames, or "Ns" seconds (a number above 0, at most a day).
+bool Within(const std::string& s, InputEvent& e) {
+  float seconds = 0;
+  if (s.size() > 1 && s.back() == 's') {
+    if (!Float(s.substr(0, s.size() - 1), seconds) || !(seconds > 0) || seconds > 86400) return false;
+    e.withinSeconds = seconds;
+    return true;
+  }
+  return Int(s, e.within) && e.within >= 1;
+}
+
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string* error) {
@@ -152,11 +163,11 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       e.kind = action == "check" ? InputEvent::Kind::Check : InputEvent::Kind::Wait;
       e.orGoOn = action == "try";
       if (rest.size() >= 2 && rest[rest.size() - 2] == "within") {
-        if (e.kind != InputEvent::Kind::Wait || !Int(rest.back(), e.within) || e.within < 1)
-          return fail(std::string(e.orGoOn ? "try" : "wait") + " WHAT [ARGUMENTS] within FRAMES");
+        if (e.kind != InputEvent::Kind::Wait || !Within(rest.back(), e))
+          return fail(std::string(e.orGoOn ? "try" : "wait") + " WHAT [ARGUMENTS] within FRAMES|SECONDSs");
         rest.resize(rest.size() - 2);
       } else if (e.orGoOn) {
-        return fail("try WHAT [ARGUMENTS] within FRAMES");
+        return fail("try WHAT [ARGUMENTS] within FRAMES|SECONDSs");
       }
       if (rest.empty()) return fail(action + " WHAT [ARGUMENTS]");
       e.words = rest;

@@ -17,6 +17,7 @@
 // the pointer at things of the game (app/ScriptPlayer.h):
 //   step walk | wait world-ready within 900 | check carrying bandage
 //   try panel layerend open within 600  a wait that goes on when its limit passes
+//   wait player y < -236 within 50s     a limit in seconds of game time
 //   mouse at item bandage | touch 1 begin at ui Jump | touch 1 move at slot 0 | quit
 //   +0 await course step 4             holds the clock until a log message
 //                                      containing the text comes (in order)
@@ -54,6 +55,9 @@ struct InputEvent {
   std::string text;  // typed text, screenshot file or step name
   std::vector<std::string> words;  // what a wait or check asks, or a pointer target
   int within = kDefaultWaitFrames;  // a wait's limit in frames
+  // A limit given as "Ns": seconds of the game's unscaled clock instead of frames, so a wait on
+  // something the game does in time (a fall, a walk, the blasts) lasts as long at any frame rate.
+  float withinSeconds = 0;
   bool orGoOn = false;  // a "try": when the limit passes the script goes on instead of failing
 };
 

@@ -1,14 +1,21 @@
 #include "app/ScriptPlayer.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace app {
 
 namespace {
 constexpr const char* kOwnTag = "[Script] ";
+std::string Seconds(float s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", s);
+  return buf;
+}
 }
 
 ScriptPlayer::ScriptPlayer(InputScript script, ScriptProbes* probes, std::ostream* log)
@@ -124,14 +131,20 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
         const std::optional<Asked> asked = Ask(e);
         if (!asked) return;
         if (const std::optional<std::string>& why = asked->why) {
-          if (++waitedFrames_ > e.within) {
+          if (waitedFrames_ == 0) waitStart_ = clockSeconds_();
+          const bool over = e.withinSeconds > 0 ? clockSeconds_() - waitStart_ > e.withinSeconds
+                                                : waitedFrames_ + 1 > e.within;
+          ++waitedFrames_;
+          if (over) {
+            const std::string limit = e.withinSeconds > 0 ? Seconds(e.withinSeconds) + " s"
+                                                          : std::to_string(e.within) + " frames";
             if (e.orGoOn) {
-              Write("  not yet: " + Words(asked->words) + " (after " + std::to_string(e.within) + " frames: " + *why + ")");
+              Write("  not yet: " + Words(asked->words) + " (after " + limit + ": " + *why + ")");
               waiting_ = false;
               waitedFrames_ = 0;
               break;
             }
-            Fail(e, "waited " + std::to_string(e.within) + " frames for \"" + Words(asked->words) + "\": " + *why);
+            Fail(e, "waited " + limit + " for \"" + Words(asked->words) + "\": " + *why);
             return;
           }
           waiting_ = true;

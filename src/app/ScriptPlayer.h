@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
+#include "engine/core/Time.h"
 
 namespace app {
 
@@ -51,6 +52,8 @@ class ScriptPlayer {
   // A "quit" line ran, or a failure ended the play.
   bool quitRequested() const { return quit_; }
   int clock() const { return clock_; }
+  // The seconds a "within Ns" limit counts: the game's unscaled clock unless a test sets its own.
+  void SetSecondsClock(std::function<double()> clock) { clockSeconds_ = std::move(clock); }
   // The run ended before the script: by the game's own quit (a menu's Exit,
   // the window closed), which is logged, or by the frame limit, which fails.
   void RunEnded(bool gameQuit);
@@ -78,6 +81,8 @@ class ScriptPlayer {
   int clock_ = 0;
   bool waiting_ = false;
   int waitedFrames_ = 0;
+  double waitStart_ = 0;
+  std::function<double()> clockSeconds_ = [] { return static_cast<double>(eng::Time::unscaledTime()); };
   bool failed_ = false;
   bool quit_ = false;
   std::string step_ = "start";

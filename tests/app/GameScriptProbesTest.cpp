@@ -144,9 +144,14 @@ TEST_F(GameScriptPanelProbeTest, TheInventoryIsOpenOnceFullyGrown) {
 
 }  // namespace
 
+#include "core/Utils.h"
 #include "creatures/BoughtItem.h"
 #include "creatures/TraderScript.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiRectTransform.h"
 #include "items/ItemTemplates.h"
@@ -237,6 +242,41 @@ TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatThe
   EXPECT_EQ(Test({"bought", "==", "1"}), std::nullopt);
 }
 
+// The trader is aimed at where the pointer reaches it: an item lying in front of the middle
+// of its picture would take the right click (dragged away), and the panel would stay shut.
+TEST_F(GameScriptMeetingProbeTest, TheTraderIsAimedWhereTheRightClickReachesItPastAnItemInFront) {
+  const eng::Vector2 at = BodyPos() + eng::Vector2{3, -1};
+  eng::GameObject* go = eng::Templates::Instantiate("trader1", {at.x, at.y, 0});
+  ASSERT_NE(go, nullptr);
+  step(2);
+  const auto* sr = go->GetComponent<eng::SpriteRenderer>();
+  ASSERT_TRUE(sr && sr->sprite);
+  const eng::Rect r = sr->worldBounds();
+  const eng::Vector2 mid{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  eng::GameObject* light = Utils::Create("emergencylight", mid.x, mid.y);
+  ASSERT_NE(light, nullptr);
+  auto* rb = light->GetComponent<eng::Rigidbody2D>();
+  ASSERT_NE(rb, nullptr);
+  rb->SetBodyType(eng::RigidbodyType2D::Static);
+  step();
+  ASSERT_NE(eng::Physics2D::OverlapPoint(mid, eng::LayerMask::GetMask({"Item"})), nullptr) << "the item covers the middle";
+
+  std::string why;
+  const auto aim = probes.Aim({"trader"}, &why);
+  ASSERT_NE(aim, std::nullopt) << why;
+  const eng::Vector3 w = eng::Camera::main()->ScreenToWorldPoint({aim->x, aim->y, 0});
+  EXPECT_EQ(eng::Physics2D::OverlapPoint({w.x, w.y}, eng::LayerMask::GetMask({"Item"})), nullptr);
+  EXPECT_TRUE(r.Contains({w.x, w.y})) << w.x << " " << w.y;
+  in().SetMousePosition(*aim);
+  step();
+  in().PressMouseButton(1);
+  step();
+  in().ReleaseMouseButton(1);
+  step(3);
+  EXPECT_TRUE(pc->TradeMenuOpen());
+  EXPECT_EQ(Test({"panel", "trade", "open"}), std::nullopt);
+}
+
 // A fall is over once the body's speed is near 0.
 TEST_F(GameScriptMeetingProbeTest, ThePlayersSpeedTellsAFallFromAStand) {
   ASSERT_NE(body->rb, nullptr);
@@ -245,6 +285,18 @@ TEST_F(GameScriptMeetingProbeTest, ThePlayersSpeedTellsAFallFromAStand) {
   body->rb->SetVelocity({0, 0});
   EXPECT_EQ(Test({"player", "speed", "<", "0.5"}), std::nullopt);
   EXPECT_NE(Test({"player", "speed", "<"}), std::nullopt) << "the comparison is asked for";
+}
+
+// A body knocked down lies on the ground, where the keys do not walk it.
+TEST_F(GameScriptMeetingProbeTest, ThePlayerStandsOrLiesOnTheGround) {
+  body->Stand(true);
+  step();
+  EXPECT_EQ(Test({"player", "standing"}), std::nullopt);
+  body->Ragdoll();
+  step();
+  const auto lying = Test({"player", "standing"});
+  ASSERT_NE(lying, std::nullopt);
+  EXPECT_NE(lying->find("lies"), std::string::npos) << *lying;
 }
 
 TEST_F(GameScriptMeetingProbeTest, AMarkedCreatureTellsItsHealthLossAndDeath) {

@@ -263,6 +263,48 @@ TEST_F(ScriptPlayerTest, WaitsHoldTheClockAndTheFirstFailureEndsThePlay) {
   }
 }
 
+// A limit in seconds counts the game's clock, not frames: at a low frame rate the same wait
+// lasts as long in game time, in fewer frames.
+TEST_F(ScriptPlayerTest, ALimitInSecondsCountsTheGamesClockWhateverTheFrameRate) {
+  std::string err;
+  auto& input = eng::InputSystem::current();
+  input.ReleaseAll();
+  for (const double frameTime : {0.01, 0.1}) {
+    auto t = InputScript::Parse("0 try never within 0.5s\n+1 step after\n", &err);
+    ASSERT_TRUE(t) << err;
+    FakeProbes probes;
+    std::ostringstream l;
+    app::ScriptPlayer p(std::move(*t), &probes, &l);
+    double now = 0;
+    p.SetSecondsClock([&] { return now; });
+    int frames = 0;
+    for (; frames < 200 && l.str().find("step \"after\"") == std::string::npos; ++frames) {
+      p.BeforeFrame(input, nullptr);
+      now += frameTime;
+    }
+    EXPECT_NEAR(frames * frameTime, 0.5, 3 * frameTime + 1e-9) << frameTime;  // and the step a frame later
+    EXPECT_NE(l.str().find("not yet: never (after 0.5 s: never holds)"), std::string::npos) << l.str();
+  }
+  {
+    auto t = InputScript::Parse("0 wait never within 2s\n", &err);
+    ASSERT_TRUE(t) << err;
+    FakeProbes probes;
+    std::ostringstream l;
+    app::ScriptPlayer p(std::move(*t), &probes, &l);
+    double now = 0;
+    p.SetSecondsClock([&] { return now; });
+    for (int i = 0; i < 30 && !p.failed(); ++i, now += 0.25) p.BeforeFrame(input, nullptr);
+    EXPECT_TRUE(p.failed());
+    EXPECT_NE(l.str().find("waited 2 s for \"never\""), std::string::npos) << l.str();
+  }
+  for (const char* text : {"1 wait ready within 0s", "1 wait ready within -2s", "1 try ready within s",
+                           "1 try ready within 1.5xs"}) {
+    err.clear();
+    EXPECT_FALSE(InputScript::Parse(text, &err)) << text;
+    EXPECT_NE(err.find("within FRAMES|SECONDSs"), std::string::npos) << err;
+  }
+}
+
 namespace {
 // The touches and typed text the engine's input layer holds now.
 const eng::Touch* TouchOf(int finger) {

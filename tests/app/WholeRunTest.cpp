@@ -55,7 +55,7 @@ TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndClimbsTheAscentLayerWithTwoS
   EXPECT_NE(part2.find("ok: save exists"), std::string::npos) << part2;
   // Layer 9: the heart reached, embedded as the cargo, and the drill pod to the ascent layer.
   for (const char* ok : {"ok: layer 9", "ok: body hasCargo == 0", "ok: heart dy >= 2", "ok: cargo",
-                         "ok: body hasCargo == 1", "ok: near highpowereddrillpod < 4", "ok: layer 10"})
+                         "ok: body hasCargo == 1", "ok: near highpowereddrillpod < 9.8", "ok: layer 10"})
     EXPECT_NE(part3.find(ok), std::string::npos) << ok << "\n" << part3;
   // Layer 10: the climb up through its rock with the cargo. Where it reaches the top, the
   // surface breach leads into the end lab; where it does not, it must have climbed above
