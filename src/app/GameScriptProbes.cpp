@@ -18,6 +18,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/gui/GuiSystem.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -1185,6 +1186,13 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
       return std::nullopt;
     }
     eng::Vector3 p = best->gameObject()->transform().position();
+    // A loose item is aimed at in the middle of its collider: a dropped item lies turned at
+    // random, and its pivot can sit at the collider's edge, where a press misses it.
+    if (what == "item")
+      if (const auto* col = best->GetComponent<eng::Collider2D>(); col && col->enabled()) {
+        const eng::Vector2 c = col->bounds().center();
+        return OnScreen(c, why);
+      }
     return OnScreen({p.x, p.y}, why);
   }
   if (what == "trader" || what == "creature") {
