@@ -1303,6 +1303,13 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
       return std::nullopt;
     }
     eng::Vector3 p = best->gameObject()->transform().position();
+    // A loose item is aimed at in the middle of its collider: a dropped item lies turned at
+    // random, and its pivot can sit at the collider's edge, where a press misses it.
+    if (what == "item")
+      if (const auto* col = best->GetComponent<eng::Collider2D>(); col && col->enabled()) {
+        const eng::Vector2 c = col->bounds().center();
+        return OnScreen(c, why);
+      }
     return OnScreen({p.x, p.y}, why);
   }
   if (what == "trader" || what == "creature") {
