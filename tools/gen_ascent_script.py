@@ -92,6 +92,17 @@ def climb():
 
 LOW = 3.0   # how far below the vein's top the body blasts from
 
+def step_down_the_vein():
+    # Gives up the vein (where the variant says so), then climbs down a little from its top.
+    if "skip" in VARIANT:
+        e("+0 check climb skip")
+    e("+0 key W up")
+    e("+0 check mark")
+    e("+0 key S down")
+    e(f"+0 try sank {LOW:g} within 120")
+    e("+0 key S up")
+
+
 def to_top():
     e("+0 key S up")
     e("+0 key W down")
@@ -131,14 +142,8 @@ def ramp_jump(s, o, checks=(1, 2, 3)):
         e(f"+0 if ground {s*k} {o+k}")
         opened += 1
     e(f"+0 step ramp {'right' if s>0 else 'left'} {o} {len(checks)}")
-    if "skip" in VARIANT:
-        e("+0 check climb skip")
     # lower on the vein, so the blasts keep clear of the body
-    e("+0 key W up")
-    e("+0 check mark")
-    e("+0 key S down")
-    e(f"+0 try sank {LOW:g} within 120")
-    e("+0 key S up")
+    step_down_the_vein()
     dig(0, 3.6 + LOW)
     dig(-s*1.5, 4.6 + LOW)
     for k in range(1, 6):
@@ -220,13 +225,7 @@ def shaft(s, height=40, above=4, beside=0):
     e("+0 if climb on == 1")
     e(f"+0 if ground {beside * s} {above}")
     e(f"+0 step shaft {'right' if s>0 else 'left'}")
-    if "skip" in VARIANT:
-        e("+0 check climb skip")
-    e("+0 key W up")
-    e("+0 check mark")
-    e("+0 key S down")
-    e(f"+0 try sank {LOW:g} within 120")
-    e("+0 key S up")
+    step_down_the_vein()
     h = 3.6 + LOW
     while h < height:
         dig(0, h)
