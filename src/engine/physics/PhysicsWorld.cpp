@@ -85,7 +85,6 @@ class Listener : public b2ContactListener {
     return r && r->gridCells && f->GetType() == b2Shape::e_polygon;
   }
 
- private:
   PhysicsWorld::Impl* w_;
 };
 
