@@ -10,6 +10,8 @@
 #include "body/BodyTemplate.h"
 #include "core/Locale.h"
 #include "core/ZQLanguageRuntime.h"
+#include "creatures/EndLabScript.h"
+#include "creatures/StoryTemplates.h"
 #include "creatures/TurretScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -33,9 +35,11 @@ std::set<std::string> BuildingIds() {
   WorldObjectTemplates::RegisterAll();
   WorldPropTemplates::RegisterAll();
   TurretScript::RegisterTemplates();
+  StoryTemplates::RegisterAll();
   std::vector<std::string> paths = WorldObjectTemplates::Paths();
   for (std::string& p : WorldPropTemplates::Paths()) paths.push_back(std::move(p));
   paths.push_back(TurretScript::kTemplate);
+  paths.push_back(EndLabScript::kTemplate);  // the surgical device is built with the lab
   std::set<std::string> ids;
   for (const std::string& p : paths) {
     eng::GameObject* go = eng::Templates::Instantiate(p, {}, 0);
@@ -79,6 +83,7 @@ TEST_F(GameTextsTest, NoTextTheGameShowsIsARawKeyInAnyLanguage) {
   const std::set<std::string> buildings = BuildingIds();
   ASSERT_TRUE(buildings.count("lifepodchest"));
   ASSERT_TRUE(buildings.count("turret"));
+  ASSERT_TRUE(buildings.count("surgicaldevice"));
   Locale::ClearCurrent();
   const Language english = Locale::Current();
   for (const char* code : kLanguages) {
