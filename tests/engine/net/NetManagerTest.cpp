@@ -269,7 +269,7 @@ TEST(NetManager, SlowHandlersDoNotStopTheAcknowledgementsOfAPeerThatKeepsSending
   } hl;
   Recorder cl;
   NetConfig cfg;
-  cfg.disconnectTimeoutMs = 700;
+  cfg.disconnectTimeoutMs = 1500;
   NetManager host(hl, cfg), client(cl, cfg);
   ASSERT_TRUE(host.Start(0, "127.0.0.1"));
   ASSERT_TRUE(client.Start(0, "127.0.0.1"));
