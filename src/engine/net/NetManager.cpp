@@ -48,6 +48,10 @@ constexpr int kKeeperEventsPerPass = 4096;
 // has been taken; a long run of slow handlers would otherwise leave the peers'
 // reliable messages unacknowledged until they take the connection for dead.
 constexpr auto kServiceDuringDispatch = std::chrono::milliseconds(20);
+// Events taken ahead of the owner's polls at most (by the keeper, or while a
+// poll's handlers run); beyond it they stay with the transport, whose own limit
+// on waiting data then holds a flooding peer back.
+constexpr size_t kMaxHeldEvents = 8192;
 // Connections not yet admitted (handshake under way, key not yet checked, or
 // refused and closing) one address may hold at once. A flood of connect
 // requests from one address is dropped beyond it, before it takes a slot.
@@ -150,7 +154,8 @@ struct NetManager::Impl {
       if (!lock || !host) continue;
       servicing = this;
       ENetEvent ev;
-      for (int n = 0; n < kKeeperEventsPerPass && enet_host_service(host, &ev, 0) > 0; ++n) held.push_back(Take(ev));
+      for (int n = 0; n < kKeeperEventsPerPass && held.size() < kMaxHeldEvents && enet_host_service(host, &ev, 0) > 0; ++n)
+        held.push_back(Take(ev));
       servicing = nullptr;
     }
   }
@@ -602,12 +607,12 @@ void NetManager::PollEvents() {
   m.DeliverUnconnected();
   int failuresThisPoll = 0;
   bool stopReading = false;
-  // Takes every event the transport has; once it holds none, that reads the
-  // socket and sends the acknowledgements. Bounded: a flooding peer cannot
-  // hold a poll forever.
-  auto take = [&] {
+  // Takes every event the transport has into `into`; once it holds none, that
+  // reads the socket and sends the acknowledgements. Bounded: a flooding peer
+  // cannot hold a poll forever.
+  auto take = [&](auto& into, size_t limit) {
     ENetEvent ev;
-    for (int guard = 0; guard < 100000 && m.host && !stopReading; ++guard) {
+    for (int guard = 0; guard < 100000 && into.size() < limit && m.host && !stopReading; ++guard) {
       Impl::servicing = &m;
       int r = enet_host_service(m.host, &ev, 0);
       Impl::servicing = nullptr;
@@ -628,17 +633,19 @@ void NetManager::PollEvents() {
         continue;
       }
       if (r == 0) return;
-      pending.push_back(Impl::Take(ev));
+      into.push_back(Impl::Take(ev));
     }
   };
-  take();
+  take(pending, 100000);
   auto lastTake = Clock::now();
   while (!pending.empty() && m.host) {
     Impl::Held h = pending.front();
     pending.pop_front();
     m.Dispatch(h.ev, h.id);
-    if (Clock::now() - lastTake >= kServiceDuringDispatch) {
-      take();
+    // What arrives meanwhile waits for the next poll, behind these: one poll
+    // dispatches what was there when it began.
+    if (m.held.size() < kMaxHeldEvents && Clock::now() - lastTake >= kServiceDuringDispatch) {
+      take(m.held, kMaxHeldEvents);
       lastTake = Clock::now();
     }
   }
