@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -42,6 +43,15 @@ constexpr auto kKeeperPeriod = std::chrono::milliseconds(15);
 constexpr auto kKeeperIdle = std::chrono::milliseconds(100);
 // Events one keeper pass takes from the transport at most.
 constexpr int kKeeperEventsPerPass = 4096;
+// While a poll's handlers run, the socket is read again at least this often.
+// The transport reads and acknowledges only once every event it already holds
+// has been taken; a long run of slow handlers would otherwise leave the peers'
+// reliable messages unacknowledged until they take the connection for dead.
+constexpr auto kServiceDuringDispatch = std::chrono::milliseconds(20);
+// Events taken ahead of the owner's polls at most (by the keeper, or while a
+// poll's handlers run); beyond it they stay with the transport, whose own limit
+// on waiting data then holds a flooding peer back.
+constexpr size_t kMaxHeldEvents = 8192;
 // Connections not yet admitted (handshake under way, key not yet checked, or
 // refused and closing) one address may hold at once. A flood of connect
 // requests from one address is dropped beyond it, before it takes a slot.
@@ -144,11 +154,8 @@ struct NetManager::Impl {
       if (!lock || !host) continue;
       servicing = this;
       ENetEvent ev;
-      for (int n = 0; n < kKeeperEventsPerPass && enet_host_service(host, &ev, 0) > 0; ++n) {
-        NetPeerId id = ev.peer ? IdOf(ev.peer) : 0;
-        if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer) ev.peer->data = nullptr;
-        held.push_back({ev, id});
-      }
+      for (int n = 0; n < kKeeperEventsPerPass && held.size() < kMaxHeldEvents && enet_host_service(host, &ev, 0) > 0; ++n)
+        held.push_back(Take(ev));
       servicing = nullptr;
     }
   }
@@ -238,6 +245,14 @@ struct NetManager::Impl {
   }
   static NetPeerId IdOf(ENetPeer* p) { return static_cast<NetPeerId>(reinterpret_cast<uintptr_t>(p->data)); }
 
+  // An event taken from the transport to be dispatched later, with the id its
+  // slot had: a disconnect frees the slot, which may be taken again before then.
+  static Held Take(const ENetEvent& ev) {
+    NetPeerId id = ev.peer ? IdOf(ev.peer) : 0;
+    if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer) ev.peer->data = nullptr;
+    return {ev, id};
+  }
+
   void SendControl(ENetPeer* p, uint8_t kind, std::string_view body) {
     std::vector<uint8_t> msg(1 + body.size());
     msg[0] = kind;
@@ -274,8 +289,7 @@ struct NetManager::Impl {
     peers[id] = rec;
   }
 
-  void HandleReceive(const ENetEvent& ev) {
-    NetPeerId id = IdOf(ev.peer);
+  void HandleReceive(const ENetEvent& ev, NetPeerId id) {
     Peer* rec = Find(id);
     std::span<const uint8_t> data(ev.packet->data, ev.packet->dataLength);
     if (!rec) return;
@@ -332,7 +346,8 @@ struct NetManager::Impl {
     switch (ev.type) {
       case ENET_EVENT_TYPE_CONNECT: HandleConnect(ev); break;
       case ENET_EVENT_TYPE_RECEIVE:
-        HandleReceive(ev);
+        // A message taken before its peer's connection was dispatched learns its id now.
+        HandleReceive(ev, id ? id : IdOf(ev.peer));
         enet_packet_destroy(ev.packet);
         break;
       case ENET_EVENT_TYPE_DISCONNECT: HandleDisconnect(ev, id); break;
@@ -587,42 +602,56 @@ void NetManager::PollEvents() {
   if (!m.host || m.polling) return;
   m.polling = true;
   // What the keeper took while this thread was busy comes first, in order.
-  auto held = std::move(m.held);
+  std::deque<Impl::Held> pending(m.held.begin(), m.held.end());
   m.held.clear();
   m.DeliverUnconnected();
-  for (size_t i = 0; i < held.size(); ++i) {
-    if (!m.host) {
-      for (size_t j = i; j < held.size(); ++j)
-        if (held[j].ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(held[j].ev.packet);
-      break;
-    }
-    m.Dispatch(held[i].ev, held[i].id);
-  }
-  ENetEvent ev;
   int failuresThisPoll = 0;
-  // Bounded: one poll never spins forever on a flooding peer.
-  for (int guard = 0; guard < 100000 && m.host; ++guard) {
-    Impl::servicing = &m;
-    int r = enet_host_service(m.host, &ev, 0);
-    Impl::servicing = nullptr;
-    m.DeliverUnconnected();
-    if (!m.host) break;
-    if (r < 0) {
-      // The transport fails a whole service call for one datagram it cannot
-      // take (over its 4,096-byte buffer) or for a refused send; the datagram
-      // is already consumed, so servicing goes on. Only a socket that is gone
-      // is a network error.
-      m.failedReceives++;
-      if (!m.SocketUsable()) {
-        m.listener.OnNetworkError(ToEndpoint(m.host->address), "SocketError");
-        break;
+  bool stopReading = false;
+  // Takes every event the transport has into `into`; once it holds none, that
+  // reads the socket and sends the acknowledgements. Bounded: a flooding peer
+  // cannot hold a poll forever.
+  auto take = [&](auto& into, size_t limit) {
+    ENetEvent ev;
+    for (int guard = 0; guard < 100000 && into.size() < limit && m.host && !stopReading; ++guard) {
+      Impl::servicing = &m;
+      int r = enet_host_service(m.host, &ev, 0);
+      Impl::servicing = nullptr;
+      m.DeliverUnconnected();
+      if (!m.host) return;
+      if (r < 0) {
+        // The transport fails a whole service call for one datagram it cannot
+        // take (over its 4,096-byte buffer) or for a refused send; the datagram
+        // is already consumed, so servicing goes on. Only a socket that is gone
+        // is a network error.
+        m.failedReceives++;
+        if (!m.SocketUsable()) {
+          m.listener.OnNetworkError(ToEndpoint(m.host->address), "SocketError");
+          stopReading = true;
+          return;
+        }
+        if (++failuresThisPoll >= kMaxFailuresPerPoll) stopReading = true;
+        continue;
       }
-      if (++failuresThisPoll >= kMaxFailuresPerPoll) break;
-      continue;
+      if (r == 0) return;
+      into.push_back(Impl::Take(ev));
     }
-    if (r == 0) break;
-    m.Dispatch(ev, ev.peer ? Impl::IdOf(ev.peer) : 0);
+  };
+  take(pending, 100000);
+  auto lastTake = Clock::now();
+  while (!pending.empty() && m.host) {
+    Impl::Held h = pending.front();
+    pending.pop_front();
+    m.Dispatch(h.ev, h.id);
+    // What arrives meanwhile waits for the next poll, behind these: one poll
+    // dispatches what was there when it began.
+    if (m.held.size() < kMaxHeldEvents && Clock::now() - lastTake >= kServiceDuringDispatch) {
+      take(m.held, kMaxHeldEvents);
+      lastTake = Clock::now();
+    }
   }
+  // Stopped from a handler: what was not dispatched is dropped with the host.
+  for (Impl::Held& h : pending)
+    if (h.ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(h.ev.packet);
   if (m.host) m.CheckHandshakes();
   m.polling = false;
 }

@@ -1,6 +1,7 @@
 // Loopback only: every socket binds 127.0.0.1 on a free port.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -252,6 +253,53 @@ TEST(NetManager, ForgedConnectFloodCannotKeepAClientOut) {
   PumpUntil({&host}, [] { return false; }, 700);
   fromFlooder.Connect("127.0.0.1", host.LocalPort(), "key-1");
   EXPECT_TRUE(PumpUntil({&host, &fromFlooder}, [&] { return later.connected.size() == 1; }, 1500));
+}
+
+TEST(NetManager, SlowHandlersDoNotStopTheAcknowledgementsOfAPeerThatKeepsSending) {
+  // The host's owner handles each message slowly (a busy authority applying a
+  // joiner's requests) while the client sends faster than that. One poll then
+  // runs its handlers for longer than the connection's time-out; the socket
+  // must still be read and answered meanwhile, or the client takes the host
+  // for dead and what it sent is lost with the connection.
+  struct Slow : Recorder {
+    void OnReceive(NetPeerId p, std::span<const uint8_t> d, int c, NetDelivery del) override {
+      Recorder::OnReceive(p, d, c, del);
+      std::this_thread::sleep_for(std::chrono::milliseconds(8));
+    }
+  } hl;
+  Recorder cl;
+  NetConfig cfg;
+  cfg.disconnectTimeoutMs = 1500;
+  NetManager host(hl, cfg), client(cl, cfg);
+  ASSERT_TRUE(host.Start(0, "127.0.0.1"));
+  ASSERT_TRUE(client.Start(0, "127.0.0.1"));
+  NetPeerId server = client.Connect("127.0.0.1", host.LocalPort(), "key-1");
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return hl.connected.size() == 1 && cl.connected.size() == 1; }));
+  // The client's own thread sends three messages every 8 ms for two seconds.
+  std::atomic<int> sent{0};
+  std::atomic<bool> sending{true};
+  std::thread sender([&] {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+    while (std::chrono::steady_clock::now() < until && cl.disconnected.empty()) {
+      for (int k = 0; k < 3; ++k) client.Send(server, Bytes("m" + std::to_string(sent++)), 0, NetDelivery::ReliableOrdered);
+      client.PollEvents();
+      client.Flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(8));
+    }
+    sending = false;
+  });
+  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < limit && (sending || hl.received.size() < static_cast<size_t>(sent.load())) &&
+         hl.disconnected.empty()) {
+    host.PollEvents();
+    host.Flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  sender.join();
+  EXPECT_TRUE(cl.disconnected.empty()) << "the client gave the host up";
+  EXPECT_TRUE(hl.disconnected.empty());
+  ASSERT_EQ(hl.received.size(), static_cast<size_t>(sent.load()));
+  for (int i = 0; i < sent; ++i) ASSERT_EQ(hl.received[i].first, "m" + std::to_string(i));
 }
 
 }  // namespace
