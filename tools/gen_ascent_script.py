@@ -240,6 +240,100 @@ def shaft(s, height=40, above=4, beside=0):
     e("+0 endif")
 
 
+FEET = 1.41  # the feet lie this far below the player's position (the `ground` probe's origin)
+SIDES = (-0.45, 0.45)  # a shaft's columns round the body (0.8 wide): one or two cells, its walls close
+CELL = "0-0 0-0 0 0 0 0 0 0-0 0 1 0 0"  # no harm to bodies or objects, range 1: one cell
+
+
+def fine_shaft(h0, rows=36):
+    # A clean shaft dug cell by cell straight up from h0 above the anchor, through the rock to
+    # the island's top, typed into the console row by row (a range-1 blast takes exactly the
+    # cell it lands in; the place is written out, so no pointer or camera moves it; one command a line): each row
+    # while rock lies in the middle column at or above it within three rows (a pocket in the
+    # island does not end the shaft).
+    e("+0 tap BackQuote")
+    e("+10 check panel console open")
+    opened = 0
+    for i in range(rows):
+        h = h0 + i
+        e(f"+0 if rock 0 {h:g} {h + 3:g}" if rows > 1 else f"+0 if rock 0 {h:g}")
+        opened += 1
+        for dx in SIDES:
+            e(f"+0 type explode {{at:anchor:{dx:g}:{h:g}}} {CELL}")
+            e("+1 tap Return")
+        e("+1 type heal")
+        e("+1 tap Return")
+        e("+1 check alive")
+    for _ in range(opened):
+        e("+0 endif")
+    e("+1 tap BackQuote")
+    e("+5 check panel console closed")
+
+
+def wall_climb(s, wait="10s"):
+    # In the air under the shaft: up held, and toward side s once the body rises, so that its
+    # wall is met and climbed; at the mouth the pull toward the wall lands it on the rim.
+    key = "D" if s > 0 else "A"
+    other = "A" if s > 0 else "D"
+    e("+0 key W down")
+    e(f"+0 key {other} up")
+    e(f"+0 key {key} down")
+    e("+0 check mark")
+    e("+2 tap Space")
+    e("+0 try rose 4 within 30")
+    e(f"+0 try grounded within {wait}")
+    e(f"+0 key {key} up")
+    e("+0 key W up")
+
+
+def fine_shaft_from_vein(s):
+    # At a vein's top under rock: the shaft dug above it, back to the top and off it into the
+    # shaft. The rock starts where the path ends, 1.5 above the body's middle: the rows from
+    # 2.6 up are dug with up held (the open console keeps the body's last move, so it stays at
+    # the top), the first row from 1.5 lower, out of the blasts' reach.
+    e("+0 if climb on == 1")
+    e("+0 check anchor")
+    e("+0 if rock 0 2 6")
+    e(f"+0 step fine shaft {'right' if s > 0 else 'left'}")
+    e("+0 key W down")
+    e("+0 key S up")
+    fine_shaft(2.6)
+    e("+0 key W up")
+    e("+0 check mark")
+    e("+0 key S down")
+    e("+0 try sank 1.5 within 2s")
+    e("+0 key S up")
+    fine_shaft(1.55, rows=1)
+    to_top()
+    if os.environ.get("ASCENT_SHOTS"):
+        e("+0 shot dbg-shaft.png")
+    wall_climb(s)
+    if os.environ.get("ASCENT_SHOTS"):
+        e("+0 shot dbg-after.png")
+    e("+0 endif")
+    e("+0 endif")
+
+
+def low_roof():
+    # Standing under a low roof (rock 4 to 6 above the feet, air over the head): a shaft dug
+    # up through it and climbed, as from a vein's top.
+    e("+0 if climb on == 0")
+    e("+0 if grounded")
+    e("+0 if not ground 0 0.5 3.5")
+    e(f"+0 if ground 0 4 6.2")
+    e("+0 step low roof")
+    e("+0 key A up")
+    e("+0 key D up")
+    e("+0 try player speed < 0.5 within 30")
+    e("+0 check anchor")
+    fine_shaft(2.65)
+    wall_climb(1 if "roofleft" not in VARIANT else -1)
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 endif")
+
+
 def click_through_story():
     # A story page goes on with a click, its last page closes it.
     for _ in range(12):
@@ -300,9 +394,24 @@ def main():
         e("+0 if player y < 200")
         e(f"+0 step round {r + 1}")
         e("+0 try player y > 9999 within 1")
+        if "low" in VARIANT:
+            low_roof()
         for _ in range(30):
-            walk_grab()
+            if "low" in VARIANT:
+                # a low roof on the way ends the walk: the next round digs up through it
+                e("+0 if not ground 0 4 6.2")
+                walk_grab()
+                e("+0 endif")
+                e("+0 if not grounded")
+                e("+0 if ground 0 4 6.2")
+                walk_grab()
+                e("+0 endif")
+                e("+0 endif")
+            else:
+                walk_grab()
         climb()
+        if "fine" in VARIANT:
+            fine_shaft_from_vein(1)
         if "shaft" in VARIANT:
             shaft(1)
             shaft(-1)
