@@ -7,8 +7,10 @@ state-driven steps, every one guarded by the game's state (`if` on the script pr
 step that does not apply costs nothing but its few fixed frames. One round: walk along the ground
 to the nearest vein that leads up (`climb dx`; a hop where the body stands stuck, a blast ahead
 where the hop does not free it), grab it and climb to its end under the rock above; then into
-that rock: a shaft blasted straight up with a jump off the vein onto its wall (held up beside a
-wall, a body climbs it), or a stepped tunnel blasted into the rock beside the vein's top, where
+that rock: a narrow shaft dug cell by cell straight up through the island (range-1 blasts typed
+into the console at places written out beside an anchor, only where rock is left), jumped into
+from the vein's top and climbed up its wall (held up beside a wall, a body climbs it) onto the
+island's top; where that does not apply, a wider shaft blasted straight up, or a stepped tunnel blasted into the rock beside the vein's top, where
 the probes find its first steps (`ground DX DY`), jumped into and walked up with blasts ahead,
 while rock lies above or ahead; a jump toward either side when nothing is left to dig into.
 Blasts dig but spare the world's objects and hurt nobody (structure damage 0, range 2), each
@@ -16,15 +18,15 @@ with first aid: the console help the run may take.
 
     tools/gen_ascent_script.py [OUT]
 
-ASCENT_ROUNDS (20) sets the number of rounds, ASCENT_VARIANT which ways into the rock are tried
-(default "shaft_wheld_giveup"; words: shaft, wheld or wnear, giveup, skip, ledge), for trying
+ASCENT_ROUNDS (24) sets the number of rounds, ASCENT_VARIANT which ways into the rock are tried
+(default "shaft_wheld_giveup_fine"; words: fine, low, shaft, wheld or wnear, giveup, skip, ledge), for trying
 them side by side on several layers.
 """
 import os
 import sys
 
 L = []
-VARIANT = os.environ.get("ASCENT_VARIANT", "shaft_wheld_giveup")
+VARIANT = os.environ.get("ASCENT_VARIANT", "shaft_wheld_giveup_fine")
 
 
 def e(s):
@@ -271,18 +273,25 @@ def fine_shaft(h0, rows=36):
 
 
 def wall_climb(s, wait="10s"):
-    # In the air under the shaft: up held, and toward side s once the body rises, so that its
-    # wall is met and climbed; at the mouth the pull toward the wall lands it on the rim.
+    # Straight up into the shaft with up held: beside its wall the body climbs it (a narrow
+    # shaft touches it at once). Once risen, toward side s, so that at the mouth the body lands
+    # on the rim. A jump that does not rise falls straight back, where up held grabs the vein
+    # again; a climb that stalls under rock lets go the same way.
     key = "D" if s > 0 else "A"
-    other = "A" if s > 0 else "D"
+    e("+0 key A up")
+    e("+0 key D up")
     e("+0 key W down")
-    e(f"+0 key {other} up")
-    e(f"+0 key {key} down")
     e("+0 check mark")
     e("+2 tap Space")
-    e("+0 try rose 4 within 30")
+    e("+0 try rose 3 within 30")
+    e("+0 if rose 3")
+    e(f"+0 key {key} down")
     e(f"+0 try grounded within {wait}")
+    e("+0 endif")
     e(f"+0 key {key} up")
+    e("+0 if not grounded")
+    e("+0 try climb on == 1 within 1s")
+    e("+0 endif")
     e("+0 key W up")
 
 
@@ -344,15 +353,23 @@ def click_through_story():
         e("+0 endif")
 
 
+PEAK = -205  # what the real run's climb must at least reach short of the top (the arrival: -247.5)
+TOP = 251  # the layer's top: the surface breach begins once the player is above it
+
+
 def breach():
     # Above the layer's top the surface breach plays: a story page, the breach picture that
     # the attack key ends, a second page, then the end lab.
-    e("+0 if player y > 200")
+    e("+0 if layer 10")
+    e(f"+0 if player peak > {TOP - 20}")
+    e("+0 try panel story open within 10s")
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 if panel story open")
     e("+0 step the surface breach")
     e("+0 key W up")
     e("+0 key A up")
     e("+0 key D up")
-    e("+0 wait panel story open within 3600")
     e("+30 shot whole-10-breach-note.png")
     click_through_story()
     e("+0 wait panel story closed within 60")
@@ -379,7 +396,7 @@ def breach():
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app", "whole-run", "ascent-to-end-lab.txt")
-    rounds = int(os.environ.get("ASCENT_ROUNDS", "20"))
+    rounds = int(os.environ.get("ASCENT_ROUNDS", "24"))
     e("# The whole run, the ascent: from the arrival at the bottom of the ascent layer up")
     e("# through its floating rock to the surface breach and the end lab. Written by")
     e("# tools/gen_ascent_script.py (the script language has no loops: the climb's rounds")
@@ -391,7 +408,8 @@ def main():
     e("+0 check mark")
     for r in range(rounds):
         e("+0 if layer 10")
-        e("+0 if player y < 200")
+        e("+0 if panel story closed")
+        e(f"+0 if player y < {TOP}")
         e(f"+0 step round {r + 1}")
         e("+0 try player y > 9999 within 1")
         if "low" in VARIANT:
@@ -431,19 +449,21 @@ def main():
         e("+0 key A up")
         e("+0 endif")
         e("+0 endif")
+        e("+0 endif")
         if r == 2:
             e("+0 if layer 10")
             e("+0 shot whole-10-ascent.png")
             e("+0 endif")
     e("+0 if layer 10")
-    e("+0 if player y < 200")
+    e("+0 if panel story closed")
     e("+0 step the ascent's end")
     e("+0 key W up")
     e("+0 check alive")
     e("+0 shot whole-10-high.png")
-    # Short of the top the climb is not yet sure to hold its height on every draw: the
-    # end only names where the body stands (the log's "player y" line).
-    e("+0 if player y > -200")
+    # Short of the top: how far the climb got (its best, whatever fall followed), and where
+    # the body stands now.
+    e(f"+0 check player peak > {PEAK}")
+    e("+0 if player y > 9999")
     e("+0 endif")
     e("+0 endif")
     e("+0 endif")
