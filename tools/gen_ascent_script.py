@@ -297,12 +297,12 @@ def wall_climb(s, wait="10s"):
 
 def fine_shaft_from_vein(s):
     # At a vein's top under rock: the shaft dug above it, back to the top and off it into the
-    # shaft. The rock starts where the path ends, 1.5 above the body's middle: the rows from
-    # 2.6 up are dug with up held (the open console keeps the body's last move, so it stays at
-    # the top), the first row from 1.5 lower, out of the blasts' reach.
+    # shaft. The rock starts where the path ends, up to 1.5 above the body's middle: the rows
+    # from 2.6 up are dug with up held (the open console keeps the body's last move, so it
+    # stays at the top), the first two from 2.6 lower, out of the blasts' reach.
     e("+0 if climb on == 1")
     e("+0 check anchor")
-    e("+0 if rock 0 2 6")
+    e("+0 if rock 0 0.5 6")
     e(f"+0 step fine shaft {'right' if s > 0 else 'left'}")
     e("+0 key W down")
     e("+0 key S up")
@@ -310,8 +310,9 @@ def fine_shaft_from_vein(s):
     e("+0 key W up")
     e("+0 check mark")
     e("+0 key S down")
-    e("+0 try sank 1.5 within 2s")
+    e("+0 try sank 2.6 within 2s")
     e("+0 key S up")
+    fine_shaft(0.55, rows=1)
     fine_shaft(1.55, rows=1)
     to_top()
     if os.environ.get("ASCENT_SHOTS"):
