@@ -18,7 +18,7 @@ with first aid: the console help the run may take.
 
     tools/gen_ascent_script.py [OUT]
 
-ASCENT_ROUNDS (24) sets the number of rounds, ASCENT_VARIANT which ways into the rock are tried
+ASCENT_ROUNDS (20) sets the number of rounds, ASCENT_VARIANT which ways into the rock are tried
 (default "shaft_wheld_giveup_fine"; words: fine, low, shaft, wheld or wnear, giveup, skip, ledge), for trying
 them side by side on several layers.
 """
@@ -397,7 +397,7 @@ def breach():
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app", "whole-run", "ascent-to-end-lab.txt")
-    rounds = int(os.environ.get("ASCENT_ROUNDS", "24"))
+    rounds = int(os.environ.get("ASCENT_ROUNDS", "20"))
     e("# The whole run, the ascent: from the arrival at the bottom of the ascent layer up")
     e("# through its floating rock to the surface breach and the end lab. Written by")
     e("# tools/gen_ascent_script.py (the script language has no loops: the climb's rounds")
