@@ -7,8 +7,10 @@ state-driven steps, every one guarded by the game's state (`if` on the script pr
 step that does not apply costs nothing but its few fixed frames. One round: walk along the ground
 to the nearest vein that leads up (`climb dx`; a hop where the body stands stuck, a blast ahead
 where the hop does not free it), grab it and climb to its end under the rock above; then into
-that rock: a shaft blasted straight up with a jump off the vein onto its wall (held up beside a
-wall, a body climbs it), or a stepped tunnel blasted into the rock beside the vein's top, where
+that rock: a narrow shaft dug cell by cell straight up through the island (range-1 blasts typed
+into the console at places written out beside an anchor, only where rock is left), jumped into
+from the vein's top and climbed up its wall (held up beside a wall, a body climbs it) onto the
+island's top; where that does not apply, a wider shaft blasted straight up, or a stepped tunnel blasted into the rock beside the vein's top, where
 the probes find its first steps (`ground DX DY`), jumped into and walked up with blasts ahead,
 while rock lies above or ahead; a jump toward either side when nothing is left to dig into.
 Blasts dig but spare the world's objects and hurt nobody (structure damage 0, range 2), each
@@ -17,14 +19,14 @@ with first aid: the console help the run may take.
     tools/gen_ascent_script.py [OUT]
 
 ASCENT_ROUNDS (20) sets the number of rounds, ASCENT_VARIANT which ways into the rock are tried
-(default "shaft_wheld_giveup"; words: shaft, wheld or wnear, giveup, skip, ledge), for trying
+(default "shaft_wheld_giveup_fine"; words: fine, low, shaft, wheld or wnear, giveup, skip, ledge), for trying
 them side by side on several layers.
 """
 import os
 import sys
 
 L = []
-VARIANT = os.environ.get("ASCENT_VARIANT", "shaft_wheld_giveup")
+VARIANT = os.environ.get("ASCENT_VARIANT", "shaft_wheld_giveup_fine")
 
 
 def e(s):
@@ -240,6 +242,108 @@ def shaft(s, height=40, above=4, beside=0):
     e("+0 endif")
 
 
+FEET = 1.41  # the feet lie this far below the player's position (the `ground` probe's origin)
+SIDES = (-0.45, 0.45)  # a shaft's columns round the body (0.8 wide): one or two cells, its walls close
+CELL = "0-0 0-0 0 0 0 0 0 0-0 0 1 0 0"  # no harm to bodies or objects, range 1: one cell
+
+
+def fine_shaft(h0, rows=36):
+    # A clean shaft dug cell by cell straight up from h0 above the anchor, through the rock to
+    # the island's top, typed into the console row by row (a range-1 blast takes exactly the
+    # cell it lands in; the place is written out, so no pointer or camera moves it; one command a line): each row
+    # while rock lies in the middle column at or above it within three rows (a pocket in the
+    # island does not end the shaft).
+    e("+0 tap BackQuote")
+    e("+10 check panel console open")
+    opened = 0
+    for i in range(rows):
+        h = h0 + i
+        e(f"+0 if rock 0 {h:g} {h + 3:g}" if rows > 1 else f"+0 if rock 0 {h:g}")
+        opened += 1
+        for dx in SIDES:
+            e(f"+0 type explode {{at:anchor:{dx:g}:{h:g}}} {CELL}")
+            e("+1 tap Return")
+        e("+1 type heal")
+        e("+1 tap Return")
+        e("+1 check alive")
+    for _ in range(opened):
+        e("+0 endif")
+    e("+1 tap BackQuote")
+    e("+5 check panel console closed")
+
+
+def wall_climb(s, wait="10s"):
+    # Straight up into the shaft with up held: beside its wall the body climbs it (a narrow
+    # shaft touches it at once). Once risen, toward side s, so that at the mouth the body lands
+    # on the rim. A jump that does not rise falls straight back, where up held grabs the vein
+    # again; a climb that stalls under rock lets go the same way.
+    key = "D" if s > 0 else "A"
+    e("+0 key A up")
+    e("+0 key D up")
+    e("+0 key W down")
+    e("+0 check mark")
+    e("+2 tap Space")
+    e("+0 try rose 3 within 30")
+    e("+0 if rose 3")
+    e(f"+0 key {key} down")
+    e(f"+0 try grounded within {wait}")
+    e("+0 endif")
+    e(f"+0 key {key} up")
+    e("+0 if not grounded")
+    e("+0 try climb on == 1 within 1s")
+    e("+0 endif")
+    e("+0 key W up")
+
+
+def fine_shaft_from_vein(s):
+    # At a vein's top under rock: the shaft dug above it, back to the top and off it into the
+    # shaft. The rock starts where the path ends, up to 1.5 above the body's middle: the rows
+    # from 2.6 up are dug with up held (the open console keeps the body's last move, so it
+    # stays at the top), the first two from 2.6 lower, out of the blasts' reach.
+    e("+0 if climb on == 1")
+    e("+0 check anchor")
+    e("+0 if rock 0 0.5 6")
+    e(f"+0 step fine shaft {'right' if s > 0 else 'left'}")
+    e("+0 key W down")
+    e("+0 key S up")
+    fine_shaft(2.6)
+    e("+0 key W up")
+    e("+0 check mark")
+    e("+0 key S down")
+    e("+0 try sank 2.6 within 2s")
+    e("+0 key S up")
+    fine_shaft(0.55, rows=1)
+    fine_shaft(1.55, rows=1)
+    to_top()
+    if os.environ.get("ASCENT_SHOTS"):
+        e("+0 shot dbg-shaft.png")
+    wall_climb(s)
+    if os.environ.get("ASCENT_SHOTS"):
+        e("+0 shot dbg-after.png")
+    e("+0 endif")
+    e("+0 endif")
+
+
+def low_roof():
+    # Standing under a low roof (rock 4 to 6 above the feet, air over the head): a shaft dug
+    # up through it and climbed, as from a vein's top.
+    e("+0 if climb on == 0")
+    e("+0 if grounded")
+    e("+0 if not ground 0 0.5 3.5")
+    e(f"+0 if ground 0 4 6.2")
+    e("+0 step low roof")
+    e("+0 key A up")
+    e("+0 key D up")
+    e("+0 try player speed < 0.5 within 30")
+    e("+0 check anchor")
+    fine_shaft(2.65)
+    wall_climb(1 if "roofleft" not in VARIANT else -1)
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 endif")
+
+
 def click_through_story():
     # A story page goes on with a click, its last page closes it.
     for _ in range(12):
@@ -250,15 +354,23 @@ def click_through_story():
         e("+0 endif")
 
 
+PEAK = -205  # what the real run's climb must at least reach short of the top (the arrival: -247.5)
+TOP = 251  # the layer's top: the surface breach begins once the player is above it
+
+
 def breach():
     # Above the layer's top the surface breach plays: a story page, the breach picture that
     # the attack key ends, a second page, then the end lab.
-    e("+0 if player y > 200")
+    e("+0 if layer 10")
+    e(f"+0 if player peak > {TOP - 20}")
+    e("+0 try panel story open within 10s")
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 if panel story open")
     e("+0 step the surface breach")
     e("+0 key W up")
     e("+0 key A up")
     e("+0 key D up")
-    e("+0 wait panel story open within 3600")
     e("+30 shot whole-10-breach-note.png")
     click_through_story()
     e("+0 wait panel story closed within 60")
@@ -297,12 +409,28 @@ def main():
     e("+0 check mark")
     for r in range(rounds):
         e("+0 if layer 10")
-        e("+0 if player y < 200")
+        e("+0 if panel story closed")
+        e(f"+0 if player y < {TOP}")
         e(f"+0 step round {r + 1}")
         e("+0 try player y > 9999 within 1")
+        if "low" in VARIANT:
+            low_roof()
         for _ in range(30):
-            walk_grab()
+            if "low" in VARIANT:
+                # a low roof on the way ends the walk: the next round digs up through it
+                e("+0 if not ground 0 4 6.2")
+                walk_grab()
+                e("+0 endif")
+                e("+0 if not grounded")
+                e("+0 if ground 0 4 6.2")
+                walk_grab()
+                e("+0 endif")
+                e("+0 endif")
+            else:
+                walk_grab()
         climb()
+        if "fine" in VARIANT:
+            fine_shaft_from_vein(1)
         if "shaft" in VARIANT:
             shaft(1)
             shaft(-1)
@@ -322,19 +450,21 @@ def main():
         e("+0 key A up")
         e("+0 endif")
         e("+0 endif")
+        e("+0 endif")
         if r == 2:
             e("+0 if layer 10")
             e("+0 shot whole-10-ascent.png")
             e("+0 endif")
     e("+0 if layer 10")
-    e("+0 if player y < 200")
+    e("+0 if panel story closed")
     e("+0 step the ascent's end")
     e("+0 key W up")
     e("+0 check alive")
     e("+0 shot whole-10-high.png")
-    # Short of the top the climb is not yet sure to hold its height on every draw: the
-    # end only names where the body stands (the log's "player y" line).
-    e("+0 if player y > -200")
+    # Short of the top: how far the climb got (its best, whatever fall followed), and where
+    # the body stands now.
+    e(f"+0 check player peak > {PEAK}")
+    e("+0 if player y > 9999")
     e("+0 endif")
     e("+0 endif")
     e("+0 endif")

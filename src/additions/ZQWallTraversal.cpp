@@ -51,7 +51,11 @@ void ZQWallTraversal::Update() {
     const float target = 3.8f + 2.4f * std::clamp(b->stamina / 100.0f, 0.0f, 1.0f);
     eng::Vector2 v = b->rb->velocity();
     const float maxStep = 32 * dt;
-    v.y = v.y + std::clamp(target - v.y, -maxStep, maxStep);
+    // The step's gravity is held off as well: the velocity has moved toward the target once the
+    // frame's physics has run. Without it the game's own gravity (55) outweighs the pull (32)
+    // and a body held up beside a wall only slides down more slowly.
+    const float fall = eng::Physics2D::gravity().y * b->rb->gravityScale() * dt;
+    v.y = v.y + std::clamp(target - v.y, -maxStep, maxStep) - fall;
     const float k = std::clamp(8 * dt, 0.0f, 1.0f);
     v.x = v.x + k * (side * 0.35f - v.x);
     b->rb->SetVelocity(v);

@@ -336,6 +336,11 @@ void GameScriptProbes::Observe() {
     for (Item* it : Item::allItems)
       if (it && it->gameObject() && !it->pendingDestroy() && it->GetComponent<BoughtItem>() && Carried(it))
         bought_.insert(it->instanceId());
+  if (const WorldGeneration* world = WorldGeneration::world; world && world->worldExists())
+    if (auto p = PlayerPos()) {
+      if (world->biomeDepth != peakLayer_) peakLayer_ = world->biomeDepth, peak_ = p->y;
+      peak_ = std::max(peak_, p->y);
+    }
   if (!marked_) return;
   if (auto p = PlayerPos()) highestSinceMark_ = std::max(highestSinceMark_, p->y);
 }
@@ -536,18 +541,51 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return body->grounded ? Why{} : Why{"the body stands on nothing" + std::string(body->climbing() ? " (it climbs)" : "")};
   }
   if (what == "ground") {
-    // Whether a block fills the cell DX right of and DY above the body's feet, wherever the
-    // layer lies: a walk stops before an edge, a dig knows where rock is left.
-    float dx = 0, dy = 0;
-    if (n != 3 || !Number(w[1], dx) || !Number(w[2], dy)) return usage("ground DX DY");
+    // Whether a block fills the cell DX right of and DY above the body's feet (or any cell of
+    // that column from DY up to DY2), wherever the layer lies: a walk stops before an edge, a
+    // dig knows where rock is left and where a low roof starts.
+    float dx = 0, dy = 0, dy2 = 0;
+    if ((n != 3 && n != 4) || !Number(w[1], dx) || !Number(w[2], dy) || (n == 4 && !Number(w[3], dy2)))
+      return usage("ground DX DY [DY2]");
+    if (n == 3) dy2 = dy;
+    if (dy2 < dy) return usage("ground DX DY [DY2] (DY2 not below DY)");
     WorldGeneration* world = WorldGeneration::world;
     const auto p = PlayerPos();
     if (!world || !p) return std::string("there is no world");
-    const eng::Vector2 feet{p->x + dx, p->y - 0.5f * body->origColSize.y + dy};
-    const uint16_t id = world->GetBlock(feet);
-    if (id != 0) return std::nullopt;
-    return "no block at " + Show(feet.x) + " " + Show(feet.y) + " (the feet at " + Show(p->x) + " " +
-           Show(p->y - 0.5f * body->origColSize.y) + ")";
+    const eng::Vector2 feet{p->x + dx, p->y - 0.5f * body->origColSize.y};
+    for (float k = dy;; k = std::min(k + 1, dy2)) {
+      if (world->GetBlock(eng::Vector2{feet.x, feet.y + k}) != 0) return std::nullopt;
+      if (k >= dy2) break;
+    }
+    return "no block at " + Show(feet.x) + " " + Show(feet.y + dy) + (n == 4 ? " to " + Show(feet.y + dy2) : "") +
+           " (the feet at " + Show(p->x) + " " + Show(feet.y) + ")";
+  }
+  if (what == "anchor") {
+    // Remembers the player's place: a shaft dug cell by cell aims at it while the body slides.
+    if (n != 1) return usage("anchor");
+    const auto p = PlayerPos();
+    if (!p) return std::string("the player has no position");
+    anchored_ = true;
+    anchorPos_ = *p;
+    return std::nullopt;
+  }
+  if (what == "rock") {
+    // Whether a block fills the cell DX right of and DY above the anchor (or a cell of that
+    // column from DY up to DY2).
+    float dx = 0, dy = 0, dy2 = 0;
+    if ((n != 3 && n != 4) || !Number(w[1], dx) || !Number(w[2], dy) || (n == 4 && !Number(w[3], dy2)))
+      return usage("rock DX DY [DY2]");
+    if (n == 3) dy2 = dy;
+    if (dy2 < dy) return usage("rock DX DY [DY2] (DY2 not below DY)");
+    if (!anchored_) return std::string("nothing was anchored");
+    WorldGeneration* world = WorldGeneration::world;
+    if (!world) return std::string("there is no world");
+    const eng::Vector2 at{anchorPos_.x + dx, anchorPos_.y};
+    for (float k = dy;; k = std::min(k + 1, dy2)) {
+      if (world->GetBlock(eng::Vector2{at.x, at.y + k}) != 0) return std::nullopt;
+      if (k >= dy2) break;
+    }
+    return "no block at " + Show(at.x) + " " + Show(at.y + dy) + (n == 4 ? " to " + Show(at.y + dy2) : "");
   }
   if (what == "near") {
     // How far the nearest world object of that id stands from the player (dx: how far right of it).
@@ -768,9 +806,16 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
   if (what == "player") {
     // On its feet, not lying as a ragdoll (knocked down, or after a cutscene's fall): keys walk it.
     if (n == 2 && w[1] == "standing") return body->standing ? Why{} : Why{"the player lies on the ground"};
-    if (n != 4 || (w[1] != "x" && w[1] != "y" && w[1] != "speed")) return usage("player x|y|speed OP NUMBER|standing");
+    if (n != 4 || (w[1] != "x" && w[1] != "y" && w[1] != "speed" && w[1] != "peak"))
+      return usage("player x|y|speed|peak OP NUMBER|standing");
     auto p = PlayerPos();
     if (!p) return "the player has no position";
+    // The highest the player has been on this layer (a climb's best, whatever fall followed).
+    if (w[1] == "peak") {
+      const WorldGeneration* world = WorldGeneration::world;
+      if (!world || world->biomeDepth != peakLayer_) return std::string("the player's climb on this layer was not followed");
+      return Compare("the highest the player reached on the layer, y", peak_, w[2], w[3]);
+    }
     // How fast the body moves, in units a second: near 0 once it has landed after a fall.
     if (w[1] == "speed") return Compare("the player's speed", body->rb ? body->rb->velocity().magnitude() : 0.0f, w[2], w[3]);
     return Compare("the player's " + w[1], w[1] == "x" ? p->x : p->y, w[2], w[3]);
@@ -1137,9 +1182,9 @@ std::optional<std::string> GameScriptProbes::Value(const std::string& name) {
     return std::to_string(open);
   }
   if (name.rfind("ground:", 0) == 0 || name.rfind("at:", 0) == 0) {
-    // "at:player|puppet:DX:DY": a point beside this player or the other one;
-    // "ground:player|puppet:DX:DY": where a body stands on breakable ground
-    // nearest to it; either as the console's "X,Y".
+    // "at:player|puppet|anchor:DX:DY": a point beside this player, the other one or the
+    // place "anchor" remembered; "ground:player|puppet:DX:DY": where a body stands on
+    // breakable ground nearest to it; either as the console's "X,Y".
     std::vector<std::string> f;
     for (size_t from = 0;;) {
       const size_t colon = name.find(':', from);
@@ -1148,9 +1193,12 @@ std::optional<std::string> GameScriptProbes::Value(const std::string& name) {
       from = colon + 1;
     }
     float dx = 0, dy = 0;
-    if (f.size() != 4 || (f[1] != "player" && f[1] != "puppet") || !Number(f[2], dx) || !Number(f[3], dy))
+    const bool anchor = f.size() == 4 && f[0] == "at" && f[1] == "anchor";
+    if (f.size() != 4 || (f[1] != "player" && f[1] != "puppet" && !anchor) || !Number(f[2], dx) || !Number(f[3], dy))
       return std::nullopt;
-    const std::optional<eng::Vector2> from = f[1] == "player" ? PlayerPos() : PuppetPos();
+    const std::optional<eng::Vector2> from = anchor ? (anchored_ ? std::optional(anchorPos_) : std::nullopt)
+                                             : f[1] == "player" ? PlayerPos()
+                                                                : PuppetPos();
     const eng::Vector2 near{from ? from->x + dx : 0, from ? from->y + dy : 0};
     const std::optional<eng::Vector2> at = !from ? std::nullopt : f[0] == "at" ? std::optional(near) : GroundNear(near);
     if (!at) return std::nullopt;
@@ -1250,6 +1298,19 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
   if (!body || !pos) {
     *why = "there is no player";
     return std::nullopt;
+  }
+  if (what == "anchor") {
+    // Beside the place "anchor" remembered.
+    float dx = 0, dy = 0;
+    if (w.size() != 3 || !Number(w[1], dx) || !Number(w[2], dy)) {
+      *why = "use: anchor DX DY";
+      return std::nullopt;
+    }
+    if (!anchored_) {
+      *why = "nothing was anchored";
+      return std::nullopt;
+    }
+    return OnScreen({anchorPos_.x + dx, anchorPos_.y + dy}, why);
   }
   if (what == "puppet") {
     // Beside the first other player of the session, where this game shows them.

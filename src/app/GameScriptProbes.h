@@ -31,6 +31,10 @@ class GameScriptProbes : public ScriptProbes {
   bool marked_ = false;
   eng::Vector2 markPos_{};
   float highestSinceMark_ = 0;
+  int peakLayer_ = -1;  // the layer "player peak" follows, and the highest the player stood on it
+  float peak_ = 0;
+  bool anchored_ = false;
+  eng::Vector2 anchorPos_{};  // "anchor": a place that digs aim at and "rock" reads round, however the body moves
   const void* climbTarget_ = nullptr;  // the path "climb dx" leads to, kept while it still leads up
   std::set<uint64_t> climbSkipped_;     // paths "climb skip" gave up on, by instance id
   int openCellsAtMark_ = 0;

@@ -195,6 +195,30 @@ TEST_F(TealmarkTest, TheTrollItemsOptionGivesEachNewBodyOneBomb) {
   EXPECT_EQ(eng::Engine::FindObjectsOfType<Bomb>().size(), 1u);
 }
 
+// Under the game's own gravity a body held up beside a wall rises toward the climb's speed
+// instead of sliding down: the pull holds the frame's gravity off.
+TEST_F(TealmarkTest, WallClimbingRisesUnderTheGamesGravity) {
+  eng::GameObject::Create(ZQWallTraversal::ObjectName)->AddComponent<ZQWallTraversal>();
+  eng::Physics2D::SetGravity({0, -55});
+  body->transform().SetPosition({0, 0, 0});
+  const float halfWidth = body->col->size().x / 2;
+  Wall({halfWidth + 0.55f, 20}, {1, 60});  // 0.05 to the right of the body, far up
+  eng::Physics2D::SyncTransforms();
+  body->standing = true;
+  body->grounded = false;
+  body->stamina = 100;
+  body->rb->SetVelocity({0, 0});
+  auto& in = eng::InputSystem::current();
+  in.PressKey(KeyBinds::GetBind("up"));
+  step(60);
+  in.ReleaseKey(KeyBinds::GetBind("up"));
+  const float y = body->transform().position().y;
+  EXPECT_GT(y, 3) << "one second's climb at up to 6.2 a second";
+  EXPECT_LT(y, 6.5f);
+  EXPECT_GT(body->rb->velocity().y, 4) << "near the climb's speed, not falling";
+  EXPECT_LT(body->stamina, 97);
+}
+
 TEST_F(TealmarkTest, WallClimbingPullsTheBodyUpWhileStaminaLasts) {
   auto* wt = eng::GameObject::Create(ZQWallTraversal::ObjectName)->AddComponent<ZQWallTraversal>();
   body->transform().SetPosition({0, 0, 0});

@@ -76,8 +76,33 @@ TEST_F(GameScriptProbesTest, TheGroundProbesFindRockBesideTheFeetAndTellAStandFr
   EXPECT_NE(air->find("no block at"), std::string::npos) << *air;
   world->SetBlock(feet.x - 3, feet.y + 1, 1);
   EXPECT_EQ(Test({"ground", "-3", "1"}), std::nullopt) << "rock set to the left";
-  EXPECT_NE(Test({"ground", "-3", "-0.6", "1"}), std::nullopt) << "two offsets only";
+  // A column's span: the rock set 1 above the feet lies within 0 … 2, none within 2 … 4.
+  EXPECT_EQ(Test({"ground", "-3", "-0.6", "1.4"}), std::nullopt) << "rock within the span";
+  EXPECT_EQ(Test({"ground", "-3", "1.1", "1.2"}), std::nullopt) << "a span inside one cell";
+  const auto above = Test({"ground", "-3", "2", "4"});
+  ASSERT_NE(above, std::nullopt);
+  EXPECT_NE(above->find(" to "), std::string::npos) << *above;
+  EXPECT_NE(Test({"ground", "-3", "4", "2"}), std::nullopt) << "the span's top below its bottom";
+  EXPECT_NE(Test({"ground", "-3", "-0.6", "1", "2"}), std::nullopt) << "three offsets at most";
   EXPECT_NE(Test({"ground", "x", "1"}), std::nullopt);
+
+  // The anchor keeps the place: rock is read round it, and the pointer aims beside it, after
+  // the body has gone.
+  EXPECT_NE(Test({"rock", "-3", "0"}), std::nullopt) << "nothing was anchored yet";
+  std::string unanchored;
+  EXPECT_EQ(probes.Aim({"anchor", "-3", "1"}, &unanchored), std::nullopt);
+  EXPECT_EQ(unanchored, "nothing was anchored");
+  ASSERT_EQ(Test({"anchor"}), std::nullopt);
+  const float up = 1 - 0.5f * body->origColSize.y;  // the set cell, seen from the body's middle
+  EXPECT_EQ(Test({"rock", "-3", std::to_string(up)}), std::nullopt);
+  EXPECT_EQ(Test({"rock", "-3", "-2", std::to_string(up)}), std::nullopt) << "rock within the span";
+  EXPECT_NE(Test({"rock", "-3", std::to_string(up + 1), std::to_string(up + 3)}), std::nullopt);
+  EXPECT_NE(Test({"rock", "3", std::to_string(up)}), std::nullopt) << "air to the right";
+  std::string why;
+  // (This small layer has no camera: the aim is checked in the meeting probes' scene.)
+  EXPECT_EQ(probes.Aim({"anchor", "-3", "1"}, &why), std::nullopt);
+  EXPECT_EQ(why, "there is no camera");
+  EXPECT_EQ(probes.Aim({"anchor", "-3"}, &why), std::nullopt) << "two offsets";
 
   // The floor dug away: the body falls and stands no longer, and sinks below the mark.
   ASSERT_EQ(Test({"mark"}), std::nullopt);
@@ -92,6 +117,18 @@ TEST_F(GameScriptProbesTest, TheGroundProbesFindRockBesideTheFeetAndTellAStandFr
   step(20);
   EXPECT_EQ(Test({"sank", "0.5"}), std::nullopt);
   EXPECT_NE(Test({"rose", "0.5"}), std::nullopt);
+  // The highest place the player stood on the layer outlasts the fall.
+  EXPECT_NE(Test({"player", "peak", ">", "0"}), std::nullopt) << "not yet followed";
+  body->transform().SetPosition({stand.x, stand.y + 30, 0});
+  eng::Physics2D::SyncTransforms();
+  probes.Observe();
+  body->transform().SetPosition({stand.x, stand.y - 5, 0});
+  eng::Physics2D::SyncTransforms();
+  probes.Observe();
+  EXPECT_EQ(Test({"player", "peak", ">", std::to_string(stand.y + 29)}), std::nullopt);
+  EXPECT_NE(Test({"player", "peak", ">", std::to_string(stand.y + 31)}), std::nullopt);
+  // The body fell away, the anchor stayed where it stood.
+  EXPECT_EQ(Test({"rock", "-3", std::to_string(up)}), std::nullopt);
 }
 
 // The climb probe leads to the nearest path a hop reaches (a path starting high above is no
@@ -180,6 +217,28 @@ class GameScriptMeetingProbeTest : public playertest::DrawnPopulationTest {
     return be;
   }
 };
+
+// A shaft dug cell by cell aims beside the anchor, wherever the body has slid since.
+TEST_F(GameScriptMeetingProbeTest, ThePointerAimsBesideTheAnchorAfterTheBodyMoved) {
+  ASSERT_EQ(Test({"anchor"}), std::nullopt);
+  const eng::Vector2 anchor = BodyPos();
+  body->transform().SetPosition({anchor.x + 3, anchor.y - 2, 0});
+  std::string why;
+  const auto aim = probes.Aim({"anchor", "-0.9", "2.7"}, &why);
+  ASSERT_NE(aim, std::nullopt) << why;
+  const eng::Vector3 w = eng::Camera::main()->ScreenToWorldPoint({aim->x, aim->y, 0});
+  EXPECT_NEAR(w.x, anchor.x - 0.9f, 0.05f);
+  EXPECT_NEAR(w.y, anchor.y + 2.7f, 0.05f);
+  EXPECT_EQ(probes.Aim({"anchor", "1"}, &why), std::nullopt) << "two offsets";
+  // The console's position beside it, for a dig typed there.
+  const auto typed = probes.Value("at:anchor:0.45:-1");
+  ASSERT_NE(typed, std::nullopt);
+  const size_t comma = typed->find(',');
+  ASSERT_NE(comma, std::string::npos) << *typed;
+  EXPECT_NEAR(std::stof(typed->substr(0, comma)), anchor.x + 0.45f, 0.01f) << *typed;
+  EXPECT_NEAR(std::stof(typed->substr(comma + 1)), anchor.y - 1, 0.01f) << *typed;
+  EXPECT_EQ(probes.Value("ground:anchor:0:0"), std::nullopt) << "only a point beside the anchor";
+}
 
 TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatTheCreditPaysFor) {
   const auto none = Test({"nearest", "trader", "distance", "<", "100"});

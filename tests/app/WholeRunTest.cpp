@@ -59,7 +59,8 @@ TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndClimbsTheAscentLayerWithTwoS
     EXPECT_NE(part3.find(ok), std::string::npos) << ok << "\n" << part3;
   // Layer 10: the climb up through its rock with the cargo. Where it reaches the top, the
   // surface breach leads into the end lab; where it does not, it must at least have climbed
-  // a vein to its top and be alive at the ascent's end.
+  // a vein to its top, have got above the first island on the way (its best height, whatever
+  // fall followed) and be alive at the ascent's end.
   const size_t ascent = part3.find("step \"the ascent\"");
   ASSERT_NE(ascent, std::string::npos) << part3;
   for (const char* ok : {"ok: climb on == 1", "ok: climb left < 1.5", "ok: grounded"})
@@ -72,7 +73,7 @@ TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndClimbsTheAscentLayerWithTwoS
   } else {
     const size_t end = part3.find("step \"the ascent's end\"", ascent);
     ASSERT_NE(end, std::string::npos) << part3;
-    for (const char* ok : {"ok: alive", "if player y > -200"})
+    for (const char* ok : {"ok: alive", "ok: player peak > -205"})
       EXPECT_NE(part3.find(ok, end), std::string::npos) << ok << "\n" << part3;
     EXPECT_TRUE(fs::exists(out / "whole-10-high.png"));
   }
