@@ -27,8 +27,13 @@ class CoarseRows {
 
   const uint16_t* grid_ = nullptr;
   int gw_ = 0, gh_ = 0, scale_ = 1, outW_ = 0, offset_ = 0;
-  std::vector<int32_t> left_, right_;  // by pixel column: the value index of the texels on its left and right
-  std::vector<int16_t> weight_;        // and the right one's share in 1/64, four times (one per value)
+  // By pixel column: the right texel's share in 1/64, four times (one per value); and the runs of columns
+  // between the same two texels (at their value indices), spread a run at a time.
+  std::vector<int16_t> weight_;
+  struct Run {
+    int32_t x0, x1, left, right;
+  };
+  std::vector<Run> runs_;
   std::vector<uint16_t> spread_[2];
   int spreadRow_[2] = {-1, -1};
   bool spreadZero_[2] = {false, false};
