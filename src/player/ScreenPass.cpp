@@ -10,8 +10,81 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define COLOUR_AVX2 1
+#endif
 
 namespace {
+
+#if defined(__SSE2__)
+// One distance step of the colour pass in fixed point for 16-bit lanes: k in 1/65536, the offsets in 1/128
+// (and 1/64 for the frost's signed sums), q in 1/64.
+struct FixedStep {
+  uint16_t k[4], o[4];
+  int16_t o64[4], q[4];
+  float frost;
+};
+#endif
+
+#if defined(COLOUR_AVX2)
+bool HasAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+// Four steps' eight bytes, one in each quarter.
+__attribute__((target("avx2"))) inline __m256i Four(const void* a, const void* b, const void* c, const void* d) {
+  int64_t v[4];
+  std::memcpy(&v[0], a, 8);
+  std::memcpy(&v[1], b, 8);
+  std::memcpy(&v[2], c, 8);
+  std::memcpy(&v[3], d, 8);
+  return _mm256_set_epi64x(v[3], v[2], v[1], v[0]);
+}
+// A 16-bit value four times.
+inline int64_t Rep4(int16_t f) { return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint16_t>(f)) * 0x0001000100010001ull); }
+
+// The colour pass's pixels four at a time (the SSE2 pairs' arithmetic, two pairs in the two halves of each
+// register): returns how many pixels of the row it did, a multiple of four.
+__attribute__((target("avx2"))) int ColourRowAvx2(uint8_t* px, int w, const int32_t* sx, const int16_t* fx,
+                                                  const FixedStep* fixed, const uint16_t* uAFixed,
+                                                  const uint16_t* uBFixed, bool frosty) {
+  const __m256i z = _mm256_setzero_si256();
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i lumW = _mm256_set_epi16(0, 29, 150, 77, 0, 29, 150, 77, 0, 29, 150, 77, 0, 29, 150, 77);
+  const __m256i ua = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(uAFixed)));
+  const __m256i ub = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(uBFixed)));
+  int x = 0;
+  for (; x + 4 <= w; x += 4, px += 16) {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+    const __m256i v = _mm256_cvtepu8_epi16(in);
+    const __m256i m = _mm256_madd_epi16(v, lumW);
+    const __m256i l32 = _mm256_add_epi32(m, _mm256_bsrli_epi128(m, 4));
+    const __m256i lum = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(l32, _MM_SHUFFLE(0, 0, 0, 0)), _MM_SHUFFLE(0, 0, 0, 0));
+    const __m256i u = _mm256_adds_epu16(_mm256_mulhi_epu16(lum, ua), _mm256_mulhi_epu16(_mm256_slli_epi16(v, 8), ub));
+    const FixedStep& s0 = fixed[sx[x]];
+    const FixedStep& s1 = fixed[sx[x + 1]];
+    const FixedStep& s2 = fixed[sx[x + 2]];
+    const FixedStep& s3 = fixed[sx[x + 3]];
+    const __m256i t = _mm256_mulhi_epu16(u, Four(s0.k, s1.k, s2.k, s3.k));
+    __m256i out;
+    if (!frosty) {
+      out = _mm256_srli_epi16(_mm256_adds_epu16(t, Four(s0.o, s1.o, s2.o, s3.o)), 7);
+    } else {
+      const __m256i t64 = _mm256_srli_epi16(t, 1);
+      const __m256i f4 = _mm256_set_epi64x(Rep4(fx[x + 3]), Rep4(fx[x + 2]), Rep4(fx[x + 1]), Rep4(fx[x]));
+      const __m256i d = _mm256_slli_epi16(_mm256_mulhi_epi16(_mm256_subs_epi16(Four(s0.q, s1.q, s2.q, s3.q), t64), f4), 1);
+      out = _mm256_srai_epi16(_mm256_adds_epi16(_mm256_adds_epi16(t64, Four(s0.o64, s1.o64, s2.o64, s3.o64)), d), 6);
+    }
+    // Each half's two pixels packed to its low eight bytes, then the halves' low bytes brought together.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(out, z), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i res = _mm256_castsi256_si128(packed);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_or_si128(_mm_and_si128(in, alphaMask), _mm_andnot_si128(alphaMask, res)));
+  }
+  return x;
+}
+#endif
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -371,11 +444,6 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
 #if defined(__SSE2__)
   // The same steps in fixed point for the 16-bit lanes: k in 1/65536, the offsets in 1/128 (and 1/64 for the
   // frost's signed sums), q in 1/64; the colour transform's factors in 1/32768, for two pixels.
-  struct FixedStep {
-    uint16_t k[4], o[4];
-    int16_t o64[4], q[4];
-    float frost;
-  };
   static thread_local std::vector<FixedStep> fixedSteps;
   static thread_local std::vector<int16_t> frostX;
   fixedSteps.resize(steps.size());
@@ -468,6 +536,12 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out8), _mm_or_si128(_mm_and_si128(in, alphaMask), _mm_andnot_si128(alphaMask, packed)));
     };
     int x = 0;
+#if defined(COLOUR_AVX2)
+    if (HasAvx2()) {
+      x = ColourRowAvx2(px, w, sx, fx, fixed, uAFixed, uBFixed, frosty);
+      px += std::ptrdiff_t(x) * 4;
+    }
+#endif
     for (; x + 2 <= w; x += 2, px += 8) pair(px, px, x, x + 1);
     if (x < w) {
       uint8_t two[8];
