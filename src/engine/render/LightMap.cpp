@@ -250,8 +250,37 @@ void LightMap::Apply(uint8_t* rgba, int w, int h, int pitch) const {
     ToFixed(glow_.data(), glowFixed_.data(), texels * 4, 255, 255, 1);
     glowRows_.Begin(glowFixed_.data(), w_, h_, kScale, w);
   }
+  // Texel rows without light or glow (no lamp reaches them, no ambient): the pixel rows between two of them
+  // come out black, alpha kept, which is what the multiply gives them.
+  darkRows_.assign(size_t(h_), 0);
+  for (int j = 0; j < h_; ++j) {
+    const uint16_t* l = &lightFixed_[size_t(j) * size_t(w_) * 4];
+    const uint16_t* g = glowing_ ? &glowFixed_[size_t(j) * size_t(w_) * 4] : nullptr;
+    bool dark = true;
+    for (int i = 0; i < w_ && dark; ++i)
+      dark = (l[i * 4] | l[i * 4 + 1] | l[i * 4 + 2] | (g ? g[i * 4] | g[i * 4 + 1] | g[i * 4 + 2] : 0)) == 0;
+    darkRows_[size_t(j)] = dark;
+  }
+  const float inv = 1.0f / float(kScale);
+  const uint8_t alphaBytes[4] = {0, 0, 0, 255};
+  uint32_t alphaOnly;
+  std::memcpy(&alphaOnly, alphaBytes, 4);
   for (int y = 0; y < h; ++y) {
     uint8_t* row = rgba + std::ptrdiff_t(y) * pitch;
+    {
+      // The texel rows this pixel row is read from, as the rows' spreading picks them.
+      const float v = std::clamp((float(y) + 0.5f) * inv - 0.5f, 0.0f, float(h_ - 1));
+      const int ja = std::min(int(v), std::max(0, h_ - 2)), jb = std::min(ja + 1, h_ - 1);
+      if (darkRows_[size_t(ja)] && darkRows_[size_t(jb)]) {
+        for (int x = 0; x < w; ++x) {
+          uint32_t p;
+          std::memcpy(&p, row + x * 4, 4);
+          p &= alphaOnly;
+          std::memcpy(row + x * 4, &p, 4);
+        }
+        continue;
+      }
+    }
     bool noGlow = true;
     const uint16_t *la = nullptr, *lb = nullptr, *ga = nullptr, *gb = nullptr;
     const int lt = lightRows_.Pair(y, &la, &lb);

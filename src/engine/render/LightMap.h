@@ -38,6 +38,7 @@ class LightMap {
   // The light in 1/256 (alpha 256) and the glow in channel steps, as the row kernels read them.
   mutable std::vector<uint16_t> lightFixed_, glowFixed_;
   mutable CoarseRows lightRows_, glowRows_;
+  mutable std::vector<uint8_t> darkRows_;  // by texel row: no light and no glow in it
   std::vector<float> share_, dist_, angle_;  // one row of a light's texels: its share, distance and place among the rays
 };
 
