@@ -72,27 +72,28 @@ void LightMap::AddPoint(const Light2D& l, const Affine2D& toView, float exposure
   const Color col{l.color.r * k, l.color.g * k, l.color.b * k, 1};
   const float vol = l.volumeIntensityEnabled ? std::max(0.0f, l.volumeIntensity) : 0.0f;
   if (col.r <= 0 && col.g <= 0 && col.b <= 0) return;
-  // Texel centres back to world units.
-  const Affine2D toWorld = toView.Inverse();
+  // Most of a scene's lights are out of view: they stop here, at their bounds.
   const Vector3 cv = toView.Apply(c);
   const float rv = Vector2(toView.ApplyDir({r, 0})).magnitude();
   const float ts = float(kScale);
   const int i0 = std::max(0, int(std::floor((cv.x - rv) / ts))), i1 = std::min(w_ - 1, int(std::ceil((cv.x + rv) / ts)));
   const int j0 = std::max(0, int(std::floor((cv.y - rv) / ts))), j1 = std::min(h_ - 1, int(std::ceil((cv.y + rv) / ts)));
   if (i0 > i1 || j0 > j1) return;
-  const std::vector<Vector2> outline = l.Outline();
-  const bool shadowed = !outline.empty();
+  // Texel centres back to world units.
+  const Affine2D toWorld = toView.Inverse();
+  const std::vector<float>& rayLengths = l.RayLengths();
+  const bool shadowed = !rayLengths.empty();
   const float s = shadowed ? std::clamp(l.shadowIntensity, 0.0f, 1.0f) : 0.0f;
   const bool spot = l.pointLightOuterAngle < 360;
   const Vector2 up = l.transform().up().normalized();
   const float halfCone = std::max(0.0f, l.pointLightOuterAngle) * 0.5f * kDeg2Rad;
   const float base = std::atan2(up.y, up.x);
   // The rays' lengths, by angle (as Outline lays them out).
-  std::vector<float> len;
+  std::vector<float>& len = lens_;
+  len.clear();
   float span = 2 * kPi, start = 0;
   if (shadowed) {
-    len.reserve(outline.size());
-    for (const Vector2& p : outline) len.push_back(Vector2::Distance(p, Vector2(c)));
+    len.assign(rayLengths.begin(), rayLengths.end());
     if (spot) {
       span = 2 * halfCone;
       start = base - halfCone;

@@ -39,7 +39,7 @@ class LightMap {
   mutable std::vector<uint16_t> lightFixed_, glowFixed_;
   mutable CoarseRows lightRows_, glowRows_;
   mutable std::vector<uint8_t> darkRows_;  // by texel row: no light and no glow in it
-  std::vector<float> share_, dist_, angle_;  // one row of a light's texels: its share, distance and place among the rays
+  std::vector<float> share_, dist_, angle_, lens_;  // one row of a light's texels: its share, distance and place among the rays
 };
 
 }  // namespace eng
