@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int kFrostTile = 64;  // the frost's crystal tile, pixels a side
+
 #if defined(__SSE2__)
 // One distance step of the colour pass in fixed point for 16-bit lanes: k in 1/65536, the offsets in 1/128
 // (and 1/64 for the frost's signed sums), q in 1/64.
@@ -44,6 +46,25 @@ __attribute__((target("avx2"))) inline __m256i Four(const void* a, const void* b
 }
 // A 16-bit value four times.
 inline int64_t Rep4(int16_t f) { return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint16_t>(f)) * 0x0001000100010001ull); }
+
+// The frost's share of each pixel of a row (0..1 in 1/32767), eight at a time: its reach at the pixel's
+// distance step (as the steps' table holds it: the same arithmetic) times the crystal. Returns how many
+// pixels it did.
+__attribute__((target("avx2"))) int FrostRowAvx2(const int32_t* sx, const float* frostRow, int16_t* fx, int w, float fr) {
+  const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1), scale = _mm256_set1_ps(32767), half = _mm256_set1_ps(0.5f);
+  const __m256 perStep = _mm256_set1_ps(1.0f / 256), reach = _mm256_set1_ps(1.6f), back = _mm256_set1_ps(0.25f);
+  const __m256 amount = _mm256_set1_ps(fr), gain = _mm256_set1_ps(1.4f);
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m256 e = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(sx + x))), perStep);
+    const __m256 fa = _mm256_mul_ps(_mm256_mul_ps(amount, _mm256_sub_ps(_mm256_mul_ps(e, reach), back)), gain);
+    const __m256 tile = _mm256_loadu_ps(frostRow + (x & (kFrostTile - 1)));
+    const __m256 f = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(fa, tile), zero), one);
+    const __m256i q = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(f, scale), half));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(fx + x), _mm_packs_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1)));
+  }
+  return x;
+}
 
 // The colour pass's pixels four at a time (the SSE2 pairs' arithmetic, two pairs in the two halves of each
 // register): returns how many pixels of the row it did, a multiple of four.
@@ -89,7 +110,6 @@ __attribute__((target("avx2"))) int ColourRowAvx2(uint8_t* px, int w, const int3
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // Frost's crystals: a tile of sharp bright specks, repeated over the screen.
-constexpr int kFrostTile = 64;
 const std::vector<float>& FrostTile() {
   static const std::vector<float> tile = [] {
     std::vector<float> t(kFrostTile * kFrostTile);
@@ -140,22 +160,23 @@ void ScreenPass::Flip(uint8_t* rgba, int w, int h, int pitch) {
 void ScreenPass::Shimmer(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p) {
   // Rows sway sideways, a little more near the bottom, where the hot air rises from.
   const float amp = Clamp01(p.heat) * std::max(1.0f, static_cast<float>(w) / 480.0f);
-  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
   for (int y = 0; y < h; ++y) {
     const float fy = static_cast<float>(y) / static_cast<float>(h);
     const int shift = static_cast<int>(std::lround(amp * (0.6f + 0.8f * fy) *
                                                    std::sin(static_cast<float>(y) * 0.09f + p.time * 5.0f)));
     if (shift == 0) continue;
-    // The row moved by `shift` whole pixels, its end pixel repeated into the gap.
+    // The row moved by `shift` whole pixels in place, its end pixel repeated into the gap.
     uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
     const int s = std::clamp(shift, -(w - 1), w - 1);
-    std::memcpy(row.data(), r, row.size());
+    uint8_t end[4];
     if (s > 0) {
-      std::memcpy(r + s * 4, row.data(), static_cast<size_t>(w - s) * 4);
-      for (int x = 0; x < s; ++x) std::memcpy(r + x * 4, row.data(), 4);
+      std::memcpy(end, r, 4);
+      std::memmove(r + s * 4, r, static_cast<size_t>(w - s) * 4);
+      for (int x = 0; x < s; ++x) std::memcpy(r + x * 4, end, 4);
     } else {
-      std::memcpy(r, row.data() - s * 4, static_cast<size_t>(w + s) * 4);
-      for (int x = w + s; x < w; ++x) std::memcpy(r + x * 4, row.data() + static_cast<size_t>(w - 1) * 4, 4);
+      std::memcpy(end, r + static_cast<size_t>(w - 1) * 4, 4);
+      std::memmove(r, r - s * 4, static_cast<size_t>(w + s) * 4);
+      for (int x = w + s; x < w; ++x) std::memcpy(r + x * 4, end, 4);
     }
   }
 }
@@ -489,6 +510,9 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
       // The frost's share of each pixel, 0..1 in 1/32767.
       const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), scale = _mm_set1_ps(32767), half = _mm_set1_ps(0.5f);
       int x = 0;
+#if defined(COLOUR_AVX2)
+      if (HasAvx2()) x = FrostRowAvx2(sx, frostRow, fx, w, fr);
+#endif
       for (; x + 8 <= w; x += 8) {
         __m128i q[2];
         for (int k = 0; k < 2; ++k) {

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#include <immintrin.h>
 #define ROW_AVX2 1
 #define ROW_KERNEL static inline __attribute__((always_inline))
 #else
@@ -22,8 +23,30 @@ namespace {
 typedef float F4 __attribute__((vector_size(16)));
 // out = min(max(in, 0) * k, top) * scale + 0.5, truncated: the light (k 1, top 1, scale 256) or the
 // glow (255, 255, 1).
+#if defined(ROW_AVX2)
+bool HasAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+// The same, eight at a time; returns how many it did.
+__attribute__((target("avx2"))) size_t ToFixedAvx2(const float* in, uint16_t* out, size_t n, float k1, float top, float scale) {
+  const __m256 zero = _mm256_setzero_ps(), k = _mm256_set1_ps(k1), hi = _mm256_set1_ps(top);
+  const __m256 sc = _mm256_set1_ps(scale), half = _mm256_set1_ps(0.5f);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256 a = _mm256_min_ps(_mm256_mul_ps(_mm256_max_ps(_mm256_loadu_ps(in + i), zero), k), hi);
+    const __m256i q = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(a, sc), half));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packs_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1)));
+  }
+  return i;
+}
+#endif
 void ToFixed(const float* in, uint16_t* out, size_t n, float k1, float top, float scale) {
   size_t i = 0;
+#if defined(ROW_AVX2)
+  if (HasAvx2()) i = ToFixedAvx2(in, out, n, k1, top, scale);
+#endif
 #if defined(__SSE2__)
   // Eight at a time; every value fits a signed 16-bit lane.
   const __m128 zero = _mm_setzero_ps(), k = _mm_set1_ps(k1), hi = _mm_set1_ps(top);
@@ -162,10 +185,6 @@ ROW_KERNEL bool SharesBody(const RowShares& w, float* q, float* dd, float* at) {
 #if defined(ROW_AVX2)
 __attribute__((target("avx2"))) bool SharesAvx2(const RowShares& w, float* q, float* dd, float* at) {
   return SharesBody(w, q, dd, at);
-}
-bool HasAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
 }
 #endif
 
