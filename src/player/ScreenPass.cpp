@@ -322,11 +322,29 @@ void ScreenPass::SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const Scree
   madeFrom = key;
   mulGrid.resize(static_cast<size_t>(gw) * static_cast<size_t>(gh) * 4);
   addGrid.resize(mulGrid.size());
+  // The edge weights' powers by cell stay while the size and the powers do (a pulsing pain remakes the grids
+  // every frame, the powers not).
+  static thread_local std::vector<float> vigPow, painPow;
+  static thread_local std::vector<float> powsFrom;
+  const std::vector<float> powKey = {float(w), float(h), p.vignettePower, painPower};
+  if (!same && powKey != powsFrom) {
+    powsFrom = powKey;
+    vigPow.clear();
+    painPow.clear();
+  }
+  const size_t cells = static_cast<size_t>(gw) * static_cast<size_t>(gh);
+  const bool makeVig = !same && vig > 0.001f && vigPow.size() != cells;
+  const bool makePain = !same && painPulse > 0.001f && painPow.size() != cells;
+  if (makeVig) vigPow.resize(cells);
+  if (makePain) painPow.resize(cells);
   for (int j = 0; j < gh && !same; ++j) {
     const float dy = (static_cast<float>(j * kCell - offset) + kCell * 0.5f) / static_cast<float>(h) * 2 - 1;
     for (int i = 0; i < gw; ++i) {
       const float dx = (static_cast<float>(i * kCell - offset) + kCell * 0.5f) / static_cast<float>(w) * 2 - 1;
       const float e = std::min(1.0f, dx * dx * 0.5f + dy * dy * 0.5f);
+      const size_t cell = static_cast<size_t>(j) * static_cast<size_t>(gw) + static_cast<size_t>(i);
+      if (makeVig) vigPow[cell] = std::pow(e, p.vignettePower);
+      if (makePain) painPow[cell] = std::pow(e, painPower * 0.5f);
       float k = mult * keepVeil, c[3];
       for (int ch = 0; ch < 3; ++ch) c[ch] = lift * keepVeil + (veil > 0.001f ? veilColour[ch] * veil : 0.0f);
       auto toward = [&](const float* colour, float a) {
@@ -334,12 +352,12 @@ void ScreenPass::SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const Scree
         for (int ch = 0; ch < 3; ++ch) c[ch] += (colour[ch] - c[ch]) * a;
       };
       if (vig > 0.001f) {
-        const float v = 1 - vig * std::pow(e, p.vignettePower);
+        const float v = 1 - vig * vigPow[cell];
         k *= v;
         for (float& ch : c) ch *= v;
       }
       if (dirt > 0.001f) toward(dirtColour, dirt * 0.6f * e);
-      if (painPulse > 0.001f) toward(painColour, Clamp01(painPulse * std::pow(e, painPower * 0.5f) * 1.6f));
+      if (painPulse > 0.001f) toward(painColour, Clamp01(painPulse * painPow[cell] * 1.6f));
       if (tunnel > 0.001f) toward(darkColour, Clamp01(tunnel * (0.3f + 1.6f * e)));
       uint16_t* m = &mulGrid[(static_cast<size_t>(j) * static_cast<size_t>(gw) + static_cast<size_t>(i)) * 4];
       uint16_t* a = &addGrid[(static_cast<size_t>(j) * static_cast<size_t>(gw) + static_cast<size_t>(i)) * 4];
