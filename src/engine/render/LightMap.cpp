@@ -348,42 +348,83 @@ void LightMap::Apply(uint8_t* rgba, int w, int h, int pitch) const {
     ToFixed(glow_.data(), glowFixed_.data(), texels * 4, 255, 255, 1);
     glowRows_.Begin(glowFixed_.data(), w_, h_, kScale, w);
   }
-  // Texel rows without light or glow (no lamp reaches them, no ambient): the pixel rows between two of them
-  // come out black, alpha kept, which is what the multiply gives them.
-  darkRows_.assign(size_t(h_), 0);
+  // Texels without light or glow (no lamp reaches them, no ambient): the pixels read only from such texels
+  // come out black, alpha kept, which is what the multiply gives them. By texel, and how many by row.
+  darkTexels_.resize(texels);
+  darkCount_.assign(size_t(h_), 0);
   for (int j = 0; j < h_; ++j) {
     const uint16_t* l = &lightFixed_[size_t(j) * size_t(w_) * 4];
     const uint16_t* g = glowing_ ? &glowFixed_[size_t(j) * size_t(w_) * 4] : nullptr;
-    bool dark = true;
-    for (int i = 0; i < w_ && dark; ++i)
-      dark = (l[i * 4] | l[i * 4 + 1] | l[i * 4 + 2] | (g ? g[i * 4] | g[i * 4 + 1] | g[i * 4 + 2] : 0)) == 0;
-    darkRows_[size_t(j)] = dark;
+    uint8_t* d = &darkTexels_[size_t(j) * size_t(w_)];
+    int count = 0;
+    for (int i = 0; i < w_; ++i) {
+      const bool dark = (l[i * 4] | l[i * 4 + 1] | l[i * 4 + 2] | (g ? g[i * 4] | g[i * 4 + 1] | g[i * 4 + 2] : 0)) == 0;
+      d[i] = dark;
+      count += dark;
+    }
+    darkCount_[size_t(j)] = count;
   }
   const float inv = 1.0f / float(kScale);
   const uint8_t alphaBytes[4] = {0, 0, 0, 255};
   uint32_t alphaOnly;
   std::memcpy(&alphaOnly, alphaBytes, 4);
+  auto black = [alphaOnly](uint8_t* px, int n) {
+    for (int x = 0; x < n; ++x) {
+      uint32_t p;
+      std::memcpy(&p, px + x * 4, 4);
+      p &= alphaOnly;
+      std::memcpy(px + x * 4, &p, 4);
+    }
+  };
+  const std::vector<CoarseRows::Run>& runs = lightRows_.runs();
+  int spansFor[2] = {-1, -1};  // the texel rows the spans were made for
   for (int y = 0; y < h; ++y) {
     uint8_t* row = rgba + std::ptrdiff_t(y) * pitch;
-    {
-      // The texel rows this pixel row is read from, as the rows' spreading picks them.
-      const float v = std::clamp((float(y) + 0.5f) * inv - 0.5f, 0.0f, float(h_ - 1));
-      const int ja = std::min(int(v), std::max(0, h_ - 2)), jb = std::min(ja + 1, h_ - 1);
-      if (darkRows_[size_t(ja)] && darkRows_[size_t(jb)]) {
-        for (int x = 0; x < w; ++x) {
-          uint32_t p;
-          std::memcpy(&p, row + x * 4, 4);
-          p &= alphaOnly;
-          std::memcpy(row + x * 4, &p, 4);
-        }
-        continue;
-      }
+    // The texel rows this pixel row is read from, as the rows' spreading picks them.
+    const float v = std::clamp((float(y) + 0.5f) * inv - 0.5f, 0.0f, float(h_ - 1));
+    const int ja = std::min(int(v), std::max(0, h_ - 2)), jb = std::min(ja + 1, h_ - 1);
+    if (darkCount_[size_t(ja)] == w_ && darkCount_[size_t(jb)] == w_) {
+      black(row, w);
+      continue;
     }
     bool noGlow = true;
     const uint16_t *la = nullptr, *lb = nullptr, *ga = nullptr, *gb = nullptr;
     const int lt = lightRows_.Pair(y, &la, &lb);
     const int gt = glowing_ ? glowRows_.Pair(y, &ga, &gb, &noGlow) : 0;
-    MultiplyRows(row, la, lb, lt, noGlow ? nullptr : ga, gb, gt, w * 4);
+    if (darkCount_[size_t(ja)] == 0 || darkCount_[size_t(jb)] == 0) {
+      MultiplyRows(row, la, lb, lt, noGlow ? nullptr : ga, gb, gt, w * 4);
+      continue;
+    }
+    if (spansFor[0] != ja || spansFor[1] != jb) {
+      // Alternating spans of columns, lit first (possibly empty): a run of columns is dark when both its
+      // texels are, in both rows.
+      spansFor[0] = ja;
+      spansFor[1] = jb;
+      spans_.clear();
+      const uint8_t* da = &darkTexels_[size_t(ja) * size_t(w_)];
+      const uint8_t* db = &darkTexels_[size_t(jb) * size_t(w_)];
+      bool inDark = false;
+      spans_.push_back(0);
+      for (const CoarseRows::Run& r : runs) {
+        const int i0 = r.left / 4, i1 = r.right / 4;
+        const bool dark = da[i0] & da[i1] & db[i0] & db[i1];
+        if (dark != inDark) {
+          spans_.push_back(r.x0);
+          inDark = dark;
+        }
+      }
+      spans_.push_back(w);
+    }
+    for (size_t k = 0; k + 1 < spans_.size(); ++k) {
+      const int x0 = spans_[k], n = spans_[k + 1] - x0;
+      if (n <= 0) continue;
+      if (k % 2 == 1) {
+        black(row + x0 * 4, n);
+      } else {
+        const size_t at = size_t(x0) * 4;
+        MultiplyRows(row + at, la + at, lb + at, lt, noGlow ? nullptr : ga + at, noGlow ? nullptr : gb + at, gt, n * 4);
+      }
+    }
   }
 }
 
