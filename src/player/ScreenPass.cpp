@@ -10,13 +10,106 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define COLOUR_AVX2 1
+#endif
 
 namespace {
+
+constexpr int kFrostTile = 64;  // the frost's crystal tile, pixels a side
+
+#if defined(__SSE2__)
+// One distance step of the colour pass in fixed point for 16-bit lanes: k in 1/65536, the offsets in 1/128
+// (and 1/64 for the frost's signed sums), q in 1/64.
+struct FixedStep {
+  uint16_t k[4], o[4];
+  int16_t o64[4], q[4];
+  float frost;
+};
+#endif
+
+#if defined(COLOUR_AVX2)
+bool HasAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+// Four steps' eight bytes, one in each quarter.
+__attribute__((target("avx2"))) inline __m256i Four(const void* a, const void* b, const void* c, const void* d) {
+  int64_t v[4];
+  std::memcpy(&v[0], a, 8);
+  std::memcpy(&v[1], b, 8);
+  std::memcpy(&v[2], c, 8);
+  std::memcpy(&v[3], d, 8);
+  return _mm256_set_epi64x(v[3], v[2], v[1], v[0]);
+}
+// A 16-bit value four times.
+inline int64_t Rep4(int16_t f) { return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint16_t>(f)) * 0x0001000100010001ull); }
+
+// The frost's share of each pixel of a row (0..1 in 1/32767), eight at a time: its reach at the pixel's
+// distance step (as the steps' table holds it: the same arithmetic) times the crystal. Returns how many
+// pixels it did.
+__attribute__((target("avx2"))) int FrostRowAvx2(const int32_t* sx, const float* frostRow, int16_t* fx, int w, float fr) {
+  const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1), scale = _mm256_set1_ps(32767), half = _mm256_set1_ps(0.5f);
+  const __m256 perStep = _mm256_set1_ps(1.0f / 256), reach = _mm256_set1_ps(1.6f), back = _mm256_set1_ps(0.25f);
+  const __m256 amount = _mm256_set1_ps(fr), gain = _mm256_set1_ps(1.4f);
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m256 e = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(sx + x))), perStep);
+    const __m256 fa = _mm256_mul_ps(_mm256_mul_ps(amount, _mm256_sub_ps(_mm256_mul_ps(e, reach), back)), gain);
+    const __m256 tile = _mm256_loadu_ps(frostRow + (x & (kFrostTile - 1)));
+    const __m256 f = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(fa, tile), zero), one);
+    const __m256i q = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(f, scale), half));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(fx + x), _mm_packs_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1)));
+  }
+  return x;
+}
+
+// The colour pass's pixels four at a time (the SSE2 pairs' arithmetic, two pairs in the two halves of each
+// register): returns how many pixels of the row it did, a multiple of four.
+__attribute__((target("avx2"))) int ColourRowAvx2(uint8_t* px, int w, const int32_t* sx, const int16_t* fx,
+                                                  const FixedStep* fixed, const uint16_t* uAFixed,
+                                                  const uint16_t* uBFixed, bool frosty) {
+  const __m256i z = _mm256_setzero_si256();
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i lumW = _mm256_set_epi16(0, 29, 150, 77, 0, 29, 150, 77, 0, 29, 150, 77, 0, 29, 150, 77);
+  const __m256i ua = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(uAFixed)));
+  const __m256i ub = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(uBFixed)));
+  int x = 0;
+  for (; x + 4 <= w; x += 4, px += 16) {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+    const __m256i v = _mm256_cvtepu8_epi16(in);
+    const __m256i m = _mm256_madd_epi16(v, lumW);
+    const __m256i l32 = _mm256_add_epi32(m, _mm256_bsrli_epi128(m, 4));
+    const __m256i lum = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(l32, _MM_SHUFFLE(0, 0, 0, 0)), _MM_SHUFFLE(0, 0, 0, 0));
+    const __m256i u = _mm256_adds_epu16(_mm256_mulhi_epu16(lum, ua), _mm256_mulhi_epu16(_mm256_slli_epi16(v, 8), ub));
+    const FixedStep& s0 = fixed[sx[x]];
+    const FixedStep& s1 = fixed[sx[x + 1]];
+    const FixedStep& s2 = fixed[sx[x + 2]];
+    const FixedStep& s3 = fixed[sx[x + 3]];
+    const __m256i t = _mm256_mulhi_epu16(u, Four(s0.k, s1.k, s2.k, s3.k));
+    __m256i out;
+    if (!frosty) {
+      out = _mm256_srli_epi16(_mm256_adds_epu16(t, Four(s0.o, s1.o, s2.o, s3.o)), 7);
+    } else {
+      const __m256i t64 = _mm256_srli_epi16(t, 1);
+      const __m256i f4 = _mm256_set_epi64x(Rep4(fx[x + 3]), Rep4(fx[x + 2]), Rep4(fx[x + 1]), Rep4(fx[x]));
+      const __m256i d = _mm256_slli_epi16(_mm256_mulhi_epi16(_mm256_subs_epi16(Four(s0.q, s1.q, s2.q, s3.q), t64), f4), 1);
+      out = _mm256_srai_epi16(_mm256_adds_epi16(_mm256_adds_epi16(t64, Four(s0.o64, s1.o64, s2.o64, s3.o64)), d), 6);
+    }
+    // Each half's two pixels packed to its low eight bytes, then the halves' low bytes brought together.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(out, z), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i res = _mm256_castsi256_si128(packed);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_or_si128(_mm_and_si128(in, alphaMask), _mm_andnot_si128(alphaMask, res)));
+  }
+  return x;
+}
+#endif
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // Frost's crystals: a tile of sharp bright specks, repeated over the screen.
-constexpr int kFrostTile = 64;
 const std::vector<float>& FrostTile() {
   static const std::vector<float> tile = [] {
     std::vector<float> t(kFrostTile * kFrostTile);
@@ -67,22 +160,23 @@ void ScreenPass::Flip(uint8_t* rgba, int w, int h, int pitch) {
 void ScreenPass::Shimmer(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p) {
   // Rows sway sideways, a little more near the bottom, where the hot air rises from.
   const float amp = Clamp01(p.heat) * std::max(1.0f, static_cast<float>(w) / 480.0f);
-  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
   for (int y = 0; y < h; ++y) {
     const float fy = static_cast<float>(y) / static_cast<float>(h);
     const int shift = static_cast<int>(std::lround(amp * (0.6f + 0.8f * fy) *
                                                    std::sin(static_cast<float>(y) * 0.09f + p.time * 5.0f)));
     if (shift == 0) continue;
-    // The row moved by `shift` whole pixels, its end pixel repeated into the gap.
+    // The row moved by `shift` whole pixels in place, its end pixel repeated into the gap.
     uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
     const int s = std::clamp(shift, -(w - 1), w - 1);
-    std::memcpy(row.data(), r, row.size());
+    uint8_t end[4];
     if (s > 0) {
-      std::memcpy(r + s * 4, row.data(), static_cast<size_t>(w - s) * 4);
-      for (int x = 0; x < s; ++x) std::memcpy(r + x * 4, row.data(), 4);
+      std::memcpy(end, r, 4);
+      std::memmove(r + s * 4, r, static_cast<size_t>(w - s) * 4);
+      for (int x = 0; x < s; ++x) std::memcpy(r + x * 4, end, 4);
     } else {
-      std::memcpy(r, row.data() - s * 4, static_cast<size_t>(w + s) * 4);
-      for (int x = w + s; x < w; ++x) std::memcpy(r + x * 4, row.data() + static_cast<size_t>(w - 1) * 4, 4);
+      std::memcpy(end, r + static_cast<size_t>(w - 1) * 4, 4);
+      std::memmove(r, r - s * 4, static_cast<size_t>(w + s) * 4);
+      for (int x = w + s; x < w; ++x) std::memcpy(r + x * 4, end, 4);
     }
   }
 }
@@ -228,11 +322,29 @@ void ScreenPass::SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const Scree
   madeFrom = key;
   mulGrid.resize(static_cast<size_t>(gw) * static_cast<size_t>(gh) * 4);
   addGrid.resize(mulGrid.size());
+  // The edge weights' powers by cell stay while the size and the powers do (a pulsing pain remakes the grids
+  // every frame, the powers not).
+  static thread_local std::vector<float> vigPow, painPow;
+  static thread_local std::vector<float> powsFrom;
+  const std::vector<float> powKey = {float(w), float(h), p.vignettePower, painPower};
+  if (!same && powKey != powsFrom) {
+    powsFrom = powKey;
+    vigPow.clear();
+    painPow.clear();
+  }
+  const size_t cells = static_cast<size_t>(gw) * static_cast<size_t>(gh);
+  const bool makeVig = !same && vig > 0.001f && vigPow.size() != cells;
+  const bool makePain = !same && painPulse > 0.001f && painPow.size() != cells;
+  if (makeVig) vigPow.resize(cells);
+  if (makePain) painPow.resize(cells);
   for (int j = 0; j < gh && !same; ++j) {
     const float dy = (static_cast<float>(j * kCell - offset) + kCell * 0.5f) / static_cast<float>(h) * 2 - 1;
     for (int i = 0; i < gw; ++i) {
       const float dx = (static_cast<float>(i * kCell - offset) + kCell * 0.5f) / static_cast<float>(w) * 2 - 1;
       const float e = std::min(1.0f, dx * dx * 0.5f + dy * dy * 0.5f);
+      const size_t cell = static_cast<size_t>(j) * static_cast<size_t>(gw) + static_cast<size_t>(i);
+      if (makeVig) vigPow[cell] = std::pow(e, p.vignettePower);
+      if (makePain) painPow[cell] = std::pow(e, painPower * 0.5f);
       float k = mult * keepVeil, c[3];
       for (int ch = 0; ch < 3; ++ch) c[ch] = lift * keepVeil + (veil > 0.001f ? veilColour[ch] * veil : 0.0f);
       auto toward = [&](const float* colour, float a) {
@@ -240,12 +352,12 @@ void ScreenPass::SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const Scree
         for (int ch = 0; ch < 3; ++ch) c[ch] += (colour[ch] - c[ch]) * a;
       };
       if (vig > 0.001f) {
-        const float v = 1 - vig * std::pow(e, p.vignettePower);
+        const float v = 1 - vig * vigPow[cell];
         k *= v;
         for (float& ch : c) ch *= v;
       }
       if (dirt > 0.001f) toward(dirtColour, dirt * 0.6f * e);
-      if (painPulse > 0.001f) toward(painColour, Clamp01(painPulse * std::pow(e, painPower * 0.5f) * 1.6f));
+      if (painPulse > 0.001f) toward(painColour, Clamp01(painPulse * painPow[cell] * 1.6f));
       if (tunnel > 0.001f) toward(darkColour, Clamp01(tunnel * (0.3f + 1.6f * e)));
       uint16_t* m = &mulGrid[(static_cast<size_t>(j) * static_cast<size_t>(gw) + static_cast<size_t>(i)) * 4];
       uint16_t* a = &addGrid[(static_cast<size_t>(j) * static_cast<size_t>(gw) + static_cast<size_t>(i)) * 4];
@@ -371,11 +483,6 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
 #if defined(__SSE2__)
   // The same steps in fixed point for the 16-bit lanes: k in 1/65536, the offsets in 1/128 (and 1/64 for the
   // frost's signed sums), q in 1/64; the colour transform's factors in 1/32768, for two pixels.
-  struct FixedStep {
-    uint16_t k[4], o[4];
-    int16_t o64[4], q[4];
-    float frost;
-  };
   static thread_local std::vector<FixedStep> fixedSteps;
   static thread_local std::vector<int16_t> frostX;
   fixedSteps.resize(steps.size());
@@ -421,6 +528,9 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
       // The frost's share of each pixel, 0..1 in 1/32767.
       const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), scale = _mm_set1_ps(32767), half = _mm_set1_ps(0.5f);
       int x = 0;
+#if defined(COLOUR_AVX2)
+      if (HasAvx2()) x = FrostRowAvx2(sx, frostRow, fx, w, fr);
+#endif
       for (; x + 8 <= w; x += 8) {
         __m128i q[2];
         for (int k = 0; k < 2; ++k) {
@@ -468,6 +578,12 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out8), _mm_or_si128(_mm_and_si128(in, alphaMask), _mm_andnot_si128(alphaMask, packed)));
     };
     int x = 0;
+#if defined(COLOUR_AVX2)
+    if (HasAvx2()) {
+      x = ColourRowAvx2(px, w, sx, fx, fixed, uAFixed, uBFixed, frosty);
+      px += std::ptrdiff_t(x) * 4;
+    }
+#endif
     for (; x + 2 <= w; x += 2, px += 8) pair(px, px, x, x + 1);
     if (x < w) {
       uint8_t two[8];

@@ -21,15 +21,16 @@ constexpr float kFaceDepth = 0.6f;
 // A light's grid has at most this many cells a side, whatever its radius.
 constexpr int kMaxGrid = 160;
 
-// The casters whose bounds touch the square around a light of radius r at c.
-std::vector<ShadowCaster2D*> NearCasters(Vector2 c, float r) {
+// The casters whose bounds touch the square around a light of radius r at c (one list, reused: the
+// rendering is single-threaded and each light uses it before the next asks).
+std::vector<ShadowCaster2D*>& NearCasters(Vector2 c, float r) {
+  static std::vector<ShadowCaster2D*> near;
   const Rect area{c.x - r, c.y - r, 2 * r, 2 * r};
-  std::vector<ShadowCaster2D*> near;
-  for (ShadowCaster2D* s : ShadowCaster2D::Active()) {
+  near.clear();
+  ShadowCaster2D::ForEachActive([&](ShadowCaster2D* s) {
     const Rect b = s->shadowBounds();
-    if (b.width <= 0 || b.height <= 0 || !b.Overlaps(area)) continue;
-    near.push_back(s);
-  }
+    if (b.width > 0 && b.height > 0 && b.Overlaps(area)) near.push_back(s);
+  });
   return near;
 }
 
@@ -103,25 +104,39 @@ const bool kLightingReset = [] {
 }  // namespace
 
 std::vector<Vector2> Light2D::Outline() const {
-  std::vector<Vector2> out;
+  Cast();
+  return outline_;
+}
+
+const std::vector<float>& Light2D::RayLengths() const {
+  Cast();
+  return rayLengths_;
+}
+
+void Light2D::Cast() const {
   const float r = pointLightOuterRadius;
-  if (!castsShadows() || lightType != Light2DType::Point || !(r > 0)) return out;
+  if (!castsShadows() || lightType != Light2DType::Point || !(r > 0)) {
+    outline_.clear();
+    rayLengths_.clear();
+    outlineKept_ = false;
+    return;
+  }
   const Vector2 c = transform().position();
-  const std::vector<ShadowCaster2D*> near = NearCasters(c, r);
+  std::vector<ShadowCaster2D*>& near = NearCasters(c, r);
   Vector2 up = transform().up().normalized();
-  OutlineKey key;
+  OutlineKey& key = castKey_;
   key.centre = c;
   key.up = up;
   key.radius = r;
   key.angle = pointLightOuterAngle;
   bool known = true;
-  key.casters.reserve(near.size());
+  key.casters.clear();
   for (ShadowCaster2D* s : near) {
     uint64_t revision = 0;
     known = s->shadowRevision(&revision) && known;
     key.casters.push_back({s->instanceId(), revision, s->shadowBounds(), s->shadowCellSize()});
   }
-  if (known && outlineKept_ && key == outlineKey_) return outline_;
+  if (known && outlineKept_ && key == outlineKey_) return;
   OccupancyGrid g;
   const bool any = BuildGrid(c, r, near, g);
   const bool spot = pointLightOuterAngle < 360;
@@ -131,19 +146,19 @@ std::vector<Vector2> Light2D::Outline() const {
   const float cell = any ? g.cell : r;
   int rays = std::clamp(int(std::ceil(span * r / (0.5f * cell))), 12, 720);
   const int count = spot ? rays + 1 : rays;
-  out.reserve(size_t(count));
+  outline_.clear();
+  rayLengths_.clear();
+  outline_.reserve(size_t(count));
+  rayLengths_.reserve(size_t(count));
   for (int k = 0; k < count; ++k) {
     const float a = base + span * float(k) / float(rays);
     const Vector2 dir{std::cos(a), std::sin(a)};
     const float len = any ? RayLength(g, c, dir, r) : r;
-    out.push_back(c + dir * len);
+    outline_.push_back(c + dir * len);
+    rayLengths_.push_back(Vector2::Distance(outline_.back(), c));
   }
   outlineKept_ = known;
-  if (known) {
-    outlineKey_ = std::move(key);
-    outline_ = out;
-  }
-  return out;
+  if (known) std::swap(outlineKey_, castKey_);
 }
 
 std::vector<Light2D*> Light2D::Active() {

@@ -46,6 +46,8 @@ class Light2D : public Component {
   // at the outer radius, or a little inside the first caster they enter.
   // Empty for a light that casts no shadows or has no radius.
   std::vector<Vector2> Outline() const;
+  // The same rays' lengths from the light, in the same order (kept with them: no copy).
+  const std::vector<float>& RayLengths() const;
 
   // Lights that are active and enabled.
   static std::vector<Light2D*> Active();
@@ -68,9 +70,12 @@ class Light2D : public Component {
     std::vector<CasterKey> casters;
     bool operator==(const OutlineKey&) const = default;
   };
+  // Casts the rays into outline_ and rayLengths_ unless what they were cast from is unchanged.
+  void Cast() const;
   mutable bool outlineKept_ = false;
-  mutable OutlineKey outlineKey_;
+  mutable OutlineKey outlineKey_, castKey_;
   mutable std::vector<Vector2> outline_;
+  mutable std::vector<float> rayLengths_;
 };
 
 }  // namespace eng

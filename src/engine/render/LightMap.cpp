@@ -7,6 +7,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#include <immintrin.h>
+#define ROW_AVX2 1
+#define ROW_KERNEL static inline __attribute__((always_inline))
+#else
+#define ROW_KERNEL static inline
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Light2D.h"
@@ -14,19 +21,32 @@
 namespace eng {
 namespace {
 typedef float F4 __attribute__((vector_size(16)));
-typedef int32_t I4 __attribute__((vector_size(16)));
-F4 Splat(float v) { return F4{v, v, v, v}; }
-F4 Sqrt4(F4 v) {
-#if defined(__SSE2__)
-  return _mm_sqrt_ps(v);
-#else
-  return F4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
-#endif
-}
 // out = min(max(in, 0) * k, top) * scale + 0.5, truncated: the light (k 1, top 1, scale 256) or the
 // glow (255, 255, 1).
+#if defined(ROW_AVX2)
+bool HasAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+// The same, eight at a time; returns how many it did.
+__attribute__((target("avx2"))) size_t ToFixedAvx2(const float* in, uint16_t* out, size_t n, float k1, float top, float scale) {
+  const __m256 zero = _mm256_setzero_ps(), k = _mm256_set1_ps(k1), hi = _mm256_set1_ps(top);
+  const __m256 sc = _mm256_set1_ps(scale), half = _mm256_set1_ps(0.5f);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256 a = _mm256_min_ps(_mm256_mul_ps(_mm256_max_ps(_mm256_loadu_ps(in + i), zero), k), hi);
+    const __m256i q = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(a, sc), half));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packs_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1)));
+  }
+  return i;
+}
+#endif
 void ToFixed(const float* in, uint16_t* out, size_t n, float k1, float top, float scale) {
   size_t i = 0;
+#if defined(ROW_AVX2)
+  if (HasAvx2()) i = ToFixedAvx2(in, out, n, k1, top, scale);
+#endif
 #if defined(__SSE2__)
   // Eight at a time; every value fits a signed 16-bit lane.
   const __m128 zero = _mm_setzero_ps(), k = _mm_set1_ps(k1), hi = _mm_set1_ps(top);
@@ -40,6 +60,140 @@ void ToFixed(const float* in, uint16_t* out, size_t n, float k1, float top, floa
   }
 #endif
   for (; i < n; ++i) out[i] = uint16_t(std::min(std::max(in[i], 0.0f) * k1, top) * scale + 0.5f);
+}
+// One row of a point light's texels: the share of its light at each (falloff, cone, shadow).
+struct RowShares {
+  int n;
+  float ox, oy, stepX, stepY;  // the first texel's offset from the light and the step along the row, world units
+  float r, r2;
+  bool spot, rings;
+  float start, base, halfCone, raysPerRadian, lastRay;
+  int rays, lastIndex;
+  float nearest, farthest, keep;
+  const float* lens;
+};
+
+typedef float F8 __attribute__((vector_size(32)));
+typedef int32_t I8 __attribute__((vector_size(32)));
+#define Splat8(v) (F8{} + (v))
+// (By reference: eight-lane values are not passed in registers without AVX.)
+ROW_KERNEL void Sqrt8(const F8& v, F8& out) {
+#if defined(__SSE2__)
+  __m128 lo, hi;
+  std::memcpy(&lo, &v, 16);
+  std::memcpy(&hi, reinterpret_cast<const char*>(&v) + 16, 16);
+  lo = _mm_sqrt_ps(lo);
+  hi = _mm_sqrt_ps(hi);
+  std::memcpy(&out, &lo, 16);
+  std::memcpy(reinterpret_cast<char*>(&out) + 16, &hi, 16);
+#else
+  for (int k = 0; k < 8; ++k) out[k] = std::sqrt(v[k]);
+#endif
+}
+ROW_KERNEL bool AnyLane(const I8& v) {
+  int32_t o = 0;
+  for (int k = 0; k < 8; ++k) o |= v[k];
+  return o != 0;
+}
+
+// The same arithmetic in every lane whatever the width: the light layer's bytes do not depend on it.
+ROW_KERNEL bool SharesBody(const RowShares& w, float* q, float* dd, float* at) {
+  const int n = w.n;
+  const F8 lane = {0, 1, 2, 3, 4, 5, 6, 7}, zero8 = Splat8(0), one8 = Splat8(1);
+  const float invR = 1 / w.r;
+  I8 any = {};
+  for (int k = 0; k < n; k += 8) {
+    const F8 kk = Splat8(float(k)) + lane;
+    const F8 dx = w.ox + w.stepX * kk, dy = w.oy + w.stepY * kk;
+    const F8 d2 = dx * dx + dy * dy;
+    F8 d;
+    Sqrt8(d2, d);
+    const I8 inside = d2 < w.r2;
+    const F8 t = inside ? one8 - d * invR : zero8;
+    const F8 share = t * t * (3 - 2 * t);
+    std::memcpy(q + k, &share, sizeof share);
+    std::memcpy(dd + k, &d, sizeof d);
+    any |= inside;
+  }
+  if (!AnyLane(any)) return false;
+  if (!w.spot && !w.rings) return true;
+  // Each texel's angle, then its place among the rays and (for a cone) its offset from the axis: all
+  // without branches.
+  const F8 twoPi = Splat8(2 * kPi), pi8 = Splat8(kPi);
+  for (int k = 0; k < n; k += 8) {
+    const F8 kk = Splat8(float(k)) + lane;
+    const F8 dx = w.ox + w.stepX * kk, dy = w.oy + w.stepY * kk;
+    // atan2 within about 0.005 radians, several times faster than the library's.
+    const F8 ax = dx < zero8 ? -dx : dx, ay = dy < zero8 ? -dy : dy;
+    const F8 lo = ax < ay ? ax : ay, hi = ax < ay ? ay : ax;
+    const F8 a = lo / (hi + 1e-20f), sq = a * a;
+    F8 ang = ((-0.0464964749f * sq + 0.15931422f) * sq - 0.327622764f) * sq * a + a;
+    ang = ay > ax ? 1.57079637f - ang : ang;
+    ang = dx < zero8 ? 3.14159274f - ang : ang;
+    ang = dy < zero8 ? -ang : ang;
+    F8 fromStart = ang - w.start;
+    fromStart = fromStart < zero8 ? fromStart + twoPi : fromStart;
+    fromStart = (fromStart >= twoPi ? fromStart - twoPi : fromStart) * w.raysPerRadian;
+    fromStart = fromStart < w.lastRay ? fromStart : Splat8(w.lastRay);
+    F8 off = ang - w.base + pi8;
+    off = off < zero8 ? off + twoPi : off;
+    off = (off >= twoPi ? off - twoPi : off) - pi8;
+    off = off < zero8 ? -off : off;
+    F8 d;
+    std::memcpy(&d, dd + k, sizeof d);
+    const I8 outside = (d > 1e-5f) & (off > w.halfCone);
+    const F8 out = w.spot ? (outside ? Splat8(-1) : fromStart) : fromStart;
+    std::memcpy(at + k, &out, sizeof out);
+  }
+  // Then the cone's cut and each ring texel against the ray on either side of it.
+  const float* lens = w.lens;
+  const int rays = w.rays, lastIndex = w.lastIndex;
+  const F8 keep = Splat8(w.keep);
+  for (int k = 0; k < n; k += 8) {
+    F8 qv, f, d;
+    std::memcpy(&qv, q + k, sizeof qv);
+    std::memcpy(&f, at + k, sizeof f);
+    std::memcpy(&d, dd + k, sizeof d);
+    const I8 cut = f < zero8;
+    if (w.rings) {
+      const I8 ring = (d > w.nearest) & ~cut;
+      if (AnyLane(ring)) {
+        I8 ra = __builtin_convertvector(f, I8);
+        const I8 zeroI = {}, lastI = zeroI + lastIndex, raysI = zeroI + rays;
+        ra = ra < 0 ? zeroI : ra;
+        ra = ra > lastIndex ? lastI : ra;
+        const I8 rb = ra + 1 < rays ? ra + 1 : raysI;
+        F8 frac = f - __builtin_convertvector(ra, F8);
+        frac = frac < zero8 ? zero8 : frac;
+        frac = frac > one8 ? one8 : frac;
+        F8 la, lb;
+        for (int e = 0; e < 8; ++e) {
+          la[e] = lens[ra[e]];
+          lb[e] = lens[rb[e]];
+        }
+        const F8 limit = la + (lb - la) * frac;
+        const I8 dark = ring & ((d > w.farthest) | (d > limit));
+        qv = dark ? qv * keep : qv;
+      }
+    }
+    qv = cut ? zero8 : qv;
+    std::memcpy(q + k, &qv, sizeof qv);
+  }
+  return true;
+}
+
+#if defined(ROW_AVX2)
+__attribute__((target("avx2"))) bool SharesAvx2(const RowShares& w, float* q, float* dd, float* at) {
+  return SharesBody(w, q, dd, at);
+}
+#endif
+
+// A row's shares (false: none of its texels is within the light's reach), on AVX2 where the processor has it.
+bool Shares(const RowShares& w, float* q, float* dd, float* at) {
+#if defined(ROW_AVX2)
+  if (HasAvx2()) return SharesAvx2(w, q, dd, at);
+#endif
+  return SharesBody(w, q, dd, at);
 }
 }  // namespace
 
@@ -72,27 +226,28 @@ void LightMap::AddPoint(const Light2D& l, const Affine2D& toView, float exposure
   const Color col{l.color.r * k, l.color.g * k, l.color.b * k, 1};
   const float vol = l.volumeIntensityEnabled ? std::max(0.0f, l.volumeIntensity) : 0.0f;
   if (col.r <= 0 && col.g <= 0 && col.b <= 0) return;
-  // Texel centres back to world units.
-  const Affine2D toWorld = toView.Inverse();
+  // Most of a scene's lights are out of view: they stop here, at their bounds.
   const Vector3 cv = toView.Apply(c);
   const float rv = Vector2(toView.ApplyDir({r, 0})).magnitude();
   const float ts = float(kScale);
   const int i0 = std::max(0, int(std::floor((cv.x - rv) / ts))), i1 = std::min(w_ - 1, int(std::ceil((cv.x + rv) / ts)));
   const int j0 = std::max(0, int(std::floor((cv.y - rv) / ts))), j1 = std::min(h_ - 1, int(std::ceil((cv.y + rv) / ts)));
   if (i0 > i1 || j0 > j1) return;
-  const std::vector<Vector2> outline = l.Outline();
-  const bool shadowed = !outline.empty();
+  // Texel centres back to world units.
+  const Affine2D toWorld = toView.Inverse();
+  const std::vector<float>& rayLengths = l.RayLengths();
+  const bool shadowed = !rayLengths.empty();
   const float s = shadowed ? std::clamp(l.shadowIntensity, 0.0f, 1.0f) : 0.0f;
   const bool spot = l.pointLightOuterAngle < 360;
   const Vector2 up = l.transform().up().normalized();
   const float halfCone = std::max(0.0f, l.pointLightOuterAngle) * 0.5f * kDeg2Rad;
   const float base = std::atan2(up.y, up.x);
   // The rays' lengths, by angle (as Outline lays them out).
-  std::vector<float> len;
+  std::vector<float>& len = lens_;
+  len.clear();
   float span = 2 * kPi, start = 0;
   if (shadowed) {
-    len.reserve(outline.size());
-    for (const Vector2& p : outline) len.push_back(Vector2::Distance(p, Vector2(c)));
+    len.assign(rayLengths.begin(), rayLengths.end());
     if (spot) {
       span = 2 * halfCone;
       start = base - halfCone;
@@ -133,90 +288,33 @@ void LightMap::AddPoint(const Light2D& l, const Affine2D& toView, float exposure
     if (n <= 0) continue;
     // In stages over the row, so that the common work runs several texels at a time: the falloff of
     // every texel, then the cone and the shadow for those that need their angle, then the sums.
-    const size_t padded = (size_t(n) + 3) & ~size_t(3);
+    const size_t padded = (size_t(n) + 7) & ~size_t(7);
     share_.resize(padded);
     dist_.resize(padded);
-    float* q = share_.data();
-    float* dd = dist_.data();
-    const float ox = rowStart.x - c.x, oy = rowStart.y - c.y, invR = 1 / r;
-    const F4 lane = {0, 1, 2, 3}, zero4 = Splat(0), one4 = Splat(1);
-    I4 any = {0, 0, 0, 0};
-    for (int k = 0; k < n; k += 4) {
-      const F4 kk = Splat(float(k)) + lane;
-      const F4 dx = ox + step.x * kk, dy = oy + step.y * kk;
-      const F4 d2 = dx * dx + dy * dy;
-      const F4 d = Sqrt4(d2);
-      const I4 inside = d2 < r2;
-      const F4 t = inside ? one4 - d * invR : zero4;
-      const F4 share = t * t * (3 - 2 * t);
-      std::memcpy(q + k, &share, sizeof share);
-      std::memcpy(dd + k, &d, sizeof d);
-      any |= inside;
-    }
-    if (!(any[0] | any[1] | any[2] | any[3])) continue;
-    const bool rings = shadowed && rays > 0 && nearest < r;
-    if (spot || rings) {
-      // Each texel's angle, then its place among the rays and (for a cone) its offset from the axis:
-      // all without branches, four texels at a time.
-      angle_.resize(padded);
-      float* at = angle_.data();
-      const F4 twoPi = Splat(2 * kPi), pi4 = Splat(kPi);
-      auto wrap = [&](F4 v) {
-        v = v < zero4 ? v + twoPi : v;
-        return v >= twoPi ? v - twoPi : v;
-      };
-      for (int k = 0; k < n; k += 4) {
-        const F4 kk = Splat(float(k)) + lane;
-        const F4 dx = ox + step.x * kk, dy = oy + step.y * kk;
-        // atan2 within about 0.005 radians, several times faster than the library's.
-        const F4 ax = dx < zero4 ? -dx : dx, ay = dy < zero4 ? -dy : dy;
-        const F4 lo = ax < ay ? ax : ay, hi = ax < ay ? ay : ax;
-        const F4 a = lo / (hi + 1e-20f), sq = a * a;
-        F4 ang = ((-0.0464964749f * sq + 0.15931422f) * sq - 0.327622764f) * sq * a + a;
-        ang = ay > ax ? 1.57079637f - ang : ang;
-        ang = dx < zero4 ? 3.14159274f - ang : ang;
-        ang = dy < zero4 ? -ang : ang;
-        F4 fromStart = wrap(ang - start) * raysPerRadian;
-        fromStart = fromStart < lastRay ? fromStart : Splat(lastRay);
-        F4 off = wrap(ang - base + pi4) - pi4;
-        off = off < zero4 ? -off : off;
-        F4 d;
-        std::memcpy(&d, dd + k, sizeof d);
-        const I4 outside = (d > 1e-5f) & (off > halfCone);
-        const F4 out = spot ? (outside ? Splat(-1) : fromStart) : fromStart;
-        std::memcpy(at + k, &out, sizeof out);
-      }
-      // Then the cone's cut and each ring texel against the ray on either side of it, four at a time.
-      const float* lens = len.data();
-      const int lastIndex = spot ? rays : rays - 1;
-      const F4 keep = Splat(1 - s);
-      for (int k = 0; k < n; k += 4) {
-        F4 qv, f, d;
-        std::memcpy(&qv, q + k, sizeof qv);
-        std::memcpy(&f, at + k, sizeof f);
-        std::memcpy(&d, dd + k, sizeof d);
-        const I4 cut = f < zero4;
-        if (rings) {
-          const I4 ring = (d > nearest) & ~cut;
-          if (ring[0] | ring[1] | ring[2] | ring[3]) {
-            I4 ra = __builtin_convertvector(f, I4);
-            ra = ra < 0 ? I4{0, 0, 0, 0} : ra;
-            ra = ra > lastIndex ? I4{lastIndex, lastIndex, lastIndex, lastIndex} : ra;
-            const I4 rb = ra + 1 < rays ? ra + 1 : I4{rays, rays, rays, rays};
-            F4 frac = f - __builtin_convertvector(ra, F4);
-            frac = frac < zero4 ? zero4 : frac;
-            frac = frac > one4 ? one4 : frac;
-            const F4 la = {lens[ra[0]], lens[ra[1]], lens[ra[2]], lens[ra[3]]};
-            const F4 lb = {lens[rb[0]], lens[rb[1]], lens[rb[2]], lens[rb[3]]};
-            const F4 limit = la + (lb - la) * frac;
-            const I4 dark = ring & ((d > farthest) | (d > limit));
-            qv = dark ? qv * keep : qv;
-          }
-        }
-        qv = cut ? zero4 : qv;
-        std::memcpy(q + k, &qv, sizeof qv);
-      }
-    }
+    angle_.resize(padded);
+    RowShares row;
+    row.n = n;
+    row.ox = rowStart.x - c.x;
+    row.oy = rowStart.y - c.y;
+    row.stepX = step.x;
+    row.stepY = step.y;
+    row.r = r;
+    row.r2 = r2;
+    row.spot = spot;
+    row.rings = shadowed && rays > 0 && nearest < r;
+    row.start = start;
+    row.base = base;
+    row.halfCone = halfCone;
+    row.raysPerRadian = raysPerRadian;
+    row.lastRay = lastRay;
+    row.rays = rays;
+    row.lastIndex = spot ? rays : rays - 1;
+    row.nearest = nearest;
+    row.farthest = farthest;
+    row.keep = 1 - s;
+    row.lens = len.data();
+    const float* q = share_.data();
+    if (!Shares(row, share_.data(), dist_.data(), angle_.data())) continue;
     float* p = &light_[(size_t(j) * size_t(w_) + size_t(ia)) * 4];
     const F4 add = {col.r, col.g, col.b, 0};
     for (int k = 0; k < n; ++k) {
@@ -250,13 +348,83 @@ void LightMap::Apply(uint8_t* rgba, int w, int h, int pitch) const {
     ToFixed(glow_.data(), glowFixed_.data(), texels * 4, 255, 255, 1);
     glowRows_.Begin(glowFixed_.data(), w_, h_, kScale, w);
   }
+  // Texels without light or glow (no lamp reaches them, no ambient): the pixels read only from such texels
+  // come out black, alpha kept, which is what the multiply gives them. By texel, and how many by row.
+  darkTexels_.resize(texels);
+  darkCount_.assign(size_t(h_), 0);
+  for (int j = 0; j < h_; ++j) {
+    const uint16_t* l = &lightFixed_[size_t(j) * size_t(w_) * 4];
+    const uint16_t* g = glowing_ ? &glowFixed_[size_t(j) * size_t(w_) * 4] : nullptr;
+    uint8_t* d = &darkTexels_[size_t(j) * size_t(w_)];
+    int count = 0;
+    for (int i = 0; i < w_; ++i) {
+      const bool dark = (l[i * 4] | l[i * 4 + 1] | l[i * 4 + 2] | (g ? g[i * 4] | g[i * 4 + 1] | g[i * 4 + 2] : 0)) == 0;
+      d[i] = dark;
+      count += dark;
+    }
+    darkCount_[size_t(j)] = count;
+  }
+  const float inv = 1.0f / float(kScale);
+  const uint8_t alphaBytes[4] = {0, 0, 0, 255};
+  uint32_t alphaOnly;
+  std::memcpy(&alphaOnly, alphaBytes, 4);
+  auto black = [alphaOnly](uint8_t* px, int n) {
+    for (int x = 0; x < n; ++x) {
+      uint32_t p;
+      std::memcpy(&p, px + x * 4, 4);
+      p &= alphaOnly;
+      std::memcpy(px + x * 4, &p, 4);
+    }
+  };
+  const std::vector<CoarseRows::Run>& runs = lightRows_.runs();
+  int spansFor[2] = {-1, -1};  // the texel rows the spans were made for
   for (int y = 0; y < h; ++y) {
     uint8_t* row = rgba + std::ptrdiff_t(y) * pitch;
+    // The texel rows this pixel row is read from, as the rows' spreading picks them.
+    const float v = std::clamp((float(y) + 0.5f) * inv - 0.5f, 0.0f, float(h_ - 1));
+    const int ja = std::min(int(v), std::max(0, h_ - 2)), jb = std::min(ja + 1, h_ - 1);
+    if (darkCount_[size_t(ja)] == w_ && darkCount_[size_t(jb)] == w_) {
+      black(row, w);
+      continue;
+    }
     bool noGlow = true;
     const uint16_t *la = nullptr, *lb = nullptr, *ga = nullptr, *gb = nullptr;
     const int lt = lightRows_.Pair(y, &la, &lb);
     const int gt = glowing_ ? glowRows_.Pair(y, &ga, &gb, &noGlow) : 0;
-    MultiplyRows(row, la, lb, lt, noGlow ? nullptr : ga, gb, gt, w * 4);
+    if (darkCount_[size_t(ja)] == 0 || darkCount_[size_t(jb)] == 0) {
+      MultiplyRows(row, la, lb, lt, noGlow ? nullptr : ga, gb, gt, w * 4);
+      continue;
+    }
+    if (spansFor[0] != ja || spansFor[1] != jb) {
+      // Alternating spans of columns, lit first (possibly empty): a run of columns is dark when both its
+      // texels are, in both rows.
+      spansFor[0] = ja;
+      spansFor[1] = jb;
+      spans_.clear();
+      const uint8_t* da = &darkTexels_[size_t(ja) * size_t(w_)];
+      const uint8_t* db = &darkTexels_[size_t(jb) * size_t(w_)];
+      bool inDark = false;
+      spans_.push_back(0);
+      for (const CoarseRows::Run& r : runs) {
+        const int i0 = r.left / 4, i1 = r.right / 4;
+        const bool dark = da[i0] & da[i1] & db[i0] & db[i1];
+        if (dark != inDark) {
+          spans_.push_back(r.x0);
+          inDark = dark;
+        }
+      }
+      spans_.push_back(w);
+    }
+    for (size_t k = 0; k + 1 < spans_.size(); ++k) {
+      const int x0 = spans_[k], n = spans_[k + 1] - x0;
+      if (n <= 0) continue;
+      if (k % 2 == 1) {
+        black(row + x0 * 4, n);
+      } else {
+        const size_t at = size_t(x0) * 4;
+        MultiplyRows(row + at, la + at, lb + at, lt, noGlow ? nullptr : ga + at, noGlow ? nullptr : gb + at, gt, n * 4);
+      }
+    }
   }
 }
 

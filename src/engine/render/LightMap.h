@@ -38,7 +38,10 @@ class LightMap {
   // The light in 1/256 (alpha 256) and the glow in channel steps, as the row kernels read them.
   mutable std::vector<uint16_t> lightFixed_, glowFixed_;
   mutable CoarseRows lightRows_, glowRows_;
-  std::vector<float> share_, dist_, angle_;  // one row of a light's texels: its share, distance and place among the rays
+  mutable std::vector<uint8_t> darkTexels_;  // by texel: no light and no glow in it
+  mutable std::vector<int> darkCount_;       // by texel row: how many such texels
+  mutable std::vector<int> spans_;           // columns where a row's lit and dark spans start
+  std::vector<float> share_, dist_, angle_, lens_;  // one row of a light's texels: its share, distance and place among the rays
 };
 
 }  // namespace eng

@@ -22,13 +22,21 @@ class CoarseRows {
   // `zero` as for Row.
   int Pair(int y, const uint16_t** a, const uint16_t** b, bool* zero = nullptr);
 
+  // Runs of columns [x0, x1) read from the same two texels of a row (at their value indices: texel * 4),
+  // left to right; spread a run at a time.
+  struct Run {
+    int32_t x0, x1, left, right;
+  };
+  const std::vector<Run>& runs() const { return runs_; }
+
  private:
   const uint16_t* Spread(int j, bool* zero);
 
   const uint16_t* grid_ = nullptr;
   int gw_ = 0, gh_ = 0, scale_ = 1, outW_ = 0, offset_ = 0;
-  std::vector<int32_t> left_, right_;  // by pixel column: the value index of the texels on its left and right
-  std::vector<int16_t> weight_;        // and the right one's share in 1/64, four times (one per value)
+  // By pixel column: the right texel's share in 1/64, four times (one per value); and the runs of columns.
+  std::vector<int16_t> weight_;
+  std::vector<Run> runs_;
   std::vector<uint16_t> spread_[2];
   int spreadRow_[2] = {-1, -1};
   bool spreadZero_[2] = {false, false};

@@ -6,23 +6,21 @@
 
 namespace eng {
 
-namespace {
-std::vector<ShadowCaster2D*>& Casters() {
+std::vector<ShadowCaster2D*>& ShadowCaster2D::Registered() {
   static std::vector<ShadowCaster2D*> c;
   return c;
 }
-}  // namespace
 
-ShadowCaster2D::ShadowCaster2D() { Casters().push_back(this); }
+ShadowCaster2D::ShadowCaster2D() { Registered().push_back(this); }
 
 ShadowCaster2D::~ShadowCaster2D() {
-  auto& c = Casters();
+  auto& c = Registered();
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 
 std::vector<ShadowCaster2D*> ShadowCaster2D::Active() {
   std::vector<ShadowCaster2D*> out;
-  for (ShadowCaster2D* c : Casters())
+  for (ShadowCaster2D* c : Registered())
     if (c->gameObject() && !c->pendingDestroy() && c->isActiveAndEnabled()) out.push_back(c);
   return out;
 }

@@ -41,6 +41,15 @@ class ShadowCaster2D : public Component {
 
   // Casters that are active and enabled.
   static std::vector<ShadowCaster2D*> Active();
+  // Calls fn with each of them, without building the list (every shadowed light in view asks each frame).
+  template <typename F>
+  static void ForEachActive(F&& fn) {
+    for (ShadowCaster2D* c : Registered())
+      if (c->gameObject() && !c->pendingDestroy() && c->isActiveAndEnabled()) fn(c);
+  }
+
+ private:
+  static std::vector<ShadowCaster2D*>& Registered();
 };
 
 }  // namespace eng

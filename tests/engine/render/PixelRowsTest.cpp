@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -97,5 +99,37 @@ TEST(PixelRowsTest, MultiplyingFromTheTwoSpreadRowsMatchesSpreadingFirst) {
     }
     EXPECT_EQ(a, b);
     EXPECT_NE(a, frame);
+  }
+}
+
+TEST(PixelRowsTest, SpreadRowsMatchTheirTexelsAtEveryScaleOffsetAndWidth) {
+  // Each pixel: between the texels either side of it, by its distance from their centres in 1/64 (held
+  // beyond the first and last centres), whatever the runs of columns and the widths they leave over.
+  struct Case {
+    int gw, scale, offset, width;
+  };
+  for (const Case& c : {Case{9, 4, 0, 31}, Case{9, 4, 0, 36}, Case{6, 8, 4, 40}, Case{7, 8, 0, 53}, Case{5, 1, 0, 5},
+                        Case{1, 4, 0, 7}, Case{3, 2, 1, 9}}) {
+    SCOPED_TRACE(testing::Message() << c.gw << " " << c.scale << " " << c.offset << " " << c.width);
+    const int gh = 1;  // one texel row: every pixel row is that row spread
+    std::vector<uint16_t> g(size_t(c.gw) * gh * 4);
+    uint32_t s = 11;
+    for (auto& v : g) {
+      s = s * 1664525u + 1013904223u;
+      v = uint16_t((s >> 8) % 257);
+    }
+    CoarseRows rows;
+    rows.Begin(g.data(), c.gw, gh, c.scale, c.width, c.offset);
+    rows.Begin(g.data(), c.gw, gh, c.scale, c.width, c.offset);  // the same layout again: kept
+    const uint16_t* r = rows.Row(5);
+    for (int x = 0; x < c.width; ++x) {
+      const float f = std::clamp((float(x + c.offset) + 0.5f) / float(c.scale) - 0.5f, 0.0f, float(c.gw - 1));
+      const int i0 = std::min(int(f), std::max(0, c.gw - 2)), i1 = std::min(i0 + 1, c.gw - 1);
+      const int share = i0 + 1 >= c.gw ? 0 : int(std::lround((f - float(i0)) * 64));
+      for (int k = 0; k < 4; ++k) {
+        const int lo = g[size_t(i0) * 4 + k], hi = g[size_t(i1) * 4 + k];
+        ASSERT_EQ(r[x * 4 + k], lo + (((hi - lo) * share) >> 6)) << "pixel " << x << " value " << k;
+      }
+    }
   }
 }
