@@ -13,6 +13,7 @@
 #include "engine/text/Font.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TriangleRaster.h"
 #include "engine/sprite/Texture.h"
 
 namespace eng {
@@ -231,6 +232,10 @@ struct RenderDevice::Impl {
     if (s) SDL_RenderFlush(renderer);
     return s;
   }
+  // Draws triangles as the renderer would, clipped first when a clip is set;
+  // of `texels` (its pixels current on the device) the ones the device can
+  // write on the offscreen screen itself.
+  void Triangles(SDL_Texture* t, const SDL_Vertex* v, int count, const Texture* texels, BlendMode mode);
   SDL_Rect ClipOrAll() const { return hasClip ? clip : SDL_Rect{0, 0, surface->w, surface->h}; }
 
   ~Impl() {
@@ -682,6 +687,97 @@ void RenderClipped(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex* v
 }
 }  // namespace
 
+namespace {
+// Whether two triangles make a rectangle whose texels run along the same axes
+// as its pixels: the software renderer may draw such a pair as a copy, which
+// the triangle arithmetic does not give.
+bool AlignedPair(const SDL_Vertex* a) {
+  float xs[2], ys[2], us[2], vs[2];
+  int nx = 0, ny = 0, nu = 0, nv = 0;
+  auto add = [](float* set, int& n, float v) {
+    for (int i = 0; i < n; ++i)
+      if (set[i] == v) return true;
+    if (n == 2) return false;
+    set[n++] = v;
+    return true;
+  };
+  for (int i = 0; i < 6; ++i)
+    if (!add(xs, nx, a[i].position.x) || !add(ys, ny, a[i].position.y) || !add(us, nu, a[i].tex_coord.x) ||
+        !add(vs, nv, a[i].tex_coord.y))
+      return false;
+  if (nx != 2 || ny != 2) return false;
+  // Transposed texels (a quarter turn) cannot be a copy.
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j)
+      if (a[i].position.x == a[j].position.x && a[i].tex_coord.x != a[j].tex_coord.x) return false;
+  return true;
+}
+}  // namespace
+
+void RenderDevice::Impl::Triangles(SDL_Texture* t, const SDL_Vertex* v, int count, const Texture* texels,
+                                   BlendMode mode) {
+  const bool outside = hasClip && !InsideClip(v, count, clip);
+  const SDL_Vertex* list = v;
+  int n = count;
+  if (outside) {
+    ClipTriangles(v, count, clip, clipped);
+    if (clipped.empty()) return;
+    list = clipped.data();
+    n = int(clipped.size());
+  }
+  auto viaRenderer = [&](int from, int to) {
+    if (to <= from) return;
+    if (outside) SDL_RenderSetClipRect(renderer, nullptr);
+    eng::Geometry(renderer, t, list + from, to - from);
+    if (outside) SDL_RenderSetClipRect(renderer, &clip);
+  };
+  SDL_Surface* screen = texels && (mode == BlendMode::Alpha || mode == BlendMode::Opaque) ? DirectScreen() : nullptr;
+  if (!screen) {
+    viaRenderer(0, n);
+    return;
+  }
+  raster::Pixels dst{static_cast<uint8_t*>(screen->pixels), screen->w, screen->h, screen->pitch, 0, 0, screen->w,
+                     screen->h};
+  if (hasClip && !outside) {
+    const int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
+    const int x1 = std::min(clip.x + clip.w, screen->w), y1 = std::min(clip.y + clip.h, screen->h);
+    dst.clipX = x0;
+    dst.clipY = y0;
+    dst.clipW = std::max(0, x1 - x0);
+    dst.clipH = std::max(0, y1 - y0);
+  }
+  const raster::Texels src{texels->pixels().data(), texels->width(), texels->height()};
+  int queued = 0;  // start of the triangles left to the renderer, not yet sent
+  bool flushed = false;
+  for (int i = 0; i + 2 < n;) {
+    if (i + 5 < n && AlignedPair(list + i)) {
+      i += 6;
+      continue;
+    }
+    const SDL_Vertex* tri = list + i;
+    const SDL_Color col = tri[0].color;
+    if (!SameColor(col, tri[1].color) || !SameColor(col, tri[2].color)) {
+      i += 3;
+      continue;
+    }
+    if (queued < i) {
+      viaRenderer(queued, i);
+      flushed = false;
+    }
+    if (!flushed) SDL_RenderFlush(renderer);
+    flushed = true;
+    const raster::Corner c[3] = {{tri[0].position.x, tri[0].position.y, tri[0].tex_coord.x, tri[0].tex_coord.y},
+                                 {tri[1].position.x, tri[1].position.y, tri[1].tex_coord.x, tri[1].tex_coord.y},
+                                 {tri[2].position.x, tri[2].position.y, tri[2].tex_coord.x, tri[2].tex_coord.y}};
+    const uint8_t rgba[4] = {col.r, col.g, col.b, col.a};
+    if (raster::Triangle(dst, src, c, rgba, mode == BlendMode::Alpha)) {
+      queued = i + 3;
+    }
+    i += 3;
+  }
+  viaRenderer(queued, n - n % 3);
+}
+
 RenderDevice::QuadPath RenderDevice::PlaceQuad(const DrawVertex* v, const Texture& tex, BlitPlacement* out) const {
   SDL_Vertex sv[6];
   for (int i = 0; i < 6; ++i) {
@@ -755,10 +851,13 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
   int tw = 0, th = 0;
   SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
   int pending = 0;  // start of the triangles not yet drawn
+  // The texels the device may sample itself: a texture whose pixels are the uploaded ones.
+  const Texture* texels = tex ? tex : Texture::White().get();
+  if (!cached || cached->version != texels->version() ||
+      texels->pixels().size() != size_t(tw) * size_t(th) * 4 || tw != texels->width() || th != texels->height())
+    texels = nullptr;
   auto flush = [&](int upTo) {
-    if (upTo > pending)
-      RenderClipped(impl_->renderer, t, sv.data() + pending, upTo - pending, impl_->hasClip, impl_->clip,
-                    impl_->clipped);
+    if (upTo > pending) impl_->Triangles(t, sv.data() + pending, upTo - pending, texels, mode);
     pending = upTo;
   };
   if (count % 6 == 0)

@@ -4,6 +4,8 @@
 // pixels the screen must show.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include "engine/io/Image.h"
@@ -125,6 +127,57 @@ TEST_F(DirectWriteTest, WrittenPiecesAndKeptCachesAreTheRenderersCopies) {
   // Kept again with no clear texel left.
   d.KeepPixels(*kept);
   EXPECT_EQ(Differing(OnScreen(*stones, *kept, *seeThrough), changed), 0);
+}
+
+// Triangles the device writes itself on the offscreen screen (turned and
+// quarter-turned pieces, see-through and tinted ones, some cut by the clip or
+// reaching past the screen) give the renderer's own triangle pixels.
+TEST_F(DirectWriteTest, WrittenTrianglesAreTheRenderersTriangles) {
+  auto stones = Stones(13, 9, 1);
+  auto glass = Stones(8, 8, 0.55f);
+  for (int x = 0; x < 8; ++x) glass->SetPixel(x, 3, {0.2f, 0.4f, 0.9f, 0});
+  RenderDevice& d = rs->device();
+  auto draw = [&](uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> U(0, 1);
+    d.Clear({0.3f, 0.1f, 0.2f, 1});
+    for (int i = 0; i < 160; ++i) {
+      const Texture* tex = i % 3 == 0 ? glass.get() : stones.get();
+      float cx = U(rng) * 190 - 15, cy = U(rng) * 120 - 15, w = 2 + U(rng) * 40, h = 2 + U(rng) * 30;
+      float ang = i % 4 == 0 ? 1.5707964f * float(int(U(rng) * 4)) : U(rng) * 6.2831853f;
+      float cs = std::cos(ang), sn = std::sin(ang);
+      Color c = i % 5 == 0 ? Color(U(rng), U(rng), U(rng), 0.3f + 0.7f * U(rng)) : Color::white();
+      Rect uv = i % 7 == 0 ? Rect{0.25f, 0.1f, 0.5f, 0.7f} : Rect{0, 0, 1, 1};
+      Vector2 p[4];
+      const float lx[4] = {-w / 2, w / 2, w / 2, -w / 2}, ly[4] = {-h / 2, -h / 2, h / 2, h / 2};
+      for (int k = 0; k < 4; ++k) p[k] = {cx + lx[k] * cs - ly[k] * sn, cy + lx[k] * sn + ly[k] * cs};
+      if (i % 4 == 0) {  // quarter turns land on whole pixels, as a map's turned tiles do
+        for (auto& q : p) q = {std::round(q.x) + 0.4f, std::round(q.y) + 0.7f};
+      }
+      const Vector2 t[4] = {{uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}, {uv.x, uv.yMax()}};
+      std::vector<DrawVertex> q;
+      for (int k : {0, 1, 2, 0, 2, 3}) q.push_back({p[k], c, t[k]});
+      if (i % 11 == 0) q[1].color = {0.5f, 1, 0.2f, 1};  // colours that differ: the renderer draws those
+      if (i % 13 == 0) {
+        Rect clip{20.5f, 10, 100, 60};
+        d.SetClip(&clip);
+      }
+      d.Geometry(q.data(), 6, tex, i % 9 == 0 ? BlendMode::Opaque : BlendMode::Alpha);
+      if (i % 13 == 0) d.SetClip(nullptr);
+    }
+  };
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    d.SetTarget(nullptr);
+    draw(seed);
+    Image screen = *d.ReadPixels();
+    auto target = RenderTexture::Create(160, 90);
+    d.SetTarget(target.get());
+    draw(seed);
+    Image img = *d.ReadPixels();
+    d.SetTarget(nullptr);
+    EXPECT_EQ(Differing(screen, img), 0) << "seed " << seed;
+    EXPECT_GT(Lit(screen, {0, 0, 160, 90}), 160 * 90 / 2);
+  }
 }
 
 }  // namespace
