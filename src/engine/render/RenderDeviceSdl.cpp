@@ -49,9 +49,39 @@ struct CachedTexture {
     std::vector<uint8_t> px;
     std::vector<int> runs;       // x0, x1 pairs, row after row
     std::vector<int> rowStart;   // index into runs per row, h + 1 entries
+    bool hasRuns = false;        // false: a texel is partly see-through, copies blend
   };
   std::unique_ptr<Mirror> mirror;
+  // The pixels of a cache drawn on the CPU are in `mirror` only, until the renderer needs them.
+  bool pendingUpload = false;
 };
+
+// Each row's opaque runs, when every texel is opaque or clear.
+bool FindRuns(CachedTexture::Mirror& m) {
+  m.runs.clear();
+  m.rowStart.clear();
+  m.rowStart.reserve(size_t(m.h) + 1);
+  for (int y = 0; y < m.h; ++y) {
+    m.rowStart.push_back(int(m.runs.size()));
+    const uint8_t* row = m.px.data() + size_t(y) * size_t(m.w) * 4;
+    int x = 0;
+    while (x < m.w) {
+      const uint8_t a = row[size_t(x) * 4 + 3];
+      if (a != 0 && a != 255) return false;
+      if (a == 0) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < m.w && row[size_t(end) * 4 + 3] == 255) ++end;
+      m.runs.push_back(x);
+      m.runs.push_back(end);
+      x = end;
+    }
+  }
+  m.rowStart.push_back(int(m.runs.size()));
+  return true;
+}
 
 bool OpaqueTexels(const std::vector<uint8_t>& px) {
   for (size_t i = 3; i < px.size(); i += 4)
@@ -78,6 +108,30 @@ void WriteBlock(SDL_Surface* s, const uint8_t* src, int srcPitch, int x, int y, 
   for (int row = y0; row < y1; ++row)
     std::memcpy(dst + size_t(row) * size_t(s->pitch) + size_t(x0) * 4,
                 src + size_t(row - y) * size_t(srcPitch) + size_t(x0 - x) * 4, bytes);
+}
+
+// WriteBlock of the block mirrored (SDL_FLIP_HORIZONTAL 1, SDL_FLIP_VERTICAL 2):
+// what a mirrored opaque copy gives, the renderer mirroring the copy as made.
+void WriteBlockFlipped(SDL_Surface* s, const uint8_t* src, int srcPitch, int x, int y, int w, int h, const SDL_Rect& clip,
+                       int flip) {
+  if (flip == 0) {
+    WriteBlock(s, src, srcPitch, x, y, w, h, clip);
+    return;
+  }
+  int x0 = std::max({x, clip.x, 0}), y0 = std::max({y, clip.y, 0});
+  int x1 = std::min({x + w, clip.x + clip.w, s->w}), y1 = std::min({y + h, clip.y + clip.h, s->h});
+  if (x1 <= x0 || y1 <= y0) return;
+  auto* dst = static_cast<uint8_t*>(s->pixels);
+  for (int row = y0; row < y1; ++row) {
+    const int sy = (flip & 2) ? h - 1 - (row - y) : row - y;
+    const uint8_t* from = src + size_t(sy) * size_t(srcPitch);
+    uint8_t* to = dst + size_t(row) * size_t(s->pitch);
+    if (!(flip & 1)) {
+      std::memcpy(to + size_t(x0) * 4, from + size_t(x0 - x) * 4, size_t(x1 - x0) * 4);
+      continue;
+    }
+    for (int col = x0; col < x1; ++col) std::memcpy(to + size_t(col) * 4, from + size_t(w - 1 - (col - x)) * 4, 4);
+  }
 }
 
 // Keyed by face id, size and style (not by the backend handle, which fonts reopen).
@@ -219,8 +273,23 @@ struct RenderDevice::Impl {
     return all;
   }
 
+  // A cache being drawn on the CPU (BeginKept): draws write its pixels as they
+  // would the offscreen screen's, and one that needs the renderer fails the build.
+  SDL_Surface* kept = nullptr;
+  std::unique_ptr<CachedTexture::Mirror> keptMirror;
+  uint64_t keptId = 0;
+  bool keptFailed = false;
+  std::pair<bool, SDL_Rect> keptClip{};
+  // While a cache is drawn on the CPU, whether a draw must go on (false: the build fails).
+  bool Renderer() {
+    if (!kept) return true;
+    keptFailed = true;
+    return false;
+  }
+
   // The offscreen screen when draws may write its pixels themselves.
   SDL_Surface* DirectScreen() {
+    if (kept) return kept;
     if (window || target || discard || !surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 ||
         SDL_MUSTLOCK(surface))
       return nullptr;
@@ -236,7 +305,38 @@ struct RenderDevice::Impl {
   // of `texels` (its pixels current on the device) the ones the device can
   // write on the offscreen screen itself.
   void Triangles(SDL_Texture* t, const SDL_Vertex* v, int count, const Texture* texels, BlendMode mode);
-  SDL_Rect ClipOrAll() const { return hasClip ? clip : SDL_Rect{0, 0, surface->w, surface->h}; }
+  SDL_Rect ClipOrAll() const {
+    const SDL_Surface* s = kept ? kept : surface;
+    return hasClip ? clip : SDL_Rect{0, 0, s->w, s->h};
+  }
+  // FillQuad on a CPU-drawn cache: opaque fills only.
+  void KeptFill(const SDL_FRect& dst, SDL_Color c, SDL_Color texel, BlendMode mode) {
+    auto mod = [](Uint8 a, Uint8 b) { return Uint8(unsigned(a) * unsigned(b) / 255u); };
+    const SDL_Color f{mod(texel.r, c.r), mod(texel.g, c.g), mod(texel.b, c.b), mod(texel.a, c.a)};
+    SDL_Rect r{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    if (r.w <= 0 || r.h <= 0 || (mode == BlendMode::Alpha && f.a == 0)) return;
+    if (!(mode == BlendMode::Opaque || (mode == BlendMode::Alpha && f.a == 255))) {
+      Renderer();
+      return;
+    }
+    FillRect(kept, r, f);
+  }
+  void FillRect(SDL_Surface* s, SDL_Rect r, SDL_Color f) {
+    const SDL_Rect cl = ClipOrAll();
+    const int x0 = std::max({r.x, cl.x, 0}), y0 = std::max({r.y, cl.y, 0});
+    const int x1 = std::min({r.x + r.w, cl.x + cl.w, s->w}), y1 = std::min({r.y + r.h, cl.y + cl.h, s->h});
+    const uint8_t px[4] = {f.r, f.g, f.b, f.a};
+    for (int y = y0; y < y1; ++y) {
+      uint8_t* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+      for (int x = x0; x < x1; ++x) std::memcpy(row + size_t(x) * 4, px, 4);
+    }
+  }
+  // Gives the renderer a CPU-drawn cache's pixels before it uses the texture.
+  void Uploaded(CachedTexture& c) {
+    if (!c.pendingUpload) return;
+    c.pendingUpload = false;
+    if (c.mirror && c.tex) SDL_UpdateTexture(c.tex, nullptr, c.mirror->px.data(), c.mirror->w * 4);
+  }
 
   ~Impl() {
     DropScaled();
@@ -321,12 +421,14 @@ struct RenderDevice::Impl {
     }
   }
 
-  SDL_Texture* TargetTexture(RenderTexture& rt) {
+  // With `upload` false a CPU-drawn cache's pixels stay where they are (see Uploaded).
+  SDL_Texture* TargetTexture(RenderTexture& rt, bool upload = true) {
     auto& c = textures[rt.id()];
     if (c.tex && (c.w != rt.width() || c.h != rt.height())) {
       SDL_DestroyTexture(c.tex);
       c.tex = nullptr;
       c.mirror.reset();
+      c.pendingUpload = false;
     }
     if (!c.tex) {
       c.tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rt.width(), rt.height());
@@ -345,6 +447,7 @@ struct RenderDevice::Impl {
       SDL_RenderClear(renderer);
       SDL_SetRenderTarget(renderer, prev);
     }
+    if (upload) Uploaded(c);
     return c.tex;
   }
 
@@ -353,7 +456,7 @@ struct RenderDevice::Impl {
 
   SDL_Texture* Upload(const Texture& t) {
     lastUploaded = nullptr;
-    if (auto* rt = dynamic_cast<const RenderTexture*>(&t)) return TargetTexture(const_cast<RenderTexture&>(*rt));
+    if (auto* rt = dynamic_cast<const RenderTexture*>(&t)) return TargetTexture(const_cast<RenderTexture&>(*rt), false);
     auto& c = textures[t.id()];
     if (c.tex && (c.w != t.width() || c.h != t.height())) {
       SDL_DestroyTexture(c.tex);
@@ -525,6 +628,7 @@ void RenderDevice::SetTarget(RenderTexture* rt) {
   SDL_Texture* t = impl_->TargetTexture(*rt);
   // It may be drawn into now: a kept copy of its pixels is no longer sure.
   impl_->textures[rt->id()].mirror.reset();
+  impl_->textures[rt->id()].pendingUpload = false;
   if (!t || SDL_SetRenderTarget(impl_->renderer, t) != 0) {
     SDL_SetRenderTarget(impl_->renderer, nullptr);
     impl_->target = nullptr;
@@ -726,7 +830,7 @@ void RenderDevice::Impl::Triangles(SDL_Texture* t, const SDL_Vertex* v, int coun
     n = int(clipped.size());
   }
   auto viaRenderer = [&](int from, int to) {
-    if (to <= from) return;
+    if (to <= from || !Renderer()) return;
     if (outside) SDL_RenderSetClipRect(renderer, nullptr);
     eng::Geometry(renderer, t, list + from, to - from);
     if (outside) SDL_RenderSetClipRect(renderer, &clip);
@@ -805,6 +909,11 @@ bool RenderDevice::discardDraws() const { return impl_->discard; }
 
 void RenderDevice::Clear(Color c) {
   if (impl_->discard) return;
+  if (impl_->kept) {
+    SDL_Surface* s = impl_->kept;
+    impl_->FillRect(s, {0, 0, s->w, s->h}, SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+    return;
+  }
   SDL_SetRenderDrawColor(impl_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_BlendMode prev;
   SDL_GetRenderDrawBlendMode(impl_->renderer, &prev);
@@ -824,8 +933,18 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
   const CachedTexture* cached = impl_->lastUploaded;
   if (tex && impl_->target && tex == impl_->target) return;  // cannot sample the target being drawn
   const CachedTexture::Mirror* mirror = nullptr;
-  if (tex && !cached && !impl_->window)
-    if (auto it = impl_->textures.find(tex->id()); it != impl_->textures.end()) mirror = it->second.mirror.get();
+  CachedTexture* sourceTarget = nullptr;  // a render texture drawn from
+  if (tex && !cached)
+    if (auto it = impl_->textures.find(tex->id()); it != impl_->textures.end()) {
+      sourceTarget = &it->second;
+      if (!impl_->window && it->second.mirror && it->second.mirror->hasRuns) mirror = it->second.mirror.get();
+    }
+  // The renderer is about to sample the texture: it needs its pixels, and a CPU-drawn cache must not use it.
+  auto renderer = [&] {
+    if (!impl_->Renderer()) return false;
+    if (sourceTarget) impl_->Uploaded(*sourceTarget);
+    return true;
+  };
   auto& sv = impl_->scratch;
   sv.resize(size_t(count));
   for (int i = 0; i < count; ++i) {
@@ -857,7 +976,10 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
       texels->pixels().size() != size_t(tw) * size_t(th) * 4 || tw != texels->width() || th != texels->height())
     texels = nullptr;
   auto flush = [&](int upTo) {
-    if (upTo > pending) impl_->Triangles(t, sv.data() + pending, upTo - pending, texels, mode);
+    if (upTo > pending) {
+      if (sourceTarget) impl_->Uploaded(*sourceTarget);
+      impl_->Triangles(t, sv.data() + pending, upTo - pending, texels, mode);
+    }
     pending = upTo;
   };
   if (count % 6 == 0)
@@ -874,7 +996,8 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
       if (uniform) {
         // A stretched single-colour texture (panels, backdrops, fades) is a
         // fill: the software renderer scales and blends a copy many times slower.
-        FillQuad(impl_->renderer, dst, c, cached->texel, mode);
+        if (impl_->kept) impl_->KeptFill(dst, c, cached->texel, mode);
+        else FillQuad(impl_->renderer, dst, c, cached->texel, mode);
         continue;
       }
       // An opaque copy blends to its own colour: copying it skips the blend
@@ -883,25 +1006,32 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
                    (cached->opaque || (tex && impl_->RectOpaque(*tex, *cached, src)));
       int w = int(dst.w), h = int(dst.h);
       bool modulated = c.r != 255 || c.g != 255 || c.b != 255;
-      if (plain && flip == SDL_FLIP_NONE && (modulated || w != src.w || h != src.h) && w > 0 && h > 0 &&
-          w * h <= 256 * 256) {
+      // A mirrored opaque copy is the copy mirrored: written where the device writes pixels itself.
+      SDL_Surface* mirroring = flip != SDL_FLIP_NONE && plain ? impl_->WritableScreen() : nullptr;
+      if (plain && (flip == SDL_FLIP_NONE || mirroring) && (modulated || w != src.w || h != src.h) && w > 0 &&
+          h > 0 && w * h <= 256 * 256) {
         // Small opaque pieces drawn scaled or tinted again and again (tiled
         // backdrops): scaled once, then copied as they are.
-        if (const ScaledPiece* pre = impl_->Prescaled(t, tex ? tex->id() : Texture::White()->id(), cached->version,
-                                                      src, w, h, c)) {
+        const ScaledPiece* pre =
+            impl_->Prescaled(t, tex ? tex->id() : Texture::White()->id(), cached->version, src, w, h, c);
+        if (pre && mirroring && !pre->px.empty()) {
+          WriteBlockFlipped(mirroring, pre->px.data(), w * 4, int(dst.x), int(dst.y), w, h, impl_->ClipOrAll(), flip);
+          continue;
+        }
+        if (pre && flip == SDL_FLIP_NONE) {
           SDL_Rect at{int(dst.x), int(dst.y), w, h};
           if (SDL_Surface* screen = pre->px.empty() ? nullptr : impl_->WritableScreen())
             WriteBlock(screen, pre->px.data(), w * 4, at.x, at.y, w, h, impl_->ClipOrAll());
-          else SDL_RenderCopy(impl_->renderer, pre->tex, nullptr, &at);
+          else if (impl_->Renderer()) SDL_RenderCopy(impl_->renderer, pre->tex, nullptr, &at);
           continue;
         }
       }
-      if (plain && flip == SDL_FLIP_NONE && !modulated && w == src.w && h == src.h && tex &&
-          cached->version == tex->version() && tex->pixels().size() == size_t(tw) * size_t(th) * 4) {
-        // An opaque piece at its own size: the copy is a row copy.
+      if (plain && !modulated && w == src.w && h == src.h && tex && cached->version == tex->version() &&
+          tex->pixels().size() == size_t(tw) * size_t(th) * 4) {
+        // An opaque piece at its own size: the copy is a row copy (mirrored, when it is).
         if (SDL_Surface* screen = impl_->WritableScreen()) {
           const uint8_t* from = tex->pixels().data() + (size_t(src.y) * size_t(tw) + size_t(src.x)) * 4;
-          WriteBlock(screen, from, tw * 4, int(dst.x), int(dst.y), w, h, impl_->ClipOrAll());
+          WriteBlockFlipped(screen, from, tw * 4, int(dst.x), int(dst.y), w, h, impl_->ClipOrAll(), flip);
           continue;
         }
       }
@@ -926,6 +1056,7 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
           continue;
         }
       }
+      if (!renderer()) continue;
       SDL_SetTextureColorMod(t, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(t, c.a);
       if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
@@ -943,7 +1074,7 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
 
 void RenderDevice::Glyph(const Font& face, char32_t cp, int pixelSize, bool bold, bool italic, const Affine2D& m,
                          Vector2 pen, float lineAscent, Color c) {
-  if (impl_->discard) return;
+  if (impl_->discard || !impl_->Renderer()) return;
   CachedGlyph* g = impl_->GlyphFor(face, pixelSize, bold, italic, cp);
   if (!g) return;
   // The glyph image has its font's ascent line at the top; align baselines.
@@ -966,6 +1097,7 @@ void RenderDevice::KeepPixels(RenderTexture& rt) {
   auto it = impl_->textures.find(rt.id());
   if (it == impl_->textures.end() || !it->second.tex || !it->second.target) return;
   CachedTexture& c = it->second;
+  if (c.mirror && c.pendingUpload) return;  // drawn on the CPU: kept already
   auto m = std::make_unique<CachedTexture::Mirror>();
   m->w = c.w;
   m->h = c.h;
@@ -975,28 +1107,45 @@ void RenderDevice::KeepPixels(RenderTexture& rt) {
               SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, m->px.data(), c.w * 4) == 0;
   SDL_SetRenderTarget(impl_->renderer, prev);
   SDL_RenderSetClipRect(impl_->renderer, impl_->hasClip ? &impl_->clip : nullptr);
-  if (!read) return;
-  m->rowStart.reserve(size_t(c.h) + 1);
-  for (int y = 0; y < c.h; ++y) {
-    m->rowStart.push_back(int(m->runs.size()));
-    const uint8_t* row = m->px.data() + size_t(y) * size_t(c.w) * 4;
-    int x = 0;
-    while (x < c.w) {
-      const uint8_t a = row[size_t(x) * 4 + 3];
-      if (a != 0 && a != 255) return;  // partly see-through: copies keep blending
-      if (a == 0) {
-        ++x;
-        continue;
-      }
-      int end = x;
-      while (end < c.w && row[size_t(end) * 4 + 3] == 255) ++end;
-      m->runs.push_back(x);
-      m->runs.push_back(end);
-      x = end;
-    }
-  }
-  m->rowStart.push_back(int(m->runs.size()));
+  if (!read || !FindRuns(*m)) return;
+  m->hasRuns = true;
   c.mirror = std::move(m);
+}
+
+bool RenderDevice::BeginKept(RenderTexture& rt) {
+  Impl& d = *impl_;
+  if (d.window || d.discard || d.kept || !d.TargetTexture(rt, false)) return false;
+  CachedTexture& c = d.textures[rt.id()];
+  auto m = std::make_unique<CachedTexture::Mirror>();
+  m->w = c.w;
+  m->h = c.h;
+  m->px.assign(size_t(c.w) * size_t(c.h) * 4, 0);
+  d.kept = SDL_CreateRGBSurfaceWithFormatFrom(m->px.data(), c.w, c.h, 32, c.w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!d.kept) return false;
+  d.keptMirror = std::move(m);
+  d.keptId = rt.id();
+  d.keptFailed = false;
+  d.keptClip = {d.hasClip, d.clip};
+  d.hasClip = false;
+  return true;
+}
+
+bool RenderDevice::EndKept() {
+  Impl& d = *impl_;
+  if (!d.kept) return false;
+  SDL_FreeSurface(d.kept);
+  d.kept = nullptr;
+  d.hasClip = d.keptClip.first;
+  d.clip = d.keptClip.second;
+  SDL_RenderSetClipRect(d.renderer, d.hasClip ? &d.clip : nullptr);
+  auto m = std::move(d.keptMirror);
+  if (d.keptFailed) return false;
+  auto it = d.textures.find(d.keptId);
+  if (it == d.textures.end() || !it->second.tex || it->second.w != m->w || it->second.h != m->h) return false;
+  m->hasRuns = FindRuns(*m);
+  it->second.mirror = std::move(m);
+  it->second.pendingUpload = true;
+  return true;
 }
 
 std::optional<Image> RenderDevice::ReadPixels(const Rect* area) {
@@ -1024,7 +1173,7 @@ std::optional<Image> RenderDevice::ReadPixels(const Rect* area) {
 namespace eng {
 
 void RenderDevice::ProcessPixels(const Rect& area, PixelPass fn, void* user) {
-  if (impl_->discard || !fn) return;
+  if (impl_->discard || !fn || !impl_->Renderer()) return;
   Vector2Int sz = targetSize();
   int x0 = std::max(0, int(std::floor(area.x))), y0 = std::max(0, int(std::floor(area.y)));
   int x1 = std::min(sz.x, int(std::ceil(area.xMax()))), y1 = std::min(sz.y, int(std::ceil(area.yMax())));

@@ -147,7 +147,9 @@ TEST_F(DirectWriteTest, WrittenTrianglesAreTheRenderersTriangles) {
       float ang = i % 4 == 0 ? 1.5707964f * float(int(U(rng) * 4)) : U(rng) * 6.2831853f;
       float cs = std::cos(ang), sn = std::sin(ang);
       Color c = i % 5 == 0 ? Color(U(rng), U(rng), U(rng), 0.3f + 0.7f * U(rng)) : Color::white();
-      Rect uv = i % 7 == 0 ? Rect{0.25f, 0.1f, 0.5f, 0.7f} : Rect{0, 0, 1, 1};
+      // (Part of the texture on a quarter-turned piece would be the renderer's scaled copy, whose
+      // blend depends on what the texture was drawn with before: not what this compares.)
+      Rect uv = i % 7 == 0 && i % 4 != 0 ? Rect{0.25f, 0.1f, 0.5f, 0.7f} : Rect{0, 0, 1, 1};
       Vector2 p[4];
       const float lx[4] = {-w / 2, w / 2, w / 2, -w / 2}, ly[4] = {-h / 2, -h / 2, h / 2, h / 2};
       for (int k = 0; k < 4; ++k) p[k] = {cx + lx[k] * cs - ly[k] * sn, cy + lx[k] * sn + ly[k] * cs};
@@ -177,6 +179,56 @@ TEST_F(DirectWriteTest, WrittenTrianglesAreTheRenderersTriangles) {
     d.SetTarget(nullptr);
     EXPECT_EQ(Differing(screen, img), 0) << "seed " << seed;
     EXPECT_GT(Lit(screen, {0, 0, 160, 90}), 160 * 90 / 2);
+  }
+}
+
+// Mirrored opaque pieces (scaled, tinted, at their own size, from an atlas,
+// partly off the screen) written by the device are the renderer's mirrored copies.
+TEST_F(DirectWriteTest, WrittenMirroredPiecesAreTheRenderersCopies) {
+  auto stones = Stones(5, 7, 1);
+  auto atlas = Stones(12, 6, 1);
+  for (int y = 0; y < 6; ++y) atlas->SetPixel(11, y, {1, 1, 1, 0.3f});
+  RenderDevice& d = rs->device();
+  auto draw = [&](uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> U(0, 1);
+    d.Clear({0.3f, 0.1f, 0.2f, 1});
+    for (int i = 0; i < 120; ++i) {
+      const bool own = i % 5 == 0;  // at the texture's own size
+      const bool piece = i % 3 == 0;
+      const Texture& tex = piece ? *atlas : *stones;
+      float x = U(rng) * 190 - 20, y = U(rng) * 120 - 20;
+      float w = own ? float(piece ? 4 : 5) : 2 + U(rng) * 40, h = own ? float(piece ? 6 : 7) : 2 + U(rng) * 30;
+      if (own) {
+        x = std::floor(x) + 0.25f;
+        y = std::floor(y) + 0.5f;
+      }
+      Rect uv = piece ? Rect{4.0f / 12, 0, 4.0f / 12, 1} : Rect{0, 0, 1, 1};
+      float u0 = uv.x, u1 = uv.xMax(), v0 = uv.y, v1 = uv.yMax();
+      if (i % 2 == 0) std::swap(u0, u1);
+      if (i % 4 < 2 && i % 7 != 0) std::swap(v0, v1);
+      Color c = i % 4 == 1 && !own ? Color(0.7f, 0.5f, 0.9f, 1) : Color::white();
+      std::vector<DrawVertex> q = {{{x, y}, c, {u0, v0}},         {{x + w, y}, c, {u1, v0}},
+                                   {{x + w, y + h}, c, {u1, v1}}, {{x, y}, c, {u0, v0}},
+                                   {{x + w, y + h}, c, {u1, v1}}, {{x, y + h}, c, {u0, v1}}};
+      if (i % 9 == 0) {
+        Rect clip{10, 5, 140, 80};
+        d.SetClip(&clip);
+      }
+      d.Geometry(q.data(), 6, &tex);
+      if (i % 9 == 0) d.SetClip(nullptr);
+    }
+  };
+  for (uint32_t seed : {7u, 8u, 9u}) {
+    d.SetTarget(nullptr);
+    draw(seed);
+    Image screen = *d.ReadPixels();
+    auto target = RenderTexture::Create(160, 90);
+    d.SetTarget(target.get());
+    draw(seed);
+    Image img = *d.ReadPixels();
+    d.SetTarget(nullptr);
+    EXPECT_EQ(Differing(screen, img), 0) << "seed " << seed;
   }
 }
 
