@@ -107,7 +107,8 @@ bool Triangle(const Pixels& dst, const Texels& src, const Corner (&c)[3], const 
   const int64_t s20x = s[0].x - s[2].x, s21x = s[1].x - s[2].x, s20y = s[0].y - s[2].y, s21y = s[1].y - s[2].y;
   const int64_t stepU = ax0 * s20x + ax1 * s21x, stepV = ax0 * s20y + ax1 * s21y;
   const uint32_t mr = rgba[0], mg = rgba[1], mb = rgba[2], ma = rgba[3];
-  const bool plainCopy = !blend && mr == 255 && mg == 255 && mb == 255 && ma == 255;
+  const bool whiteOpaque = mr == 255 && mg == 255 && mb == 255 && ma == 255;
+  const bool plainCopy = !blend && whiteOpaque;
   const int64_t A = area;
   for (int y = 0; y < rh; ++y, w0Row += ay0, w1Row += ay1, w2Row += ay2) {
     int lo = 0, hi = rw;
@@ -123,8 +124,10 @@ bool Triangle(const Pixels& dst, const Texels& src, const Corner (&c)[3], const 
     uint8_t* out = dst.px + size_t(ry + y) * size_t(dst.pitch) + size_t(rx + lo) * 4;
     for (int x = lo; x < hi; ++x, out += 4) {
       const uint8_t* t = src.px + (size_t(qv) * size_t(src.w) + size_t(qu)) * 4;
-      if (plainCopy) {
-        std::memcpy(out, t, 4);
+      if (plainCopy || (blend && t[3] == 255 && whiteOpaque)) {
+        std::memcpy(out, t, 4);  // an opaque texel unmodulated blends to itself
+      } else if (blend && t[3] == 0) {
+        // A clear texel blends to what is there (its colour is multiplied away).
       } else {
         uint32_t r = D255(t[0] * mr), g = D255(t[1] * mg), b = D255(t[2] * mb), a = D255(t[3] * ma);
         if (blend) {
