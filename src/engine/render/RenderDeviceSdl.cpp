@@ -1056,6 +1056,24 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
           continue;
         }
       }
+      if (!plain && texels && texels->filterMode == FilterMode::Point && mode == BlendMode::Alpha &&
+          flip == SDL_FLIP_NONE && (w != src.w || h != src.h) && w > 0 && h > 0) {
+        // A scaled see-through copy inside the clip, nearest texel: the renderer's scaled blend, written here.
+        const int x = int(dst.x), y = int(dst.y);
+        if (SDL_Surface* screen = impl_->DirectScreen()) {
+          const SDL_Rect cl = impl_->ClipOrAll();
+          if (x >= std::max(cl.x, 0) && y >= std::max(cl.y, 0) && x + w <= std::min(cl.x + cl.w, screen->w) &&
+              y + h <= std::min(cl.y + cl.h, screen->h)) {
+            impl_->WritableScreen();
+            const raster::Pixels px{static_cast<uint8_t*>(screen->pixels), screen->w, screen->h, screen->pitch,
+                                    0, 0, screen->w, screen->h};
+            const uint8_t rgba[4] = {c.r, c.g, c.b, c.a};
+            raster::ScaledBlend(px, {texels->pixels().data(), texels->width(), texels->height()}, src.x, src.y,
+                                src.w, src.h, x, y, w, h, rgba);
+            continue;
+          }
+        }
+      }
       if (!renderer()) continue;
       SDL_SetTextureColorMod(t, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(t, c.a);

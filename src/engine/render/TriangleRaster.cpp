@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
+#include <cstdlib>
 
 namespace eng::raster {
 
@@ -163,6 +163,44 @@ bool Triangle(const Pixels& dst, const Texels& src, const Corner (&c)[3], const 
     }
   }
   return true;
+}
+
+}  // namespace eng::raster
+
+namespace eng::raster {
+
+void ScaledBlend(const Pixels& dst, const Texels& src, int sx, int sy, int sw, int sh, int x, int y, int w, int h,
+                 const uint8_t (&rgba)[4]) {
+  if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
+  // Texel steps in 16.16, sampling each pixel's middle.
+  const uint32_t incx = uint32_t((uint64_t(sw) << 16) / uint64_t(w)), incy = uint32_t((uint64_t(sh) << 16) / uint64_t(h));
+  const uint32_t mr = rgba[0], mg = rgba[1], mb = rgba[2], ma = rgba[3];
+  const bool white = mr == 255 && mg == 255 && mb == 255 && ma == 255;
+  uint32_t posy = incy / 2;
+  for (int row = 0; row < h; ++row, posy += incy) {
+    const uint8_t* line = src.px + (size_t(sy) + (posy >> 16)) * size_t(src.w) * 4 + size_t(sx) * 4;
+    uint8_t* out = dst.px + size_t(y + row) * size_t(dst.pitch) + size_t(x) * 4;
+    uint32_t posx = incx / 2;
+    for (int col = 0; col < w; ++col, posx += incx, out += 4) {
+      const uint8_t* t = line + size_t(posx >> 16) * 4;
+      if (t[3] == 0) continue;
+      if (white && t[3] == 255) {
+        std::memcpy(out, t, 4);
+        continue;
+      }
+      uint32_t r = D255(t[0] * mr), g = D255(t[1] * mg), b = D255(t[2] * mb), a = D255(t[3] * ma);
+      if (a < 255) {
+        r = D255(r * a);
+        g = D255(g * a);
+        b = D255(b * a);
+      }
+      const uint32_t k = 255 - a;
+      out[0] = uint8_t(r + D255(k * out[0]));
+      out[1] = uint8_t(g + D255(k * out[1]));
+      out[2] = uint8_t(b + D255(k * out[2]));
+      out[3] = uint8_t(a + D255(k * out[3]));
+    }
+  }
 }
 
 }  // namespace eng::raster

@@ -28,3 +28,13 @@ struct Corner {
 bool Triangle(const Pixels& dst, const Texels& src, const Corner (&c)[3], const uint8_t (&rgba)[4], bool blend);
 
 }  // namespace eng::raster
+
+namespace eng::raster {
+
+// The `sw` x `sh` texels at (sx, sy) of `src` scaled to the whole-pixel block
+// (x, y, w, h), nearest texel, modulated by `rgba` and alpha blended: the
+// software renderer's scaled blended copy. The block must lie inside the clip.
+void ScaledBlend(const Pixels& dst, const Texels& src, int sx, int sy, int sw, int sh, int x, int y, int w, int h,
+                 const uint8_t (&rgba)[4]);
+
+}  // namespace eng::raster

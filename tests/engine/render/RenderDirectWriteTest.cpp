@@ -232,4 +232,46 @@ TEST_F(DirectWriteTest, WrittenMirroredPiecesAreTheRenderersCopies) {
   }
 }
 
+// Scaled see-through copies (translucent pictures, tinted icons, pieces of an
+// atlas) written by the device are the renderer's scaled blended copies.
+TEST_F(DirectWriteTest, WrittenScaledBlendsAreTheRenderersCopies) {
+  auto glass = Stones(7, 5, 0.6f);
+  for (int x = 0; x < 7; ++x) glass->SetPixel(x, 2, {0.9f, 0.8f, 0.1f, x % 2 ? 1.0f : 0.0f});
+  auto stones = Stones(9, 6, 1);
+  auto smooth = Stones(6, 6, 0.7f);  // smoothed scaling: the renderer's own way
+  smooth->filterMode = FilterMode::Bilinear;
+  RenderDevice& d = rs->device();
+  auto draw = [&](uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> U(0, 1);
+    d.Clear({0.3f, 0.1f, 0.2f, 1});
+    for (int i = 0; i < 150; ++i) {
+      const Texture& tex = i % 7 == 3 ? *smooth : i % 2 ? *glass : *stones;
+      float x = U(rng) * 150 - 5, y = U(rng) * 85 - 5, w = 1 + U(rng) * 50, h = 1 + U(rng) * 40;
+      Color c = i % 2 ? Color(0.5f + 0.5f * U(rng), U(rng), 1, i % 3 ? 1.0f : U(rng))
+                      : Color(U(rng), 1, U(rng), 0.1f + 0.8f * U(rng));
+      Rect uv = i % 5 == 0 ? Rect{2.0f / tex.width(), 1.0f / tex.height(), 3.0f / tex.width(), 4.0f / tex.height()}
+                           : Rect{0, 0, 1, 1};
+      auto q = Quad({x, y, w, h}, c, uv);
+      if (i % 8 == 0) {
+        Rect clip{15, 10, 120, 60};
+        d.SetClip(&clip);
+      }
+      d.Geometry(q.data(), 6, &tex);
+      if (i % 8 == 0) d.SetClip(nullptr);
+    }
+  };
+  for (uint32_t seed : {11u, 12u, 13u}) {
+    d.SetTarget(nullptr);
+    draw(seed);
+    Image screen = *d.ReadPixels();
+    auto target = RenderTexture::Create(160, 90);
+    d.SetTarget(target.get());
+    draw(seed);
+    Image img = *d.ReadPixels();
+    d.SetTarget(nullptr);
+    EXPECT_EQ(Differing(screen, img), 0) << "seed " << seed;
+  }
+}
+
 }  // namespace
