@@ -85,20 +85,30 @@ struct QuadCache::State {
     }
     if (!rt) rt = RenderTexture::Create(w, h);
     else if (rt->width() != w || rt->height() != h) rt->SetSize(w, h);
-    RenderTexture* prev = dev.target();
-    dev.SetTarget(rt.get());
-    if (dev.target() != rt.get()) {
-      dev.SetTarget(prev);
-      rs.ApplyClip();
-      rt.reset();
-      return false;
-    }
-    dev.Clear(Color(0, 0, 0, 0));
     Rect c{float(cl[0] - x0), float(cl[1] - y0), float(cl[2]), float(cl[3])};
-    dev.SetClip(&c);
-    dev.Geometry(moved.data(), int(moved.size()), &tex);
-    dev.SetTarget(prev);
-    dev.KeepPixels(*rt);
+    // Drawn on the CPU where the device can (the same pixels, without a render target's round trip).
+    bool onCpu = dev.BeginKept(*rt);
+    if (onCpu) {
+      dev.Clear(Color(0, 0, 0, 0));
+      dev.SetClip(&c);
+      dev.Geometry(moved.data(), int(moved.size()), &tex);
+      onCpu = dev.EndKept();
+    }
+    if (!onCpu) {
+      RenderTexture* prev = dev.target();
+      dev.SetTarget(rt.get());
+      if (dev.target() != rt.get()) {
+        dev.SetTarget(prev);
+        rs.ApplyClip();
+        rt.reset();
+        return false;
+      }
+      dev.Clear(Color(0, 0, 0, 0));
+      dev.SetClip(&c);
+      dev.Geometry(moved.data(), int(moved.size()), &tex);
+      dev.SetTarget(prev);
+      dev.KeepPixels(*rt);
+    }
     rs.ApplyClip();
     float X0 = fx, Y0 = fy, X1 = float(x1), Y1 = float(y1);
     Color white = Color::white();

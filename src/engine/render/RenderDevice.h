@@ -71,6 +71,14 @@ class RenderDevice {
   // blended copies of it onto the offscreen screen are written directly,
   // opaque runs only: the pixels a blended copy gives, without the blend.
   void KeepPixels(RenderTexture& rt);
+  // Draws a cache on the CPU: between BeginKept and EndKept, Clear, SetClip
+  // and Geometry work on a cleared copy of `rt`'s pixels (in its own pixels),
+  // written as the offscreen screen's are; the current target stays. EndKept
+  // keeps the copy as `rt`'s pixels (as KeepPixels does) and is true when every
+  // draw could be made so; false, `rt` is as it was and must be drawn the usual
+  // way. BeginKept is false where the device cannot (a window, discarded draws).
+  bool BeginKept(RenderTexture& rt);
+  bool EndKept();
   // Pixels of the current target (area in target pixels; nullptr: all).
   std::optional<Image> ReadPixels(const Rect* area = nullptr);
   // Runs `fn` over the pixels of `area` of the current target (RGBA, 8 bits a

@@ -13,6 +13,7 @@
 #include "engine/text/Font.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TriangleRaster.h"
 #include "engine/sprite/Texture.h"
 
 namespace eng {
@@ -48,9 +49,39 @@ struct CachedTexture {
     std::vector<uint8_t> px;
     std::vector<int> runs;       // x0, x1 pairs, row after row
     std::vector<int> rowStart;   // index into runs per row, h + 1 entries
+    bool hasRuns = false;        // false: a texel is partly see-through, copies blend
   };
   std::unique_ptr<Mirror> mirror;
+  // The pixels of a cache drawn on the CPU are in `mirror` only, until the renderer needs them.
+  bool pendingUpload = false;
 };
+
+// Each row's opaque runs, when every texel is opaque or clear.
+bool FindRuns(CachedTexture::Mirror& m) {
+  m.runs.clear();
+  m.rowStart.clear();
+  m.rowStart.reserve(size_t(m.h) + 1);
+  for (int y = 0; y < m.h; ++y) {
+    m.rowStart.push_back(int(m.runs.size()));
+    const uint8_t* row = m.px.data() + size_t(y) * size_t(m.w) * 4;
+    int x = 0;
+    while (x < m.w) {
+      const uint8_t a = row[size_t(x) * 4 + 3];
+      if (a != 0 && a != 255) return false;
+      if (a == 0) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < m.w && row[size_t(end) * 4 + 3] == 255) ++end;
+      m.runs.push_back(x);
+      m.runs.push_back(end);
+      x = end;
+    }
+  }
+  m.rowStart.push_back(int(m.runs.size()));
+  return true;
+}
 
 bool OpaqueTexels(const std::vector<uint8_t>& px) {
   for (size_t i = 3; i < px.size(); i += 4)
@@ -77,6 +108,30 @@ void WriteBlock(SDL_Surface* s, const uint8_t* src, int srcPitch, int x, int y, 
   for (int row = y0; row < y1; ++row)
     std::memcpy(dst + size_t(row) * size_t(s->pitch) + size_t(x0) * 4,
                 src + size_t(row - y) * size_t(srcPitch) + size_t(x0 - x) * 4, bytes);
+}
+
+// WriteBlock of the block mirrored (SDL_FLIP_HORIZONTAL 1, SDL_FLIP_VERTICAL 2):
+// what a mirrored opaque copy gives, the renderer mirroring the copy as made.
+void WriteBlockFlipped(SDL_Surface* s, const uint8_t* src, int srcPitch, int x, int y, int w, int h, const SDL_Rect& clip,
+                       int flip) {
+  if (flip == 0) {
+    WriteBlock(s, src, srcPitch, x, y, w, h, clip);
+    return;
+  }
+  int x0 = std::max({x, clip.x, 0}), y0 = std::max({y, clip.y, 0});
+  int x1 = std::min({x + w, clip.x + clip.w, s->w}), y1 = std::min({y + h, clip.y + clip.h, s->h});
+  if (x1 <= x0 || y1 <= y0) return;
+  auto* dst = static_cast<uint8_t*>(s->pixels);
+  for (int row = y0; row < y1; ++row) {
+    const int sy = (flip & 2) ? h - 1 - (row - y) : row - y;
+    const uint8_t* from = src + size_t(sy) * size_t(srcPitch);
+    uint8_t* to = dst + size_t(row) * size_t(s->pitch);
+    if (!(flip & 1)) {
+      std::memcpy(to + size_t(x0) * 4, from + size_t(x0 - x) * 4, size_t(x1 - x0) * 4);
+      continue;
+    }
+    for (int col = x0; col < x1; ++col) std::memcpy(to + size_t(col) * 4, from + size_t(w - 1 - (col - x)) * 4, 4);
+  }
 }
 
 // Keyed by face id, size and style (not by the backend handle, which fonts reopen).
@@ -218,8 +273,23 @@ struct RenderDevice::Impl {
     return all;
   }
 
+  // A cache being drawn on the CPU (BeginKept): draws write its pixels as they
+  // would the offscreen screen's, and one that needs the renderer fails the build.
+  SDL_Surface* kept = nullptr;
+  std::unique_ptr<CachedTexture::Mirror> keptMirror;
+  uint64_t keptId = 0;
+  bool keptFailed = false;
+  std::pair<bool, SDL_Rect> keptClip{};
+  // While a cache is drawn on the CPU, whether a draw must go on (false: the build fails).
+  bool Renderer() {
+    if (!kept) return true;
+    keptFailed = true;
+    return false;
+  }
+
   // The offscreen screen when draws may write its pixels themselves.
   SDL_Surface* DirectScreen() {
+    if (kept) return kept;
     if (window || target || discard || !surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 ||
         SDL_MUSTLOCK(surface))
       return nullptr;
@@ -231,7 +301,42 @@ struct RenderDevice::Impl {
     if (s) SDL_RenderFlush(renderer);
     return s;
   }
-  SDL_Rect ClipOrAll() const { return hasClip ? clip : SDL_Rect{0, 0, surface->w, surface->h}; }
+  // Draws triangles as the renderer would, clipped first when a clip is set;
+  // of `texels` (its pixels current on the device) the ones the device can
+  // write on the offscreen screen itself.
+  void Triangles(SDL_Texture* t, const SDL_Vertex* v, int count, const Texture* texels, BlendMode mode);
+  SDL_Rect ClipOrAll() const {
+    const SDL_Surface* s = kept ? kept : surface;
+    return hasClip ? clip : SDL_Rect{0, 0, s->w, s->h};
+  }
+  // FillQuad on a CPU-drawn cache: opaque fills only.
+  void KeptFill(const SDL_FRect& dst, SDL_Color c, SDL_Color texel, BlendMode mode) {
+    auto mod = [](Uint8 a, Uint8 b) { return Uint8(unsigned(a) * unsigned(b) / 255u); };
+    const SDL_Color f{mod(texel.r, c.r), mod(texel.g, c.g), mod(texel.b, c.b), mod(texel.a, c.a)};
+    SDL_Rect r{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    if (r.w <= 0 || r.h <= 0 || (mode == BlendMode::Alpha && f.a == 0)) return;
+    if (!(mode == BlendMode::Opaque || (mode == BlendMode::Alpha && f.a == 255))) {
+      Renderer();
+      return;
+    }
+    FillRect(kept, r, f);
+  }
+  void FillRect(SDL_Surface* s, SDL_Rect r, SDL_Color f) {
+    const SDL_Rect cl = ClipOrAll();
+    const int x0 = std::max({r.x, cl.x, 0}), y0 = std::max({r.y, cl.y, 0});
+    const int x1 = std::min({r.x + r.w, cl.x + cl.w, s->w}), y1 = std::min({r.y + r.h, cl.y + cl.h, s->h});
+    const uint8_t px[4] = {f.r, f.g, f.b, f.a};
+    for (int y = y0; y < y1; ++y) {
+      uint8_t* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+      for (int x = x0; x < x1; ++x) std::memcpy(row + size_t(x) * 4, px, 4);
+    }
+  }
+  // Gives the renderer a CPU-drawn cache's pixels before it uses the texture.
+  void Uploaded(CachedTexture& c) {
+    if (!c.pendingUpload) return;
+    c.pendingUpload = false;
+    if (c.mirror && c.tex) SDL_UpdateTexture(c.tex, nullptr, c.mirror->px.data(), c.mirror->w * 4);
+  }
 
   ~Impl() {
     DropScaled();
@@ -316,12 +421,14 @@ struct RenderDevice::Impl {
     }
   }
 
-  SDL_Texture* TargetTexture(RenderTexture& rt) {
+  // With `upload` false a CPU-drawn cache's pixels stay where they are (see Uploaded).
+  SDL_Texture* TargetTexture(RenderTexture& rt, bool upload = true) {
     auto& c = textures[rt.id()];
     if (c.tex && (c.w != rt.width() || c.h != rt.height())) {
       SDL_DestroyTexture(c.tex);
       c.tex = nullptr;
       c.mirror.reset();
+      c.pendingUpload = false;
     }
     if (!c.tex) {
       c.tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, rt.width(), rt.height());
@@ -340,6 +447,7 @@ struct RenderDevice::Impl {
       SDL_RenderClear(renderer);
       SDL_SetRenderTarget(renderer, prev);
     }
+    if (upload) Uploaded(c);
     return c.tex;
   }
 
@@ -348,7 +456,7 @@ struct RenderDevice::Impl {
 
   SDL_Texture* Upload(const Texture& t) {
     lastUploaded = nullptr;
-    if (auto* rt = dynamic_cast<const RenderTexture*>(&t)) return TargetTexture(const_cast<RenderTexture&>(*rt));
+    if (auto* rt = dynamic_cast<const RenderTexture*>(&t)) return TargetTexture(const_cast<RenderTexture&>(*rt), false);
     auto& c = textures[t.id()];
     if (c.tex && (c.w != t.width() || c.h != t.height())) {
       SDL_DestroyTexture(c.tex);
@@ -520,6 +628,7 @@ void RenderDevice::SetTarget(RenderTexture* rt) {
   SDL_Texture* t = impl_->TargetTexture(*rt);
   // It may be drawn into now: a kept copy of its pixels is no longer sure.
   impl_->textures[rt->id()].mirror.reset();
+  impl_->textures[rt->id()].pendingUpload = false;
   if (!t || SDL_SetRenderTarget(impl_->renderer, t) != 0) {
     SDL_SetRenderTarget(impl_->renderer, nullptr);
     impl_->target = nullptr;
@@ -682,6 +791,97 @@ void RenderClipped(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex* v
 }
 }  // namespace
 
+namespace {
+// Whether two triangles make a rectangle whose texels run along the same axes
+// as its pixels: the software renderer may draw such a pair as a copy, which
+// the triangle arithmetic does not give.
+bool AlignedPair(const SDL_Vertex* a) {
+  float xs[2], ys[2], us[2], vs[2];
+  int nx = 0, ny = 0, nu = 0, nv = 0;
+  auto add = [](float* set, int& n, float v) {
+    for (int i = 0; i < n; ++i)
+      if (set[i] == v) return true;
+    if (n == 2) return false;
+    set[n++] = v;
+    return true;
+  };
+  for (int i = 0; i < 6; ++i)
+    if (!add(xs, nx, a[i].position.x) || !add(ys, ny, a[i].position.y) || !add(us, nu, a[i].tex_coord.x) ||
+        !add(vs, nv, a[i].tex_coord.y))
+      return false;
+  if (nx != 2 || ny != 2) return false;
+  // Transposed texels (a quarter turn) cannot be a copy.
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j)
+      if (a[i].position.x == a[j].position.x && a[i].tex_coord.x != a[j].tex_coord.x) return false;
+  return true;
+}
+}  // namespace
+
+void RenderDevice::Impl::Triangles(SDL_Texture* t, const SDL_Vertex* v, int count, const Texture* texels,
+                                   BlendMode mode) {
+  const bool outside = hasClip && !InsideClip(v, count, clip);
+  const SDL_Vertex* list = v;
+  int n = count;
+  if (outside) {
+    ClipTriangles(v, count, clip, clipped);
+    if (clipped.empty()) return;
+    list = clipped.data();
+    n = int(clipped.size());
+  }
+  auto viaRenderer = [&](int from, int to) {
+    if (to <= from || !Renderer()) return;
+    if (outside) SDL_RenderSetClipRect(renderer, nullptr);
+    eng::Geometry(renderer, t, list + from, to - from);
+    if (outside) SDL_RenderSetClipRect(renderer, &clip);
+  };
+  SDL_Surface* screen = texels && (mode == BlendMode::Alpha || mode == BlendMode::Opaque) ? DirectScreen() : nullptr;
+  if (!screen) {
+    viaRenderer(0, n);
+    return;
+  }
+  raster::Pixels dst{static_cast<uint8_t*>(screen->pixels), screen->w, screen->h, screen->pitch, 0, 0, screen->w,
+                     screen->h};
+  if (hasClip && !outside) {
+    const int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);
+    const int x1 = std::min(clip.x + clip.w, screen->w), y1 = std::min(clip.y + clip.h, screen->h);
+    dst.clipX = x0;
+    dst.clipY = y0;
+    dst.clipW = std::max(0, x1 - x0);
+    dst.clipH = std::max(0, y1 - y0);
+  }
+  const raster::Texels src{texels->pixels().data(), texels->width(), texels->height()};
+  int queued = 0;  // start of the triangles left to the renderer, not yet sent
+  bool flushed = false;
+  for (int i = 0; i + 2 < n;) {
+    if (i + 5 < n && AlignedPair(list + i)) {
+      i += 6;
+      continue;
+    }
+    const SDL_Vertex* tri = list + i;
+    const SDL_Color col = tri[0].color;
+    if (!SameColor(col, tri[1].color) || !SameColor(col, tri[2].color)) {
+      i += 3;
+      continue;
+    }
+    if (queued < i) {
+      viaRenderer(queued, i);
+      flushed = false;
+    }
+    if (!flushed) SDL_RenderFlush(renderer);
+    flushed = true;
+    const raster::Corner c[3] = {{tri[0].position.x, tri[0].position.y, tri[0].tex_coord.x, tri[0].tex_coord.y},
+                                 {tri[1].position.x, tri[1].position.y, tri[1].tex_coord.x, tri[1].tex_coord.y},
+                                 {tri[2].position.x, tri[2].position.y, tri[2].tex_coord.x, tri[2].tex_coord.y}};
+    const uint8_t rgba[4] = {col.r, col.g, col.b, col.a};
+    if (raster::Triangle(dst, src, c, rgba, mode == BlendMode::Alpha)) {
+      queued = i + 3;
+    }
+    i += 3;
+  }
+  viaRenderer(queued, n - n % 3);
+}
+
 RenderDevice::QuadPath RenderDevice::PlaceQuad(const DrawVertex* v, const Texture& tex, BlitPlacement* out) const {
   SDL_Vertex sv[6];
   for (int i = 0; i < 6; ++i) {
@@ -709,6 +909,11 @@ bool RenderDevice::discardDraws() const { return impl_->discard; }
 
 void RenderDevice::Clear(Color c) {
   if (impl_->discard) return;
+  if (impl_->kept) {
+    SDL_Surface* s = impl_->kept;
+    impl_->FillRect(s, {0, 0, s->w, s->h}, SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+    return;
+  }
   SDL_SetRenderDrawColor(impl_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
   SDL_BlendMode prev;
   SDL_GetRenderDrawBlendMode(impl_->renderer, &prev);
@@ -728,8 +933,18 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
   const CachedTexture* cached = impl_->lastUploaded;
   if (tex && impl_->target && tex == impl_->target) return;  // cannot sample the target being drawn
   const CachedTexture::Mirror* mirror = nullptr;
-  if (tex && !cached && !impl_->window)
-    if (auto it = impl_->textures.find(tex->id()); it != impl_->textures.end()) mirror = it->second.mirror.get();
+  CachedTexture* sourceTarget = nullptr;  // a render texture drawn from
+  if (tex && !cached)
+    if (auto it = impl_->textures.find(tex->id()); it != impl_->textures.end()) {
+      sourceTarget = &it->second;
+      if (!impl_->window && it->second.mirror && it->second.mirror->hasRuns) mirror = it->second.mirror.get();
+    }
+  // The renderer is about to sample the texture: it needs its pixels, and a CPU-drawn cache must not use it.
+  auto renderer = [&] {
+    if (!impl_->Renderer()) return false;
+    if (sourceTarget) impl_->Uploaded(*sourceTarget);
+    return true;
+  };
   auto& sv = impl_->scratch;
   sv.resize(size_t(count));
   for (int i = 0; i < count; ++i) {
@@ -755,10 +970,16 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
   int tw = 0, th = 0;
   SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
   int pending = 0;  // start of the triangles not yet drawn
+  // The texels the device may sample itself: a texture whose pixels are the uploaded ones.
+  const Texture* texels = tex ? tex : Texture::White().get();
+  if (!cached || cached->version != texels->version() ||
+      texels->pixels().size() != size_t(tw) * size_t(th) * 4 || tw != texels->width() || th != texels->height())
+    texels = nullptr;
   auto flush = [&](int upTo) {
-    if (upTo > pending)
-      RenderClipped(impl_->renderer, t, sv.data() + pending, upTo - pending, impl_->hasClip, impl_->clip,
-                    impl_->clipped);
+    if (upTo > pending) {
+      if (sourceTarget) impl_->Uploaded(*sourceTarget);
+      impl_->Triangles(t, sv.data() + pending, upTo - pending, texels, mode);
+    }
     pending = upTo;
   };
   if (count % 6 == 0)
@@ -775,7 +996,8 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
       if (uniform) {
         // A stretched single-colour texture (panels, backdrops, fades) is a
         // fill: the software renderer scales and blends a copy many times slower.
-        FillQuad(impl_->renderer, dst, c, cached->texel, mode);
+        if (impl_->kept) impl_->KeptFill(dst, c, cached->texel, mode);
+        else FillQuad(impl_->renderer, dst, c, cached->texel, mode);
         continue;
       }
       // An opaque copy blends to its own colour: copying it skips the blend
@@ -784,25 +1006,32 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
                    (cached->opaque || (tex && impl_->RectOpaque(*tex, *cached, src)));
       int w = int(dst.w), h = int(dst.h);
       bool modulated = c.r != 255 || c.g != 255 || c.b != 255;
-      if (plain && flip == SDL_FLIP_NONE && (modulated || w != src.w || h != src.h) && w > 0 && h > 0 &&
-          w * h <= 256 * 256) {
+      // A mirrored opaque copy is the copy mirrored: written where the device writes pixels itself.
+      SDL_Surface* mirroring = flip != SDL_FLIP_NONE && plain ? impl_->WritableScreen() : nullptr;
+      if (plain && (flip == SDL_FLIP_NONE || mirroring) && (modulated || w != src.w || h != src.h) && w > 0 &&
+          h > 0 && w * h <= 256 * 256) {
         // Small opaque pieces drawn scaled or tinted again and again (tiled
         // backdrops): scaled once, then copied as they are.
-        if (const ScaledPiece* pre = impl_->Prescaled(t, tex ? tex->id() : Texture::White()->id(), cached->version,
-                                                      src, w, h, c)) {
+        const ScaledPiece* pre =
+            impl_->Prescaled(t, tex ? tex->id() : Texture::White()->id(), cached->version, src, w, h, c);
+        if (pre && mirroring && !pre->px.empty()) {
+          WriteBlockFlipped(mirroring, pre->px.data(), w * 4, int(dst.x), int(dst.y), w, h, impl_->ClipOrAll(), flip);
+          continue;
+        }
+        if (pre && flip == SDL_FLIP_NONE) {
           SDL_Rect at{int(dst.x), int(dst.y), w, h};
           if (SDL_Surface* screen = pre->px.empty() ? nullptr : impl_->WritableScreen())
             WriteBlock(screen, pre->px.data(), w * 4, at.x, at.y, w, h, impl_->ClipOrAll());
-          else SDL_RenderCopy(impl_->renderer, pre->tex, nullptr, &at);
+          else if (impl_->Renderer()) SDL_RenderCopy(impl_->renderer, pre->tex, nullptr, &at);
           continue;
         }
       }
-      if (plain && flip == SDL_FLIP_NONE && !modulated && w == src.w && h == src.h && tex &&
-          cached->version == tex->version() && tex->pixels().size() == size_t(tw) * size_t(th) * 4) {
-        // An opaque piece at its own size: the copy is a row copy.
+      if (plain && !modulated && w == src.w && h == src.h && tex && cached->version == tex->version() &&
+          tex->pixels().size() == size_t(tw) * size_t(th) * 4) {
+        // An opaque piece at its own size: the copy is a row copy (mirrored, when it is).
         if (SDL_Surface* screen = impl_->WritableScreen()) {
           const uint8_t* from = tex->pixels().data() + (size_t(src.y) * size_t(tw) + size_t(src.x)) * 4;
-          WriteBlock(screen, from, tw * 4, int(dst.x), int(dst.y), w, h, impl_->ClipOrAll());
+          WriteBlockFlipped(screen, from, tw * 4, int(dst.x), int(dst.y), w, h, impl_->ClipOrAll(), flip);
           continue;
         }
       }
@@ -827,6 +1056,25 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
           continue;
         }
       }
+      if (!plain && texels && texels->filterMode == FilterMode::Point && mode == BlendMode::Alpha &&
+          flip == SDL_FLIP_NONE && (w != src.w || h != src.h) && w > 0 && h > 0) {
+        // A scaled see-through copy inside the clip, nearest texel: the renderer's scaled blend, written here.
+        const int x = int(dst.x), y = int(dst.y);
+        if (SDL_Surface* screen = impl_->DirectScreen()) {
+          const SDL_Rect cl = impl_->ClipOrAll();
+          if (x >= std::max(cl.x, 0) && y >= std::max(cl.y, 0) && x + w <= std::min(cl.x + cl.w, screen->w) &&
+              y + h <= std::min(cl.y + cl.h, screen->h)) {
+            impl_->WritableScreen();
+            const raster::Pixels px{static_cast<uint8_t*>(screen->pixels), screen->w, screen->h, screen->pitch,
+                                    0, 0, screen->w, screen->h};
+            const uint8_t rgba[4] = {c.r, c.g, c.b, c.a};
+            raster::ScaledBlend(px, {texels->pixels().data(), texels->width(), texels->height()}, src.x, src.y,
+                                src.w, src.h, x, y, w, h, rgba);
+            continue;
+          }
+        }
+      }
+      if (!renderer()) continue;
       SDL_SetTextureColorMod(t, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(t, c.a);
       if (plain) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
@@ -844,7 +1092,7 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
 
 void RenderDevice::Glyph(const Font& face, char32_t cp, int pixelSize, bool bold, bool italic, const Affine2D& m,
                          Vector2 pen, float lineAscent, Color c) {
-  if (impl_->discard) return;
+  if (impl_->discard || !impl_->Renderer()) return;
   CachedGlyph* g = impl_->GlyphFor(face, pixelSize, bold, italic, cp);
   if (!g) return;
   // The glyph image has its font's ascent line at the top; align baselines.
@@ -867,6 +1115,7 @@ void RenderDevice::KeepPixels(RenderTexture& rt) {
   auto it = impl_->textures.find(rt.id());
   if (it == impl_->textures.end() || !it->second.tex || !it->second.target) return;
   CachedTexture& c = it->second;
+  if (c.mirror && c.pendingUpload) return;  // drawn on the CPU: kept already
   auto m = std::make_unique<CachedTexture::Mirror>();
   m->w = c.w;
   m->h = c.h;
@@ -876,28 +1125,45 @@ void RenderDevice::KeepPixels(RenderTexture& rt) {
               SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, m->px.data(), c.w * 4) == 0;
   SDL_SetRenderTarget(impl_->renderer, prev);
   SDL_RenderSetClipRect(impl_->renderer, impl_->hasClip ? &impl_->clip : nullptr);
-  if (!read) return;
-  m->rowStart.reserve(size_t(c.h) + 1);
-  for (int y = 0; y < c.h; ++y) {
-    m->rowStart.push_back(int(m->runs.size()));
-    const uint8_t* row = m->px.data() + size_t(y) * size_t(c.w) * 4;
-    int x = 0;
-    while (x < c.w) {
-      const uint8_t a = row[size_t(x) * 4 + 3];
-      if (a != 0 && a != 255) return;  // partly see-through: copies keep blending
-      if (a == 0) {
-        ++x;
-        continue;
-      }
-      int end = x;
-      while (end < c.w && row[size_t(end) * 4 + 3] == 255) ++end;
-      m->runs.push_back(x);
-      m->runs.push_back(end);
-      x = end;
-    }
-  }
-  m->rowStart.push_back(int(m->runs.size()));
+  if (!read || !FindRuns(*m)) return;
+  m->hasRuns = true;
   c.mirror = std::move(m);
+}
+
+bool RenderDevice::BeginKept(RenderTexture& rt) {
+  Impl& d = *impl_;
+  if (d.window || d.discard || d.kept || !d.TargetTexture(rt, false)) return false;
+  CachedTexture& c = d.textures[rt.id()];
+  auto m = std::make_unique<CachedTexture::Mirror>();
+  m->w = c.w;
+  m->h = c.h;
+  m->px.assign(size_t(c.w) * size_t(c.h) * 4, 0);
+  d.kept = SDL_CreateRGBSurfaceWithFormatFrom(m->px.data(), c.w, c.h, 32, c.w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!d.kept) return false;
+  d.keptMirror = std::move(m);
+  d.keptId = rt.id();
+  d.keptFailed = false;
+  d.keptClip = {d.hasClip, d.clip};
+  d.hasClip = false;
+  return true;
+}
+
+bool RenderDevice::EndKept() {
+  Impl& d = *impl_;
+  if (!d.kept) return false;
+  SDL_FreeSurface(d.kept);
+  d.kept = nullptr;
+  d.hasClip = d.keptClip.first;
+  d.clip = d.keptClip.second;
+  SDL_RenderSetClipRect(d.renderer, d.hasClip ? &d.clip : nullptr);
+  auto m = std::move(d.keptMirror);
+  if (d.keptFailed) return false;
+  auto it = d.textures.find(d.keptId);
+  if (it == d.textures.end() || !it->second.tex || it->second.w != m->w || it->second.h != m->h) return false;
+  m->hasRuns = FindRuns(*m);
+  it->second.mirror = std::move(m);
+  it->second.pendingUpload = true;
+  return true;
 }
 
 std::optional<Image> RenderDevice::ReadPixels(const Rect* area) {
@@ -925,7 +1191,7 @@ std::optional<Image> RenderDevice::ReadPixels(const Rect* area) {
 namespace eng {
 
 void RenderDevice::ProcessPixels(const Rect& area, PixelPass fn, void* user) {
-  if (impl_->discard || !fn) return;
+  if (impl_->discard || !fn || !impl_->Renderer()) return;
   Vector2Int sz = targetSize();
   int x0 = std::max(0, int(std::floor(area.x))), y0 = std::max(0, int(std::floor(area.y)));
   int x1 = std::min(sz.x, int(std::ceil(area.xMax()))), y1 = std::min(sz.y, int(std::ceil(area.yMax())));

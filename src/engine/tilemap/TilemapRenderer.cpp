@@ -233,43 +233,56 @@ bool TilemapRenderer::BuildCache(ChunkCache& c, const std::vector<Batch>& batche
   if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
   if (!c.rt) c.rt = RenderTexture::Create(w, h);
   else if (c.rt->width() != w || c.rt->height() != h) c.rt->SetSize(w, h);
-  RenderTexture* prev = dev.target();
-  dev.SetTarget(c.rt.get());
-  if (dev.target() != c.rt.get()) {
-    dev.SetTarget(prev);
-    rs->ApplyClip();
-    c.rt.reset();
-    return false;
-  }
-  dev.Clear(Color(0, 0, 0, 0));
   // Whole-pixel corners, so the copy lands exactly where the blit would have.
   std::vector<DrawVertex> quads;
   quads.reserve(placed.size() * 6);
-  size_t start = 0;
-  for (size_t i = 0; i <= placed.size(); ++i) {
-    if (i == placed.size() || (i > start && placed[i].tex != placed[start].tex)) {
-      dev.Geometry(quads.data(), int(quads.size()), placed[start].tex);
-      quads.clear();
-      start = i;
-      if (i == placed.size()) break;
-    }
-    const Placed& p = placed[i];
-    float minX = std::min(p.v[0].position.x, p.v[1].position.x);
-    float minY = std::min(p.v[0].position.y, p.v[5].position.y);
-    for (int k = 0; k < 6; ++k) {
-      DrawVertex d = p.v[k];
-      if (p.blit) {
-        d.position.x = float((d.position.x == minX ? p.at.x : p.at.x + p.at.w) - x0);
-        d.position.y = float((d.position.y == minY ? p.at.y : p.at.y + p.at.h) - y0);
-      } else {
-        d.position.x -= float(x0);
-        d.position.y -= float(y0);
+  auto draw = [&] {
+    size_t start = 0;
+    for (size_t i = 0; i <= placed.size(); ++i) {
+      if (i == placed.size() || (i > start && placed[i].tex != placed[start].tex)) {
+        dev.Geometry(quads.data(), int(quads.size()), placed[start].tex);
+        quads.clear();
+        start = i;
+        if (i == placed.size()) break;
       }
-      quads.push_back(d);
+      const Placed& p = placed[i];
+      float minX = std::min(p.v[0].position.x, p.v[1].position.x);
+      float minY = std::min(p.v[0].position.y, p.v[5].position.y);
+      for (int k = 0; k < 6; ++k) {
+        DrawVertex d = p.v[k];
+        if (p.blit) {
+          d.position.x = float((d.position.x == minX ? p.at.x : p.at.x + p.at.w) - x0);
+          d.position.y = float((d.position.y == minY ? p.at.y : p.at.y + p.at.h) - y0);
+        } else {
+          d.position.x -= float(x0);
+          d.position.y -= float(y0);
+        }
+        quads.push_back(d);
+      }
     }
+  };
+  // Drawn on the CPU where the device can (the same pixels, without a render target's round trip).
+  bool onCpu = dev.BeginKept(*c.rt);
+  if (onCpu) {
+    dev.Clear(Color(0, 0, 0, 0));
+    draw();
+    onCpu = dev.EndKept();
   }
-  dev.SetTarget(prev);
-  dev.KeepPixels(*c.rt);
+  if (!onCpu) {
+    quads.clear();
+    RenderTexture* prev = dev.target();
+    dev.SetTarget(c.rt.get());
+    if (dev.target() != c.rt.get()) {
+      dev.SetTarget(prev);
+      rs->ApplyClip();
+      c.rt.reset();
+      return false;
+    }
+    dev.Clear(Color(0, 0, 0, 0));
+    draw();
+    dev.SetTarget(prev);
+    dev.KeepPixels(*c.rt);
+  }
   rs->ApplyClip();
   float fx0 = float(x0), fy0 = float(y0), fx1 = float(x1), fy1 = float(y1);
   Color white = Color::white();
