@@ -49,6 +49,22 @@ void Span(int64_t w, int64_t step, int64_t bias, int width, int& lo, int& hi) {
 // Division by 255 as the renderer does it (exact: these compilers turn it into a multiply).
 inline uint32_t D255(uint32_t v) { return v / 255u; }
 
+// A texel modulated by (mr, mg, mb, ma) and blended over `out` the way SDL's
+// software renderer does it: premultiplied, then the rest of the pixel kept.
+inline void BlendModulated(uint8_t* out, const uint8_t* t, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma) {
+  uint32_t r = D255(t[0] * mr), g = D255(t[1] * mg), b = D255(t[2] * mb), a = D255(t[3] * ma);
+  if (a < 255) {
+    r = D255(r * a);
+    g = D255(g * a);
+    b = D255(b * a);
+  }
+  const uint32_t k = 255 - a;
+  out[0] = uint8_t(r + D255(k * out[0]));
+  out[1] = uint8_t(g + D255(k * out[1]));
+  out[2] = uint8_t(b + D255(k * out[2]));
+  out[3] = uint8_t(a + D255(k * out[3]));
+}
+
 }  // namespace
 
 bool Triangle(const Pixels& dst, const Texels& src, const Corner (&c)[3], const uint8_t (&rgba)[4], bool blend) {
@@ -128,25 +144,13 @@ bool Triangle(const Pixels& dst, const Texels& src, const Corner (&c)[3], const 
         std::memcpy(out, t, 4);  // an opaque texel unmodulated blends to itself
       } else if (blend && t[3] == 0) {
         // A clear texel blends to what is there (its colour is multiplied away).
+      } else if (blend) {
+        BlendModulated(out, t, mr, mg, mb, ma);
       } else {
-        uint32_t r = D255(t[0] * mr), g = D255(t[1] * mg), b = D255(t[2] * mb), a = D255(t[3] * ma);
-        if (blend) {
-          if (a < 255) {
-            r = D255(r * a);
-            g = D255(g * a);
-            b = D255(b * a);
-          }
-          const uint32_t k = 255 - a;
-          out[0] = uint8_t(r + D255(k * out[0]));
-          out[1] = uint8_t(g + D255(k * out[1]));
-          out[2] = uint8_t(b + D255(k * out[2]));
-          out[3] = uint8_t(a + D255(k * out[3]));
-        } else {
-          out[0] = uint8_t(r);
-          out[1] = uint8_t(g);
-          out[2] = uint8_t(b);
-          out[3] = uint8_t(a);
-        }
+        out[0] = uint8_t(D255(t[0] * mr));
+        out[1] = uint8_t(D255(t[1] * mg));
+        out[2] = uint8_t(D255(t[2] * mb));
+        out[3] = uint8_t(D255(t[3] * ma));
       }
       qu += dqu;
       ru += dru;
@@ -188,17 +192,7 @@ void ScaledBlend(const Pixels& dst, const Texels& src, int sx, int sy, int sw, i
         std::memcpy(out, t, 4);
         continue;
       }
-      uint32_t r = D255(t[0] * mr), g = D255(t[1] * mg), b = D255(t[2] * mb), a = D255(t[3] * ma);
-      if (a < 255) {
-        r = D255(r * a);
-        g = D255(g * a);
-        b = D255(b * a);
-      }
-      const uint32_t k = 255 - a;
-      out[0] = uint8_t(r + D255(k * out[0]));
-      out[1] = uint8_t(g + D255(k * out[1]));
-      out[2] = uint8_t(b + D255(k * out[2]));
-      out[3] = uint8_t(a + D255(k * out[3]));
+      BlendModulated(out, t, mr, mg, mb, ma);
     }
   }
 }
