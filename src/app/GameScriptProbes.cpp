@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
@@ -47,6 +48,7 @@
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
+#include "core/UIUtil.h"
 #include "core/ZQPrefs.h"
 #include "creatures/BlueHeart.h"
 #include "creatures/BoughtItem.h"
@@ -534,6 +536,55 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     WorldGeneration* world = WorldGeneration::world;
     if (!world) return std::string("there is no world");
     return Compare("the block at " + w[1] + " " + w[2], world->GetBlock(eng::Vector2{x, y}), w[3], w[4]);
+  }
+  if (what == "claw") {
+    // Where the tutorial's claw is, measured as the courses measure it from the body: its
+    // distance, or how far right of it the body stands (dx).
+    if (n != 4 || (w[1] != "distance" && w[1] != "dx")) return usage("claw distance|dx OP N");
+    TutorialHandler* t = TutorialHandler::main;
+    if (!t) return std::string("there is no claw");
+    const eng::Vector2 at = TutorialCourse::BodyPosition();
+    if (w[1] == "distance") return Compare("the claw's distance", t->ClawDistance(at), w[2], w[3]);
+    return Compare("the body's distance right of the claw", at.x - t->handPosCurrent.x, w[2], w[3]);
+  }
+  if (what == "blow") {
+    // Whether a bare-handed blow struck now, aimed where the body looks, lands on the block in the
+    // cell at X Y: the same ray from the chest as the blow's, and the same things that stop it
+    // (a pointer over the interface, a fading mind, the reach); the reason names what is in the way.
+    float x = 0, y = 0;
+    if (n != 3 || !Number(w[1], x) || !Number(w[2], y)) return usage("blow X Y");
+    WorldGeneration* world = WorldGeneration::world;
+    Limb* torso = body->limb(1);
+    if (!world || !torso) return std::string("there is no world");
+    if (UIUtil::IsPointerOverUIElement(UIUtil::GetEventSystemRaycastResults())) {
+      std::string over;
+      for (const auto& h : UIUtil::GetEventSystemRaycastResults())
+        if (h.gameObject) over += (over.empty() ? "" : ", ") + h.gameObject->name();
+      return "the pointer is over the interface (" + over + ")";
+    }
+    if (!(body->consciousness > 30)) return "the player is too dazed to strike (" + Show(body->consciousness) + ")";
+    const eng::Vector2 from(torso->transform().position());
+    eng::Vector2 a = body->targetLookPos - from;
+    a = a.magnitude() > 0.00001f ? a.normalized() : eng::Vector2{body->isRight ? 1.0f : -1.0f, 0};
+    const std::string aim = " (the chest at " + Show(from.x) + " " + Show(from.y) + ", aimed at " +
+                            Show(body->targetLookPos.x) + " " + Show(body->targetLookPos.y) + ")";
+    const eng::Vector2Int want = world->WorldToBlockPos(eng::Vector2{x, y});
+    const uint32_t layers = ~(1u << eng::LayerMask::NameToLayer("Ignore Raycast"));
+    for (const auto& hit : eng::Physics2D::RaycastAll(from, a, 4.5f, layers)) {
+      eng::GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;
+      if (!go || go->GetComponentInParent<Body>() == body) continue;
+      if (go->CompareTag(WorldGeneration::kChunkTag)) {
+        eng::Vector2 at = hit.point + a * 0.05f;
+        if (world->GetBlock(at) == 0) at = hit.point - hit.normal * 0.05f;
+        const eng::Vector2Int cell = world->WorldToBlockPos(at);
+        if (cell.x == want.x && cell.y == want.y) return std::nullopt;
+        return "the blow lands on the block at " + Show(at.x) + " " + Show(at.y) + aim;
+      }
+      BuildingEntity* be = go->GetComponent<BuildingEntity>();
+      if (!be || be->cantHit || be->animal) continue;
+      return "the blow lands on " + go->name() + " at " + Show(hit.point.x) + " " + Show(hit.point.y) + aim;
+    }
+    return "the blow reaches nothing" + aim;
   }
   if (what == "grounded") {
     // The body stands on something (not climbing, falling or in a jump).

@@ -17,7 +17,10 @@ using body_math::Clamp01;
 void Body::StartClimbing(Climbable* c) {
   if (!c || jumpCooldown > 0 || eng::Time::time() - c->lastStartedClimbing <= 1.25f || climbing()) return;
   Climbable::GrabInfo g = c->GetGrabInfo(eng::Vector2(transform().position()));
-  if (!(g.distance < 1)) return;
+  // On the ground the climb lets go of a path farther than 0.75 at its next step
+  // (HandleClimbing), so a reach from there is no grab: it would only keep the path from
+  // being taken for 1.25 s, just as the walk toward it comes within the reach that holds.
+  if (!(g.distance < (grounded ? 0.75f : 1.0f))) return;
   currentClimbable = c;
   onClimbable = true;
   climbableProgress = g.progress;

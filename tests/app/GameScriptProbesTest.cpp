@@ -4,6 +4,7 @@
 
 #include "app/GameScriptProbes.h"
 #include "player/Climbable.h"
+#include "tutorial/TutorialHandler.h"
 #include "items/ItemsFixture.h"
 #include "port/frontend/MenuFixture.h"
 
@@ -420,6 +421,69 @@ TEST_F(GameScriptPickerProbeTest, ThePickerProbeNamesTheShownCourse) {
   ASSERT_TRUE(Click("◀"));
   EXPECT_EQ(probes.Test({"picker", "craftingcourse"}), std::nullopt);
   EXPECT_NE(probes.Test({"picker"}), std::nullopt) << "the course is named";
+}
+
+}  // namespace
+
+namespace {
+
+class GameScriptBlowProbeTest : public itemstest::ItemsTest {
+ protected:
+  app::GameScriptProbes probes;
+  std::optional<std::string> Test(std::vector<std::string> words) { return probes.Test(words); }
+};
+
+// A bare-handed blow goes from the chest along the aim, 4.5 far: the probe says whether it
+// lands on the named block, and otherwise what it lands on or that it reaches nothing.
+TEST_F(GameScriptBlowProbeTest, TheBlowProbeFollowsTheBlowsRayFromTheChest) {
+  ASSERT_NE(body->limb(1), nullptr);
+  const eng::Vector2 chest(body->limb(1)->transform().position());
+  const eng::Vector2Int at = world->WorldToBlockPos(chest);
+  for (int x = -3; x <= 3; ++x)
+    for (int y = -2; y <= 9; ++y) world->SetBlock(at.x + x, at.y + y, 0);
+  world->SetBlock(at.x, at.y + 3, 1);  // in reach straight above
+  world->SetBlock(at.x + 3, at.y + 5, 1);  // out of reach
+  step(2);
+  const eng::Vector2 near = world->BlockToWorldPos({at.x, at.y + 3});
+  const eng::Vector2 far = world->BlockToWorldPos({at.x + 3, at.y + 5});
+  const std::string nearX = std::to_string(near.x), nearY = std::to_string(near.y);
+  const std::string farX = std::to_string(far.x), farY = std::to_string(far.y);
+
+  body->targetLookPos = near;
+  EXPECT_EQ(Test({"blow", nearX, nearY}), std::nullopt);
+  body->targetLookPos = far;
+  const auto short_ = Test({"blow", farX, farY});
+  ASSERT_NE(short_, std::nullopt);
+  EXPECT_NE(short_->find("reaches nothing"), std::string::npos) << *short_;
+
+  // A block between the chest and the one aimed at takes the blow.
+  world->SetBlock(at.x, at.y + 2, 1);
+  step(2);
+  body->targetLookPos = near;
+  const auto blocked = Test({"blow", nearX, nearY});
+  ASSERT_NE(blocked, std::nullopt);
+  EXPECT_NE(blocked->find("lands on the block at"), std::string::npos) << *blocked;
+
+  body->consciousness = 10;
+  body->targetLookPos = near;
+  const auto dazed = Test({"blow", nearX, nearY});
+  ASSERT_NE(dazed, std::nullopt);
+  EXPECT_NE(dazed->find("too dazed"), std::string::npos) << *dazed;
+  EXPECT_NE(Test({"blow", "x", "1"}), std::nullopt);
+}
+
+// The claw's distance and side are measured from the body as the courses measure them.
+TEST_F(GameScriptBlowProbeTest, TheClawProbeMeasuresTheClawFromTheBody) {
+  EXPECT_NE(Test({"claw", "distance", "<", "100"}), std::nullopt) << "no claw yet";
+  auto* claw = eng::GameObject::Create("Tutorial")->AddComponent<TutorialHandler>();
+  step(1);
+  const eng::Vector3 p = body->transform().position();
+  claw->handPosCurrent = {p.x + 3, p.y + 4};
+  EXPECT_EQ(Test({"claw", "distance", "<", "5.01"}), std::nullopt);
+  EXPECT_NE(Test({"claw", "distance", "<", "4.99"}), std::nullopt);
+  EXPECT_EQ(Test({"claw", "dx", "<", "-2.99"}), std::nullopt) << "the body stands left of it";
+  EXPECT_NE(Test({"claw", "dx", ">", "0"}), std::nullopt);
+  EXPECT_NE(Test({"claw", "height", "<", "1"}), std::nullopt);
 }
 
 }  // namespace

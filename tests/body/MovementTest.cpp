@@ -282,6 +282,24 @@ TEST_F(MovementTest, HoldingUpClimbsALadderToItsTopAndAJumpLetsGo) {
   EXPECT_FALSE(b->climbing());
 }
 
+// A body on the ground is carried along a ladder only from within 0.75 of it, so a reach from
+// farther off is no grab: it neither takes the ladder (and lets go at the next step) nor keeps it
+// from being taken a moment later from nearer, as a walk toward it comes.
+TEST_F(MovementTest, AGrabFromTheGroundIsMadeOnlyWithinTheReachThatHoldsTheBody) {
+  eng::GameObject* ladder = eng::GameObject::Create("Ladder");
+  auto* path = ladder->AddComponent<Climbable>();
+  path->points = {{3.85f, kFloor}, {3.85f, kFloor + 12}};
+  Body* b = Spawn(3);
+  seconds(0.5f, [&] { b->moveDir = {0, 1}; });
+  ASSERT_TRUE(b->grounded);
+  EXPECT_FALSE(b->climbing());
+  EXPECT_LE(b->jumpCooldown, 0) << "no grab, no wait before the next jump";
+  Place(b, 3.45f, kFloor);
+  seconds(0.6f, [&] { b->moveDir = {0, 1}; });
+  EXPECT_TRUE(b->climbing()) << "taken from nearer within 1.25 s of the reach from afar";
+  EXPECT_GT(Pos(b).y, kFloor + 2);
+}
+
 TEST_F(MovementTest, HoldingUpClimbsTheLayersVinesAndVeinsPastTheirMiddle) {
   // Placed as the population places them: the stretched part at the middle of
   // its path from the floor to the ceiling 20 above.
