@@ -161,6 +161,8 @@ void Light2D::Cast() const {
   if (known) std::swap(outlineKey_, castKey_);
 }
 
+std::vector<Light2D*>& Light2D::Registered() { return Lights(); }
+
 std::vector<Light2D*> Light2D::Active() {
   std::vector<Light2D*> out;
   for (Light2D* l : Lights())

@@ -51,11 +51,18 @@ class Light2D : public Component {
 
   // Lights that are active and enabled.
   static std::vector<Light2D*> Active();
+  // Calls fn for each of them in the same order, without building a list (the frame's light walk).
+  template <typename F>
+  static void ForEachActive(F&& fn) {
+    for (Light2D* l : Registered())
+      if (l->gameObject() && !l->pendingDestroy() && l->isActiveAndEnabled()) fn(l);
+  }
   // Light contribution at a world point (ambient + point lights, with
   // shadows), unclamped.
   static Color LightAt(Vector2 world);
 
  private:
+  static std::vector<Light2D*>& Registered();
   // The last outline and what it was cast from: the light's place, reach and cone, and each caster
   // it touched (by id, with its revision, bounds and cell size). Recast only when one of them changes.
   struct CasterKey {

@@ -215,20 +215,22 @@ void RenderSystem::DrawCamera(Camera& cam, bool manual) {
 }
 
 void RenderSystem::DrawLights(Camera& cam) {
-  auto lights = Light2D::Active();
-  if (lights.empty()) return;
-  Vector2Int ts = device_->targetSize();
-  Rect pr = cam.pixelRect();
-  Rect view{pr.x, float(ts.y) - pr.y - pr.height, pr.width, pr.height};
-  int w = std::max(1, int(std::lround(view.width))), h = std::max(1, int(std::lround(view.height)));
   const float exposure = std::max(0.0f, Light2D::sceneExposure);
   Color ambient{0, 0, 0, 1};
-  for (Light2D* l : lights)
+  bool any = false;
+  Light2D::ForEachActive([&](Light2D* l) {
+    any = true;
     if (l->lightType == Light2DType::Global) {
       ambient.r += l->color.r * l->intensity * exposure;
       ambient.g += l->color.g * l->intensity * exposure;
       ambient.b += l->color.b * l->intensity * exposure;
     }
+  });
+  if (!any) return;
+  Vector2Int ts = device_->targetSize();
+  Rect pr = cam.pixelRect();
+  Rect view{pr.x, float(ts.y) - pr.y - pr.height, pr.width, pr.height};
+  int w = std::max(1, int(std::lround(view.width))), h = std::max(1, int(std::lround(view.height)));
   // One map for every camera: each fills it afresh (rendering is single-threaded).
   static LightMap map;
   map.Begin(w, h, ambient);
@@ -236,8 +238,9 @@ void RenderSystem::DrawLights(Camera& cam) {
     Affine2D m = cam.WorldToPixelMatrix();
     m.tx -= view.x;
     m.ty -= view.y;
-    for (Light2D* l : lights)
+    Light2D::ForEachActive([&](Light2D* l) {
       if (l->lightType == Light2DType::Point) map.AddPoint(*l, m, exposure);
+    });
   }
   device_->ProcessPixels(
       {view.x, view.y, float(w), float(h)},
