@@ -409,10 +409,13 @@ def top_wall(s):
         e("+0 check anchor")
         e("+0 tap BackQuote")
         e("+10 check panel console open")
-        for dy in (5, 6, 7):
+        for dy in range(-1, 8):
             e(f"+0 if rock {s} {dy}")
             e(f"+0 type explode {{at:anchor:{s}:{dy}}} {CELL}")
             e("+1 tap Return")
+            e("+1 type heal")
+            e("+1 tap Return")
+            e("+1 check alive")
             e("+0 endif")
         e("+1 tap BackQuote")
         e("+5 check panel console closed")
