@@ -247,7 +247,7 @@ SIDES = (-0.45, 0.45)  # a shaft's columns round the body (0.8 wide): one or two
 CELL = "0-0 0-0 0 0 0 0 0 0-0 0 1 0 0"  # no harm to bodies or objects, range 1: one cell
 
 
-def fine_shaft(h0, rows=36):
+def fine_shaft(h0, rows=36, sides=SIDES):
     # A clean shaft dug cell by cell straight up from h0 above the anchor, through the rock to
     # the island's top, typed into the console row by row (a range-1 blast takes exactly the
     # cell it lands in; the place is written out, so no pointer or camera moves it; one command a line): each row
@@ -260,7 +260,7 @@ def fine_shaft(h0, rows=36):
         h = h0 + i
         e(f"+0 if rock 0 {h:g} {h + 3:g}" if rows > 1 else f"+0 if rock 0 {h:g}")
         opened += 1
-        for dx in SIDES:
+        for dx in sides:
             e(f"+0 type explode {{at:anchor:{dx:g}:{h:g}}} {CELL}")
             e("+1 tap Return")
         e("+1 type heal")
@@ -344,6 +344,121 @@ def low_roof():
     e("+0 endif")
 
 
+def top_out():
+    # Near the top there are no veins (a vein needs rock above it): standing in a pocket of
+    # the last islands, a shaft is dug up through the rock over the head and climbed.
+    e(f"+0 if player y > {TOP - 30}")
+    e("+0 if climb on == 0")
+    e("+0 if grounded")
+    e("+0 if rock 0 1.5 6")
+    e("+0 step top out")
+    e("+0 key A up")
+    e("+0 key D up")
+    e("+0 try player speed < 0.5 within 30")
+    e("+0 check anchor")
+    fine_shaft(2.65)
+    fine_shaft(1.75, rows=1)
+    wall_climb(-1)
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 endif")
+
+
+
+def top_wall(s):
+    # Hanging on a wall near the top (the last islands reach past it): up the wall with up and
+    # the side key held, to the overhang it ends under, then a shaft dug up through the
+    # overhang from there and climbed the same way.
+    key = "D" if s > 0 else "A"
+    other = "A" if s > 0 else "D"
+    e(f"+0 if player y > {TOP - 30}")
+    e("+0 if climb on == 0")
+    e("+0 if not grounded")
+    e("+0 check anchor")
+    e(f"+0 if rock {s} -1 1")
+    e(f"+0 step top wall {'right' if s > 0 else 'left'}")
+    e(f"+0 key {other} up")
+    e(f"+0 key {key} down")
+    e("+0 key W down")
+    e("+0 check mark")
+    e("+0 try rose 11 within 4s")
+    e("+0 try player speed < 0.3 within 1s")
+    # the climb tires the body: first aid restores its stamina, and the climb goes on
+    for _ in range(4):
+        e("+0 check anchor")
+        e("+0 if not rock 0 1.5 3.5")
+        first_aid()
+        # a foothold on the wall stops the climb there: a jump from it goes on up the wall
+        e("+0 check mark")
+        e("+2 tap Space")
+        e("+0 try rose 4 within 2s")
+        e("+0 try player speed < 0.3 within 1s")
+        e("+0 endif")
+    e("+0 check anchor")
+    # wider than the shaft over a vein's top, toward the wall: the body hangs on its side
+    sides = tuple(s * dx for dx in (0.9, 0.45, 0, -0.45))
+    fine_shaft(2.65, sides=sides)
+    fine_shaft(1.65, rows=1, sides=sides)
+    mapper("shafted")
+    for _ in range(4):
+        e(f"+0 if player y < {TOP}")
+        # standing on the foothold below: the wall's top beside the shaft dug from there (out
+        # of the blasts' reach), so that the jump up the wall goes over into the shaft
+        e("+0 if grounded")
+        e("+0 check anchor")
+        e("+0 tap BackQuote")
+        e("+10 check panel console open")
+        for dy in range(-1, 8):
+            e(f"+0 if rock {s} {dy}")
+            e(f"+0 type explode {{at:anchor:{s}:{dy}}} {CELL}")
+            e("+1 tap Return")
+            e("+1 type heal")
+            e("+1 tap Return")
+            e("+1 check alive")
+            e("+0 endif")
+        e("+1 tap BackQuote")
+        e("+5 check panel console closed")
+        e("+0 endif")
+        first_aid()
+        e("+2 tap Space")
+        e(f"+0 try player y > {TOP} within 3s")
+        e("+0 endif")
+    e("+0 key W up")
+    e(f"+0 key {key} up")
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 endif")
+    e("+0 endif")
+
+
+def first_aid():
+    # typed into the console, which keeps the keys held as they were
+    e("+0 tap BackQuote")
+    e("+10 check panel console open")
+    e("+0 type heal")
+    e("+1 tap Return")
+    e("+1 tap BackQuote")
+    e("+5 check panel console closed")
+
+
+def mapper(tag):
+    # development only (ASCENT_MAP=1): the rock round the player, logged cell by cell
+    if not os.environ.get("ASCENT_MAP"):
+        return
+    e(f"+0 if player y > {TOP - 30}")
+    e("+0 check anchor")
+    e(f"+0 step map {tag}")
+    e("+0 if player y > 9999")
+    e("+0 endif")
+    e(f"+0 shot map-{tag}.png")
+    for dy in range(24, -5, -1):
+        for dx in range(-24, 25):
+            e(f"+0 if rock {dx} {dy}")
+            e("+0 endif")
+    e("+0 endif")
+
+
 def click_through_story():
     # A story page goes on with a click, its last page closes it.
     for _ in range(12):
@@ -412,6 +527,9 @@ def main():
         e("+0 if panel story closed")
         e(f"+0 if player y < {TOP}")
         e(f"+0 step round {r + 1}")
+        top_wall(-1)
+        top_wall(1)
+        top_out()
         e("+0 try player y > 9999 within 1")
         if "low" in VARIANT:
             low_roof()
