@@ -340,8 +340,9 @@ void GameScriptProbes::Observe() {
         bought_.insert(it->instanceId());
   if (const WorldGeneration* world = WorldGeneration::world; world && world->worldExists())
     if (auto p = PlayerPos()) {
-      if (world->biomeDepth != peakLayer_) peakLayer_ = world->biomeDepth, peak_ = p->y;
-      peak_ = std::max(peak_, p->y);
+      if (world->biomeDepth != peakLayer_) peakLayer_ = world->biomeDepth, peak_ = -std::numeric_limits<float>::infinity();
+      // Not while the layer is made: the body waits where its template put it (the origin) until it is placed.
+      if (!world->generatingWorld) peak_ = std::max(peak_, p->y);
     }
   if (!marked_) return;
   if (auto p = PlayerPos()) highestSinceMark_ = std::max(highestSinceMark_, p->y);
@@ -864,7 +865,8 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     // The highest the player has been on this layer (a climb's best, whatever fall followed).
     if (w[1] == "peak") {
       const WorldGeneration* world = WorldGeneration::world;
-      if (!world || world->biomeDepth != peakLayer_) return std::string("the player's climb on this layer was not followed");
+      if (!world || world->biomeDepth != peakLayer_ || std::isinf(peak_))
+        return std::string("the player's climb on this layer was not followed");
       return Compare("the highest the player reached on the layer, y", peak_, w[2], w[3]);
     }
     // How fast the body moves, in units a second: near 0 once it has landed after a fall.

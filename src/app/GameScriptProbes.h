@@ -32,7 +32,7 @@ class GameScriptProbes : public ScriptProbes {
   eng::Vector2 markPos_{};
   float highestSinceMark_ = 0;
   int peakLayer_ = -1;  // the layer "player peak" follows, and the highest the player stood on it
-  float peak_ = 0;
+  float peak_ = 0;  // -infinity until the made layer has been seen
   bool anchored_ = false;
   eng::Vector2 anchorPos_{};  // "anchor": a place that digs aim at and "rock" reads round, however the body moves
   const void* climbTarget_ = nullptr;  // the path "climb dx" leads to, kept while it still leads up

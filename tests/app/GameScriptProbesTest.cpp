@@ -120,6 +120,12 @@ TEST_F(GameScriptProbesTest, TheGroundProbesFindRockBesideTheFeetAndTellAStandFr
   EXPECT_NE(Test({"rose", "0.5"}), std::nullopt);
   // The highest place the player stood on the layer outlasts the fall.
   EXPECT_NE(Test({"player", "peak", ">", "0"}), std::nullopt) << "not yet followed";
+  // Where the body waits while a layer is made does not count as a height reached on it.
+  world->generatingWorld = true;
+  body->transform().SetPosition({stand.x, stand.y + 100, 0});
+  eng::Physics2D::SyncTransforms();
+  probes.Observe();
+  world->generatingWorld = false;
   body->transform().SetPosition({stand.x, stand.y + 30, 0});
   eng::Physics2D::SyncTransforms();
   probes.Observe();
