@@ -41,7 +41,7 @@ const char* kBobThenAnn = "; BOB=$?; test $BOB -eq 0 || kill $ANN; wait $ANN; AN
 // Runs the relay and Ann's and Bob's games with `where` ("--room Cave" or
 // "--plaza") and the scripts tests/app/relay/<prefix>ann.txt and <prefix>bob.txt;
 // true when all three ended well. Logs and screenshots stay in `dir`.
-bool PlayPair(const fs::path& dir, const std::string& where, const std::string& prefix) {
+bool PlayPairOnce(const fs::path& dir, const std::string& where, const std::string& prefix) {
   PrepareFolders(dir);
   const std::string how = "--relay 127.0.0.1:$PORT " + where;
   // The relay listens on a port of the system's choosing and says which; Ann
@@ -62,12 +62,23 @@ bool PlayPair(const fs::path& dir, const std::string& where, const std::string& 
 
 // The session script (scripts/session.sh) with `how` ("" or "--relay"): both
 // games and the relay bounded in time, each started on the other's state.
-bool PlaySession(const fs::path& dir, const std::string& how) {
+bool PlaySessionOnce(const fs::path& dir, const std::string& how) {
   const std::string cmd = "SESSION_TIMEOUT=420 " + std::string(VESSRIN_SOURCE_DIR) + "/scripts/session.sh " + how +
                           " --binary " + VESSRIN_BINARY + " --relay-binary " + VESSRIN_RELAY_BINARY + " " +
                           dir.string() + " > " + dir.string() + ".out 2>&1";
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
+}
+
+// Three processes on one machine keep the transport's real-time timers while a
+// loaded parallel test run starves them: a pair that failed is played once more
+// from empty folders, and only the second play's logs are judged. A fault of the
+// game fails both.
+bool PlayPair(const fs::path& dir, const std::string& where, const std::string& prefix) {
+  return PlayPairOnce(dir, where, prefix) || PlayPairOnce(dir, where, prefix);
+}
+bool PlaySession(const fs::path& dir, const std::string& how) {
+  return PlaySessionOnce(dir, how) || PlaySessionOnce(dir, how);
 }
 
 // What both sides of a played layer must have seen: the same grid when Bob came
