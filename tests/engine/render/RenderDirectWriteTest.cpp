@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/io/Image.h"
@@ -93,6 +95,20 @@ class DirectWriteTest : public test::RenderFixture {
     rs->device().SetTarget(nullptr);
     return img;
   }
+  // The same drawing on the screen (the device's own writes) and into a render
+  // texture (the renderer's own paths).
+  std::pair<Image, Image> ScreenAndTarget(const std::function<void(uint32_t)>& draw, uint32_t seed) {
+    RenderDevice& d = rs->device();
+    d.SetTarget(nullptr);
+    draw(seed);
+    Image screen = *d.ReadPixels();
+    auto target = RenderTexture::Create(160, 90);
+    d.SetTarget(target.get());
+    draw(seed);
+    Image img = *d.ReadPixels();
+    d.SetTarget(nullptr);
+    return {std::move(screen), std::move(img)};
+  }
   TexturePtr atlas_;
 };
 
@@ -169,14 +185,7 @@ TEST_F(DirectWriteTest, WrittenTrianglesAreTheRenderersTriangles) {
     }
   };
   for (uint32_t seed : {1u, 2u, 3u, 4u}) {
-    d.SetTarget(nullptr);
-    draw(seed);
-    Image screen = *d.ReadPixels();
-    auto target = RenderTexture::Create(160, 90);
-    d.SetTarget(target.get());
-    draw(seed);
-    Image img = *d.ReadPixels();
-    d.SetTarget(nullptr);
+    const auto [screen, img] = ScreenAndTarget(draw, seed);
     EXPECT_EQ(Differing(screen, img), 0) << "seed " << seed;
     EXPECT_GT(Lit(screen, {0, 0, 160, 90}), 160 * 90 / 2);
   }
@@ -220,14 +229,7 @@ TEST_F(DirectWriteTest, WrittenMirroredPiecesAreTheRenderersCopies) {
     }
   };
   for (uint32_t seed : {7u, 8u, 9u}) {
-    d.SetTarget(nullptr);
-    draw(seed);
-    Image screen = *d.ReadPixels();
-    auto target = RenderTexture::Create(160, 90);
-    d.SetTarget(target.get());
-    draw(seed);
-    Image img = *d.ReadPixels();
-    d.SetTarget(nullptr);
+    const auto [screen, img] = ScreenAndTarget(draw, seed);
     EXPECT_EQ(Differing(screen, img), 0) << "seed " << seed;
   }
 }
@@ -262,14 +264,7 @@ TEST_F(DirectWriteTest, WrittenScaledBlendsAreTheRenderersCopies) {
     }
   };
   for (uint32_t seed : {11u, 12u, 13u}) {
-    d.SetTarget(nullptr);
-    draw(seed);
-    Image screen = *d.ReadPixels();
-    auto target = RenderTexture::Create(160, 90);
-    d.SetTarget(target.get());
-    draw(seed);
-    Image img = *d.ReadPixels();
-    d.SetTarget(nullptr);
+    const auto [screen, img] = ScreenAndTarget(draw, seed);
     EXPECT_EQ(Differing(screen, img), 0) << "seed " << seed;
   }
 }
