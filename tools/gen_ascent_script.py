@@ -22,11 +22,12 @@ ASCENT_ROUNDS (20) sets the number of rounds, ASCENT_VARIANT which ways into the
 (default "shaft_wheld_giveup_fine"; words: fine, low, shaft, wheld or wnear, giveup, skip, ledge), for trying
 them side by side on several layers.
 """
+import math
 import os
 import sys
 
 L = []
-VARIANT = os.environ.get("ASCENT_VARIANT", "shaft_wheld_giveup_fine")
+VARIANT = os.environ.get("ASCENT_VARIANT", "route_shaft_wheld_giveup_fine")
 
 
 def e(s):
@@ -261,7 +262,7 @@ def fine_shaft(h0, rows=36, sides=SIDES):
         e(f"+0 if rock 0 {h:g} {h + 3:g}" if rows > 1 else f"+0 if rock 0 {h:g}")
         opened += 1
         for dx in sides:
-            e(f"+0 type explode {{at:anchor:{dx:g}:{h:g}}} {CELL}")
+            e(f"+1 type explode {{at:anchor:{dx:g}:{h:g}}} {CELL}")
             e("+1 tap Return")
         e("+1 type heal")
         e("+1 tap Return")
@@ -295,7 +296,7 @@ def wall_climb(s, wait="10s"):
     e("+0 key W up")
 
 
-def fine_shaft_from_vein(s):
+def fine_shaft_from_vein(s, sides=SIDES, rows=36):
     # At a vein's top under rock: the shaft dug above it, back to the top and off it into the
     # shaft. The rock starts where the path ends, up to 1.5 above the body's middle: the rows
     # from 2.6 up are dug with up held (the open console keeps the body's last move, so it
@@ -306,14 +307,14 @@ def fine_shaft_from_vein(s):
     e(f"+0 step fine shaft {'right' if s > 0 else 'left'}")
     e("+0 key W down")
     e("+0 key S up")
-    fine_shaft(2.6)
+    fine_shaft(2.6, rows=rows, sides=sides)
     e("+0 key W up")
     e("+0 check mark")
     e("+0 key S down")
     e("+0 try sank 2.6 within 2s")
     e("+0 key S up")
-    fine_shaft(0.55, rows=1)
-    fine_shaft(1.55, rows=1)
+    fine_shaft(0.55, rows=1, sides=sides)
+    fine_shaft(1.55, rows=1, sides=sides)
     to_top()
     if os.environ.get("ASCENT_SHOTS"):
         e("+0 shot dbg-shaft.png")
@@ -411,7 +412,7 @@ def top_wall(s):
         e("+10 check panel console open")
         for dy in range(-1, 8):
             e(f"+0 if rock {s} {dy}")
-            e(f"+0 type explode {{at:anchor:{s}:{dy}}} {CELL}")
+            e(f"+1 type explode {{at:anchor:{s}:{dy}}} {CELL}")
             e("+1 tap Return")
             e("+1 type heal")
             e("+1 tap Return")
@@ -509,10 +510,232 @@ def breach():
     e("+0 endif")
 
 
+
+# The way up the ascent layer of the whole run's world (its terrain is fixed by the run's seed
+# and the layer, whatever the bodies did before): the veins to climb, each from where it is
+# grabbed (x) to its top under an island, the shaft dug from there up through the island, and the
+# walls climbed between. Each leg is played only where the body stands at its start (within
+# a few units), so after a fall the legs it fell back to are played again on the next pass;
+# every hold within a leg ends on the game's state.
+#   ("vein", y where the leg starts, x of the vein, x it is walked to from, y of its top)
+#   ("wall", y where the leg starts, side, x at its foot, y of its top)
+ROUTE = (
+    ("vein", -247.5, 7.55, 0.0, -135.0),
+    ("wall", -114.4, -1, 2.5, -101.6),
+    ("vein", -101.6, -28.34, 1.5, 47.0, -16.5, -1),
+    ("vein", 61.4, -31.49, -28.0, 139.0),
+    ("vein", 148.4, -9.77, -30.5, 176.0),
+    ("wall", 193.4, 1, -0.5, 206.4),
+    ("vein", 206.4, 28.18, 0.5, 215.0),
+)
+
+
+def walk_to(x, s, near=0.3, tries=8):
+    # Along the ground toward x (side s), a hop wherever the body stands stuck (a step up, a
+    # gap); each try ends at x or after a second.
+    key = "D" if s > 0 else "A"
+    other = "A" if s > 0 else "D"
+    op, back = (">", "<") if s > 0 else ("<", ">")
+    e(f"+0 key {other} up")
+    for _ in range(tries):
+        e(f"+0 if player x {back} {x - s * near:g}")
+        e(f"+0 key {key} down")
+        e("+0 check mark")
+        e(f"+0 try player x {op} {x - s * near:g} within 1s")
+        e(f"+0 if player x {back} {x - s * near:g}")
+        e(f"+0 if not moved {'-' if s < 0 else ''}0.3")
+        e("+0 tap Space")
+        e(f"+0 try player x {op} {x - s * near:g} within 1s")
+        e("+0 endif")
+        e("+0 endif")
+        e("+0 endif")
+    e(f"+0 key {key} up")
+
+
+def route_vein(y0, x, x0, top, leap=None, s_out=1):
+    # Walked to from x0, grabbed with up held (a jump toward it where the ground does not reach
+    # it), climbed to its top, then up through the island above in a shaft dug cell by cell.
+    s = 1 if x > x0 else -1
+    key = "D" if s > 0 else "A"
+    e(f"+0 step vein {x:g} to {top:g}")
+    e("+0 key W up")
+    if leap is not None:
+        # from the island's edge: a leap toward it with up held, grabbed on the way down
+        walk_to(leap, s, near=0.2, tries=20)
+        e("+0 try player speed < 0.5 within 1s")
+        e("+0 key W down")
+        e(f"+0 key {key} down")
+        e("+0 tap Space")
+        e("+0 try climb on == 1 within 3s")
+        e(f"+0 key {key} up")
+        e("+0 if climb on == 0")
+        e("+0 try grounded within 2s")
+        e("+0 endif")
+    elif abs(x - x0) > 2.5:
+        walk_to(x - s * 2.5, s, near=0.3, tries=20)
+        # a jump toward it with up held: over a gap or a step on the way, grabbed in the air
+        e("+0 try player speed < 0.5 within 1s")
+        e("+0 key W down")
+        e(f"+0 key {key} down")
+        e("+0 tap Space")
+        e("+0 try climb on == 1 within 1.5s")
+        e(f"+0 key {key} up")
+        e("+0 if climb on == 0")
+        e("+0 try grounded within 2s")
+        e("+0 endif")
+    e("+0 key W down")
+    e("+0 if climb on == 0")
+    walk_to(x, s, near=0.15, tries=6)
+    e("+0 endif")
+    e("+0 try climb on == 1 within 1s")
+    for _ in range(3):
+        e("+0 if climb on == 0")
+        e(f"+0 key {key} down")
+        e("+2 tap Space")
+        e("+0 try climb on == 1 within 1s")
+        e(f"+0 key {key} up")
+        e("+0 if climb on == 0")
+        e("+0 try grounded within 2s")
+        e("+0 endif")
+        e("+0 endif")
+    e("+0 key A up")
+    e("+0 key D up")
+    climb_clearing(int((top - y0) / 2) + 10)
+    # the shaft as wide as the body's cells: a wider one lets it fall back past the walls
+    cells = (math.floor(x - 0.4), math.floor(x + 0.4))
+    route_shaft(s_out, sides=(0,) if cells[0] == cells[1] else (-0.4, 0.4))
+
+
+def route_shaft(s, sides, rows=44):
+    # At the vein's top under rock: a shaft dug up through the island, as the fine shaft, but
+    # its first three rows dug from 2.6 down the vein (the blasts keep clear of the raised
+    # arms), and climbed also where an earlier pass dug it already.
+    e("+0 if climb on == 1")
+    e("+0 check anchor")
+    e("+0 if rock 0 0.5 6")
+    e(f"+0 step shaft {'right' if s > 0 else 'left'}")
+    e("+0 key W down")
+    e("+0 key S up")
+    fine_shaft(3.6, rows=rows, sides=sides)
+    e("+0 key W up")
+    e("+0 check mark")
+    e("+0 key S down")
+    e("+0 try sank 2.6 within 2s")
+    e("+0 key S up")
+    for h in (0.55, 1.55, 2.55):
+        fine_shaft(h, rows=1, sides=sides)
+    e("+0 endif")
+    e("+0 key W down")
+    e("+0 if climb on == 1")
+    to_top()
+    wall_climb(s)
+    e("+0 endif")
+    e("+0 endif")
+
+
+WIDE = (-0.4, 0.4)  # the climb's way kept clear: the body's own columns
+
+
+def climb_clearing(tries=60):
+    # Up the vein held to its top. Where rock lies over the head on the way (an island's corner
+    # beside the vein), the climb holds while its cells are dug, beyond the blasts' reach of the
+    # raised arms (a limb a blast touches lets go), and goes on.
+    for _ in range(tries):
+        e("+0 if climb on == 1")
+        e("+0 if climb left > 1.5")
+        e("+0 if climb left > 8")
+        e("+0 check anchor")
+        for dx in WIDE:
+            e(f"+0 if rock {dx:g} 4.5 8.5")
+            e("+0 key W up")
+            e("+0 tap BackQuote")
+            e("+10 check panel console open")
+            for h in (4.5, 5.5, 6.5, 7.5, 8.5):
+                e(f"+0 if rock {dx:g} {h:g}")
+                e(f"+1 type explode {{at:anchor:{dx:g}:{h:g}}} {CELL}")
+                e("+1 tap Return")
+                e("+0 endif")
+            e("+1 type heal")
+            e("+1 tap Return")
+            e("+1 tap BackQuote")
+            e("+5 check panel console closed")
+            e("+0 key W down")
+            e("+0 endif")
+        e("+0 endif")
+        e("+0 try climb left < 1.5 within 0.25s")
+        e("+0 endif")
+        e("+0 endif")
+
+
+def route_wall(s, x, top):
+    # Walked to its foot, then up the wall beside: the side key and up held, a jump to start;
+    # over its top onto it.
+    key = "D" if s > 0 else "A"
+    other = "A" if s > 0 else "D"
+    e(f"+0 step wall {'right' if s > 0 else 'left'} to {top:g}")
+    e("+0 key W up")
+    walk_to(x, s, near=0.3, tries=3)
+    e(f"+0 key {other} up")
+    e(f"+0 key {key} down")
+    e("+0 key W down")
+    e("+0 try player speed < 0.3 within 2s")
+    # the body's own column cleared up to the wall's top, where the wall overhangs it
+    e("+0 check anchor")
+    e("+0 tap BackQuote")
+    e("+10 check panel console open")
+    e("+0 if player y < 9999")
+    e("+0 endif")
+    h = 1.6
+    while h < 14:
+        for dx in (-0.3 * s, 0.3 * s):
+            e(f"+0 if rock {dx:g} {h:g}")
+            e(f"+1 type explode {{at:anchor:{dx:g}:{h:g}}} {CELL}")
+            e("+1 tap Return")
+            e("+1 type heal")
+            e("+1 tap Return")
+            e("+1 check alive")
+            e("+0 endif")
+        h += 1
+    e("+1 tap BackQuote")
+    e("+5 check panel console closed")
+    e("+2 tap Space")
+    e(f"+0 try player y > {top - 0.3:g} within 6s")
+    e("+0 try grounded within 3s")
+    # a foothold short of the top stops the climb: jumps from it go on up
+    for _ in range(3):
+        e(f"+0 if player y < {top - 0.3:g}")
+        e("+2 tap Space")
+        e(f"+0 try player y > {top - 0.3:g} within 3s")
+        e("+0 try grounded within 3s")
+        e("+0 endif")
+    e("+0 key W up")
+    e(f"+0 key {key} up")
+
+
+def route(passes=2):
+    for p in range(passes):
+        for i, leg in enumerate(ROUTE):
+            kind, start_y = leg[0], leg[1]
+            e("+0 if layer 10")
+            e(f"+0 if player y < {TOP}")
+            e(f"+0 if player y > {start_y - 4:g}")
+            e(f"+0 if player y < {start_y + 6:g}")
+            e(f"+0 step leg {i + 1} pass {p + 1}")
+            first_aid()
+            if kind == "vein":
+                route_vein(*leg[1:])
+            else:
+                route_wall(*leg[2:])
+            e("+0 if player y > 9999")
+            e("+0 endif")
+            for _ in range(4):
+                e("+0 endif")
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "tests", "app", "whole-run", "ascent-to-end-lab.txt")
-    rounds = int(os.environ.get("ASCENT_ROUNDS", "20"))
+    rounds = int(os.environ.get("ASCENT_ROUNDS", "6"))
     e("# The whole run, the ascent: from the arrival at the bottom of the ascent layer up")
     e("# through its floating rock to the surface breach and the end lab. Written by")
     e("# tools/gen_ascent_script.py (the script language has no loops: the climb's rounds")
@@ -522,6 +745,8 @@ def main():
     e("+0 check climb on == 0")
     bind()
     e("+0 check mark")
+    if "route" in VARIANT:
+        route()
     for r in range(rounds):
         e("+0 if layer 10")
         e("+0 if panel story closed")
