@@ -60,7 +60,7 @@ play() {
 if [ -n "$whole" ]; then
   play whole1 new-run-to-layer-4.txt 40000
   play whole2 continued-to-layer-8.txt 40000
-  play whole3 blue-heart-to-layer-10.txt+ascent-to-end-lab.txt 200000
+  play whole3 blue-heart-to-layer-10.txt+ascent-to-end-lab.txt+at-the-breach.txt 200000
   echo "whole-run playthrough passed; screenshots and logs in $out"
   exit 0
 fi

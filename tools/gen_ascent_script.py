@@ -273,7 +273,7 @@ def fine_shaft(h0, rows=36, sides=SIDES):
     e("+5 check panel console closed")
 
 
-def wall_climb(s, wait="10s"):
+def wall_climb(s, wait="10s", shot_above=None):
     # Straight up into the shaft with up held: beside its wall the body climbs it (a narrow
     # shaft touches it at once). Once risen, toward side s, so that at the mouth the body lands
     # on the rim. A jump that does not rise falls straight back, where up held grabs the vein
@@ -287,6 +287,12 @@ def wall_climb(s, wait="10s"):
     e("+0 try rose 3 within 30")
     e("+0 if rose 3")
     e(f"+0 key {key} down")
+    if shot_above is not None:
+        # the layer near its top, seen on the way up (above the top the breach takes the screen)
+        e(f"+0 try player y > {shot_above:g} within {wait}")
+        e(f"+0 if player y > {shot_above:g}")
+        e("+0 shot whole-10-top.png")
+        e("+0 endif")
     e(f"+0 try grounded within {wait}")
     e("+0 endif")
     e(f"+0 key {key} up")
@@ -603,10 +609,26 @@ def route_vein(y0, x, x0, top, leap=None, s_out=1):
     climb_clearing(int((top - y0) / 2) + 10)
     # the shaft as wide as the body's cells: a wider one lets it fall back past the walls
     cells = (math.floor(x - 0.4), math.floor(x + 0.4))
-    route_shaft(s_out, sides=(0,) if cells[0] == cells[1] else (-0.4, 0.4))
+    route_shaft(s_out, sides=(0,) if cells[0] == cells[1] else (-0.4, 0.4), shot_above=TOP - 6 if top > TOP - 40 else None)
 
 
-def route_shaft(s, sides, rows=44):
+def dig_cells(cells):
+    # Each cell beside the anchor that holds rock, dug by a range-1 blast typed into the console.
+    e("+0 tap BackQuote")
+    e("+10 check panel console open")
+    for dx, h in cells:
+        e(f"+0 if rock {dx:g} {h:g}")
+        e(f"+1 type explode {{at:anchor:{dx:g}:{h:g}}} {CELL}")
+        e("+1 tap Return")
+        e("+0 endif")
+    e("+1 type heal")
+    e("+1 tap Return")
+    e("+1 check alive")
+    e("+1 tap BackQuote")
+    e("+5 check panel console closed")
+
+
+def route_shaft(s, sides, rows=44, shot_above=None):
     # At the vein's top under rock: a shaft dug up through the island, as the fine shaft, but
     # its first three rows dug from 2.6 down the vein (the blasts keep clear of the raised
     # arms), and climbed also where an earlier pass dug it already.
@@ -622,13 +644,12 @@ def route_shaft(s, sides, rows=44):
     e("+0 key S down")
     e("+0 try sank 2.6 within 2s")
     e("+0 key S up")
-    for h in (0.55, 1.55, 2.55):
-        fine_shaft(h, rows=1, sides=sides)
+    dig_cells([(dx, h) for h in (0.55, 1.55, 2.55) for dx in sides])
     e("+0 endif")
     e("+0 key W down")
     e("+0 if climb on == 1")
     to_top()
-    wall_climb(s)
+    wall_climb(s, shot_above=shot_above)
     e("+0 endif")
     e("+0 endif")
 
@@ -798,6 +819,24 @@ def main():
             e("+0 if layer 10")
             e("+0 shot whole-10-ascent.png")
             e("+0 endif")
+    if "route" in VARIANT:
+        # At the top: the surface breach has begun (its first page shows). The run goes on
+        # from here in the same start (the end lab's script follows this one).
+        e("+0 if layer 10")
+        e("+0 step the ascent's end")
+        e("+0 key W up")
+        e("+0 key A up")
+        e("+0 key D up")
+        e("+0 check alive")
+        e("+0 if player y > 9999")
+        e("+0 endif")
+        e(f"+0 check player peak > {TOP}")
+        e("+0 wait panel story open within 30s")
+        e("+0 shot whole-10-high.png")
+        e("+0 endif")
+        with open(out, "w") as f:
+            f.write("\n".join(L) + "\n")
+        return
     e("+0 if layer 10")
     e("+0 if panel story closed")
     e("+0 step the ascent's end")

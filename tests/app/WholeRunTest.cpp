@@ -57,25 +57,24 @@ TEST(WholeRunTest, ANewRunIsDugDownToTheBlueHeartAndClimbsTheAscentLayerWithTwoS
   for (const char* ok : {"ok: layer 9", "ok: body hasCargo == 0", "ok: heart dy >= 2", "ok: cargo",
                          "ok: body hasCargo == 1", "ok: near highpowereddrillpod < 9.8", "ok: layer 10"})
     EXPECT_NE(part3.find(ok), std::string::npos) << ok << "\n" << part3;
-  // Layer 10: the climb up through its rock with the cargo. Where it reaches the top, the
-  // surface breach leads into the end lab; where it does not, it must at least have climbed
-  // a vein to its top, have got above the first island on the way (its best height, whatever
-  // fall followed) and be alive at the ascent's end.
+  // Layer 10: the climb up through its rock with the cargo, veins climbed to their tops and
+  // shafts dug up through the islands, to above the layer's top, where the surface breach
+  // begins; the end lab follows where its script is joined on.
   const size_t ascent = part3.find("step \"the ascent\"");
   ASSERT_NE(ascent, std::string::npos) << part3;
   for (const char* ok : {"ok: climb on == 1", "ok: climb left < 1.5", "ok: grounded"})
     EXPECT_NE(part3.find(ok, ascent), std::string::npos) << ok << "\n" << part3;
-  const size_t lab = part3.find("step \"the end lab\"", ascent);
+  const size_t end = part3.find("step \"the ascent's end\"", ascent);
+  ASSERT_NE(end, std::string::npos) << part3;
+  for (const char* ok : {"ok: alive", "ok: player peak > 251", "ok: panel story open"})
+    EXPECT_NE(part3.find(ok, end), std::string::npos) << ok << "\n" << part3;
+  for (const char* shot : {"whole-10-top.png", "whole-10-high.png"})
+    EXPECT_TRUE(fs::exists(out / shot)) << shot;
+  const size_t lab = part3.find("step \"the end lab\"", end);
   if (lab != std::string::npos) {
     for (const char* ok : {"ok: layer 11", "ok: alive", "ok: cargo"})
       EXPECT_NE(part3.find(ok, lab), std::string::npos) << ok << "\n" << part3;
     EXPECT_TRUE(fs::exists(out / "whole-11-arrival.png"));
-  } else {
-    const size_t end = part3.find("step \"the ascent's end\"", ascent);
-    ASSERT_NE(end, std::string::npos) << part3;
-    for (const char* ok : {"ok: alive", "ok: player peak > -205"})
-      EXPECT_NE(part3.find(ok, end), std::string::npos) << ok << "\n" << part3;
-    EXPECT_TRUE(fs::exists(out / "whole-10-high.png"));
   }
   for (const char* shot : {"whole-09-arrival.png", "whole-09-cargo.png", "whole-10-arrival.png", "whole-10-ascent.png"})
     EXPECT_TRUE(fs::exists(out / shot)) << shot;
