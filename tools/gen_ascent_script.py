@@ -749,6 +749,9 @@ def route(passes=2):
                 route_wall(*leg[2:])
             e("+0 if player y > 9999")
             e("+0 endif")
+            if p == 0 and i == 2:
+                # half way up: the climb's screenshot
+                e("+0 shot whole-10-ascent.png")
             for _ in range(4):
                 e("+0 endif")
 
@@ -815,7 +818,7 @@ def main():
         e("+0 endif")
         e("+0 endif")
         e("+0 endif")
-        if r == 2:
+        if r == 2 and "route" not in VARIANT:
             e("+0 if layer 10")
             e("+0 shot whole-10-ascent.png")
             e("+0 endif")
