@@ -733,7 +733,7 @@ def route_wall(s, x, top):
     e(f"+0 key {key} up")
 
 
-def route(passes=2):
+def route(passes=3):
     for p in range(passes):
         for i, leg in enumerate(ROUTE):
             kind, start_y = leg[0], leg[1]
