@@ -733,8 +733,13 @@ def route_wall(s, x, top):
     e(f"+0 key {key} up")
 
 
-def route(passes=3):
-    for p in range(passes):
+ROUTE_PASSES = 3
+
+
+def route_pass(p):
+    # One pass over the legs; between passes two of the rounds below, so that where a fall left
+    # the body off the way, a round that brings it back onto a leg's start goes on along it.
+    if True:
         for i, leg in enumerate(ROUTE):
             kind, start_y = leg[0], leg[1]
             e("+0 if layer 10")
@@ -770,7 +775,7 @@ def main():
     bind()
     e("+0 check mark")
     if "route" in VARIANT:
-        route()
+        route_pass(0)
     for r in range(rounds):
         e("+0 if layer 10")
         e("+0 if panel story closed")
@@ -818,6 +823,8 @@ def main():
         e("+0 endif")
         e("+0 endif")
         e("+0 endif")
+        if "route" in VARIANT and r % 2 == 1 and r // 2 + 1 < ROUTE_PASSES:
+            route_pass(r // 2 + 1)
         if r == 2 and "route" not in VARIANT:
             e("+0 if layer 10")
             e("+0 shot whole-10-ascent.png")
