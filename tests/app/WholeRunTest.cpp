@@ -79,6 +79,13 @@ TEST(WholeRunTest, ANewRunIsPlayedFromTheMenuThroughEveryLayerToTheBiopodEndingW
     EXPECT_NE(part3.find(ok, ascent), std::string::npos) << ok << "\n" << Failure(part3);
   for (const char* shot : {"whole-09-arrival.png", "whole-09-cargo.png", "whole-10-arrival.png", "whole-10-ascent.png"})
     EXPECT_TRUE(fs::exists(out / shot)) << shot;
+  // The ascent's end stands above the layer's top with the breach's first page shown.
+  const size_t top = part3.find("step \"the ascent's end\"", ascent);
+  ASSERT_NE(top, std::string::npos) << Failure(part3);
+  for (const char* ok : {"ok: alive", "ok: player peak > 251", "ok: panel story open"})
+    EXPECT_NE(part3.find(ok, top), std::string::npos) << ok << "\n" << Failure(part3);
+  for (const char* shot : {"whole-10-top.png", "whole-10-high.png"})
+    EXPECT_TRUE(fs::exists(out / shot)) << shot;
   // The breach's cutscene, followed by its state: its story, the picture the attack key ends,
   // the second story, the end lab made. A climb short of the top fails its first check.
   const size_t breach = part3.find("step \"the surface breach\"", ascent);
