@@ -10,7 +10,8 @@
 # there to a save at the bottom of layer 8; from there to the blue heart of layer
 # 9 and the drill pod that takes the cargo on to the ascent layer; the game keeps
 # no save from there on, so the same start goes on with the climb of the ascent
-# layer through its floating rock to the surface breach and the end lab.
+# layer through its floating rock to its top, the surface breach, the end lab and
+# the biopod ending, back in the menu.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 binary="$here/build/vessrin"
@@ -38,15 +39,18 @@ cd "$out"
 # Each start of the game is bounded: a hung run fails instead of holding the test.
 limit=${PLAYTHROUGH_TIMEOUT:-700}
 # play PART SCRIPT FRAMES [OPTIONS]: one start of the game; a failure names its step.
-# SCRIPT may join several scripts with "+", played one after the other in that start.
 # SCRIPT may be A.txt+B.txt: B goes on where A leaves off, in the same start (joined
-# into PART.txt here).
+# into PART-script.txt here); a part's closing `quit` is left out when another follows.
 play() {
   status=0
   script="$scripts/$2"
   case "$2" in
     *+*) script="$1-script.txt"; : > "$script"
-         for part in $(echo "$2" | tr '+' ' '); do cat "$scripts/$part" >> "$script"; done ;;
+         last=${2##*+}
+         for part in $(echo "$2" | tr '+' ' '); do
+           if [ "$part" = "$last" ]; then cat "$scripts/$part" >> "$script"
+           else sed '${/^+[0-9]* quit$/d;}' "$scripts/$part" >> "$script"; fi
+         done ;;
   esac
   timeout -k 5 "$limit" "$binary" $mode --seed 7 --data-dir data --frames "$3" ${4:-} --input-script "$script" \
     --script-log "$1.log" > "$1.out" 2>&1 || status=$?
@@ -60,7 +64,7 @@ play() {
 if [ -n "$whole" ]; then
   play whole1 new-run-to-layer-4.txt 40000
   play whole2 continued-to-layer-8.txt 40000
-  play whole3 blue-heart-to-layer-10.txt+ascent-to-end-lab.txt+at-the-breach.txt 200000
+  play whole3 blue-heart-to-layer-10.txt+ascent-to-end-lab.txt+end-lab-to-ending.txt 260000
   echo "whole-run playthrough passed; screenshots and logs in $out"
   exit 0
 fi

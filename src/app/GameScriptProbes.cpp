@@ -48,6 +48,7 @@
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
+#include "core/Locale.h"
 #include "core/UIUtil.h"
 #include "core/ZQPrefs.h"
 #include "creatures/BlueHeart.h"
@@ -59,6 +60,7 @@
 #include "run/PreRunScript.h"
 #include "player/PlayerCamera.h"
 #include "player/ScreenEffects.h"
+#include "run/CutsceneScreen.h"
 #include "run/MP3Menu.h"
 #include "run/MusicManager.h"
 #include "run/ScrollableText.h"
@@ -428,6 +430,35 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     const bool open = ScrollableText::textExists();
     if (open == (w[2] == "open")) return std::nullopt;
     return std::string("the story panel is ") + (open ? "open" : "closed");
+  }
+  // Which story the panel shows: the text of that locale key (a cutscene shows two in turn).
+  if (what == "story") {
+    if (n != 2) return usage("story KEY");
+    const ScrollableText* panel = ScrollableText::Current();
+    if (!panel) return std::string("the story panel is closed");
+    std::string want = Locale::GetOther(w[1]);
+    for (size_t at = want.find("<>"); at != std::string::npos; at = want.find("<>", at + 2)) want.replace(at, 2, "  ");
+    if (panel->desiredText == want) return std::nullopt;
+    return "the story panel shows \"" + panel->desiredText.substr(0, 40) + "\"";
+  }
+  // The world's cutscene: begun (the ascent layer's top started its routine), running (the
+  // body's steps stand still), and its full-screen picture, which waits for the attack key.
+  if (what == "cutscene") {
+    const WorldGeneration* world = WorldGeneration::world;
+    if (n == 2 && (w[1] == "begun" || w[1] == "running" || w[1] == "idle")) {
+      if (!world) return std::string("there is no world");
+      if (w[1] == "begun")
+        return world->cutsceneCoroutine ? Why{} : Why{"the ascent's top has started no cutscene"};
+      if (world->cutsceneActive == (w[1] == "running")) return std::nullopt;
+      return std::string(world->cutsceneActive ? "a cutscene runs" : "no cutscene runs");
+    }
+    if (n == 3 && w[1] == "picture" && (w[2] == "shown" || w[2] == "hidden")) {
+      const CutsceneScreen* screen = CutsceneScreen::main;
+      const bool shown = screen && ((screen->underShown && screen->underPicture) || (screen->overShown && screen->overPicture));
+      if (shown == (w[2] == "shown")) return std::nullopt;
+      return std::string("the cutscene picture is ") + (shown ? "shown" : "hidden");
+    }
+    return usage("cutscene begun|running|idle, or cutscene picture shown|hidden");
   }
   if (what == "pref") {
     if (n != 4) return usage("pref KEY OP NUMBER");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -223,7 +224,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 std::optional<InputScript> InputScript::Load(const std::string& file, std::string* error) {
   auto text = eng::Files::ReadText(file, kMaxBytes);
   if (!text) {
-    if (error) *error = "cannot read the input script " + file;
+    // A joined or generated script can outgrow the limit: say so, not that the file is unreadable.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (error && !ec && size > kMaxBytes)
+      *error = "the input script " + file + " is " + std::to_string(size) + " bytes, more than the " +
+               std::to_string(kMaxBytes) + " a script may hold";
+    else if (error)
+      *error = "cannot read the input script " + file;
     return std::nullopt;
   }
   return Parse(*text, error);

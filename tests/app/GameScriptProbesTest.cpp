@@ -493,3 +493,79 @@ TEST_F(GameScriptBlowProbeTest, TheClawProbeMeasuresTheClawFromTheBody) {
 }
 
 }  // namespace
+
+#include "core/KeyBinds.h"
+#include "core/ZQInput.h"
+#include "creatures/StoryTemplates.h"
+#include "run/CutsceneScreen.h"
+#include "run/ScrollableText.h"
+
+namespace {
+
+// The probes a run follows through the surface breach: the ascent's top starts the cutscene,
+// its first story, the breach's picture that waits for the attack key, the second story, and
+// the end of the cutscene, after which the body walks on into the end lab.
+class GameScriptBreachProbeTest : public itemstest::ItemsTest {
+ protected:
+  app::GameScriptProbes probes;
+  bool Holds(std::vector<std::string> words) { return !probes.Test(words).has_value(); }
+  // Steps until the probe holds; false when it never does within the frames.
+  bool StepUntil(std::vector<std::string> words, int frames) {
+    for (int i = 0; i < frames && !Holds(words); ++i) step(1);
+    return Holds(words);
+  }
+  void PressAttack() {
+    ZQInput::SetVirtualKey(KeyBinds::GetBind("attack"), true);
+    step(1);
+    ZQInput::SetVirtualKey(KeyBinds::GetBind("attack"), false);
+    step(1);
+  }
+};
+
+TEST_F(GameScriptBreachProbeTest, TheBreachIsFollowedFromTheTopEdgeThroughBothStoriesAndThePicture) {
+  StoryTemplates::RegisterAll();  // installs the ascent's cutscenes, as the game's start does
+  world->biomeDepth = 10;
+  EXPECT_FALSE(Holds({"cutscene", "begun"}));
+  EXPECT_TRUE(Holds({"cutscene", "idle"}));
+  EXPECT_TRUE(Holds({"cutscene", "picture", "hidden"}));
+  EXPECT_FALSE(Holds({"story", "surfacebreachnote"})) << "no panel is open";
+  // Below the top edge nothing starts; above it the breach does.
+  const float edge = std::floor(static_cast<float>(world->height) / 2) - 5;
+  body->transform().SetPosition({0, edge - 1, 0});
+  world->TickExits();
+  EXPECT_FALSE(Holds({"cutscene", "begun"}));
+  body->transform().SetPosition({0, edge + 1, 0});
+  world->TickExits();
+  EXPECT_TRUE(Holds({"cutscene", "begun"}));
+
+  // After the fade, the first story; the body stands still.
+  ASSERT_TRUE(StepUntil({"story", "surfacebreachnote"}, 600));
+  EXPECT_TRUE(Holds({"cutscene", "running"}));
+  EXPECT_FALSE(Holds({"story", "labenternote"}));
+  EXPECT_TRUE(Holds({"cutscene", "picture", "hidden"}));
+  EXPECT_TRUE(body->forceNoMovement);
+  ScrollableText::ForceClose();
+
+  // The picture waits for the attack key: a press in its first 3 s is not seen, and without
+  // one it stays.
+  ASSERT_TRUE(StepUntil({"cutscene", "picture", "shown"}, 600));
+  PressAttack();
+  step(600);
+  EXPECT_TRUE(Holds({"cutscene", "picture", "shown"}));
+  EXPECT_FALSE(Holds({"panel", "story", "open"}));
+  PressAttack();
+  ASSERT_TRUE(StepUntil({"story", "labenternote"}, 600));
+  EXPECT_TRUE(Holds({"cutscene", "picture", "hidden"}));
+  EXPECT_TRUE(Holds({"cutscene", "running"}));
+
+  // The second story closed, the cutscene is over and the body walks on.
+  ScrollableText::ForceClose();
+  ASSERT_TRUE(StepUntil({"cutscene", "idle"}, 10));
+  EXPECT_TRUE(Holds({"cutscene", "begun"})) << "the top starts it once";
+  EXPECT_FALSE(body->forceNoMovement);
+  EXPECT_TRUE(body->forceWalk);
+  EXPECT_NE(probes.Test({"cutscene", "over"}), std::nullopt) << "an unknown form is refused";
+  EXPECT_NE(probes.Test({"story"}), std::nullopt);
+}
+
+}  // namespace

@@ -59,6 +59,24 @@ TEST(InputScriptTest, ParsesEveryActionInFrameOrder) {
   }
 }
 
+// A joined stage can outgrow what a script may hold: the error says so, and names the size.
+TEST(InputScriptTest, AScriptOverTheSizeLimitIsRefusedWithItsSize) {
+  const std::filesystem::path dir = std::filesystem::path(VESSRIN_BUILD_DIR) / "input-script-limit";
+  std::filesystem::create_directories(dir);
+  const std::string fits = (dir / "fits.txt").string(), over = (dir / "over.txt").string();
+  std::string text = "+1 tap Return\n#";
+  text.resize(InputScript::kMaxBytes, '#');  // a long comment fills it to the byte
+  std::ofstream(fits) << text;
+  std::ofstream(over) << text << '#';
+  std::string err;
+  EXPECT_TRUE(InputScript::Load(fits, &err)) << err;
+  EXPECT_FALSE(InputScript::Load(over, &err));
+  EXPECT_NE(err.find("is " + std::to_string(InputScript::kMaxBytes + 1) + " bytes, more than the"), std::string::npos) << err;
+  EXPECT_FALSE(InputScript::Load((dir / "none.txt").string(), &err));
+  EXPECT_NE(err.find("cannot read the input script"), std::string::npos) << err;
+  std::filesystem::remove_all(dir);
+}
+
 class InputScriptRunTest : public test::EngineTest {};
 
 TEST_F(InputScriptRunTest, AnAwaitHoldsTheClockUntilItsLogLineComes) {
