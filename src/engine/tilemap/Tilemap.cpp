@@ -128,8 +128,12 @@ void Tilemap::Touch(Chunk& ch, uint64_t key) {
 void Tilemap::WriteCell(Vector2Int cell, uint16_t idx) {
   Chunk* ch = idx ? &ChunkFor(cell) : FindChunk(cell);
   if (!ch) return;
-  int i = LocalIndex(cell);
-  uint16_t old = ch->cell[i];
+  Vector2Int ck = ChunkOfCell(cell);
+  WriteCellIn(*ch, LocalIndex(cell), idx, ChunkKey(ck.x, ck.y));
+}
+
+void Tilemap::WriteCellIn(Chunk& ch, int i, uint16_t idx, uint64_t key) {
+  uint16_t old = ch.cell[i];
   if (old == idx) return;
   bool solidChange = true;
   if (old && idx) {
@@ -137,20 +141,18 @@ void Tilemap::WriteCell(Vector2Int cell, uint16_t idx) {
     bool b = palette_[idx - 1]->colliderType != TileColliderType::None;
     solidChange = a != b;
   }
-  ch->cell[i] = idx;
-  if (!old) { ++ch->count; ++tileCount_; }
+  ch.cell[i] = idx;
+  if (!old) { ++ch.count; ++tileCount_; }
   if (!idx) {
-    --ch->count;
+    --ch.count;
     --tileCount_;
-    ch->orient[i] = 0;
-    if (ch->colors) ch->colors[i] = Color::white();
+    ch.orient[i] = 0;
+    if (ch.colors) ch.colors[i] = Color::white();
   }
-  Vector2Int ck = ChunkOfCell(cell);
-  uint64_t key = ChunkKey(ck.x, ck.y);
   if (solidChange) {
-    Touch(*ch, key);
+    Touch(ch, key);
   } else {
-    ++ch->version;
+    ++ch.version;
     ++revision_;
   }
 }
@@ -164,6 +166,43 @@ void Tilemap::SetTiles(const std::vector<Vector2Int>& cells, const std::vector<T
   for (size_t i = 0; i < cells.size(); ++i) {
     const TilePtr& t = tiles.size() == 1 ? tiles[0] : (i < tiles.size() ? tiles[i] : nullptr);
     SetTile(cells[i], t);
+  }
+}
+
+void Tilemap::SetTilesById(const CellBounds& area, const uint16_t* ids, size_t stride,
+                           const std::vector<TilePtr>& tiles) {
+  if (area.empty()) return;
+  // Palette indices resolved on first use, so the palette grows in the same
+  // order as with SetTile.
+  constexpr int32_t kUnresolved = -1;
+  std::vector<int32_t> lut(tiles.size(), kUnresolved);
+  Chunk* ch = nullptr;
+  uint64_t key = 0;
+  int runLeft = 0;
+  for (int x = area.xMin; x < area.xMax; ++x) {
+    const uint16_t* column = ids + static_cast<size_t>(x - area.xMin) * stride;
+    for (int y = area.yMin; y < area.yMax; ++y) {
+      const uint16_t id = column[y - area.yMin];
+      uint16_t idx = 0;
+      if (id < lut.size()) {
+        int32_t& e = lut[id];
+        if (e == kUnresolved) e = tiles[id] ? PaletteIndex(tiles[id]) : 0;
+        idx = static_cast<uint16_t>(e);
+      }
+      // The chunk is looked up once per run of cells inside it.
+      if (y == area.yMin || runLeft == 0) {
+        const Vector2Int ck = ChunkOfCell({x, y});
+        key = ChunkKey(ck.x, ck.y);
+        ch = FindChunk({x, y});
+        runLeft = kN - Mod(y - alignment_.y, kN);
+      }
+      --runLeft;
+      if (!ch) {
+        if (!idx) continue;
+        ch = &ChunkFor({x, y});
+      }
+      WriteCellIn(*ch, LocalIndex({x, y}), idx, key);
+    }
   }
 }
 
