@@ -132,7 +132,7 @@ void Tilemap::WriteCell(Vector2Int cell, uint16_t idx) {
   WriteCellIn(*ch, LocalIndex(cell), idx, ChunkKey(ck.x, ck.y));
 }
 
-void Tilemap::WriteCellIn(Chunk& ch, int i, uint16_t idx, uint64_t key) {
+inline void Tilemap::WriteCellIn(Chunk& ch, int i, uint16_t idx, uint64_t key) {
   uint16_t old = ch.cell[i];
   if (old == idx) return;
   bool solidChange = true;
@@ -176,32 +176,31 @@ void Tilemap::SetTilesById(const CellBounds& area, const uint16_t* ids, size_t s
   // order as with SetTile.
   constexpr int32_t kUnresolved = -1;
   std::vector<int32_t> lut(tiles.size(), kUnresolved);
-  Chunk* ch = nullptr;
-  uint64_t key = 0;
-  int runLeft = 0;
   for (int x = area.xMin; x < area.xMax; ++x) {
     const uint16_t* column = ids + static_cast<size_t>(x - area.xMin) * stride;
-    for (int y = area.yMin; y < area.yMax; ++y) {
-      const uint16_t id = column[y - area.yMin];
-      uint16_t idx = 0;
-      if (id < lut.size()) {
-        int32_t& e = lut[id];
-        if (e == kUnresolved) e = tiles[id] ? PaletteIndex(tiles[id]) : 0;
-        idx = static_cast<uint16_t>(e);
+    // Each run of the column inside one chunk: the chunk looked up once, its
+    // cells consecutive in the chunk's column-major storage.
+    for (int y0 = area.yMin; y0 < area.yMax;) {
+      const int y1 = std::min(area.yMax, y0 + (kN - Mod(y0 - alignment_.y, kN)));
+      const Vector2Int ck = ChunkOfCell({x, y0});
+      const uint64_t key = ChunkKey(ck.x, ck.y);
+      Chunk* ch = FindChunk({x, y0});
+      const int first = LocalIndex({x, y0});
+      for (int y = y0; y < y1; ++y) {
+        const uint16_t id = column[y - area.yMin];
+        uint16_t idx = 0;
+        if (id < lut.size()) {
+          int32_t& e = lut[id];
+          if (e == kUnresolved) e = tiles[id] ? PaletteIndex(tiles[id]) : 0;
+          idx = static_cast<uint16_t>(e);
+        }
+        if (!ch) {
+          if (!idx) continue;
+          ch = &ChunkFor({x, y});
+        }
+        WriteCellIn(*ch, first + (y - y0), idx, key);
       }
-      // The chunk is looked up once per run of cells inside it.
-      if (y == area.yMin || runLeft == 0) {
-        const Vector2Int ck = ChunkOfCell({x, y});
-        key = ChunkKey(ck.x, ck.y);
-        ch = FindChunk({x, y});
-        runLeft = kN - Mod(y - alignment_.y, kN);
-      }
-      --runLeft;
-      if (!ch) {
-        if (!idx) continue;
-        ch = &ChunkFor({x, y});
-      }
-      WriteCellIn(*ch, LocalIndex({x, y}), idx, key);
+      y0 = y1;
     }
   }
 }
