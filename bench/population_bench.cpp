@@ -70,10 +70,13 @@ double LayerNoiseOnlyMs(WorldGeneration& w, uint32_t seed) {
   return best;
 }
 
-// One layer: terrain and borders, the redraw that builds the colliders, and
-// (second argument 1) the layer's population program (rays, checks and the
-// objects whose templates exist), the placed objects removed again between
-// iterations. Without the population it shows what the program adds.
+// One layer: its chunk objects, terrain and borders, the redraw that builds
+// the colliders, and (second argument 1) the layer's population program (rays,
+// checks and the objects whose templates exist). As in the game, where a layer
+// change destroys the old layer's chunks, each layer is built on new chunk
+// objects; the placed objects and the old chunks are removed between
+// iterations, outside the timing. Without the population it shows what the
+// program adds.
 // "ratio_vs_noise" is the layer's time against its own noise-only loop
 // (LayerNoiseOnlyMs), measured in the same run.
 void LayerWithPopulation(benchmark::State& state) {
@@ -87,10 +90,13 @@ void LayerWithPopulation(benchmark::State& state) {
   w->biomeDepth = static_cast<int>(state.range(0));
   w->InstantiateChunks();
   const double noiseMs = LayerNoiseOnlyMs(*w, 1);
+  w->DestroyChunks();
+  engine.Step(1.0f / 60.0f);
   uint32_t seed = 1;
   double totalMs = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
+    w->InstantiateChunks();
     eng::Random::InitState(seed++);
     GenerateTerrainNow(*w);
     w->UpdateWorld();
@@ -100,6 +106,7 @@ void LayerWithPopulation(benchmark::State& state) {
     state.PauseTiming();
     for (auto* it : eng::Engine::FindObjectsOfType<Item>()) eng::Engine::Destroy(it->gameObject());
     for (auto* b : eng::Engine::FindObjectsOfType<BuildingEntity>()) eng::Engine::Destroy(b->gameObject());
+    w->DestroyChunks();
     engine.Step(1.0f / 60.0f);
     state.ResumeTiming();
   }

@@ -260,11 +260,8 @@ void WorldGeneration::UpdateChunk(eng::Vector2Int chunk) {
 void WorldGeneration::RedrawChunkNow(int cx, int cy) {
   eng::Tilemap* map = chunks[ChunkIndex(cx, cy)];
   if (!map) return;
-  for (int i = 0; i < CHUNKSIZE; ++i) {
-    const uint16_t* column = &worldBlocks[static_cast<size_t>(cx * CHUNKSIZE + i) * height + cy * CHUNKSIZE];
-    for (int j = 0; j < CHUNKSIZE; ++j)
-      map->SetTile({i - CHUNKSIZE / 2, j - CHUNKSIZE / 2}, ZQTile(column[j]));
-  }
+  const eng::CellBounds area{-CHUNKSIZE / 2, -CHUNKSIZE / 2, CHUNKSIZE / 2, CHUNKSIZE / 2};
+  map->SetTilesById(area, &worldBlocks[static_cast<size_t>(cx * CHUNKSIZE) * height + cy * CHUNKSIZE], height, tiles);
 }
 
 void WorldGeneration::FlushChunkRedraws() {

@@ -128,8 +128,12 @@ void Tilemap::Touch(Chunk& ch, uint64_t key) {
 void Tilemap::WriteCell(Vector2Int cell, uint16_t idx) {
   Chunk* ch = idx ? &ChunkFor(cell) : FindChunk(cell);
   if (!ch) return;
-  int i = LocalIndex(cell);
-  uint16_t old = ch->cell[i];
+  Vector2Int ck = ChunkOfCell(cell);
+  WriteCellIn(*ch, LocalIndex(cell), idx, ChunkKey(ck.x, ck.y));
+}
+
+inline void Tilemap::WriteCellIn(Chunk& ch, int i, uint16_t idx, uint64_t key) {
+  uint16_t old = ch.cell[i];
   if (old == idx) return;
   bool solidChange = true;
   if (old && idx) {
@@ -137,20 +141,18 @@ void Tilemap::WriteCell(Vector2Int cell, uint16_t idx) {
     bool b = palette_[idx - 1]->colliderType != TileColliderType::None;
     solidChange = a != b;
   }
-  ch->cell[i] = idx;
-  if (!old) { ++ch->count; ++tileCount_; }
+  ch.cell[i] = idx;
+  if (!old) { ++ch.count; ++tileCount_; }
   if (!idx) {
-    --ch->count;
+    --ch.count;
     --tileCount_;
-    ch->orient[i] = 0;
-    if (ch->colors) ch->colors[i] = Color::white();
+    ch.orient[i] = 0;
+    if (ch.colors) ch.colors[i] = Color::white();
   }
-  Vector2Int ck = ChunkOfCell(cell);
-  uint64_t key = ChunkKey(ck.x, ck.y);
   if (solidChange) {
-    Touch(*ch, key);
+    Touch(ch, key);
   } else {
-    ++ch->version;
+    ++ch.version;
     ++revision_;
   }
 }
@@ -164,6 +166,42 @@ void Tilemap::SetTiles(const std::vector<Vector2Int>& cells, const std::vector<T
   for (size_t i = 0; i < cells.size(); ++i) {
     const TilePtr& t = tiles.size() == 1 ? tiles[0] : (i < tiles.size() ? tiles[i] : nullptr);
     SetTile(cells[i], t);
+  }
+}
+
+void Tilemap::SetTilesById(const CellBounds& area, const uint16_t* ids, size_t stride,
+                           const std::vector<TilePtr>& tiles) {
+  if (area.empty()) return;
+  // Palette indices resolved on first use, so the palette grows in the same
+  // order as with SetTile.
+  constexpr int32_t kUnresolved = -1;
+  std::vector<int32_t> lut(tiles.size(), kUnresolved);
+  for (int x = area.xMin; x < area.xMax; ++x) {
+    const uint16_t* column = ids + static_cast<size_t>(x - area.xMin) * stride;
+    // Each run of the column inside one chunk: the chunk looked up once, its
+    // cells consecutive in the chunk's column-major storage.
+    for (int y0 = area.yMin; y0 < area.yMax;) {
+      const int y1 = std::min(area.yMax, y0 + (kN - Mod(y0 - alignment_.y, kN)));
+      const Vector2Int ck = ChunkOfCell({x, y0});
+      const uint64_t key = ChunkKey(ck.x, ck.y);
+      Chunk* ch = FindChunk({x, y0});
+      const int first = LocalIndex({x, y0});
+      for (int y = y0; y < y1; ++y) {
+        const uint16_t id = column[y - area.yMin];
+        uint16_t idx = 0;
+        if (id < lut.size()) {
+          int32_t& e = lut[id];
+          if (e == kUnresolved) e = tiles[id] ? PaletteIndex(tiles[id]) : 0;
+          idx = static_cast<uint16_t>(e);
+        }
+        if (!ch) {
+          if (!idx) continue;
+          ch = &ChunkFor({x, y});
+        }
+        WriteCellIn(*ch, first + (y - y0), idx, key);
+      }
+      y0 = y1;
+    }
   }
 }
 

@@ -66,6 +66,11 @@ class Tilemap : public Component {
   // Many cells in one call (same length lists, or one tile for all cells).
   void SetTiles(const std::vector<Vector2Int>& cells, const std::vector<TilePtr>& tiles);
   void FillBlock(const CellBounds& area, const TilePtr& tile);
+  // A block of cells given as indices into `tiles`, column by column: cell
+  // (x, y) takes tiles[ids[(x - area.xMin) * stride + (y - area.yMin)]] (an
+  // index past the end, or a null entry, clears it). The same as SetTile cell
+  // by cell in that order, without a palette look-up per cell.
+  void SetTilesById(const CellBounds& area, const uint16_t* ids, size_t stride, const std::vector<TilePtr>& tiles);
   const Tile* GetTile(Vector2Int cell) const;
   TilePtr GetTileShared(Vector2Int cell) const;
   bool HasTile(Vector2Int cell) const { return GetTile(cell) != nullptr; }
@@ -134,6 +139,7 @@ class Tilemap : public Component {
   uint16_t PaletteIndex(const TilePtr& tile);
   void Touch(Chunk& ch, uint64_t key);
   void WriteCell(Vector2Int cell, uint16_t idx);
+  void WriteCellIn(Chunk& ch, int localIndex, uint16_t idx, uint64_t key);
 
   std::vector<TilePtr> palette_;  // index + 1 is stored in cells; 0 is empty
   std::unordered_map<const Tile*, uint16_t> paletteIndex_;

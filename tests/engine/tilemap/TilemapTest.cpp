@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"
@@ -105,6 +107,60 @@ TEST_F(TilemapTest, SolidMaskAndDirtyChunks) {
   EXPECT_EQ(map->ChunkOfCell({-32, -32}), map->ChunkOfCell({31, 31}));
   EXPECT_NE(map->ChunkOfCell({-33, 0}), map->ChunkOfCell({-32, 0}));
   EXPECT_EQ(map->ChunkOrigin(Tilemap::ChunkKey(0, 0)), (Vector2Int{-32, -32}));
+}
+
+// A block written from a list of ids gives the map SetTile would give cell by
+// cell: the same cells, counts, versions and dirty chunks in the same order,
+// over chunk seams, negative cells, clears and solid/open swaps.
+TEST_F(TilemapTest, BlockWrittenByIdMatchesCellByCellWrites) {
+  auto solid = std::make_shared<Tile>();
+  auto solid2 = std::make_shared<Tile>();
+  auto open = std::make_shared<Tile>();
+  open->colliderType = TileColliderType::None;
+  const std::vector<TilePtr> tiles = {nullptr, solid, open, solid2};  // id 0 and ids past the end clear
+  const CellBounds area{-70, -40, 75, 90};
+  const size_t stride = static_cast<size_t>(area.height()) + 3;  // columns with room to spare
+  std::vector<uint16_t> ids(static_cast<size_t>(area.width()) * stride, 0);
+  uint32_t r = 12345;
+  for (uint16_t& id : ids) {
+    r = r * 1664525u + 1013904223u;
+    id = static_cast<uint16_t>((r >> 24) % 6);  // 4 and 5 are past the list
+  }
+  auto* byCell = GameObject::Create("ByCell")->AddComponent<Tilemap>();
+  auto* byId = GameObject::Create("ById")->AddComponent<Tilemap>();
+  for (Tilemap* m : {byCell, byId}) {
+    m->SetChunkAlignment({-32, -32});
+    m->FillBlock({-50, -10, 20, 30}, open);  // cells there before, some to be cleared or turned solid
+    m->SetTile({70, 80}, solid2);
+    m->TakeDirtyChunks();
+  }
+  for (int x = area.xMin; x < area.xMax; ++x)
+    for (int y = area.yMin; y < area.yMax; ++y) {
+      const uint16_t id = ids[static_cast<size_t>(x - area.xMin) * stride + static_cast<size_t>(y - area.yMin)];
+      byCell->SetTile({x, y}, id < tiles.size() ? tiles[id] : nullptr);
+    }
+  byId->SetTilesById(area, ids.data(), stride, tiles);
+
+  EXPECT_EQ(byId->tileCount(), byCell->tileCount());
+  EXPECT_EQ(byId->revision(), byCell->revision());
+  EXPECT_EQ(byId->cellBounds(), byCell->cellBounds());
+  for (int x = area.xMin - 1; x <= area.xMax; ++x)
+    for (int y = area.yMin - 1; y <= area.yMax; ++y)
+      ASSERT_EQ(byId->GetTile({x, y}), byCell->GetTile({x, y})) << x << "," << y;
+  const auto a = byCell->chunks(), b = byId->chunks();
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].origin, b[i].origin);
+    EXPECT_EQ(a[i].version, b[i].version);
+  }
+  const std::vector<uint64_t> dirty = byCell->TakeDirtyChunks();
+  EXPECT_GT(dirty.size(), 4u);
+  EXPECT_EQ(byId->TakeDirtyChunks(), dirty);
+  std::vector<uint8_t> ma, mb;
+  for (uint64_t key : dirty) {
+    ASSERT_EQ(byCell->SolidMask(key, ma), byId->SolidMask(key, mb));
+    EXPECT_EQ(ma, mb);
+  }
 }
 
 }  // namespace
