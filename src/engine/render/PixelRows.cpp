@@ -117,6 +117,17 @@ ROWS_KERNEL void MixRowBody(uint8_t* px, const uint16_t* other, const uint16_t* 
   }
 }
 
+ROWS_KERNEL void MixRowsBody(uint8_t* px, const uint16_t* a, const uint16_t* b, int t, const uint16_t* share, int n) {
+  // As Row then MixRow, in the same 16-bit steps (the results are the same), without the row between.
+  const int16_t t64 = int16_t(t);
+  for (int k = 0; k < n; ++k) {
+    const int16_t d = int16_t(int16_t(b[k]) - int16_t(a[k]));
+    const uint16_t o = uint16_t(int16_t(a[k]) + int16_t(int16_t(d * t64) >> 6));
+    const uint16_t s = share[k];
+    px[k] = uint8_t(uint16_t(uint16_t(px[k]) * uint16_t(256u - s) + uint16_t(o * s) + 128u) >> 8);
+  }
+}
+
 #if defined(ROWS_AVX2)
 template <typename Run>
 ROWS_AVX2_TARGET void SpreadAvx2(const uint16_t* t, const Run* runs, size_t nRuns, const int16_t* weight, uint16_t* out) {
@@ -134,6 +145,9 @@ ROWS_AVX2_TARGET void MultiplyRowsAvx2(uint8_t* px, const uint16_t* mulA, const 
 }
 ROWS_AVX2_TARGET void MixRowAvx2(uint8_t* px, const uint16_t* other, const uint16_t* share, int n) {
   MixRowBody(px, other, share, n);
+}
+ROWS_AVX2_TARGET void MixRowsAvx2(uint8_t* px, const uint16_t* a, const uint16_t* b, int t, const uint16_t* share, int n) {
+  MixRowsBody(px, a, b, t, share, n);
 }
 #endif
 
@@ -256,6 +270,13 @@ void MixRow(uint8_t* px, const uint16_t* other, const uint16_t* share, int n) {
   if (HasAvx2()) return MixRowAvx2(px, other, share, n);
 #endif
   MixRowBody(px, other, share, n);
+}
+
+void MixRows(uint8_t* px, const uint16_t* otherA, const uint16_t* otherB, int otherT, const uint16_t* share, int n) {
+#if defined(ROWS_AVX2)
+  if (HasAvx2()) return MixRowsAvx2(px, otherA, otherB, otherT, share, n);
+#endif
+  MixRowsBody(px, otherA, otherB, otherT, share, n);
 }
 
 }  // namespace eng
