@@ -106,9 +106,24 @@ void RenderSystem::Render() {
   drawn_ = 0;
   matrix = Affine2D{};
   clipStack.clear();
-  device_->Clear(settings_.screenClear);
   auto cams = Camera::allCameras();
   UpdateVisibility(cams);
+  // The first camera to draw on the screen clears it whole when it fills the screen with its colour:
+  // the screen's own clear would be a second pass over every pixel.
+  const Camera* first = nullptr;
+  for (Camera* c : cams)
+    if (!c->targetTexture) {
+      first = c;
+      break;
+    }
+  bool clearedByCamera = false;
+  if (first && first->clearFlags == CameraClearFlags::SolidColor) {
+    const Vector2Int ss = device_->screenSize();
+    const Rect pr = first->pixelRect();
+    const float top = float(ss.y) - pr.y - pr.height;
+    clearedByCamera = pr.x <= 0 && top <= 0 && pr.x + pr.width >= float(ss.x) && top + pr.height >= float(ss.y);
+  }
+  if (!clearedByCamera) device_->Clear(settings_.screenClear);
   // Cameras with a target texture render first, then the screen's, each by depth.
   for (Camera* c : cams)
     if (c->targetTexture) DrawCamera(*c);

@@ -56,6 +56,25 @@ TEST_F(RenderTest, SpriteDrawnWhereTheCameraMapsIt) {
   EXPECT_EQ(rs->renderersDrawn(), 1);
 }
 
+TEST_F(RenderTest, TheScreenIsClearedWhereTheCameraDoesNotClearIt) {
+  // A camera filling the screen clears it whole (the screen's own clear is then left out); one over half of
+  // it leaves the other half to the screen's clear, not to the last frame's pixels.
+  auto* wall = Box("wall", {0, 0, 0}, Color::white(), 20);
+  cam->backgroundColor = Color::blue();
+  EXPECT_EQ(Rgb(Frame(), 5, 5), 0xFFFFFFu);
+  wall->SetEnabled(false);
+  Image img = Frame();
+  EXPECT_EQ(Rgb(img, 5, 5), 0x0000FFu);
+  EXPECT_EQ(Rgb(img, 155, 85), 0x0000FFu);
+  cam->rect = {0.5f, 0, 0.5f, 1};
+  wall->SetEnabled(true);
+  Frame();
+  wall->SetEnabled(false);
+  img = Frame();
+  EXPECT_EQ(Rgb(img, 5, 45), 0x000000u);
+  EXPECT_EQ(Rgb(img, 150, 45), 0x0000FFu);
+}
+
 TEST_F(RenderTest, SortingLayerThenOrderThenDepth) {
   SortingLayer::SetLayers({"Background", "Default", "Foreground"});
   auto* a = Box("a", {0, 0, 0}, Color::red());
