@@ -253,6 +253,8 @@ void RenderSystem::DrawLights(Camera& cam) {
     Affine2D m = cam.WorldToPixelMatrix();
     m.tx -= view.x;
     m.ty -= view.y;
+    // No caster changes while the lights are added: they share one list of the casters.
+    Light2D::CasterWalk walk;
     Light2D::ForEachActive([&](Light2D* l) {
       if (l->lightType == Light2DType::Point) map.AddPoint(*l, m, exposure);
     });

@@ -552,6 +552,24 @@ TEST_F(RenderTest, ALightsRaysFollowEveryChangeOfItsCasters) {
   EXPECT_NEAR(reach(), 3.6f, 0.01f) << "the light moved";
   lamp->pointLightOuterRadius = 2.5f;
   EXPECT_FLOAT_EQ(reach(), 2.5f) << "a shorter reach";
+  // In the frame's light walk the casters are listed once for every light: the same rays, and a caster
+  // out of the list's reach (switched off before the walk) is not seen.
+  lamp->pointLightOuterRadius = 8;
+  const std::vector<Vector2> outside = lamp->Outline();
+  {
+    Light2D::CasterWalk walk;
+    EXPECT_EQ(lamp->Outline(), outside);
+  }
+  near->GetComponent<TilemapShadowCaster2D>()->SetEnabled(false);
+  {
+    Light2D::CasterWalk walk;
+    EXPECT_NEAR(reach(), wall + 3, 0.01f) << "the nearer caster switched off before the walk";
+  }
+  lamp->transform().SetPosition({-1, 0, 0});
+  {
+    Light2D::CasterWalk walk;
+    EXPECT_NEAR(reach(), wall + 2, 0.01f) << "a light moved between walks";
+  }
 }
 
 TEST_F(RenderTest, UnlitRenderersAndVolumesDrawOverTheLightLayer) {
