@@ -66,6 +66,30 @@ __attribute__((target("avx2"))) int FrostRowAvx2(const int32_t* sx, const float*
   return x;
 }
 
+// The fringes' moves of a row eight pixels at a time wherever each one's red and blue come from eight
+// neighbours in a row (the SSE2 loop's test and masks, twice the width); returns how many pixels it did.
+__attribute__((target("avx2"))) int FringeRowAvx2(uint8_t* r, const uint8_t* row, const int32_t* f, int w) {
+  const __m256i redMask = _mm256_set1_epi32(0x000000FF), blueMask = _mm256_set1_epi32(0x00FF0000);
+  const __m256i keepMask = _mm256_set1_epi32(static_cast<int>(0xFF00FF00u));
+  int x = 0;
+  for (; x + 8 <= w; x += 8, r += 32, f += 16) {
+    if (f[14] != f[0] + 28 || f[15] != f[1] + 28) {
+      for (int k = 0; k < 8; ++k) {
+        r[k * 4] = row[static_cast<size_t>(f[k * 2])];
+        r[k * 4 + 2] = row[static_cast<size_t>(f[k * 2 + 1])];
+      }
+      continue;
+    }
+    const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
+    const __m256i red = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + f[0]));
+    const __m256i blue = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + f[1] - 2));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r),
+                        _mm256_or_si256(_mm256_and_si256(own, keepMask),
+                                        _mm256_or_si256(_mm256_and_si256(red, redMask), _mm256_and_si256(blue, blueMask))));
+  }
+  return x;
+}
+
 // The colour pass's pixels four at a time (the SSE2 pairs' arithmetic, two pairs in the two halves of each
 // register): returns how many pixels of the row it did, a multiple of four.
 __attribute__((target("avx2"))) int ColourRowAvx2(uint8_t* px, int w, const int32_t* sx, const int16_t* fx,
@@ -220,6 +244,13 @@ void ScreenPass::Fringes(uint8_t* rgba, int w, int pitch, float pixels, int y0, 
     std::memcpy(row.data(), r, row.size());
     const int32_t* f = from.data();
     int x = 0;
+#if defined(COLOUR_AVX2)
+    if (HasAvx2()) {
+      x = FringeRowAvx2(r, row.data(), f, w);
+      r += std::ptrdiff_t(x) * 4;
+      f += std::ptrdiff_t(x) * 2;
+    }
+#endif
 #if defined(__SSE2__)
     // Four pixels at once wherever their red and their blue each come from four neighbours in a row
     // (everywhere but where the shift changes or the edge holds): the green and alpha stay.
