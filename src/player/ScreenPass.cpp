@@ -66,6 +66,30 @@ __attribute__((target("avx2"))) int FrostRowAvx2(const int32_t* sx, const float*
   return x;
 }
 
+// The fringes' moves of a row eight pixels at a time wherever each one's red and blue come from eight
+// neighbours in a row (the SSE2 loop's test and masks, twice the width); returns how many pixels it did.
+__attribute__((target("avx2"))) int FringeRowAvx2(uint8_t* r, const uint8_t* row, const int32_t* f, int w) {
+  const __m256i redMask = _mm256_set1_epi32(0x000000FF), blueMask = _mm256_set1_epi32(0x00FF0000);
+  const __m256i keepMask = _mm256_set1_epi32(static_cast<int>(0xFF00FF00u));
+  int x = 0;
+  for (; x + 8 <= w; x += 8, r += 32, f += 16) {
+    if (f[14] != f[0] + 28 || f[15] != f[1] + 28) {
+      for (int k = 0; k < 8; ++k) {
+        r[k * 4] = row[static_cast<size_t>(f[k * 2])];
+        r[k * 4 + 2] = row[static_cast<size_t>(f[k * 2 + 1])];
+      }
+      continue;
+    }
+    const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
+    const __m256i red = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + f[0]));
+    const __m256i blue = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + f[1] - 2));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r),
+                        _mm256_or_si256(_mm256_and_si256(own, keepMask),
+                                        _mm256_or_si256(_mm256_and_si256(red, redMask), _mm256_and_si256(blue, blueMask))));
+  }
+  return x;
+}
+
 // The colour pass's pixels four at a time (the SSE2 pairs' arithmetic, two pairs in the two halves of each
 // register): returns how many pixels of the row it did, a multiple of four.
 __attribute__((target("avx2"))) int ColourRowAvx2(uint8_t* px, int w, const int32_t* sx, const int16_t* fx,
@@ -140,10 +164,22 @@ bool ScreenPassParams::Active() const {
 void ScreenPass::Apply(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p) {
   if (!rgba || w <= 0 || h <= 0) return;
   if (p.flip) Flip(rgba, w, h, pitch);
-  if (p.heat > 0.01f) Shimmer(rgba, w, h, pitch, p);
-  if (p.chromaPixels >= 0.5f) Fringes(rgba, w, h, pitch, p.chromaPixels);
-  if (p.blur > 0.01f) Blur(rgba, w, h, pitch, Clamp01(p.blur));
-  Colour(rgba, w, h, pitch, p);
+  // Every step after the flip works on each row alone (the blur's averages once their rows are moved), so
+  // they run a band of rows at a time while the rows are still in the cache: the shimmer's and the
+  // fringes' moves then the blur's sums, a band at a time; then the blur's mix and the colour, a row at a time.
+  const bool heat = p.heat > 0.01f, fringes = p.chromaPixels >= 0.5f;
+  const RowsFn move = [&](int y0, int y1) {
+    if (heat) Shimmer(rgba, w, h, pitch, p, y0, y1);
+    if (fringes) Fringes(rgba, w, pitch, p.chromaPixels, y0, y1);
+  };
+  RowsFn before;
+  if (p.blur > 0.01f) {
+    Blur(rgba, w, h, pitch, Clamp01(p.blur), heat || fringes ? move : RowsFn());
+    before = [&](int y0, int y1) { BlurMix(rgba, w, pitch, y0, y1); };
+  } else if (heat || fringes) {
+    before = move;
+  }
+  Colour(rgba, w, h, pitch, p, before);
 }
 
 void ScreenPass::Flip(uint8_t* rgba, int w, int h, int pitch) {
@@ -157,10 +193,10 @@ void ScreenPass::Flip(uint8_t* rgba, int w, int h, int pitch) {
   }
 }
 
-void ScreenPass::Shimmer(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p) {
+void ScreenPass::Shimmer(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p, int y0, int y1) {
   // Rows sway sideways, a little more near the bottom, where the hot air rises from.
   const float amp = Clamp01(p.heat) * std::max(1.0f, static_cast<float>(w) / 480.0f);
-  for (int y = 0; y < h; ++y) {
+  for (int y = y0; y < y1; ++y) {
     const float fy = static_cast<float>(y) / static_cast<float>(h);
     const int shift = static_cast<int>(std::lround(amp * (0.6f + 0.8f * fy) *
                                                    std::sin(static_cast<float>(y) * 0.09f + p.time * 5.0f)));
@@ -181,24 +217,40 @@ void ScreenPass::Shimmer(uint8_t* rgba, int w, int h, int pitch, const ScreenPas
   }
 }
 
-void ScreenPass::Fringes(uint8_t* rgba, int w, int h, int pitch, float pixels) {
+void ScreenPass::Fringes(uint8_t* rgba, int w, int pitch, float pixels, int y0, int y1) {
   // Red pulled outward and blue inward, more the farther from the centre.
-  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
-  std::vector<int32_t> from(static_cast<size_t>(w) * 2);  // by column: where its red and its blue come from
-  const float half = static_cast<float>(w) * 0.5f;
-  bool moves = false;
-  for (int x = 0; x < w; ++x) {
-    const int k = static_cast<int>(pixels * (static_cast<float>(x) - half) / half);
-    from[static_cast<size_t>(x) * 2] = std::clamp(x - k, 0, w - 1) * 4;
-    from[static_cast<size_t>(x) * 2 + 1] = std::clamp(x + k, 0, w - 1) * 4 + 2;
-    moves = moves || k != 0;
+  static thread_local std::vector<uint8_t> row;
+  static thread_local std::vector<int32_t> from;  // by column: where its red and its blue come from
+  static thread_local int fromW = -1;
+  static thread_local float fromPixels = 0;
+  static thread_local bool moves = false;
+  if (fromW != w || fromPixels != pixels) {
+    fromW = w;
+    fromPixels = pixels;
+    row.resize(static_cast<size_t>(w) * 4);
+    from.resize(static_cast<size_t>(w) * 2);
+    const float half = static_cast<float>(w) * 0.5f;
+    moves = false;
+    for (int x = 0; x < w; ++x) {
+      const int k = static_cast<int>(pixels * (static_cast<float>(x) - half) / half);
+      from[static_cast<size_t>(x) * 2] = std::clamp(x - k, 0, w - 1) * 4;
+      from[static_cast<size_t>(x) * 2 + 1] = std::clamp(x + k, 0, w - 1) * 4 + 2;
+      moves = moves || k != 0;
+    }
   }
   if (!moves) return;
-  for (int y = 0; y < h; ++y) {
+  for (int y = y0; y < y1; ++y) {
     uint8_t* r = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
     std::memcpy(row.data(), r, row.size());
     const int32_t* f = from.data();
     int x = 0;
+#if defined(COLOUR_AVX2)
+    if (HasAvx2()) {
+      x = FringeRowAvx2(r, row.data(), f, w);
+      r += std::ptrdiff_t(x) * 4;
+      f += std::ptrdiff_t(x) * 2;
+    }
+#endif
 #if defined(__SSE2__)
     // Four pixels at once wherever their red and their blue each come from four neighbours in a row
     // (everywhere but where the shift changes or the edge holds): the green and alpha stay.
@@ -227,18 +279,25 @@ void ScreenPass::Fringes(uint8_t* rgba, int w, int h, int pitch, float pixels) {
   }
 }
 
-void ScreenPass::Blur(uint8_t* rgba, int w, int h, int pitch, float amount) {
-  // Box averages of 8 x 8 pixels, spread back bilinearly and mixed in, a row at a time in fixed point.
+namespace {
+// The blur's averages, spread back a row at a time by BlurMix, and the blurred colour's share of each value.
+thread_local std::vector<uint16_t> blurCells, blurShare;
+thread_local eng::CoarseRows blurRows;
+}  // namespace
+
+void ScreenPass::Blur(uint8_t* rgba, int w, int h, int pitch, float amount, const RowsFn& before) {
+  // Box averages of 8 x 8 pixels, spread back bilinearly and mixed in (BlurMix), a row at a time in fixed point.
   constexpr int kCell = 8;
   const int sw = (w + kCell - 1) / kCell, sh = (h + kCell - 1) / kCell;
   static thread_local std::vector<uint32_t> sums;
-  static thread_local std::vector<uint16_t> cells, share;
-  static thread_local eng::CoarseRows rows;
+  std::vector<uint16_t>& cells = blurCells;
+  std::vector<uint16_t>& share = blurShare;
   sums.assign(static_cast<size_t>(sw) * 3, 0u);
   cells.resize(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
   for (int cy = 0; cy < sh; ++cy) {
     std::fill(sums.begin(), sums.end(), 0u);
     const int y0 = cy * kCell, y1 = std::min(h, y0 + kCell);
+    if (before) before(y0, y1);
     // Whole cells: eight pixels' RGBA a row at a time in 16-bit lanes (at most 8 x 4 x 255 per lane).
     int whole = 0;
 #if defined(__SSE2__)
@@ -290,12 +349,18 @@ void ScreenPass::Blur(uint8_t* rgba, int w, int h, int pitch, float amount) {
   const uint16_t s = static_cast<uint16_t>(std::lround(amount * 256.0f));
   share.resize(static_cast<size_t>(w) * 4);
   for (size_t k = 0; k < share.size(); ++k) share[k] = (k & 3) == 3 ? 0 : s;
-  rows.Begin(cells.data(), sw, sh, kCell, w);
-  for (int y = 0; y < h; ++y)
-    eng::MixRow(rgba + static_cast<std::ptrdiff_t>(y) * pitch, rows.Row(y), share.data(), w * 4);
+  blurRows.Begin(cells.data(), sw, sh, kCell, w);
 }
 
-void ScreenPass::SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p) {
+void ScreenPass::BlurMix(uint8_t* rgba, int w, int pitch, int y0, int y1) {
+  for (int y = y0; y < y1; ++y) {
+    const uint16_t *a = nullptr, *b = nullptr;
+    const int t = blurRows.Pair(y, &a, &b);
+    eng::MixRows(rgba + static_cast<std::ptrdiff_t>(y) * pitch, a, b, t, blurShare.data(), w * 4);
+  }
+}
+
+void ScreenPass::SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p, const RowsFn& before) {
   // Without casts or frost every pixel is its value times K plus C, K and C smooth over the screen:
   // both on a coarse grid, spread back bilinearly a row at a time. The grid is moved by half a cell, its
   // first texels on the screen's edge, so that the edges are not held flat.
@@ -373,6 +438,7 @@ void ScreenPass::SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const Scree
   mulRows.Begin(mulGrid.data(), gw, gh, kCell, w, offset);
   addRows.Begin(addGrid.data(), gw, gh, kCell, w, offset);
   for (int y = 0; y < h; ++y) {
+    if (before) before(y, y + 1);
     bool noAdd = false;
     const uint16_t *ma = nullptr, *mb = nullptr, *aa = nullptr, *ab = nullptr;
     const int mt = mulRows.Pair(y, &ma, &mb);
@@ -381,7 +447,7 @@ void ScreenPass::SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const Scree
   }
 }
 
-void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p) {
+void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p, const RowsFn& before) {
   const float painPulse = Clamp01(p.pain) * Clamp01(p.painOpacity) * (0.85f + 0.15f * std::sin(p.time * 7.0f));
   const float sat = 1 - Clamp01(p.desaturate);
   // The casts: cold blue, warm orange, brain damage violet.
@@ -395,9 +461,12 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
   const float vig = Clamp01(p.vignette);
   const bool edges = painPulse > 0.001f || tunnel > 0.001f || fr > 0.001f || dirt > 0.001f || vig > 0.001f;
   const bool casts = sat < 0.999f || fr > 0.001f || he > 0.001f || br > 0.001f;
-  if (!edges && !casts && mult > 0.999f && lift < 0.5f && veil < 0.001f) return;
+  if (!edges && !casts && mult > 0.999f && lift < 0.5f && veil < 0.001f) {
+    if (before) before(0, h);
+    return;
+  }
   if (!casts && fr <= 0.001f) {
-    SmoothEdges(rgba, w, h, pitch, p);
+    SmoothEdges(rgba, w, h, pitch, p, before);
     return;
   }
   const float dr = p.darknessColor.r * 255, dg = p.darknessColor.g * 255, db = p.darknessColor.b * 255;
@@ -508,6 +577,7 @@ void ScreenPass::Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPass
   }
 #endif
   for (int y = 0; y < h; ++y) {
+    if (before) before(y, y + 1);
     uint8_t* px = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
     const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2 - 1;
     const float ey = dy * dy * 0.5f;

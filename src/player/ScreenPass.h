@@ -6,6 +6,7 @@
 // pain's red, the dark tunnel of low oxygen, blood loss and fading
 // consciousness, frost and dirt. Values are 0..1 unless noted.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -42,10 +43,14 @@ class ScreenPass {
   static void Apply(uint8_t* rgba, int width, int height, int pitch, const ScreenPassParams& p);
 
  private:
+  // Work on the rows [y0, y1) before a step reads them.
+  using RowsFn = std::function<void(int y0, int y1)>;
   static void Flip(uint8_t* rgba, int w, int h, int pitch);
-  static void Shimmer(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p);
-  static void Fringes(uint8_t* rgba, int w, int h, int pitch, float pixels);
-  static void Blur(uint8_t* rgba, int w, int h, int pitch, float amount);
-  static void Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p);
-  static void SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p);
+  static void Shimmer(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p, int y0, int y1);
+  static void Fringes(uint8_t* rgba, int w, int pitch, float pixels, int y0, int y1);
+  // The blur's averages (`before` runs on each band of rows first); BlurMix mixes them into rows.
+  static void Blur(uint8_t* rgba, int w, int h, int pitch, float amount, const RowsFn& before);
+  static void BlurMix(uint8_t* rgba, int w, int pitch, int y0, int y1);
+  static void Colour(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p, const RowsFn& before);
+  static void SmoothEdges(uint8_t* rgba, int w, int h, int pitch, const ScreenPassParams& p, const RowsFn& before);
 };

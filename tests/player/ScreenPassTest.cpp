@@ -121,6 +121,36 @@ TEST(ScreenPassTest, BrainDamageSplitsColoursAndReversedControlsFlipTheView) {
   EXPECT_LT(blue, 55);
 }
 
+TEST(ScreenPassTest, FringesMoveEachPixelsRedAndBlueFromWhereTheirShiftSays) {
+  // Noise over an odd width, so that the wide steps, the changes of shift and the held edges all occur:
+  // each pixel's red comes from x - k and its blue from x + k (held at the edges), k growing from the middle.
+  const int w = 203, h = 5;
+  for (float pixels : {5.0f, 23.5f}) {
+    SCOPED_TRACE(pixels);
+    std::vector<uint8_t> img(size_t(w) * h * 4);
+    uint32_t s = 9;
+    for (auto& v : img) {
+      s = s * 1664525u + 1013904223u;
+      v = uint8_t(s >> 24);
+    }
+    const std::vector<uint8_t> before = img;
+    ScreenPassParams p;
+    p.chromaPixels = pixels;
+    ScreenPass::Apply(img.data(), w, h, w * 4, p);
+    const float half = float(w) * 0.5f;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int k = int(pixels * (float(x) - half) / half);
+        const uint8_t* src = &before[size_t(y) * w * 4];
+        const uint8_t* got = &img[(size_t(y) * w + x) * 4];
+        ASSERT_EQ(got[0], src[std::clamp(x - k, 0, w - 1) * 4]) << x << "," << y;
+        ASSERT_EQ(got[1], src[x * 4 + 1]);
+        ASSERT_EQ(got[2], src[std::clamp(x + k, 0, w - 1) * 4 + 2]) << x << "," << y;
+        ASSERT_EQ(got[3], src[x * 4 + 3]);
+      }
+  }
+}
+
 TEST(ScreenPassTest, ACalmViewIsLeftAlone) {
   ScreenPassParams p;
   EXPECT_FALSE(p.Active());

@@ -23,10 +23,26 @@ constexpr int kMaxGrid = 160;
 
 // The casters whose bounds touch the square around a light of radius r at c (one list, reused: the
 // rendering is single-threaded and each light uses it before the next asks).
+struct HeldCaster {
+  ShadowCaster2D* caster;
+  Rect bounds;
+};
+// The active casters with bounds, in their order, while a CasterWalk is alive.
+bool walking = false;
+std::vector<HeldCaster>& WalkCasters() {
+  static std::vector<HeldCaster> held;
+  return held;
+}
+
 std::vector<ShadowCaster2D*>& NearCasters(Vector2 c, float r) {
   static std::vector<ShadowCaster2D*> near;
   const Rect area{c.x - r, c.y - r, 2 * r, 2 * r};
   near.clear();
+  if (walking) {
+    for (const HeldCaster& h : WalkCasters())
+      if (h.bounds.Overlaps(area)) near.push_back(h.caster);
+    return near;
+  }
   ShadowCaster2D::ForEachActive([&](ShadowCaster2D* s) {
     const Rect b = s->shadowBounds();
     if (b.width > 0 && b.height > 0 && b.Overlaps(area)) near.push_back(s);
@@ -87,6 +103,21 @@ float RayLength(const OccupancyGrid& g, Vector2 c, Vector2 dir, float r) {
 }
 
 }  // namespace
+
+Light2D::CasterWalk::CasterWalk() {
+  std::vector<HeldCaster>& held = WalkCasters();
+  held.clear();
+  ShadowCaster2D::ForEachActive([&](ShadowCaster2D* s) {
+    const Rect b = s->shadowBounds();
+    if (b.width > 0 && b.height > 0) held.push_back({s, b});
+  });
+  walking = true;
+}
+
+Light2D::CasterWalk::~CasterWalk() {
+  walking = false;
+  WalkCasters().clear();
+}
 
 Light2D::Light2D() { Lights().push_back(this); }
 Light2D::~Light2D() {

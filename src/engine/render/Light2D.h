@@ -61,6 +61,17 @@ class Light2D : public Component {
   // shadows), unclamped.
   static Color LightAt(Vector2 world);
 
+  // While one is alive, the lights cast find their casters in one list of the active casters and their
+  // bounds, taken when it was made: for a walk over many lights in which no caster changes (the frame's
+  // drawing of its lights). Not nested.
+  class CasterWalk {
+   public:
+    CasterWalk();
+    ~CasterWalk();
+    CasterWalk(const CasterWalk&) = delete;
+    CasterWalk& operator=(const CasterWalk&) = delete;
+  };
+
  private:
   static std::vector<Light2D*>& Registered();
   // The last outline and what it was cast from: the light's place, reach and cone, and each caster

@@ -197,11 +197,14 @@ bool Shares(const RowShares& w, float* q, float* dd, float* at) {
 }
 }  // namespace
 
+int LightMap::ScaleFor(int viewW, int viewH) { return std::clamp(std::min(viewW, viewH) / 90, 4, 8); }
+
 void LightMap::Begin(int viewW, int viewH, Color ambient) {
   viewW_ = std::max(1, viewW);
   viewH_ = std::max(1, viewH);
-  w_ = (viewW_ + kScale - 1) / kScale + 1;
-  h_ = (viewH_ + kScale - 1) / kScale + 1;
+  scale_ = ScaleFor(viewW_, viewH_);
+  w_ = (viewW_ + scale_ - 1) / scale_ + 1;
+  h_ = (viewH_ + scale_ - 1) / scale_ + 1;
   light_.resize(size_t(w_) * size_t(h_) * 4);
   for (size_t i = 0; i < light_.size(); i += 4) {
     light_[i] = ambient.r;
@@ -229,7 +232,7 @@ void LightMap::AddPoint(const Light2D& l, const Affine2D& toView, float exposure
   // Most of a scene's lights are out of view: they stop here, at their bounds.
   const Vector3 cv = toView.Apply(c);
   const float rv = Vector2(toView.ApplyDir({r, 0})).magnitude();
-  const float ts = float(kScale);
+  const float ts = float(scale_);
   const int i0 = std::max(0, int(std::floor((cv.x - rv) / ts))), i1 = std::min(w_ - 1, int(std::ceil((cv.x + rv) / ts)));
   const int j0 = std::max(0, int(std::floor((cv.y - rv) / ts))), j1 = std::min(h_ - 1, int(std::ceil((cv.y + rv) / ts)));
   if (i0 > i1 || j0 > j1) return;
@@ -342,11 +345,11 @@ void LightMap::Apply(uint8_t* rgba, int w, int h, int pitch) const {
   lightFixed_.resize(texels * 4);
   // The alpha's 1 becomes 256: it stays.
   ToFixed(light_.data(), lightFixed_.data(), texels * 4, 1, 1, 256);
-  lightRows_.Begin(lightFixed_.data(), w_, h_, kScale, w);
+  lightRows_.Begin(lightFixed_.data(), w_, h_, scale_, w);
   if (glowing_) {
     glowFixed_.resize(texels * 4);
     ToFixed(glow_.data(), glowFixed_.data(), texels * 4, 255, 255, 1);
-    glowRows_.Begin(glowFixed_.data(), w_, h_, kScale, w);
+    glowRows_.Begin(glowFixed_.data(), w_, h_, scale_, w);
   }
   // Texels without light or glow (no lamp reaches them, no ambient): the pixels read only from such texels
   // come out black, alpha kept, which is what the multiply gives them. By texel, and how many by row.
@@ -364,7 +367,7 @@ void LightMap::Apply(uint8_t* rgba, int w, int h, int pitch) const {
     }
     darkCount_[size_t(j)] = count;
   }
-  const float inv = 1.0f / float(kScale);
+  const float inv = 1.0f / float(scale_);
   const uint8_t alphaBytes[4] = {0, 0, 0, 255};
   uint32_t alphaOnly;
   std::memcpy(&alphaOnly, alphaBytes, 4);

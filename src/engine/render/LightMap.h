@@ -1,5 +1,6 @@
 #pragma once
-// The light layer, computed on the CPU at a quarter of the view's resolution:
+// The light layer, computed on the CPU on a coarse grid over the view (a texel
+// a fixed share of the view, so the same share of the world at any window size):
 // the global lights' sum plus each point light's falloff (cut by its rays
 // when it casts shadows) and the glow of the lights' volumes. Applied to the
 // frame in one pass: each pixel times the light, plus the glow, both read
@@ -18,7 +19,10 @@ class Light2D;
 
 class LightMap {
  public:
-  static constexpr int kScale = 4;  // view pixels per light texel, each way
+  // View pixels per light texel, each way: 8 at 1280 x 720, finer on smaller views (at least 4). The
+  // light is smooth and the shadows' edges soft: at 8 the map looks the same as at 4 and has a quarter
+  // of the texels to fill.
+  static int ScaleFor(int viewW, int viewH);
 
   // Sizes the map for a view of w x h pixels and fills it with `ambient`.
   void Begin(int viewW, int viewH, Color ambient);
@@ -27,12 +31,13 @@ class LightMap {
   // Multiplies the pixels (RGBA rows `pitch` bytes apart, the view's size) by the light and adds the glow.
   void Apply(uint8_t* rgba, int w, int h, int pitch) const;
 
+  int scale() const { return scale_; }
   int width() const { return w_; }
   int height() const { return h_; }
   Color LightAtTexel(int i, int j) const;
 
  private:
-  int viewW_ = 0, viewH_ = 0, w_ = 0, h_ = 0;
+  int viewW_ = 0, viewH_ = 0, scale_ = 4, w_ = 0, h_ = 0;
   bool glowing_ = false;
   std::vector<float> light_, glow_;  // RGBA per texel (the alpha 1, kept when applied)
   // The light in 1/256 (alpha 256) and the glow in channel steps, as the row kernels read them.

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace eng {
 
 // The kernels are built twice on x86-64, for the baseline and for AVX2 (twice the lanes), and chosen once by
@@ -117,6 +121,17 @@ ROWS_KERNEL void MixRowBody(uint8_t* px, const uint16_t* other, const uint16_t* 
   }
 }
 
+ROWS_KERNEL void MixRowsBody(uint8_t* px, const uint16_t* a, const uint16_t* b, int t, const uint16_t* share, int n) {
+  // As Row then MixRow, in the same 16-bit steps (the results are the same), without the row between.
+  const int16_t t64 = int16_t(t);
+  for (int k = 0; k < n; ++k) {
+    const int16_t d = int16_t(int16_t(b[k]) - int16_t(a[k]));
+    const uint16_t o = uint16_t(int16_t(a[k]) + int16_t(int16_t(d * t64) >> 6));
+    const uint16_t s = share[k];
+    px[k] = uint8_t(uint16_t(uint16_t(px[k]) * uint16_t(256u - s) + uint16_t(o * s) + 128u) >> 8);
+  }
+}
+
 #if defined(ROWS_AVX2)
 template <typename Run>
 ROWS_AVX2_TARGET void SpreadAvx2(const uint16_t* t, const Run* runs, size_t nRuns, const int16_t* weight, uint16_t* out) {
@@ -134,6 +149,24 @@ ROWS_AVX2_TARGET void MultiplyRowsAvx2(uint8_t* px, const uint16_t* mulA, const 
 }
 ROWS_AVX2_TARGET void MixRowAvx2(uint8_t* px, const uint16_t* other, const uint16_t* share, int n) {
   MixRowBody(px, other, share, n);
+}
+// Sixteen values a step: with the other row's values and the pixels in 0..255 and the shares in 0..256,
+// (px * (256 - s) + o * s + 128) >> 8 is px + floor(((o - px) * s + 128) / 256), which is one rounding
+// high multiply of (o - px) * 128 by s: the same bytes with fewer multiplies.
+ROWS_AVX2_TARGET void MixRowsAvx2(uint8_t* px, const uint16_t* a, const uint16_t* b, int t, const uint16_t* share, int n) {
+  const __m256i tv = _mm256_set1_epi16(int16_t(t));
+  int k = 0;
+  for (; k + 16 <= n; k += 16) {
+    const __m256i p = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + k)));
+    const __m256i av = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k));
+    const __m256i bv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(share + k));
+    const __m256i o = _mm256_add_epi16(av, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(bv, av), tv), 6));
+    const __m256i r = _mm256_add_epi16(p, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(o, p), 7), sv));
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(r, r), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + k), _mm256_castsi256_si128(packed));
+  }
+  MixRowsBody(px + k, a + k, b + k, t, share + k, n - k);
 }
 #endif
 
@@ -256,6 +289,13 @@ void MixRow(uint8_t* px, const uint16_t* other, const uint16_t* share, int n) {
   if (HasAvx2()) return MixRowAvx2(px, other, share, n);
 #endif
   MixRowBody(px, other, share, n);
+}
+
+void MixRows(uint8_t* px, const uint16_t* otherA, const uint16_t* otherB, int otherT, const uint16_t* share, int n) {
+#if defined(ROWS_AVX2)
+  if (HasAvx2()) return MixRowsAvx2(px, otherA, otherB, otherT, share, n);
+#endif
+  MixRowsBody(px, otherA, otherB, otherT, share, n);
 }
 
 }  // namespace eng

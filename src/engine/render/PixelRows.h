@@ -51,5 +51,8 @@ void MultiplyRows(uint8_t* px, const uint16_t* mulA, const uint16_t* mulB, int m
                   const uint16_t* addB, int addT, int n);
 // px[k] += (other[k] - px[k]) * share[k] / 256 for n values (shares 0..256).
 void MixRow(uint8_t* px, const uint16_t* other, const uint16_t* share, int n);
+// MixRow by a row between two spread rows (as Pair gives them; values 0..255), with the same results as
+// spreading it first.
+void MixRows(uint8_t* px, const uint16_t* otherA, const uint16_t* otherB, int otherT, const uint16_t* share, int n);
 
 }  // namespace eng

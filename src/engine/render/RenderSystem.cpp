@@ -106,9 +106,24 @@ void RenderSystem::Render() {
   drawn_ = 0;
   matrix = Affine2D{};
   clipStack.clear();
-  device_->Clear(settings_.screenClear);
   auto cams = Camera::allCameras();
   UpdateVisibility(cams);
+  // The first camera to draw on the screen clears it whole when it fills the screen with its colour:
+  // the screen's own clear would be a second pass over every pixel.
+  const Camera* first = nullptr;
+  for (Camera* c : cams)
+    if (!c->targetTexture) {
+      first = c;
+      break;
+    }
+  bool clearedByCamera = false;
+  if (first && first->clearFlags == CameraClearFlags::SolidColor) {
+    const Vector2Int ss = device_->screenSize();
+    const Rect pr = first->pixelRect();
+    const float top = float(ss.y) - pr.y - pr.height;
+    clearedByCamera = pr.x <= 0 && top <= 0 && pr.x + pr.width >= float(ss.x) && top + pr.height >= float(ss.y);
+  }
+  if (!clearedByCamera) device_->Clear(settings_.screenClear);
   // Cameras with a target texture render first, then the screen's, each by depth.
   for (Camera* c : cams)
     if (c->targetTexture) DrawCamera(*c);
@@ -238,6 +253,8 @@ void RenderSystem::DrawLights(Camera& cam) {
     Affine2D m = cam.WorldToPixelMatrix();
     m.tx -= view.x;
     m.ty -= view.y;
+    // No caster changes while the lights are added: they share one list of the casters.
+    Light2D::CasterWalk walk;
     Light2D::ForEachActive([&](Light2D* l) {
       if (l->lightType == Light2DType::Point) map.AddPoint(*l, m, exposure);
     });

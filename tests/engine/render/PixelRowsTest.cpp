@@ -67,7 +67,8 @@ TEST(PixelRowsTest, MultiplyAndMixKeepTheirRangeAndTheAlpha) {
 
 TEST(PixelRowsTest, MultiplyingFromTheTwoSpreadRowsMatchesSpreadingFirst) {
   // A light grid (values up to 256, some rows dark) and a glow grid, over every pixel row of a frame
-  // with an odd width: the fused multiply gives the same bytes as Row then MultiplyRow.
+  // with an odd width: the fused multiply gives the same bytes as Row then MultiplyRow (and the fused
+  // mix as Row then MixRow).
   const int gw = 9, gh = 7, scale = 4, w = 31, h = 26;
   std::vector<uint16_t> light(size_t(gw) * gh * 4), glow(light.size());
   uint32_t s = 7;
@@ -100,6 +101,21 @@ TEST(PixelRowsTest, MultiplyingFromTheTwoSpreadRowsMatchesSpreadingFirst) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a, frame);
   }
+  // The fused mix (the blur's) the same way: Row then MixRow against MixRows, a share per value.
+  std::vector<uint16_t> share(size_t(w) * 4);
+  for (size_t i = 0; i < share.size(); ++i) share[i] = (i & 3) == 3 ? 0 : uint16_t((i * 53) % 257);
+  std::vector<uint8_t> a = frame, b = frame;
+  CoarseRows r1, r2;
+  r1.Begin(glow.data(), gw, gh, scale, w);
+  r2.Begin(glow.data(), gw, gh, scale, w);
+  for (int y = 0; y < h; ++y) {
+    MixRow(&a[size_t(y) * w * 4], r1.Row(y), share.data(), w * 4);
+    const uint16_t *ga, *gb;
+    const int gt = r2.Pair(y, &ga, &gb);
+    MixRows(&b[size_t(y) * w * 4], ga, gb, gt, share.data(), w * 4);
+  }
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, frame);
 }
 
 TEST(PixelRowsTest, SpreadRowsMatchTheirTexelsAtEveryScaleOffsetAndWidth) {

@@ -56,6 +56,25 @@ TEST_F(RenderTest, SpriteDrawnWhereTheCameraMapsIt) {
   EXPECT_EQ(rs->renderersDrawn(), 1);
 }
 
+TEST_F(RenderTest, TheScreenIsClearedWhereTheCameraDoesNotClearIt) {
+  // A camera filling the screen clears it whole (the screen's own clear is then left out); one over half of
+  // it leaves the other half to the screen's clear, not to the last frame's pixels.
+  auto* wall = Box("wall", {0, 0, 0}, Color::white(), 20);
+  cam->backgroundColor = Color::blue();
+  EXPECT_EQ(Rgb(Frame(), 5, 5), 0xFFFFFFu);
+  wall->SetEnabled(false);
+  Image img = Frame();
+  EXPECT_EQ(Rgb(img, 5, 5), 0x0000FFu);
+  EXPECT_EQ(Rgb(img, 155, 85), 0x0000FFu);
+  cam->rect = {0.5f, 0, 0.5f, 1};
+  wall->SetEnabled(true);
+  Frame();
+  wall->SetEnabled(false);
+  img = Frame();
+  EXPECT_EQ(Rgb(img, 5, 45), 0x000000u);
+  EXPECT_EQ(Rgb(img, 150, 45), 0x0000FFu);
+}
+
 TEST_F(RenderTest, SortingLayerThenOrderThenDepth) {
   SortingLayer::SetLayers({"Background", "Default", "Foreground"});
   auto* a = Box("a", {0, 0, 0}, Color::red());
@@ -533,6 +552,24 @@ TEST_F(RenderTest, ALightsRaysFollowEveryChangeOfItsCasters) {
   EXPECT_NEAR(reach(), 3.6f, 0.01f) << "the light moved";
   lamp->pointLightOuterRadius = 2.5f;
   EXPECT_FLOAT_EQ(reach(), 2.5f) << "a shorter reach";
+  // In the frame's light walk the casters are listed once for every light: the same rays, and a caster
+  // out of the list's reach (switched off before the walk) is not seen.
+  lamp->pointLightOuterRadius = 8;
+  const std::vector<Vector2> outside = lamp->Outline();
+  {
+    Light2D::CasterWalk walk;
+    EXPECT_EQ(lamp->Outline(), outside);
+  }
+  near->GetComponent<TilemapShadowCaster2D>()->SetEnabled(false);
+  {
+    Light2D::CasterWalk walk;
+    EXPECT_NEAR(reach(), wall + 3, 0.01f) << "the nearer caster switched off before the walk";
+  }
+  lamp->transform().SetPosition({-1, 0, 0});
+  {
+    Light2D::CasterWalk walk;
+    EXPECT_NEAR(reach(), wall + 2, 0.01f) << "a light moved between walks";
+  }
 }
 
 TEST_F(RenderTest, UnlitRenderersAndVolumesDrawOverTheLightLayer) {
