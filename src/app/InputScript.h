@@ -26,8 +26,8 @@
 //   +0 endif                           clock goes on at the endif's frame
 //   0 clock seconds                    from here on +N means N/60 s of the game's
 //                                      unscaled clock (and at least a frame), and
-//                                      a limit of N frames N/60 s, so that the
-//                                      script plays alike at any frame rate;
+//                                      a limit of N frames also lasts N/60 s, so
+//                                      that the script plays alike at any frame rate;
 //                                      "clock frames" goes back to frames
 // Blank lines and lines starting with '#' are ignored. Events of a frame are
 // fed before that frame runs, in file order. Frames count the script's own

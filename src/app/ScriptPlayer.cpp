@@ -116,11 +116,14 @@ void ScriptPlayer::RunEnded(bool gameQuit) {
 
 bool ScriptPlayer::LimitPassed(const InputEvent& e) {
   if (waitedFrames_ == 0) waitStart_ = clockSeconds_();
-  // A limit in frames on a game-time clock: half a frame short of N/60 s, so that at a steady
-  // 1/60 s a frame it ends on the frame the count would.
-  const double seconds = e.withinSeconds > 0 ? e.withinSeconds : secondsClock_ ? (e.within - 0.5) / 60.0 : 0;
-  if (seconds > 0) return clockSeconds_() - waitStart_ > seconds;
-  return waitedFrames_ + 1 > e.within;
+  if (e.withinSeconds > 0) return clockSeconds_() - waitStart_ > e.withinSeconds;
+  const bool frames = waitedFrames_ + 1 > e.within;
+  // A limit in frames on a game-time clock lasts N frames and N/60 s (half a frame short, so
+  // that at a steady 1/60 s a frame it ends on the frame the count would): what the game does
+  // a step a frame (a layer made, a scene loaded) is given its frames in a slow window, what
+  // it does in time its time in a fast one.
+  if (secondsClock_) return frames && clockSeconds_() - waitStart_ > (e.within - 0.5) / 60.0;
+  return frames;
 }
 
 void ScriptPlayer::AdvanceClock(double elapsedSeconds) {

@@ -344,15 +344,19 @@ TEST_F(ScriptPlayerTest, AScriptOnTheGamesClockPlaysAlikeAtAnyFrameRate) {
   // A quarter of a second a frame: 15 ticks of the clock a frame.
   const auto slow = play(
       "0 clock seconds\n0 step a\n+60 step b\n+1 step c\n+1 mouse circle 0 0 10 90 40\n+1 step d\n"
-      "+0 wait never within 120\n",
+      "+0 wait never within 12\n",
       0.25f, 100);
   const std::vector<std::pair<std::string, int>> expected = {
       {"step \"a\" (frame 0)", 0}, {"step \"b\" (frame 60)", 4}, {"step \"c\" (frame 61)", 5},
       // the circle's 40 pointer moves pass at the clock's pace, three frames
       {"step \"d\" (frame 102)", 8},
-      // 120 frames are 2 s of game time: eight frames
-      {"FAIL step \"d\" (line 7): waited 120 frames for \"never\": never holds", 16}};
+      // a limit of 12 frames is 0.2 s of game time, but at least its 12 frames
+      {"FAIL step \"d\" (line 7): waited 12 frames for \"never\": never holds", 20}};
   EXPECT_EQ(slow.second, expected) << slow.first;
+  // A quarter of a frame's time a frame: the same limit lasts its 0.2 s (half a frame short), 47 frames.
+  const auto fast = play("0 clock seconds\n0 wait never within 12\n", 1.0f / 240, 100);
+  ASSERT_EQ(fast.second.size(), 1u) << fast.first;
+  EXPECT_EQ(fast.second[0].second, 47) << fast.first;
   for (const char* text : {"1 clock", "1 clock minutes", "1 clock seconds frames"}) {
     EXPECT_FALSE(InputScript::Parse(text, &err)) << text;
     EXPECT_NE(err.find("clock seconds|frames"), std::string::npos) << err;
