@@ -25,7 +25,8 @@
 //   ...                                only when the test holds; otherwise the
 //   +0 endif                           clock goes on at the endif's frame
 //   0 clock seconds                    from here on +N means N/60 s of the game's
-//                                      unscaled clock (and at least a frame), and
+//                                      unscaled clock (and at least a frame, two
+//                                      from +2 on), and
 //                                      a limit of N frames also lasts N/60 s, so
 //                                      that the script plays alike at any frame rate;
 //                                      "clock frames" goes back to frames

@@ -138,6 +138,12 @@ void ScriptPlayer::AdvanceClock(double elapsedSeconds) {
                                events[i].kind == InputEvent::Kind::TouchMove))
     ++i;
   if (i < events.size() && clock_ + take >= events[i].frame) {
+    // Two frames from +2 on: the game takes some input a frame later (the console's field
+    // after a line is sent), so a line that follows another must not share its next frame.
+    if (framesSinceFed_ < std::min(events[i].frame - fedAt_, 2)) {
+      clock_ = std::max(clock_, events[i].frame - 1);
+      return;
+    }
     // What the game ran beyond the next line is not owed to the lines after it: their
     // offsets count from the frame this one is played on.
     clock_ = std::max(clock_, events[i].frame);
@@ -156,11 +162,16 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
   const double now = clockSeconds_();
   const double elapsed = lastSeconds_ ? now - *lastSeconds_ : 0;
   lastSeconds_ = now;
+  ++framesSinceFed_;
   if (secondsClock_ && advance_) AdvanceClock(elapsed);
   advance_ = false;
   const auto& events = script_.events();
   while (next_ < events.size() && events[next_].frame <= clock_) {
     const InputEvent& e = events[next_];
+    if (e.kind != InputEvent::Kind::Mouse && e.kind != InputEvent::Kind::TouchMove) {
+      framesSinceFed_ = 0;
+      fedAt_ = e.frame;
+    }
     switch (e.kind) {
       case InputEvent::Kind::Step:
         step_ = e.text;

@@ -77,7 +77,8 @@ class ScriptPlayer {
   // Whether a wait or await that began `waitedFrames_` frames ago has run past its limit.
   bool LimitPassed(const InputEvent& e);
   // A "clock seconds" script: the clock takes the game time the frame before ran, in 1/60 s,
-  // but stops at the next line that is not a pointer move, so each such line gets a frame.
+  // but stops at the next line that is not a pointer move, so each such line gets a frame
+  // (two when it is 2 or more after the line before).
   void AdvanceClock(double elapsedSeconds);
 
   InputScript script_;
@@ -92,6 +93,8 @@ class ScriptPlayer {
   bool advance_ = false;  // the frame before ended with the clock going on (not held by a wait)
   double ticksOwed_ = 0;  // game time run, in 1/60 s, that the clock has not yet taken
   std::optional<double> lastSeconds_;
+  int framesSinceFed_ = 0;  // frames run since a line (not a pointer move) was played
+  int fedAt_ = 0;           // that line's frame in the script
   std::function<double()> clockSeconds_ = [] { return static_cast<double>(eng::Time::unscaledTime()); };
   bool failed_ = false;
   bool quit_ = false;

@@ -344,14 +344,16 @@ TEST_F(ScriptPlayerTest, AScriptOnTheGamesClockPlaysAlikeAtAnyFrameRate) {
   // A quarter of a second a frame: 15 ticks of the clock a frame.
   const auto slow = play(
       "0 clock seconds\n0 step a\n+60 step b\n+1 step c\n+1 mouse circle 0 0 10 90 40\n+1 step d\n"
-      "+0 wait never within 12\n",
+      "+5 step e\n+0 wait never within 12\n",
       0.25f, 100);
   const std::vector<std::pair<std::string, int>> expected = {
       {"step \"a\" (frame 0)", 0}, {"step \"b\" (frame 60)", 4}, {"step \"c\" (frame 61)", 5},
       // the circle's 40 pointer moves pass at the clock's pace, three frames
       {"step \"d\" (frame 102)", 8},
+      // +5 fits in a frame's time, but from +2 on a line waits two frames
+      {"step \"e\" (frame 107)", 10},
       // a limit of 12 frames is 0.2 s of game time, but at least its 12 frames
-      {"FAIL step \"d\" (line 7): waited 12 frames for \"never\": never holds", 20}};
+      {"FAIL step \"e\" (line 8): waited 12 frames for \"never\": never holds", 22}};
   EXPECT_EQ(slow.second, expected) << slow.first;
   // A quarter of a frame's time a frame: the same limit lasts its 0.2 s (half a frame short), 47 frames.
   const auto fast = play("0 clock seconds\n0 wait never within 12\n", 1.0f / 240, 100);
