@@ -192,6 +192,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       if (!rest.empty() || openIfs == 0) return fail("endif closes an if");
       e.kind = InputEvent::Kind::EndIf;
       --openIfs;
+    } else if (action == "clock") {
+      if (rest.size() != 1 || (rest[0] != "seconds" && rest[0] != "frames")) return fail("clock seconds|frames");
+      e.kind = InputEvent::Kind::Clock;
+      e.seconds = rest[0] == "seconds";
     } else if (action == "quit") {
       if (!rest.empty()) return fail("quit");
       e.kind = InputEvent::Kind::Quit;
@@ -280,6 +284,7 @@ bool InputScript::FeedEvent(const InputEvent& e, eng::InputSystem& input, eng::R
       case InputEvent::Kind::Await:
       case InputEvent::Kind::If:
       case InputEvent::Kind::EndIf:
+      case InputEvent::Kind::Clock:
       case InputEvent::Kind::Quit: return false;
     }
   }

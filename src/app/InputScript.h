@@ -24,6 +24,12 @@
 //   +0 if limb HandB dislocated == 1   the lines up to the matching "endif" run
 //   ...                                only when the test holds; otherwise the
 //   +0 endif                           clock goes on at the endif's frame
+//   0 clock seconds                    from here on +N means N/60 s of the game's
+//                                      unscaled clock (and at least a frame, two
+//                                      from +2 on), and
+//                                      a limit of N frames also lasts N/60 s, so
+//                                      that the script plays alike at any frame rate;
+//                                      "clock frames" goes back to frames
 // Blank lines and lines starting with '#' are ignored. Events of a frame are
 // fed before that frame runs, in file order. Frames count the script's own
 // clock, which stands still while a wait holds it.
@@ -43,7 +49,7 @@ namespace app {
 struct InputEvent {
   enum class Kind {
     KeyDown, KeyUp, Tap, Type, Osk, Mouse, ButtonDown, ButtonUp, TouchBegin, TouchMove, TouchEnd, Shot,
-    Step, Wait, Check, MouseAt, TouchBeginAt, TouchMoveAt, Quit, Await, If, EndIf
+    Step, Wait, Check, MouseAt, TouchBeginAt, TouchMoveAt, Quit, Await, If, EndIf, Clock
   };
   static constexpr int kDefaultWaitFrames = 1800;
   static constexpr int kDefaultAwaitFrames = 36000;  // a log line may take a whole course step
@@ -59,6 +65,7 @@ struct InputEvent {
   // something the game does in time (a fall, a walk, the blasts) lasts as long at any frame rate.
   float withinSeconds = 0;
   bool orGoOn = false;  // a "try": when the limit passes the script goes on instead of failing
+  bool seconds = false;  // a "clock" line: the script's clock counts game time from here on
 };
 
 class InputScript {

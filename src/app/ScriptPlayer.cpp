@@ -114,14 +114,64 @@ void ScriptPlayer::RunEnded(bool gameQuit) {
   Fail(at, "the run's frame limit came before the script's end");
 }
 
+bool ScriptPlayer::LimitPassed(const InputEvent& e) {
+  if (waitedFrames_ == 0) waitStart_ = clockSeconds_();
+  if (e.withinSeconds > 0) return clockSeconds_() - waitStart_ > e.withinSeconds;
+  const bool frames = waitedFrames_ + 1 > e.within;
+  // A limit in frames on a game-time clock lasts N frames and N/60 s (half a frame short, so
+  // that at a steady 1/60 s a frame it ends on the frame the count would): what the game does
+  // a step a frame (a layer made, a scene loaded) is given its frames in a slow window, what
+  // it does in time its time in a fast one.
+  if (secondsClock_) return frames && clockSeconds_() - waitStart_ > (e.within - 0.5) / 60.0;
+  return frames;
+}
+
+void ScriptPlayer::AdvanceClock(double elapsedSeconds) {
+  ticksOwed_ += std::max(0.0, elapsedSeconds) * 60.0;
+  // A quarter tick of slack: a steady 1/60 s a frame gives one tick a frame whatever the
+  // float clock's rounding.
+  const int take = int(std::min(ticksOwed_ + 0.25, 1e8));
+  if (take <= 0) return;
+  const auto& events = script_.events();
+  size_t i = next_;
+  while (i < events.size() && (events[i].frame <= clock_ || events[i].kind == InputEvent::Kind::Mouse ||
+                               events[i].kind == InputEvent::Kind::TouchMove))
+    ++i;
+  if (i < events.size() && clock_ + take >= events[i].frame) {
+    // Two frames from +2 on: the game takes some input a frame later (the console's field
+    // after a line is sent), so a line that follows another must not share its next frame.
+    if (framesSinceFed_ < std::min(events[i].frame - fedAt_, 2)) {
+      clock_ = std::max(clock_, events[i].frame - 1);
+      return;
+    }
+    // What the game ran beyond the next line is not owed to the lines after it: their
+    // offsets count from the frame this one is played on.
+    clock_ = std::max(clock_, events[i].frame);
+    ticksOwed_ = 0;
+    return;
+  }
+  clock_ += take;
+  ticksOwed_ -= take;
+}
+
 void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* render) {
   for (int code : tapsToRelease_) input.ReleaseKey(code);
   tapsToRelease_.clear();
   if (failed_) return;
   if (probes_) probes_->Observe();
+  const double now = clockSeconds_();
+  const double elapsed = lastSeconds_ ? now - *lastSeconds_ : 0;
+  lastSeconds_ = now;
+  ++framesSinceFed_;
+  if (secondsClock_ && advance_) AdvanceClock(elapsed);
+  advance_ = false;
   const auto& events = script_.events();
   while (next_ < events.size() && events[next_].frame <= clock_) {
     const InputEvent& e = events[next_];
+    if (e.kind != InputEvent::Kind::Mouse && e.kind != InputEvent::Kind::TouchMove) {
+      framesSinceFed_ = 0;
+      fedAt_ = e.frame;
+    }
     switch (e.kind) {
       case InputEvent::Kind::Step:
         step_ = e.text;
@@ -131,9 +181,7 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
         const std::optional<Asked> asked = Ask(e);
         if (!asked) return;
         if (const std::optional<std::string>& why = asked->why) {
-          if (waitedFrames_ == 0) waitStart_ = clockSeconds_();
-          const bool over = e.withinSeconds > 0 ? clockSeconds_() - waitStart_ > e.withinSeconds
-                                                : waitedFrames_ + 1 > e.within;
+          const bool over = LimitPassed(e);
           ++waitedFrames_;
           if (over) {
             const std::string limit = e.withinSeconds > 0 ? Seconds(e.withinSeconds) + " s"
@@ -192,7 +240,9 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
         bool found = false;
         for (; logUsed_ < logged_.size() && !found; ++logUsed_) found = logged_[logUsed_].find(e.text) != std::string::npos;
         if (!found) {
-          if (++waitedFrames_ > e.within) {
+          const bool over = LimitPassed(e);
+          ++waitedFrames_;
+          if (over) {
             Fail(e, "waited " + std::to_string(e.within) + " frames for the log line \"" + e.text + "\"");
             return;
           }
@@ -225,6 +275,10 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
       }
       case InputEvent::Kind::EndIf:
         break;
+      case InputEvent::Kind::Clock:
+        secondsClock_ = e.seconds;
+        ticksOwed_ = 0;
+        break;
       case InputEvent::Kind::Quit:
         Write("quit (frame " + std::to_string(clock_) + ")");
         quit_ = true;
@@ -250,7 +304,8 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
     }
     ++next_;
   }
-  ++clock_;
+  if (secondsClock_) advance_ = true;
+  else ++clock_;
 }
 
 }  // namespace app

@@ -52,7 +52,8 @@ class ScriptPlayer {
   // A "quit" line ran, or a failure ended the play.
   bool quitRequested() const { return quit_; }
   int clock() const { return clock_; }
-  // The seconds a "within Ns" limit counts: the game's unscaled clock unless a test sets its own.
+  // The seconds a "within Ns" limit (and a "clock seconds" script) counts: the game's unscaled
+  // clock unless a test sets its own.
   void SetSecondsClock(std::function<double()> clock) { clockSeconds_ = std::move(clock); }
   // The run ended before the script: by the game's own quit (a menu's Exit,
   // the window closed), which is logged, or by the frame limit, which fails.
@@ -73,6 +74,12 @@ class ScriptPlayer {
     std::optional<std::string> why;
   };
   std::optional<Asked> Ask(const InputEvent& e);
+  // Whether a wait or await that began `waitedFrames_` frames ago has run past its limit.
+  bool LimitPassed(const InputEvent& e);
+  // A "clock seconds" script: the clock takes the game time the frame before ran, in 1/60 s,
+  // but stops at the next line that is not a pointer move, so each such line gets a frame
+  // (two when it is 2 or more after the line before).
+  void AdvanceClock(double elapsedSeconds);
 
   InputScript script_;
   ScriptProbes* probes_;
@@ -82,6 +89,12 @@ class ScriptPlayer {
   bool waiting_ = false;
   int waitedFrames_ = 0;
   double waitStart_ = 0;
+  bool secondsClock_ = false;
+  bool advance_ = false;  // the frame before ended with the clock going on (not held by a wait)
+  double ticksOwed_ = 0;  // game time run, in 1/60 s, that the clock has not yet taken
+  std::optional<double> lastSeconds_;
+  int framesSinceFed_ = 0;  // frames run since a line (not a pointer move) was played
+  int fedAt_ = 0;           // that line's frame in the script
   std::function<double()> clockSeconds_ = [] { return static_cast<double>(eng::Time::unscaledTime()); };
   bool failed_ = false;
   bool quit_ = false;

@@ -323,6 +323,66 @@ TEST_F(ScriptPlayerTest, ALimitInSecondsCountsTheGamesClockWhateverTheFrameRate)
   }
 }
 
+// A "clock seconds" script: at a steady 1/60 s a frame it plays on the frames a frame-counted
+// one does; in long frames its offsets and frame limits last as long in game time, in fewer
+// frames, yet each line still gets a frame of its own (pointer moves aside).
+TEST_F(ScriptPlayerTest, AScriptOnTheGamesClockPlaysAlikeAtAnyFrameRate) {
+  std::string err;
+  auto& input = eng::InputSystem::current();
+  input.ReleaseAll();
+  // Plays `text` with `frameTime` of game time a frame; the log and the frame each step came on.
+  auto play = [&](const std::string& text, float frameTime, int frames) {
+    auto s = InputScript::Parse(text, &err);
+    EXPECT_TRUE(s) << err;
+    FakeProbes probes;
+    std::ostringstream l;
+    std::vector<std::pair<std::string, int>> steps;
+    app::ScriptPlayer p(std::move(*s), &probes, &l);
+    float now = 1000;  // a float clock, as the game's, far enough from 0 to round
+    p.SetSecondsClock([&] { return double(now); });
+    for (int f = 0; f < frames && !p.quitRequested(); ++f, now += frameTime) {
+      const size_t before = l.str().size();
+      p.BeforeFrame(input, nullptr);
+      std::istringstream added(l.str().substr(before));
+      for (std::string line; std::getline(added, line);)
+        if (line.rfind("step", 0) == 0 || line.rfind("FAIL", 0) == 0) steps.emplace_back(line, f);
+    }
+    return std::make_pair(l.str(), steps);
+  };
+  const std::string body =
+      "0 step one\n+0 wait ready within 10\n+2 tap D\n+0 if never\n+7 step skipped\n+3 endif\n"
+      "+1 mouse circle 0 0 10 90 4\n+1 step two\n+0 try never within 6\n+30 step three\n"
+      "+0 try never within 0.5s\n+1 step four\n+0 check never\n";
+  const auto frames = play("0 clock frames\n" + body, 1.0f / 60, 300);
+  const auto seconds = play("0 clock seconds\n" + body, 1.0f / 60, 300);
+  EXPECT_EQ(seconds.first, frames.first);
+  EXPECT_EQ(seconds.second, frames.second);
+  EXPECT_NE(frames.first.find("FAIL step \"four\""), std::string::npos) << frames.first;
+
+  // A quarter of a second a frame: 15 ticks of the clock a frame.
+  const auto slow = play(
+      "0 clock seconds\n0 step a\n+60 step b\n+1 step c\n+1 mouse circle 0 0 10 90 40\n+1 step d\n"
+      "+5 step e\n+0 wait never within 12\n",
+      0.25f, 100);
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"step \"a\" (frame 0)", 0}, {"step \"b\" (frame 60)", 4}, {"step \"c\" (frame 61)", 5},
+      // the circle's 40 pointer moves pass at the clock's pace, three frames
+      {"step \"d\" (frame 102)", 8},
+      // +5 fits in a frame's time, but from +2 on a line waits two frames
+      {"step \"e\" (frame 107)", 10},
+      // a limit of 12 frames is 0.2 s of game time, but at least its 12 frames
+      {"FAIL step \"e\" (line 8): waited 12 frames for \"never\": never holds", 22}};
+  EXPECT_EQ(slow.second, expected) << slow.first;
+  // A quarter of a frame's time a frame: the same limit lasts its 0.2 s (half a frame short), 47 frames.
+  const auto fast = play("0 clock seconds\n0 wait never within 12\n", 1.0f / 240, 100);
+  ASSERT_EQ(fast.second.size(), 1u) << fast.first;
+  EXPECT_EQ(fast.second[0].second, 47) << fast.first;
+  for (const char* text : {"1 clock", "1 clock minutes", "1 clock seconds frames"}) {
+    EXPECT_FALSE(InputScript::Parse(text, &err)) << text;
+    EXPECT_NE(err.find("clock seconds|frames"), std::string::npos) << err;
+  }
+}
+
 namespace {
 // The touches and typed text the engine's input layer holds now.
 const eng::Touch* TouchOf(int finger) {
