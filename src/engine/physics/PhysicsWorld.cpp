@@ -332,8 +332,25 @@ const std::vector<ColliderRec*>& PhysicsWorld::Impl::LiveColliders() {
 }
 
 void PhysicsWorld::Impl::SyncAll() {
-  for (BodyRec* b : bodies) SyncBody(b);
-  for (ColliderRec* rec : LiveColliders()) {
+  // With thousands of bodies these records outgrow the caches, and each pose
+  // is a chain of dependent reads (record, component, object): the records a
+  // few places ahead are fetched while this one is worked on.
+  for (size_t i = 0, n = bodies.size(); i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(bodies[i + 8]);
+    if (i + 4 < n) {
+      if (Rigidbody2D* rb = bodies[i + 4]->rb) __builtin_prefetch(rb);
+    }
+    if (i + 2 < n) {
+      if (Rigidbody2D* rb = bodies[i + 2]->rb) __builtin_prefetch(rb->gameObject());
+    }
+    SyncBody(bodies[i]);
+  }
+  const std::vector<ColliderRec*>& live = LiveColliders();
+  for (size_t i = 0, n = live.size(); i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(live[i + 8]);
+    if (i + 4 < n) __builtin_prefetch(live[i + 4]->c);
+    if (i + 2 < n) __builtin_prefetch(live[i + 2]->c->gameObject());
+    ColliderRec* rec = live[i];
     if (rec->ownBody) SyncBody(rec->ownBody.get());
     if (!rec->built || rec->fullDirty || !rec->owner) continue;
     int layer = rec->c->gameObject()->layer();
