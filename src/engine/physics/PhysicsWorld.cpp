@@ -336,20 +336,20 @@ void PhysicsWorld::Impl::SyncAll() {
   // is a chain of dependent reads (record, component, object): the records a
   // few places ahead are fetched while this one is worked on.
   for (size_t i = 0, n = bodies.size(); i < n; ++i) {
-    if (i + 8 < n) __builtin_prefetch(bodies[i + 8]);
-    if (i + 4 < n) {
-      if (Rigidbody2D* rb = bodies[i + 4]->rb) __builtin_prefetch(rb);
+    if (i + 16 < n) __builtin_prefetch(bodies[i + 16]);
+    if (i + 8 < n) {
+      if (Rigidbody2D* rb = bodies[i + 8]->rb) __builtin_prefetch(rb);
     }
-    if (i + 2 < n) {
-      if (Rigidbody2D* rb = bodies[i + 2]->rb) __builtin_prefetch(rb->gameObject());
+    if (i + 4 < n) {
+      if (Rigidbody2D* rb = bodies[i + 4]->rb) __builtin_prefetch(rb->gameObject());
     }
     SyncBody(bodies[i]);
   }
   const std::vector<ColliderRec*>& live = LiveColliders();
   for (size_t i = 0, n = live.size(); i < n; ++i) {
-    if (i + 8 < n) __builtin_prefetch(live[i + 8]);
-    if (i + 4 < n) __builtin_prefetch(live[i + 4]->c);
-    if (i + 2 < n) __builtin_prefetch(live[i + 2]->c->gameObject());
+    if (i + 16 < n) __builtin_prefetch(live[i + 16]);
+    if (i + 8 < n) __builtin_prefetch(live[i + 8]->c);
+    if (i + 4 < n) __builtin_prefetch(live[i + 4]->c->gameObject());
     ColliderRec* rec = live[i];
     if (rec->ownBody) SyncBody(rec->ownBody.get());
     if (!rec->built || rec->fullDirty || !rec->owner) continue;
@@ -772,13 +772,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
   saved.clear();
   // The loops over every body fetch the records a few places ahead (see SyncAll).
   for (size_t i = 0, n = w.bodies.size(); i < n; ++i) {
-    if (i + 8 < n) __builtin_prefetch(w.bodies[i + 8]);
-    if (i + 4 < n) {
-      __builtin_prefetch(w.bodies[i + 4]->body);
-      __builtin_prefetch(w.bodies[i + 4]->rb);
+    if (i + 16 < n) __builtin_prefetch(w.bodies[i + 16]);
+    if (i + 8 < n) {
+      __builtin_prefetch(w.bodies[i + 8]->body);
+      __builtin_prefetch(w.bodies[i + 8]->rb);
     }
-    if (i + 2 < n) {
-      if (Rigidbody2D* rb = w.bodies[i + 2]->rb) __builtin_prefetch(rb->gameObject());
+    if (i + 4 < n) {
+      if (Rigidbody2D* rb = w.bodies[i + 4]->rb) __builtin_prefetch(rb->gameObject());
     }
     BodyRec* b = w.bodies[i];
     b2Body* body = b->body;
@@ -816,11 +816,11 @@ void PhysicsWorld::PhysicsStep(float dt) {
   // Usually all at one depth: skip the sort (and its buffer) then.
   if (!std::is_sorted(saved.begin(), saved.end(), byDepth)) std::stable_sort(saved.begin(), saved.end(), byDepth);
   for (size_t i = 0, n = saved.size(); i < n; ++i) {
-    if (i + 4 < n) {
-      __builtin_prefetch(saved[i + 4].b->body);
-      __builtin_prefetch(saved[i + 4].b->rb);
+    if (i + 8 < n) {
+      __builtin_prefetch(saved[i + 8].b->body);
+      __builtin_prefetch(saved[i + 8].b->rb);
     }
-    if (i + 2 < n) __builtin_prefetch(saved[i + 2].b->rb->gameObject());
+    if (i + 4 < n) __builtin_prefetch(saved[i + 4].b->rb->gameObject());
     Saved& s = saved[i];
     BodyRec* b = s.b;
     b2Body* body = b->body;
@@ -852,10 +852,10 @@ void PhysicsWorld::PhysicsStep(float dt) {
   // Joints that broke.
   std::vector<JointRec*> broken;
   for (size_t i = 0, n = w.joints.size(); i < n; ++i) {
-    if (i + 8 < n) __builtin_prefetch(w.joints[i + 8]);
-    if (i + 4 < n) {
-      __builtin_prefetch(w.joints[i + 4]->j);
-      __builtin_prefetch(w.joints[i + 4]->joint);
+    if (i + 16 < n) __builtin_prefetch(w.joints[i + 16]);
+    if (i + 8 < n) {
+      __builtin_prefetch(w.joints[i + 8]->j);
+      __builtin_prefetch(w.joints[i + 8]->joint);
     }
     JointRec* jr = w.joints[i];
     if (!jr->joint) continue;
