@@ -192,6 +192,12 @@ void Engine::ForEachLiveIn(CallList list, F&& f) {
   MergeComponents();
   const std::vector<Component*>& v = calls_[list];
   for (size_t i = 0; i < v.size(); ++i) {
+    // At a thousand bodies the listed components outgrow the caches: the
+    // ones a few turns ahead, then their objects, are fetched while this one
+    // runs (the list may change during a call, so each turn reads it afresh).
+    if (i + 32 < v.size()) __builtin_prefetch(v[i + 32]);
+    if (i + 16 < v.size())
+      if (const Component* a = v[i + 16]) __builtin_prefetch(a->gameObject_);
     Component* c = v[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     f(c);
@@ -357,6 +363,8 @@ void Engine::Destroy(Object* o, float delay) {
   if (delay <= 0) {
     if (o->pendingDestroy_) return;
     o->pendingDestroy_ = true;
+    // A component marked for destruction is no longer found by GetComponent.
+    if (auto* c = dynamic_cast<Component*>(o); c && c->gameObject_) c->gameObject_->ForgetLookups();
     if (auto* go = dynamic_cast<GameObject*>(o)) {
       std::function<void(GameObject*)> mark = [&](GameObject* g) {
         g->pendingDestroy_ = true;
@@ -436,6 +444,7 @@ void Engine::DestroyNow(Object* o) {
     auto& list = go->components_;
     for (auto it = list.begin(); it != list.end(); ++it)
       if (it->get() == c) { list.erase(it); break; }
+    go->ForgetLookups();
   }
 }
 
@@ -445,6 +454,7 @@ void Engine::AddRoot(GameObject* go, Scene* scene) {
   if (!scene) scene = active_;
   go->scene_ = scene;
   go->parent_ = nullptr;
+  go->RefreshActiveInHierarchy();
   scene->roots_.emplace_back(go);
   go->siblingKey_ = GameObject::NewSiblingKey();
   HierarchyChanged();

@@ -17,13 +17,16 @@ GameObject::~GameObject() {
   // Children first, then components, so a component's destructor can still
   // reach its object.
   children_.clear();
+  ForgetLookups();
   components_.clear();
+  ForgetLookups();
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
   auto* go = new GameObject(std::move(name));
   if (parent) {
     go->parent_ = parent;
+    go->RefreshActiveInHierarchy();
     go->siblingKey_ = NewSiblingKey();
     parent->children_.emplace_back(go);
     Engine::current().HierarchyChanged();
@@ -34,10 +37,11 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   return go;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->parent_)
-    if (!g->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const bool a = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (a == activeInHierarchy_) return;
+  activeInHierarchy_ = a;
+  for (auto& ch : children_) ch->RefreshActiveInHierarchy();
 }
 
 Scene* GameObject::scene() const {
@@ -50,6 +54,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  ForgetLookups();
   Engine::current().RegisterComponent(raw);
   if (activeInHierarchy()) {
     Handle<Component> h(raw);
@@ -66,6 +71,7 @@ void GameObject::SetActive(bool on) {
   if (on == activeSelf_) return;
   bool was = activeInHierarchy();
   activeSelf_ = on;
+  RefreshActiveInHierarchy();
   bool now = activeInHierarchy();
   if (was != now) PropagateActivation(now);
 }
@@ -122,6 +128,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   if (!holder) return;
   holder.release();
   parent_ = p;
+  RefreshActiveInHierarchy();
   Engine::current().HierarchyChanged();
   if (p) {
     scene_ = nullptr;

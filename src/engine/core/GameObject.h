@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,7 +33,7 @@ class GameObject : public Object {
   void SetLayer(int l) { layer_ = l; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
 
   Transform& transform() { return transform_; }
@@ -49,10 +50,19 @@ class GameObject : public Object {
     return raw;
   }
   template <class T> T* GetComponent() const {
+    // Bodies ask their root for the same few types many times a frame: the
+    // answer is kept until a component joins, leaves or is marked destroyed.
+    const std::type_info* type = &typeid(T);
+    for (const LookupMemo& m : lookups_)
+      if (m.type == type) return static_cast<T*>(m.found);
+    T* found = nullptr;
     for (auto& c : components_)
       if (!c->pendingDestroy())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if (auto* t = dynamic_cast<T*>(c.get())) { found = t; break; }
+    LookupMemo& slot = lookups_[nextLookup_++ % kLookups];
+    slot.type = type;
+    slot.found = found;
+    return found;
   }
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
@@ -103,6 +113,13 @@ class GameObject : public Object {
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> c);
   void PropagateActivation(bool nowActive);
+  // Recomputes the cached flag from activeSelf_ and the parent's, down the
+  // subtree as far as it changes; called wherever either of those changes.
+  void RefreshActiveInHierarchy();
+  // Forgets the remembered GetComponent answers (the components changed).
+  void ForgetLookups() const {
+    for (LookupMemo& m : lookups_) m.type = nullptr;
+  }
   template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
@@ -115,6 +132,7 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // every ancestor's activeSelf_ and this one's
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on roots; children ask their root
   // Orders siblings as their list does: larger for a later sibling. Set when
@@ -124,6 +142,13 @@ class GameObject : public Object {
   Transform transform_{this};
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  struct LookupMemo {
+    const std::type_info* type = nullptr;  // null: an empty slot
+    void* found = nullptr;                 // the T* found, or null for none
+  };
+  static constexpr unsigned kLookups = 4;
+  mutable LookupMemo lookups_[kLookups];
+  mutable unsigned nextLookup_ = 0;
 };
 
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }

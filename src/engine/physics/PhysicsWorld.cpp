@@ -332,8 +332,25 @@ const std::vector<ColliderRec*>& PhysicsWorld::Impl::LiveColliders() {
 }
 
 void PhysicsWorld::Impl::SyncAll() {
-  for (BodyRec* b : bodies) SyncBody(b);
-  for (ColliderRec* rec : LiveColliders()) {
+  // With thousands of bodies these records outgrow the caches, and each pose
+  // is a chain of dependent reads (record, component, object): the records a
+  // few places ahead are fetched while this one is worked on.
+  for (size_t i = 0, n = bodies.size(); i < n; ++i) {
+    if (i + 16 < n) __builtin_prefetch(bodies[i + 16]);
+    if (i + 8 < n) {
+      if (Rigidbody2D* rb = bodies[i + 8]->rb) __builtin_prefetch(rb);
+    }
+    if (i + 4 < n) {
+      if (Rigidbody2D* rb = bodies[i + 4]->rb) __builtin_prefetch(rb->gameObject());
+    }
+    SyncBody(bodies[i]);
+  }
+  const std::vector<ColliderRec*>& live = LiveColliders();
+  for (size_t i = 0, n = live.size(); i < n; ++i) {
+    if (i + 16 < n) __builtin_prefetch(live[i + 16]);
+    if (i + 8 < n) __builtin_prefetch(live[i + 8]->c);
+    if (i + 4 < n) __builtin_prefetch(live[i + 4]->c->gameObject());
+    ColliderRec* rec = live[i];
     if (rec->ownBody) SyncBody(rec->ownBody.get());
     if (!rec->built || rec->fullDirty || !rec->owner) continue;
     int layer = rec->c->gameObject()->layer();
@@ -753,7 +770,17 @@ void PhysicsWorld::PhysicsStep(float dt) {
   using Saved = Impl::Saved;
   std::vector<Saved>& saved = w.saved;
   saved.clear();
-  for (BodyRec* b : w.bodies) {
+  // The loops over every body fetch the records a few places ahead (see SyncAll).
+  for (size_t i = 0, n = w.bodies.size(); i < n; ++i) {
+    if (i + 16 < n) __builtin_prefetch(w.bodies[i + 16]);
+    if (i + 8 < n) {
+      __builtin_prefetch(w.bodies[i + 8]->body);
+      __builtin_prefetch(w.bodies[i + 8]->rb);
+    }
+    if (i + 4 < n) {
+      if (Rigidbody2D* rb = w.bodies[i + 4]->rb) __builtin_prefetch(rb->gameObject());
+    }
+    BodyRec* b = w.bodies[i];
     b2Body* body = b->body;
     if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
     int cons = b->rb->constraints();
@@ -788,7 +815,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
   auto byDepth = [](const Saved& x, const Saved& y) { return x.depth < y.depth; };
   // Usually all at one depth: skip the sort (and its buffer) then.
   if (!std::is_sorted(saved.begin(), saved.end(), byDepth)) std::stable_sort(saved.begin(), saved.end(), byDepth);
-  for (Saved& s : saved) {
+  for (size_t i = 0, n = saved.size(); i < n; ++i) {
+    if (i + 8 < n) {
+      __builtin_prefetch(saved[i + 8].b->body);
+      __builtin_prefetch(saved[i + 8].b->rb);
+    }
+    if (i + 4 < n) __builtin_prefetch(saved[i + 4].b->rb->gameObject());
+    Saved& s = saved[i];
     BodyRec* b = s.b;
     b2Body* body = b->body;
     int cons = b->rb->constraints();
@@ -818,7 +851,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
   }
   // Joints that broke.
   std::vector<JointRec*> broken;
-  for (JointRec* jr : w.joints) {
+  for (size_t i = 0, n = w.joints.size(); i < n; ++i) {
+    if (i + 16 < n) __builtin_prefetch(w.joints[i + 16]);
+    if (i + 8 < n) {
+      __builtin_prefetch(w.joints[i + 8]->j);
+      __builtin_prefetch(w.joints[i + 8]->joint);
+    }
+    JointRec* jr = w.joints[i];
     if (!jr->joint) continue;
     float limit = jr->j->breakForce();
     if (limit < 1e29f && jr->joint->GetReactionForce(1.0f / dt).Length() > limit) broken.push_back(jr);

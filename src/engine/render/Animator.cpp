@@ -322,9 +322,13 @@ void Animator::Evaluate() {
     const float len = clip.length();
     float t = norm_ * len;
     if (len > 0) t = clip.loop ? mathf::Repeat(t, len) : mathf::Clamp(t, 0.0f, len);
+    // The clip's found targets, looked up once for all its bindings.
+    std::vector<Handle<GameObject>>& found = targets_[&clip];
+    if (found.size() != clip.bindings.size()) found.assign(clip.bindings.size(), nullptr);
     for (size_t bi = 0; bi < clip.bindings.size(); ++bi) {
       const AnimationBinding& b = clip.bindings[bi];
-      GameObject* target = Target(clip, bi);
+      GameObject* target = b.path.empty() ? gameObject() : found[bi].get();
+      if (!target) target = Target(clip, bi);
       if (!target) continue;
       const float v = b.curve.Evaluate(t);
       // Clips of one blend usually key the same properties in the same order.

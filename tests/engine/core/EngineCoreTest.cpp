@@ -257,4 +257,52 @@ TEST_F(EngineCoreTest, HierarchyFindAndTransform) {
   EXPECT_NEAR(bg->transform().rotation(), 90.0f, 1e-4);
 }
 
+// The kept active flag and the remembered GetComponent answers follow every
+// change: activation up the tree, reparenting, components joining and leaving.
+struct Marker : eng::Component {};
+struct OtherMarker : eng::Component {};
+
+TEST_F(EngineCoreTest, KeptActiveFlagsAndComponentLookupsFollowEveryChange) {
+  auto* root = eng::GameObject::Create("R");
+  auto* mid = eng::GameObject::Create("M", root);
+  auto* leaf = eng::GameObject::Create("L", mid);
+  auto* off = eng::GameObject::Create("Off");
+  off->SetActive(false);
+  root->SetActive(false);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  leaf->SetActive(false);
+  root->SetActive(true);
+  EXPECT_TRUE(mid->activeInHierarchy());
+  EXPECT_FALSE(leaf->activeInHierarchy());  // its own flag is still off
+  leaf->SetActive(true);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  mid->SetParent(off);
+  EXPECT_FALSE(mid->activeInHierarchy());
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  mid->SetParent(nullptr);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  auto* late = eng::GameObject::Create("N", off);
+  EXPECT_FALSE(late->activeInHierarchy());
+  off->SetActive(true);
+  EXPECT_TRUE(late->activeInHierarchy());
+
+  auto* go = eng::GameObject::Create("G");
+  EXPECT_EQ(go->GetComponent<Marker>(), nullptr);  // a miss is remembered too
+  auto* first = go->AddComponent<Marker>();
+  EXPECT_EQ(go->GetComponent<Marker>(), first);
+  EXPECT_EQ(go->GetComponent<eng::Component>(), first);  // a base type finds it as well
+  auto* second = go->AddComponent<Marker>();
+  auto* other = go->AddComponent<OtherMarker>();
+  EXPECT_EQ(go->GetComponent<Marker>(), first);  // still the first in the list
+  EXPECT_EQ(go->GetComponent<OtherMarker>(), other);
+  eng::Engine::Destroy(first);  // marked: no longer found, before the frame ends
+  EXPECT_EQ(go->GetComponent<Marker>(), second);
+  EXPECT_EQ(go->GetComponent<eng::Component>(), second);
+  step(1, 0.001f);
+  EXPECT_EQ(go->GetComponent<Marker>(), second);
+  eng::Engine::DestroyImmediate(second);
+  EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(go->GetComponent<OtherMarker>(), other);
+}
+
 }  // namespace
