@@ -74,6 +74,7 @@ bool ContactIndex::Rebuild(const b2ContactManager& cm, int steps) {
   slots_.assign(want, Key{});
   count_ = 0;
   built_ = false;
+  walked_ = 0;
   for (const b2Contact* c = cm.m_contactList; c; c = c->GetNext())
     if (!Insert(KeyOf(c))) return false;
   built_ = true;
@@ -94,9 +95,15 @@ void ContactIndex::AddPair(b2ContactManager& cm, void* a, void* b, int steps) {
   if (!Valid(cm, steps)) {
     built_ = false;  // once stale, stale until made again: a later count may match by chance
     // The native call looks for the pair in B's list: a short one is walked as it is.
-    int listed = 0;
-    for (const b2ContactEdge* e = bodyB->GetContactList(); e && listed <= kShortList; e = e->next) ++listed;
-    if (listed <= kShortList || key.lo == 0 || !Rebuild(cm, steps)) {
+    size_t listed = 0;
+    const b2ContactEdge* e = bodyB->GetContactList();
+    for (; e && listed <= kShortList; e = e->next) ++listed;
+    if (e) {  // a long one: counted to its end, the walk the set would spare
+      for (; e; e = e->next) ++listed;
+      walked_ += listed;
+    }
+    if (listed <= kShortList || key.lo == 0 || walked_ < static_cast<size_t>(cm.m_contactCount) ||
+        !Rebuild(cm, steps)) {
       cm.AddPair(a, b);
       return;
     }

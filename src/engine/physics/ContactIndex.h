@@ -19,7 +19,10 @@ namespace eng {
 class ContactIndex {
  public:
   // While the set is stale, a list this long or shorter is walked as the
-  // native call walks it, which is cheaper than making the set again.
+  // native call walks it. The set is made again only once the long lists
+  // walked since it was last made add up to the world's contacts, so making
+  // it never costs more than the walks it spares (a step between every
+  // pairing, as in play, makes it stale each time).
   static constexpr int kShortList = 48;
 
   // The native `AddPair(a, b)`, for two fixture proxies of different bodies.
@@ -54,6 +57,7 @@ class ContactIndex {
   size_t count_ = 0;
   bool built_ = false;
   int steps_ = 0;
+  size_t walked_ = 0;  // entries of long lists walked while stale
 };
 
 }  // namespace eng
