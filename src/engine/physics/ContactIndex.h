@@ -6,8 +6,8 @@
 // until the next step, so between steps each of them meets hundreds of others
 // and every pair walks a list of about a thousand contacts. `ContactIndex::AddPair`
 // makes exactly the contacts the native call makes, in the same order and with
-// the same lists: it only answers the walk from a set of the existing contacts
-// when the list is long, and hands the native call an empty list to walk.
+// the same lists: once long lists are met it answers the walk from a set of the
+// existing contacts and hands the native call an empty list to walk.
 #include <box2d/box2d.h>
 
 #include <cstddef>
