@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactIndex.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2D.h"
@@ -172,6 +173,7 @@ struct PhysicsWorld::Impl {
   void PairNewProxies();
   static constexpr size_t kPairEvery = 4096;  // proxies made before a flush pairs them midway
   size_t unpairedProxies = 0;
+  ContactIndex contactIndex;  // answers the pairing's "made already?" for long contact lists
   bool IsTouching(const PairKey& key) const;
   bool StaySilent(ColliderRec* rec, bool trigger);
   void Dispatch(const Event& e, const std::vector<ContactPoint2D>& points);

@@ -413,10 +413,13 @@ namespace {
 // neither of which is dynamic, and pairs the layer filter refuses. The
 // manager would return on each of them without a trace, but only after
 // walking a body's contact list; a new layer's chunk bodies meet thousands
-// of such pairs at once. Every other pair reaches it in the same order.
+// of such pairs at once. Every other pair reaches it in the same order,
+// through `ContactIndex`, which spares it the walk of a long list.
 struct Pairer {
   b2ContactManager* cm;
   b2ContactFilter* filter;
+  ContactIndex* index;
+  int steps;
   void AddPair(void* a, void* b) {
     b2Fixture* fa = static_cast<b2FixtureProxy*>(a)->fixture;
     b2Fixture* fb = static_cast<b2FixtureProxy*>(b)->fixture;
@@ -425,14 +428,14 @@ struct Pairer {
     if (ba == bb) return;
     if (ba->GetType() != b2_dynamicBody && bb->GetType() != b2_dynamicBody) return;
     if (filter && !filter->ShouldCollide(fa, fb)) return;
-    cm->AddPair(a, b);
+    index->AddPair(*cm, a, b, steps);
   }
 };
 }  // namespace
 
 void PhysicsWorld::Impl::PairNewProxies() {
   auto& cm = const_cast<b2ContactManager&>(world.GetContactManager());
-  Pairer pairer{&cm, cm.m_contactFilter};
+  Pairer pairer{&cm, cm.m_contactFilter, &contactIndex, steps};
   cm.m_broadPhase.UpdatePairs(&pairer);
   unpairedProxies = 0;
 }
