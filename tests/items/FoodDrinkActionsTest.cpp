@@ -6,6 +6,10 @@
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "body/SleepingPills.h"
+#include "core/Sound.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/ItemPictures.h"
 #include "items/ItemsFixture.h"
@@ -40,6 +44,25 @@ TEST_F(FoodDrinkActionsTest, ABurgerFeedsThreeTimesAndIsGone) {
   EXPECT_LT(burger->condition, 0);
   step(2);
   EXPECT_FALSE(h);
+}
+
+// A bite plays its clip from the sound table: a name the table lacks plays
+// nothing at all (the crunch of bread and snacks was silent).
+TEST_F(FoodDrinkActionsTest, EveryBiteIsHeard) {
+  for (const char* id : {"bread", "cake", "popcorn", "cookies", "chips", "cereal", "geofruit", "burger"}) {
+    SCOPED_TRACE(id);
+    Item* food = Held(id);
+    body->hunger = 20;
+    const size_t before = eng::Engine::FindObjectsOfType<eng::AudioSource>().size();
+    body->UseItem(food);
+    bool heard = false;
+    for (auto* s : eng::Engine::FindObjectsOfType<eng::AudioSource>())
+      if (s->clip && s->gameObject()->name() == Sound::kObjectName && s->clip->length() > 0) heard = true;
+    EXPECT_TRUE(heard);
+    EXPECT_GT(eng::Engine::FindObjectsOfType<eng::AudioSource>().size(), before);
+    if (body->GetItem(0)) body->DropItem(body->GetItem(0));
+    step(2);
+  }
 }
 
 TEST_F(FoodDrinkActionsTest, AnEmptiedPopcornBoxIsReplacedInItsSlot) {
