@@ -606,8 +606,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
       eng::GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;
       if (!go || go->GetComponentInParent<Body>() == body) continue;
       if (go->CompareTag(WorldGeneration::kChunkTag)) {
-        eng::Vector2 at = hit.point + a * 0.05f;
-        if (world->GetBlock(at) == 0) at = hit.point - hit.normal * 0.05f;
+        const eng::Vector2 at = world->StruckBlockPoint(hit.point, hit.normal, a);
         const eng::Vector2Int cell = world->WorldToBlockPos(at);
         if (cell.x == want.x && cell.y == want.y) return std::nullopt;
         return "the blow lands on the block at " + Show(at.x) + " " + Show(at.y) + aim;

@@ -24,7 +24,6 @@
 #include "items/InventorySlot.h"
 #include "mods/ZQQoLMobileRuntime.h"
 #include "player/PlayerCamera.h"
-#include "world/BlockInfo.h"
 #include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
 
@@ -177,10 +176,9 @@ bool Body::Attack(AttackInfo& atk, int /*slot*/) {
       if (!go || go->GetComponentInParent<Body>() == this) continue;
       if (go->CompareTag(WorldGeneration::kChunkTag)) {
         if (WorldGeneration* w = WorldGeneration::world) {
-          eng::Vector2 at = hit.point + a * 0.05f;
           // Struck near a corner, the point along the aim can lie in the air beside the block:
           // then the block is the one behind the face the ray struck.
-          if (w->GetBlock(at) == BlockInfo::kAir) at = hit.point - hit.normal * 0.05f;
+          const eng::Vector2 at = w->StruckBlockPoint(hit.point, hit.normal, a);
           w->DamageBlock(at, e * atk.structuralDamage, true, atk.metalMoreDamage);
           WorldGeneration::CreateDamageNumber(hit.point, static_cast<int>(e * atk.structuralDamage));
           if (PlayerCamera::main && PlayerCamera::main->defaultHoverSquareSprite)

@@ -101,6 +101,11 @@ eng::Vector2 WorldGeneration::BlockToWorldPos(eng::Vector2Int cell) const {
           static_cast<float>(cell.y) - static_cast<float>(halfHeight()) + 0.5f};
 }
 
+eng::Vector2 WorldGeneration::StruckBlockPoint(eng::Vector2 point, eng::Vector2 normal, eng::Vector2 dir) const {
+  const eng::Vector2 along = point + dir * 0.05f;
+  return GetBlock(along) == 0 ? point - normal * 0.05f : along;
+}
+
 uint16_t WorldGeneration::GetBlock(eng::Vector2Int cell) const {
   if (width == 0 || height == 0 || worldBlocks.empty()) return 0;
   int x = std::clamp(cell.x, 0, static_cast<int>(width) - 1);

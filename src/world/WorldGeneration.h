@@ -115,6 +115,9 @@ class WorldGeneration : public eng::Component {
 
   eng::Vector2Int WorldToBlockPos(eng::Vector2 pos) const;
   eng::Vector2 BlockToWorldPos(eng::Vector2Int cell) const;
+  // The point inside the block a ray along `dir` struck at `point` on a face with `normal`: just past
+  // the face along the ray, or, where that is air (a corner struck), just behind the face.
+  eng::Vector2 StruckBlockPoint(eng::Vector2 point, eng::Vector2 normal, eng::Vector2 dir) const;
   uint16_t GetBlock(eng::Vector2Int cell) const;
   uint16_t GetBlock(eng::Vector2 pos) const { return GetBlock(WorldToBlockPos(pos)); }
   void SetBlock(eng::Vector2Int cell, uint16_t id);

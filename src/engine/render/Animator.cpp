@@ -302,11 +302,9 @@ void Animator::Advance(float dt) {
   Evaluate();
 }
 
-GameObject* Animator::Target(const AnimationClip& clip, size_t binding) {
+GameObject* Animator::Target(std::vector<Handle<GameObject>>& cache, const AnimationClip& clip, size_t binding) {
   const auto& b = clip.bindings[binding];
   if (b.path.empty()) return gameObject();
-  auto& cache = targets_[&clip];
-  if (cache.size() != clip.bindings.size()) cache.assign(clip.bindings.size(), nullptr);
   if (GameObject* go = cache[binding].get()) return go;
   Transform* tr = transform().Find(b.path);
   if (!tr) return nullptr;
@@ -327,8 +325,7 @@ void Animator::Evaluate() {
     if (found.size() != clip.bindings.size()) found.assign(clip.bindings.size(), nullptr);
     for (size_t bi = 0; bi < clip.bindings.size(); ++bi) {
       const AnimationBinding& b = clip.bindings[bi];
-      GameObject* target = b.path.empty() ? gameObject() : found[bi].get();
-      if (!target) target = Target(clip, bi);
+      GameObject* target = Target(found, clip, bi);
       if (!target) continue;
       const float v = b.curve.Evaluate(t);
       // Clips of one blend usually key the same properties in the same order.

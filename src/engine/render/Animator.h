@@ -106,7 +106,8 @@ class Animator : public Component {
   float StateLength();
   bool StateLoops();
   // The object each binding of a clip drives, found once.
-  GameObject* Target(const AnimationClip& clip, size_t binding);
+  // The object a binding animates, found once and kept in the clip's `cache` (one entry a binding).
+  GameObject* Target(std::vector<Handle<GameObject>>& cache, const AnimationClip& clip, size_t binding);
   const Param* FindParam(std::string_view n) const;
   bool ConditionsHold(const AnimatorTransition& t) const;
   void Enter(const AnimatorState* s, float normalizedTime);

@@ -196,8 +196,7 @@ std::vector<Light2D*>& Light2D::Registered() { return Lights(); }
 
 std::vector<Light2D*> Light2D::Active() {
   std::vector<Light2D*> out;
-  for (Light2D* l : Lights())
-    if (l->gameObject() && !l->pendingDestroy() && l->isActiveAndEnabled()) out.push_back(l);
+  ForEachActive([&](Light2D* l) { out.push_back(l); });
   return out;
 }
 
