@@ -104,6 +104,12 @@ std::vector<Collider2D*> OverlapShape(const b2Shape& shape, const b2Transform& x
 class RayCollect : public b2RayCastCallback {
  public:
   uint32_t mask = 0;
+  // When only the nearest hit is wanted, the ray is cut just beyond the
+  // nearest hit so far: far shapes are never tested. The cut keeps every hit
+  // whose distance could round to the nearest one's, so ties are still
+  // broken as the full list breaks them.
+  bool nearest = false;
+  float cut = 1;
   std::vector<RaycastHit2D> hits;
   float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
     if (!Accept(f, mask)) return -1;  // ignore and go on
@@ -113,12 +119,22 @@ class RayCollect : public b2RayCastCallback {
     h.normal = FromB2(n);
     h.fraction = fraction;
     hits.push_back(h);
-    return 1;  // keep collecting
+    if (!nearest) return 1;  // keep collecting
+    cut = std::min(cut, std::max(fraction * (1 + 1e-6f), fraction + 1e-6f));
+    return cut;
   }
 };
 
-// Every hit along the ray, one per collider, nearest first.
-std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float distance, uint32_t mask) {
+// The order of CastRay's list: nearest first, then by collider.
+bool Nearer(const RaycastHit2D& a, const RaycastHit2D& b) {
+  if (a.distance != b.distance) return a.distance < b.distance;
+  return a.collider->instanceId() < b.collider->instanceId();
+}
+
+// Every hit along the ray, one per collider, nearest first; with `nearest`
+// only the first of that list.
+std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float distance, uint32_t mask,
+                                  bool nearest = false) {
   std::vector<RaycastHit2D> out;
   if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) return out;
   Vector2 dir = direction.normalized();
@@ -127,6 +143,8 @@ std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float dista
   PhysicsWorld::Impl& w = W();
   RayCollect cb;
   cb.mask = mask;
+  // On a very short ray a fraction's slack could round distances together.
+  cb.nearest = nearest && len >= 1e-3f;
   Vector2 end = origin + dir * len;
   if (len > 0) w.world.RayCast(&cb, ToB2(origin), ToB2(end));
   std::unordered_map<Collider2D*, RaycastHit2D> best;
@@ -150,14 +168,21 @@ std::vector<RaycastHit2D> CastRay(Vector2 origin, Vector2 direction, float dista
       best[h.collider] = h;
     }
   }
+  if (nearest) {
+    const RaycastHit2D* first = nullptr;
+    for (auto& [c, h] : best)
+      if (!first || Nearer(h, *first)) first = &h;
+    if (first) {
+      out.push_back(*first);
+      out.back().centroid = out.back().point;
+    }
+    return out;
+  }
   for (auto& [c, h] : best) {
     h.centroid = h.point;
     out.push_back(h);
   }
-  std::sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-    if (a.distance != b.distance) return a.distance < b.distance;
-    return a.collider->instanceId() < b.collider->instanceId();
-  });
+  std::sort(out.begin(), out.end(), Nearer);
   return out;
 }
 
@@ -301,15 +326,17 @@ bool Physics2D::InMask(const Collider2D* c, uint32_t mask) {
 }
 
 RaycastHit2D Physics2D::Raycast(Vector2 o, Vector2 d, float dist, uint32_t mask) {
-  auto all = CastRay(o, d, dist, mask);
-  return all.empty() ? RaycastHit2D{} : all.front();
+  auto first = CastRay(o, d, dist, mask, true);
+  return first.empty() ? RaycastHit2D{} : first.front();
 }
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 o, Vector2 d, float dist, uint32_t mask) {
   return CastRay(o, d, dist, mask);
 }
 RaycastHit2D Physics2D::Linecast(Vector2 s, Vector2 e, uint32_t mask) {
-  auto all = LinecastAll(s, e, mask);
-  return all.empty() ? RaycastHit2D{} : all.front();
+  Vector2 d = e - s;
+  float len = d.magnitude();
+  auto first = len < 1e-6f ? LinecastAll(s, e, mask) : CastRay(s, d, len, mask, true);
+  return first.empty() ? RaycastHit2D{} : first.front();
 }
 std::vector<RaycastHit2D> Physics2D::LinecastAll(Vector2 s, Vector2 e, uint32_t mask) {
   Vector2 d = e - s;
