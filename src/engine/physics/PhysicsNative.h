@@ -174,6 +174,7 @@ struct PhysicsWorld::Impl {
   static constexpr size_t kPairEvery = 4096;  // proxies made before a flush pairs them midway
   size_t unpairedProxies = 0;
   ContactIndex contactIndex;  // answers the pairing's "made already?" for long contact lists
+  std::vector<std::pair<void*, void*>> pairScratch;  // a pairing's pairs (see ProxyPairing)
   bool IsTouching(const PairKey& key) const;
   bool StaySilent(ColliderRec* rec, bool trigger);
   void Dispatch(const Event& e, const std::vector<ContactPoint2D>& points);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsNative.h"
+#include "engine/physics/ProxyPairing.h"
 #include "engine/core/Statics.h"
 
 namespace eng {
@@ -436,7 +437,12 @@ struct Pairer {
 void PhysicsWorld::Impl::PairNewProxies() {
   auto& cm = const_cast<b2ContactManager&>(world.GetContactManager());
   Pairer pairer{&cm, cm.m_contactFilter, &contactIndex, steps};
-  cm.m_broadPhase.UpdatePairs(&pairer);
+  if (ProxyPairing::PairMovedProxies(cm.m_broadPhase, pairScratch)) {
+    for (const auto& [a, b] : pairScratch) pairer.AddPair(a, b);
+    pairScratch.clear();
+  } else {
+    cm.m_broadPhase.UpdatePairs(&pairer);
+  }
   unpairedProxies = 0;
 }
 
