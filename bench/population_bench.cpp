@@ -49,25 +49,21 @@ double Ms(Clock::time_point t0) { return std::chrono::duration<double, std::mill
 
 // The layer's own baseline: every noise field its terrain samples, each sampled
 // once over every cell of the layer, the fields made as the terrain makes them.
-// The fastest of three runs, in milliseconds.
+// One run, in milliseconds.
 double LayerNoiseOnlyMs(WorldGeneration& w, uint32_t seed) {
-  double best = 1e30;
-  for (int run = 0; run < 3; ++run) {
-    eng::Random::InitState(seed);
-    w.AllocateGrid();
-    std::unique_ptr<LayerTerrain> t = LayerTerrain::Make(w, w.biomeDepth);
-    if (!t) return 0;
-    const std::vector<const eng::Noise*> fields = t->Fields();
-    const int width = static_cast<int>(w.width), height = static_cast<int>(w.height);
-    auto t0 = Clock::now();
-    float sum = 0;
-    for (const eng::Noise* n : fields)
-      for (int x = 0; x < width; ++x)
-        for (int y = 0; y < height; ++y) sum += terrain::Sample(*n, x, y);
-    benchmark::DoNotOptimize(sum);
-    best = std::min(best, Ms(t0));
-  }
-  return best;
+  eng::Random::InitState(seed);
+  w.AllocateGrid();
+  std::unique_ptr<LayerTerrain> t = LayerTerrain::Make(w, w.biomeDepth);
+  if (!t) return 0;
+  const std::vector<const eng::Noise*> fields = t->Fields();
+  const int width = static_cast<int>(w.width), height = static_cast<int>(w.height);
+  auto t0 = Clock::now();
+  float sum = 0;
+  for (const eng::Noise* n : fields)
+    for (int x = 0; x < width; ++x)
+      for (int y = 0; y < height; ++y) sum += terrain::Sample(*n, x, y);
+  benchmark::DoNotOptimize(sum);
+  return Ms(t0);
 }
 
 // One layer: its chunk objects, terrain and borders, the redraw that builds
@@ -78,7 +74,9 @@ double LayerNoiseOnlyMs(WorldGeneration& w, uint32_t seed) {
 // iterations, outside the timing. Without the population it shows what the
 // program adds.
 // "ratio_vs_noise" is the layer's time against its own noise-only loop
-// (LayerNoiseOnlyMs), measured in the same run.
+// (LayerNoiseOnlyMs), run once after every iteration, outside the timing: both
+// are means over the same iterations, under the same load (the fastest of a
+// few baseline runs against a mean would favour the baseline).
 void LayerWithPopulation(benchmark::State& state) {
   eng::Engine engine(Config());
   WorldObjectTemplates::RegisterAll();
@@ -89,11 +87,11 @@ void LayerWithPopulation(benchmark::State& state) {
   w->chunkHeight = kChunksY;
   w->biomeDepth = static_cast<int>(state.range(0));
   w->InstantiateChunks();
-  const double noiseMs = LayerNoiseOnlyMs(*w, 1);
+  LayerNoiseOnlyMs(*w, 1);  // a first run warms what the timed ones use
   w->DestroyChunks();
   engine.Step(1.0f / 60.0f);
   uint32_t seed = 1;
-  double totalMs = 0;
+  double totalMs = 0, noiseTotalMs = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
     w->InstantiateChunks();
@@ -108,9 +106,11 @@ void LayerWithPopulation(benchmark::State& state) {
     for (auto* b : eng::Engine::FindObjectsOfType<BuildingEntity>()) eng::Engine::Destroy(b->gameObject());
     w->DestroyChunks();
     engine.Step(1.0f / 60.0f);
+    noiseTotalMs += LayerNoiseOnlyMs(*w, 1);
     state.ResumeTiming();
   }
   const double layerMs = totalMs / static_cast<double>(state.iterations());
+  const double noiseMs = noiseTotalMs / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * w->width * w->height);
   state.counters["layer_ms"] = layerMs;
   state.counters["noise_ms"] = noiseMs;
