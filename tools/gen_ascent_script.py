@@ -20,7 +20,8 @@ with first aid: the console help the run may take.
 
 ASCENT_ROUNDS (20) sets the number of rounds, ASCENT_VARIANT which ways into the rock are tried
 (default "shaft_wheld_giveup_fine"; words: fine, low, shaft, wheld or wnear, giveup, skip, ledge), for trying
-them side by side on several layers.
+them side by side on several layers; ASCENT_MISS=LEG makes the first pass's leap at that leg miss,
+for trying the recovery from a fall.
 """
 import math
 import os
@@ -624,6 +625,13 @@ def route_vein_midway(y0, x, x0, top, leap=None, s_out=1):
     e("+0 key W down")
     walk_to(x, 1, near=0.15, tries=6)
     walk_to(x, -1, near=0.15, tries=6)
+    # rock between the body and the vein (a shaft's wall it fell beside): blasted, walked on
+    for sx in (1, -1):
+        for _ in range(3):
+            e(f"+0 if player x {'<' if sx > 0 else '>'} {x - sx * 0.6:g}")
+            dig(sx * 2.2, 0.3)
+            e("+0 endif")
+            walk_to(x, sx, near=0.15, tries=2)
     e("+0 try climb on == 1 within 1s")
     for _ in range(3):
         e("+0 if climb on == 0")
@@ -771,6 +779,7 @@ ROUTE_PASSES = 3  # the first, one at once after it, and one after the second ro
 
 
 def route_pass(p):
+    global PASS, LEG
     # One pass over the legs; between passes two of the rounds below, so that where a fall left
     # the body off the way, a round that brings it back onto a leg's start goes on along it.
     if True:
@@ -781,7 +790,6 @@ def route_pass(p):
             e(f"+0 if player y > {start_y - 4:g}")
             e(f"+0 if player y < {start_y + 6:g}")
             e(f"+0 step leg {i + 1} pass {p + 1}")
-            global PASS, LEG
             PASS, LEG = p, i + 1
             first_aid()
             if kind == "vein":
