@@ -787,7 +787,9 @@ def route_pass(p):
             kind, start_y = leg[0], leg[1]
             e("+0 if layer 10")
             e(f"+0 if player y < {TOP}")
-            e(f"+0 if player y > {start_y - 4:g}")
+            # (the first leg starts on the layer's floor: a body that fell back may stand in a
+            # hollow of it, a little lower)
+            e(f"+0 if player y > {start_y - (8 if i == 0 else 4):g}")
             e(f"+0 if player y < {start_y + 6:g}")
             e(f"+0 step leg {i + 1} pass {p + 1}")
             PASS, LEG = p, i + 1
