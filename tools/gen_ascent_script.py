@@ -20,7 +20,8 @@ with first aid: the console help the run may take.
 
 ASCENT_ROUNDS (20) sets the number of rounds, ASCENT_VARIANT which ways into the rock are tried
 (default "shaft_wheld_giveup_fine"; words: fine, low, shaft, wheld or wnear, giveup, skip, ledge), for trying
-them side by side on several layers.
+them side by side on several layers; ASCENT_MISS=LEG makes the first pass's leap at that leg miss,
+for trying the recovery from a fall.
 """
 import math
 import os
@@ -28,6 +29,8 @@ import sys
 
 L = []
 VARIANT = os.environ.get("ASCENT_VARIANT", "route_shaft_wheld_giveup_fine")
+MISS = (0, int(os.environ["ASCENT_MISS"])) if os.environ.get("ASCENT_MISS") else None
+PASS, LEG = -1, -1  # the pass and leg (from 1) being written
 
 
 def e(s):
@@ -569,7 +572,9 @@ def route_vein(y0, x, x0, top, leap=None, s_out=1):
         # from the island's edge: a leap toward it with up held, grabbed on the way down
         walk_to(leap, s, near=0.2, tries=20)
         e("+0 try player speed < 0.5 within 1s")
-        e("+0 key W down")
+        # ASCENT_MISS=LEG (for trying the recovery): the first pass's leap at that leg is made
+        # without up held, so it misses the vein and the body falls off the way.
+        e(f"+0 key W {'up' if MISS == (PASS, LEG) else 'down'}")
         e(f"+0 key {key} down")
         e("+0 tap Space")
         e("+0 try climb on == 1 within 3s")
@@ -608,6 +613,37 @@ def route_vein(y0, x, x0, top, leap=None, s_out=1):
     e("+0 key D up")
     climb_clearing(int((top - y0) / 2) + 10)
     # the shaft as wide as the body's cells: a wider one lets it fall back past the walls
+    cells = (math.floor(x - 0.4), math.floor(x + 0.4))
+    route_shaft(s_out, sides=(0,) if cells[0] == cells[1] else (-0.4, 0.4), shot_above=TOP - 6 if top > TOP - 40 else None)
+
+
+def route_vein_midway(y0, x, x0, top, leap=None, s_out=1):
+    # A body that fell off the way onto ground beside a vein's span, short of its top: the vein
+    # grabbed where it passes, from either side (the body may have landed past it), and
+    # climbed on from there as from its start.
+    e(f"+0 step vein {x:g} to {top:g} midway")
+    e("+0 key W down")
+    walk_to(x, 1, near=0.15, tries=6)
+    walk_to(x, -1, near=0.15, tries=6)
+    # rock between the body and the vein (a shaft's wall it fell beside): blasted, walked on
+    for sx in (1, -1):
+        for _ in range(3):
+            e(f"+0 if player x {'<' if sx > 0 else '>'} {x - sx * 0.6:g}")
+            dig(sx * 2.2, 0.3)
+            e("+0 endif")
+            walk_to(x, sx, near=0.15, tries=2)
+    e("+0 try climb on == 1 within 1s")
+    for _ in range(3):
+        e("+0 if climb on == 0")
+        e("+2 tap Space")
+        e("+0 try climb on == 1 within 1s")
+        e("+0 if climb on == 0")
+        e("+0 try grounded within 2s")
+        e("+0 endif")
+        e("+0 endif")
+    e("+0 key A up")
+    e("+0 key D up")
+    climb_clearing(int((top - y0) / 2) + 10)
     cells = (math.floor(x - 0.4), math.floor(x + 0.4))
     route_shaft(s_out, sides=(0,) if cells[0] == cells[1] else (-0.4, 0.4), shot_above=TOP - 6 if top > TOP - 40 else None)
 
@@ -669,6 +705,10 @@ def climb_clearing(tries=60):
         for dx in WIDE:
             e(f"+0 if rock {dx:g} 4.5 8.5")
             e("+0 key W up")
+            # anchored again once the body hangs still: a long frame carries it on up after the
+            # key is let go, and a blast placed by where it was would touch the raised arms
+            e("+0 try player speed < 0.2 within 1s")
+            e("+0 check anchor")
             e("+0 tap BackQuote")
             e("+10 check panel console open")
             for h in (4.5, 5.5, 6.5, 7.5, 8.5):
@@ -733,10 +773,13 @@ def route_wall(s, x, top):
     e(f"+0 key {key} up")
 
 
-ROUTE_PASSES = 3
+MIDWAY_REACH = 12  # how far beside a vein a fallen body walks to it
+
+ROUTE_PASSES = 3  # the first, one at once after it, and one after the second round
 
 
 def route_pass(p):
+    global PASS, LEG
     # One pass over the legs; between passes two of the rounds below, so that where a fall left
     # the body off the way, a round that brings it back onto a leg's start goes on along it.
     if True:
@@ -744,9 +787,12 @@ def route_pass(p):
             kind, start_y = leg[0], leg[1]
             e("+0 if layer 10")
             e(f"+0 if player y < {TOP}")
-            e(f"+0 if player y > {start_y - 4:g}")
+            # (the first leg starts on the layer's floor: a body that fell back may stand in a
+            # hollow of it, a little lower)
+            e(f"+0 if player y > {start_y - (8 if i == 0 else 4):g}")
             e(f"+0 if player y < {start_y + 6:g}")
             e(f"+0 step leg {i + 1} pass {p + 1}")
+            PASS, LEG = p, i + 1
             first_aid()
             if kind == "vein":
                 route_vein(*leg[1:])
@@ -759,6 +805,24 @@ def route_pass(p):
                 e("+0 shot whole-10-ascent.png")
             for _ in range(4):
                 e("+0 endif")
+            if kind == "vein":
+                # Fallen short of the next leg's start, onto ground beside this vein's span (the
+                # starts of the legs alone left such a body to the rounds): on up from there.
+                e("+0 if layer 10")
+                e(f"+0 if player y > {start_y + 6:g}")
+                # up to a little above its top (under the island there the shaft goes on), short
+                # of the next leg's start
+                nxt = ROUTE[i + 1][1] - 4 if i + 1 < len(ROUTE) else TOP
+                e(f"+0 if player y < {min(leg[4] + 6, nxt):g}")
+                # and within a short walk of the vein: one landed farther off, on another island,
+                # is left to the rounds, which head for the nearest vein that leads up
+                e(f"+0 if player x > {leg[2] - MIDWAY_REACH:g}")
+                e(f"+0 if player x < {leg[2] + MIDWAY_REACH:g}")
+                e(f"+0 step leg {i + 1} midway pass {p + 1}")
+                first_aid()
+                route_vein_midway(*leg[1:])
+                for _ in range(5):
+                    e("+0 endif")
 
 
 def main():
@@ -776,6 +840,9 @@ def main():
     e("+0 check mark")
     if "route" in VARIANT:
         route_pass(0)
+        # At once a second pass: a body that fell from a leg onto an earlier one's start or span
+        # goes on from there before the rounds (which may carry it off every leg's reach).
+        route_pass(1)
     for r in range(rounds):
         e("+0 if layer 10")
         e("+0 if panel story closed")
@@ -823,8 +890,8 @@ def main():
         e("+0 endif")
         e("+0 endif")
         e("+0 endif")
-        if "route" in VARIANT and r % 2 == 1 and r // 2 + 1 < ROUTE_PASSES:
-            route_pass(r // 2 + 1)
+        if "route" in VARIANT and r % 2 == 1 and r // 2 + 2 < ROUTE_PASSES:
+            route_pass(r // 2 + 2)
         if r == 2 and "route" not in VARIANT:
             e("+0 if layer 10")
             e("+0 shot whole-10-ascent.png")

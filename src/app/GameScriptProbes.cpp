@@ -642,9 +642,36 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return "no block at " + Show(feet.x) + " " + Show(feet.y + dy) + (n == 4 ? " to " + Show(feet.y + dy2) : "") +
            " (the feet at " + Show(p->x) + " " + Show(feet.y) + ")";
   }
+  if (what == "anchor" && n == 2) {
+    // "anchor ID": the foot of the nearest world object of that id (the middle of its
+    // picture's bottom edge), so that cells dug round it fall where it stands, wherever the
+    // body stopped.
+    const auto p = PlayerPos();
+    if (!p) return std::string("the player has no position");
+    std::optional<eng::Vector2> best;
+    float bestDist = 0;
+    for (BuildingEntity* b : eng::Engine::FindObjectsOfType<BuildingEntity>()) {
+      if (b->id != w[1] || !b->gameObject()->activeInHierarchy()) continue;
+      const eng::Vector3 at = b->transform().position();
+      eng::Vector2 foot{at.x, at.y};
+      if (const auto* sr = b->GetComponent<eng::SpriteRenderer>(); sr && sr->sprite) {
+        const eng::Rect r = sr->worldBounds();
+        foot = {r.x + r.width * 0.5f, r.y};
+      }
+      const float d = eng::Vector2::Distance({at.x, at.y}, *p);
+      if (!best || d < bestDist) {
+        best = foot;
+        bestDist = d;
+      }
+    }
+    if (!best) return "there is no " + w[1] + " in the world";
+    anchored_ = true;
+    anchorPos_ = *best;
+    return std::nullopt;
+  }
   if (what == "anchor") {
     // Remembers the player's place: a shaft dug cell by cell aims at it while the body slides.
-    if (n != 1) return usage("anchor");
+    if (n != 1) return usage("anchor [ID]");
     const auto p = PlayerPos();
     if (!p) return std::string("the player has no position");
     anchored_ = true;

@@ -247,6 +247,30 @@ TEST_F(GameScriptMeetingProbeTest, ThePointerAimsBesideTheAnchorAfterTheBodyMove
   EXPECT_EQ(probes.Value("ground:anchor:0:0"), std::nullopt) << "only a point beside the anchor";
 }
 
+// "anchor ID" anchors at the nearest world object of that id (a door a trench is dug under),
+// not at the body, and names an id the layer lacks.
+TEST_F(GameScriptMeetingProbeTest, TheAnchorCanBeSetAtTheNearestWorldObjectOfAnId) {
+  auto door = [&](eng::Vector2 at) {
+    eng::GameObject* go = eng::GameObject::Create("reinforceddoor");
+    go->transform().SetPosition({at.x, at.y, 0});
+    go->AddComponent<BuildingEntity>(100.0f)->id = "reinforceddoor";
+  };
+  const eng::Vector2 at = BodyPos();
+  door(at + eng::Vector2{-20, 0});
+  door(at + eng::Vector2{4, 1});
+  const auto missing = Test({"anchor", "drillpod"});
+  ASSERT_NE(missing, std::nullopt);
+  EXPECT_NE(missing->find("there is no drillpod"), std::string::npos) << *missing;
+  ASSERT_EQ(Test({"anchor", "reinforceddoor"}), std::nullopt);
+  const auto typed = probes.Value("at:anchor:1:-2");
+  ASSERT_NE(typed, std::nullopt);
+  const size_t comma = typed->find(',');
+  ASSERT_NE(comma, std::string::npos) << *typed;
+  EXPECT_NEAR(std::stof(typed->substr(0, comma)), at.x + 5, 0.01f) << *typed;
+  EXPECT_NEAR(std::stof(typed->substr(comma + 1)), at.y - 1, 0.01f) << *typed;
+  EXPECT_NE(Test({"anchor", "reinforceddoor", "1"}), std::nullopt) << "one id";
+}
+
 TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatTheCreditPaysFor) {
   const auto none = Test({"nearest", "trader", "distance", "<", "100"});
   ASSERT_NE(none, std::nullopt);
