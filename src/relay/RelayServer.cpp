@@ -9,6 +9,7 @@
 #include "engine/core/TextUtil.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/session/ZQPlayerPose.h"
+#include "multiplayer/session/ZQResendLog.h"
 #include "multiplayer/session/ZQSessionFrames.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 
@@ -30,6 +31,14 @@ struct RelayServer::Client {
   std::map<int32_t, std::string> upload;
   size_t uploadBytes = 0;
   int64_t respawnAt = 0;
+  // A player that can resume: its session's token, what was sent to it and
+  // not yet acknowledged, the count of its reliable frames taken, and whether
+  // it said it quits (then a lost connection ends its place at once).
+  bool resumable = false, quitting = false;
+  std::string token;
+  ZQResendLog log;
+  float detachedAt = 0;
+  Client(size_t maxFrames, size_t maxBytes) : log(maxFrames, maxBytes) {}
 };
 
 struct RelayServer::Room {
@@ -70,6 +79,15 @@ int32_t NewSeed() {
   return std::uniform_int_distribution<int32_t>(100000, 2147483646)(gen);
 }
 
+// 128 bits from the system's entropy: a token names a session to whoever holds it.
+std::string NewToken() {
+  static std::mt19937_64 gen{(static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()};
+  char text[33];
+  std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(gen()),
+                static_cast<unsigned long long>(gen()));
+  return text;
+}
+
 }  // namespace
 
 RelayServer::RelayServer(RelayConfig cfg) : cfg_(std::move(cfg)) {
@@ -96,8 +114,9 @@ bool RelayServer::Start(std::string* error) {
 void RelayServer::Stop() {
   if (net_) net_->Stop();
   net_.reset();
-  clients_.clear();
   rooms_.clear();
+  clients_.clear();
+  detached_.clear();
 }
 
 bool RelayServer::IsRunning() const { return net_ && net_->IsRunning(); }
@@ -107,8 +126,12 @@ void RelayServer::Poll(float nowSeconds) {
   if (!net_) return;
   now_ = nowSeconds;
   net_->PollEvents();
-  for (auto& [peer, c] : clients_)
+  for (auto& [peer, c] : clients_) {
     if (c->room.empty() && now_ - c->connectedAt > cfg_.helloTimeoutSeconds) net_->Disconnect(peer);
+    else if (c->resumable && c->log.AckDue(now_))
+      net_->Send(peer, ZQSessionFrames::BuildAck(c->log.received()), 0, eng::NetDelivery::Unreliable);
+  }
+  ExpireDetached();
   net_->Flush();
 }
 
@@ -133,20 +156,49 @@ bool RelayServer::OnConnectionRequest(const eng::NetEndpoint&, std::string_view 
 }
 
 void RelayServer::OnPeerConnected(eng::NetPeerId peer) {
-  auto c = std::make_unique<Client>();
+  auto c = std::make_unique<Client>(cfg_.resumeMaxFrames, cfg_.resumeMaxBytes);
   c->peer = peer;
   c->connectedAt = now_;
   clients_[peer] = std::move(c);
 }
 
-void RelayServer::OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisconnectReason) {
+void RelayServer::OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisconnectReason reason) {
   auto it = clients_.find(peer);
   if (it == clients_.end()) return;
-  Leave(*it->second);
+  std::unique_ptr<Client> c = std::move(it->second);
   clients_.erase(it);
+  // A player that did not say it quits may be back: a loaded game can fall
+  // silent past the time-out, or close an attempt whose answer came late.
+  if (c->resumable && !c->quitting && !c->room.empty() && !c->log.overflowed() &&
+      reason != eng::NetDisconnectReason::DisconnectPeerCalled && detached_.size() < cfg_.maxClients) {
+    Detach(std::move(c));
+    return;
+  }
+  Leave(*c);
 }
 
-void RelayServer::OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, int channel, eng::NetDelivery) {
+void RelayServer::Detach(std::unique_ptr<Client> c) {
+  c->peer = 0;
+  c->detachedAt = now_;
+  if (cfg_.log)
+    cfg_.log("player " + std::to_string(c->id) + " lost its connection to " + c->room + "; its place is kept");
+  std::string token = c->token;
+  detached_[token] = std::move(c);
+}
+
+void RelayServer::ExpireDetached() {
+  for (auto it = detached_.begin(); it != detached_.end();) {
+    if (now_ - it->second->detachedAt <= cfg_.resumeGraceSeconds) {
+      ++it;
+      continue;
+    }
+    std::unique_ptr<Client> c = std::move(it->second);
+    it = detached_.erase(it);
+    Leave(*c);
+  }
+}
+
+void RelayServer::OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, int channel, eng::NetDelivery d) {
   auto it = clients_.find(peer);
   if (it == clients_.end() || channel != 0 || data.empty()) return;
   Client& c = *it->second;
@@ -156,11 +208,19 @@ void RelayServer::OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, 
     return;
   }
   if (c.room.empty()) {
-    if (type == static_cast<uint8_t>(ZQMessageType::Hello)) HandleHello(c, data);
+    if (type == static_cast<uint8_t>(ZQMessageType::Hello)) HandleHello(c, data);  // may replace c
     else if (type == static_cast<uint8_t>(ZQMessageType::RoomListRequest)) AnswerRoomList(c, data);
     else ++stats_.refusedFrames;  // nothing counts before the Hello
     return;
   }
+  if (type == static_cast<uint8_t>(ZQMessageType::Ack)) {
+    uint32_t n = 0;
+    if (c.resumable && ZQSessionFrames::ReadAck(data, n)) c.log.Acknowledge(n);
+    else ++stats_.refusedFrames;
+    return;
+  }
+  // Every reliable frame counts, even one refused below: the player counted it as sent.
+  if (c.resumable && d == eng::NetDelivery::ReliableOrdered) c.log.CountReceived();
   switch (static_cast<ZQMessageType>(type)) {
     case ZQMessageType::PlayerState: {
       ZQPlayerPose pose;
@@ -172,7 +232,7 @@ void RelayServer::OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, 
       c.hasPose = true;
       auto relay = ZQSessionFrames::BuildStateRelay(c.id, c.name, pose);
       for (Client* m : rooms_[c.room]->members)
-        if (m != &c) SendFrame(m->peer, relay, eng::NetDelivery::Unreliable);
+        if (m != &c) SendFrame(*m, relay, eng::NetDelivery::Unreliable);
       ++stats_.relayedPoses;
       return;
     }
@@ -210,14 +270,14 @@ void RelayServer::AnswerRoomList(Client& c, std::span<const uint8_t> frame) {
     else if (eng::StartsWith(key, "room:") && static_cast<int>(list.rooms.size()) < ZQMaxRoomEntries)
       list.rooms.push_back({key.substr(5), players, cfg_.adventureScene});
   }
-  SendFrame(c.peer, ZQSessionFrames::BuildRoomListResponse(list));
+  SendFrame(c, ZQSessionFrames::BuildRoomListResponse(list));
 }
 
 // ---------------------------------------------------------------------------
 // Joining and leaving
 
 void RelayServer::Refuse(Client& c, const std::string& text) {
-  SendFrame(c.peer, ZQSessionFrames::BuildError(text));
+  SendFrame(c, ZQSessionFrames::BuildError(text));
   net_->Disconnect(c.peer);
 }
 
@@ -268,6 +328,7 @@ void RelayServer::HandleHello(Client& c, std::span<const uint8_t> frame) {
     it = rooms_.emplace(key, std::move(room)).first;
   }
   Room& room = *it->second;
+  if (hello.resumable && !hello.resumeToken.empty() && Resume(c, hello, key)) return;
   if (room.members.size() >= cfg_.maxRoomPlayers) {
     Refuse(c, "The room is full.");
     return;
@@ -277,34 +338,94 @@ void RelayServer::HandleHello(Client& c, std::span<const uint8_t> frame) {
   c.name = ZQMultiplayerState::NormalizePlayerName(hello.playerName);
   c.room = key;
   c.joinOrder = ++order;
+  c.resumable = hello.resumable;
+  if (c.resumable) c.token = NewToken();
   room.members.push_back(&c);
   if (cfg_.log)
     cfg_.log("player " + std::to_string(c.id) + " joined " + key + " (" + std::to_string(room.members.size()) +
              " there)");
-  // Welcome first: no extension traffic may reach a client before it.
-  const std::string& scene = mode == 2 ? cfg_.plazaScene : cfg_.adventureScene;
-  SendFrame(c.peer, ZQSessionFrames::BuildWelcome(c.id, room.seed, mode == 2 ? 2 : 1, scene));
+  // Welcome first: no extension traffic may reach a client before it. It is
+  // outside the kept frames (each connection has its own).
+  ZQWelcomeFrame welcome;
+  welcome.playerId = c.id;
+  welcome.sessionSeed = room.seed;
+  welcome.gameMode = mode == 2 ? 2 : 1;
+  welcome.sceneName = mode == 2 ? cfg_.plazaScene : cfg_.adventureScene;
+  welcome.resumable = c.resumable;
+  welcome.resumeToken = c.token;
+  net_->Send(c.peer, ZQSessionFrames::BuildWelcome(welcome), 0, eng::NetDelivery::ReliableOrdered);
   for (Client* m : room.members)
-    if (m != &c && m->hasPose) SendFrame(c.peer, ZQSessionFrames::BuildStateRelay(m->id, m->name, m->pose));
+    if (m != &c && m->hasPose) SendFrame(c, ZQSessionFrames::BuildStateRelay(m->id, m->name, m->pose));
   if (room.authority < 0) {
     NameAuthority(room, c.id);
   } else {
-    SendExtension(c.peer, "DAUTH|" + std::to_string(room.authority));
+    SendExtension(c, "DAUTH|" + std::to_string(room.authority));
     if (Client* auth = ClientById(room, room.authority))
-      SendExtension(auth->peer, "DSJOIN|" + std::to_string(c.id) + "|" + X::E(c.name));
+      SendExtension(*auth, "DSJOIN|" + std::to_string(c.id) + "|" + X::E(c.name));
   }
   // The exploration world's layer: the client prepares it and answers "EXPMETAREADY".
-  if (mode == 3) SendExtension(c.peer, "EXPMETA|" + std::to_string(cfg_.explorationLayer));
+  if (mode == 3) SendExtension(c, "EXPMETA|" + std::to_string(cfg_.explorationLayer));
+}
+
+bool RelayServer::Resume(Client& c, const ZQHelloFrame& hello, const std::string& roomKey) {
+  // The place: kept after a lost connection, or still held by a connection the
+  // relay has not yet seen fail (the player's side gave up on it first).
+  std::unique_ptr<Client> place;
+  eng::NetPeerId oldPeer = 0;
+  if (auto it = detached_.find(hello.resumeToken); it != detached_.end()) {
+    place = std::move(it->second);
+    detached_.erase(it);
+  } else {
+    for (auto it = clients_.begin(); it != clients_.end(); ++it) {
+      if (it->second.get() == &c || !it->second->resumable || it->second->token != hello.resumeToken) continue;
+      oldPeer = it->first;
+      place = std::move(it->second);
+      clients_.erase(it);
+      break;
+    }
+  }
+  if (!place) return false;
+  if (oldPeer) net_->Disconnect(oldPeer);  // its events no longer find a client
+  const std::string key = place->room;
+  if (key != roomKey || place->quitting || !place->log.CanResendAfter(hello.resumeReceived)) {
+    // What it lacks cannot be given to it: the old place ends, the Hello joins anew.
+    if (cfg_.log) cfg_.log("player " + std::to_string(place->id) + " could not resume " + key);
+    Leave(*place);
+    return false;
+  }
+  const eng::NetPeerId peer = c.peer;
+  place->peer = peer;
+  place->connectedAt = now_;
+  clients_[peer] = std::move(place);  // c, the placeholder of this connection, is gone
+  Client& p = *clients_[peer];
+  Room& room = *rooms_[key];
+  ZQWelcomeFrame welcome;
+  welcome.playerId = p.id;
+  welcome.sessionSeed = room.seed;
+  welcome.gameMode = room.mode == 2 ? 2 : 1;
+  welcome.sceneName = room.mode == 2 ? cfg_.plazaScene : cfg_.adventureScene;
+  welcome.resumable = welcome.resumed = true;
+  welcome.resumeToken = p.token;
+  welcome.resumeReceived = p.log.received();
+  net_->Send(peer, ZQSessionFrames::BuildWelcome(welcome), 0, eng::NetDelivery::ReliableOrdered);
+  // Then, in their order, the frames it had not taken; they keep their numbers.
+  const auto again = p.log.After(hello.resumeReceived);
+  for (const auto& f : again) net_->Send(peer, f, 0, eng::NetDelivery::ReliableOrdered);
+  ++stats_.resumed;
+  if (cfg_.log)
+    cfg_.log("player " + std::to_string(p.id) + " resumed " + key + " (" + std::to_string(again.size()) +
+             " sent again)");
+  return true;
 }
 
 void RelayServer::NameAuthority(Room& room, int32_t id) {
   room.authority = id;
   if (cfg_.log) cfg_.log("player " + std::to_string(id) + " simulates " + room.key);
-  for (Client* m : room.members) SendExtension(m->peer, "DAUTH|" + std::to_string(id));
+  for (Client* m : room.members) SendExtension(*m, "DAUTH|" + std::to_string(id));
   Client* auth = ClientById(room, id);
   if (!auth) return;
   for (Client* m : room.members)
-    if (m != auth) SendExtension(auth->peer, "DSROSTER|" + std::to_string(m->id) + "|" + X::E(m->name));
+    if (m != auth) SendExtension(*auth, "DSROSTER|" + std::to_string(m->id) + "|" + X::E(m->name));
 }
 
 void RelayServer::Leave(Client& c) {
@@ -319,10 +440,16 @@ void RelayServer::Leave(Client& c) {
     return;
   }
   auto left = ZQSessionFrames::BuildPlayerLeft(c.id);
-  for (Client* m : room.members) SendFrame(m->peer, left);
-  if (room.authority == c.id) NameAuthority(room, room.members.front()->id);
+  for (Client* m : room.members) SendFrame(*m, left);
+  if (room.authority == c.id) {
+    // One that is connected simulates, where there is one.
+    Client* next = room.members.front();
+    for (Client* m : room.members)
+      if (m->peer) { next = m; break; }
+    NameAuthority(room, next->id);
+  }
   if (Client* auth = ClientById(room, room.authority))
-    SendExtension(auth->peer, "DSLEFT|" + std::to_string(c.id) + "|" + X::E(c.name));
+    SendExtension(*auth, "DSLEFT|" + std::to_string(c.id) + "|" + X::E(c.name));
 }
 
 // ---------------------------------------------------------------------------
@@ -344,7 +471,7 @@ void RelayServer::HandleExtension(Client& c, const std::string& payload) {
       return;
     }
     for (Client* m : room.members)
-      if (accept(*m)) SendExtension(m->peer, body);
+      if (accept(*m)) SendExtension(*m, body);
     ++stats_.relayedExtensions;
   };
   if (eng::StartsWith(payload, "DHOSTBCAST|") || eng::StartsWith(payload, "DHOSTTO|") ||
@@ -367,10 +494,11 @@ void RelayServer::HandleExtension(Client& c, const std::string& payload) {
     return;
   }
   if (!c.uuid.empty() && HandleExploration(c, payload)) return;
+  if (payload.substr(0, payload.find('|')) == "APPQUIT") c.quitting = true;
   if (ServerConsumed(payload)) return;
   Client* auth = ClientById(room, room.authority);
   if (!auth) return;
-  SendExtension(auth->peer, "DSREQ|" + std::to_string(c.id) + "|" + payload);
+  SendExtension(*auth, "DSREQ|" + std::to_string(c.id) + "|" + payload);
   ++stats_.relayedExtensions;
 }
 
@@ -380,12 +508,14 @@ RelayServer::Client* RelayServer::ClientById(Room& room, int32_t id) {
   return nullptr;
 }
 
-void RelayServer::SendExtension(eng::NetPeerId peer, const std::string& payload) {
-  SendFrame(peer, ZQSessionFrames::BuildExtension(payload));
+void RelayServer::SendExtension(Client& c, const std::string& payload) {
+  SendFrame(c, ZQSessionFrames::BuildExtension(payload));
 }
 
-void RelayServer::SendFrame(eng::NetPeerId peer, const std::vector<uint8_t>& frame, eng::NetDelivery d) {
-  if (net_) net_->Send(peer, frame, 0, d);
+void RelayServer::SendFrame(Client& c, const std::vector<uint8_t>& frame, eng::NetDelivery d) {
+  if (!net_) return;
+  if (c.resumable && !c.room.empty() && d == eng::NetDelivery::ReliableOrdered) c.log.Push(frame);
+  if (c.peer) net_->Send(c.peer, frame, 0, d);
 }
 
 // ---------------------------------------------------------------------------
@@ -399,20 +529,20 @@ std::string RelayServer::ExplorationSave(const std::string& uuid) const {
 void RelayServer::SendStoredRun(Client& c) {
   auto it = explorationRuns_.find(c.uuid);
   if (it == explorationRuns_.end()) {
-    SendExtension(c.peer, "EXPNEW");  // a new player starts where the layer puts it
+    SendExtension(c, "EXPNEW");  // a new player starts where the layer puts it
     return;
   }
   const StoredRun& run = it->second;
   constexpr size_t kChunk = 2700;
   const size_t chunks = (run.blob.size() + kChunk - 1) / kChunk;
-  SendExtension(c.peer, "EXPLOADBEGIN|" + X::F(run.x) + "|" + X::F(run.y) + "|" + std::to_string(chunks) + "|0|" +
+  SendExtension(c, "EXPLOADBEGIN|" + X::F(run.x) + "|" + X::F(run.y) + "|" + std::to_string(chunks) + "|0|" +
                             std::to_string(c.respawnAt));
   for (size_t i = 0; i < chunks; ++i) {
     const size_t from = i * kChunk, to = std::min(run.blob.size(), from + kChunk);
-    SendExtension(c.peer, "EXPLOADCHUNK|" + std::to_string(i) + "|" +
+    SendExtension(c, "EXPLOADCHUNK|" + std::to_string(i) + "|" +
                               eng::Base64Encode(reinterpret_cast<const uint8_t*>(run.blob.data()) + from, to - from));
   }
-  SendExtension(c.peer, "EXPLOADEND");
+  SendExtension(c, "EXPLOADEND");
 }
 
 bool RelayServer::HandleExploration(Client& c, const std::string& payload) {
@@ -425,7 +555,7 @@ bool RelayServer::HandleExploration(Client& c, const std::string& payload) {
     // A death starts the wait before the respawn; the notice still goes to the authority.
     if (f.size() >= 2 && f[1] == "1") {
       c.respawnAt = UnixNow() + cfg_.explorationRespawnSeconds;
-      SendExtension(c.peer, "EXPRESPAWNAT|" + std::to_string(c.respawnAt));
+      SendExtension(c, "EXPRESPAWNAT|" + std::to_string(c.respawnAt));
     }
     return false;
   }
@@ -477,10 +607,10 @@ bool RelayServer::HandleExploration(Client& c, const std::string& payload) {
       // as a new one in a freshly loaded world of the same seed.
       c.respawnAt = 0;
       explorationRuns_.erase(c.uuid);
-      SendExtension(c.peer, "EXPRESET|" + std::to_string(rooms_[c.room]->seed) + "|" +
+      SendExtension(c, "EXPRESET|" + std::to_string(rooms_[c.room]->seed) + "|" +
                                 std::to_string(cfg_.explorationLayer));
     } else if (c.respawnAt > 0) {
-      SendExtension(c.peer, "EXPRESPAWNAT|" + std::to_string(c.respawnAt));
+      SendExtension(c, "EXPRESPAWNAT|" + std::to_string(c.respawnAt));
     }
   }
   // EXPRESPAWNPOS and unknown exploration tags are the server's and end here.

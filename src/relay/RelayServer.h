@@ -4,8 +4,12 @@
 // Hello, the server names one of them the simulation authority, carries every
 // client's extension requests to the authority ("DSREQ") and the authority's
 // broadcasts and targeted messages to the others, relays poses and announces
-// who joins and leaves; it also answers room-list requests. It runs headless on the engine's transport; nothing
-// here needs an engine instance.
+// who joins and leaves; it also answers room-list requests. A player whose
+// Hello offers to resume keeps its place when its connection drops: for a
+// while it stays in its room, what is sent to it is kept, and a Hello with the
+// session's token takes the place up again, each side sending what the other
+// had not taken. It runs headless on the engine's transport; nothing here
+// needs an engine instance.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "engine/net/NetManager.h"
+#include "multiplayer/session/ZQSessionFrames.h"
 
 struct RelayConfig {
   std::string bindAddress = "127.0.0.1";
@@ -31,6 +36,11 @@ struct RelayConfig {
   int64_t explorationRespawnSeconds = 10;
   size_t maxExplorationSaveBytes = 2048 * 2700;
   size_t maxExplorationRuns = 1024;  // players whose runs are kept; a new one beyond is not stored
+  // How long a player whose connection dropped keeps its place, and how much
+  // sent to it is kept meanwhile (beyond it, it comes back as a new player).
+  float resumeGraceSeconds = 30;
+  size_t resumeMaxFrames = 8192;
+  size_t resumeMaxBytes = 4 * 1024 * 1024;
   // Where the server reports joins, leaves and authority changes (no addresses).
   std::function<void(const std::string&)> log;
 };
@@ -49,6 +59,7 @@ class RelayServer : private eng::NetListener {
 
   struct Stats {
     uint64_t relayedExtensions = 0, relayedPoses = 0, refusedFrames = 0, droppedServerTags = 0;
+    uint64_t resumed = 0;  // sessions taken up again on a new connection
   };
   const Stats& stats() const { return stats_; }
   // Room name -> player ids, for diagnostics and tests.
@@ -67,6 +78,11 @@ class RelayServer : private eng::NetListener {
   void OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, int channel, eng::NetDelivery d) override;
 
   void HandleHello(Client& c, std::span<const uint8_t> frame);
+  // Takes up the session the Hello's token names on c's connection; false
+  // (and the old place given up) when it cannot be resumed whole.
+  bool Resume(Client& c, const ZQHelloFrame& hello, const std::string& roomKey);
+  void Detach(std::unique_ptr<Client> c);
+  void ExpireDetached();
   void AnswerRoomList(Client& c, std::span<const uint8_t> frame);
   void HandleExtension(Client& c, const std::string& payload);
   // The exploration family from one client; true when the payload was the server's.
@@ -74,8 +90,10 @@ class RelayServer : private eng::NetListener {
   void SendStoredRun(Client& c);
   void Leave(Client& c);
   void NameAuthority(Room& room, int32_t id);
-  void SendExtension(eng::NetPeerId peer, const std::string& payload);
-  void SendFrame(eng::NetPeerId peer, const std::vector<uint8_t>& frame,
+  // Reliable frames to a resumable player are kept until it acknowledges them;
+  // a detached player's are only kept.
+  void SendExtension(Client& c, const std::string& payload);
+  void SendFrame(Client& c, const std::vector<uint8_t>& frame,
                  eng::NetDelivery d = eng::NetDelivery::ReliableOrdered);
   Client* ClientById(Room& room, int32_t id);
   void Refuse(Client& c, const std::string& text);
@@ -83,6 +101,7 @@ class RelayServer : private eng::NetListener {
   RelayConfig cfg_;
   std::unique_ptr<eng::NetManager> net_;
   std::map<eng::NetPeerId, std::unique_ptr<Client>> clients_;
+  std::map<std::string, std::unique_ptr<Client>> detached_;  // by resume token
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   struct StoredRun {
     std::string blob;

@@ -70,16 +70,10 @@ bool PlaySessionOnce(const fs::path& dir, const std::string& how) {
   return WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
 }
 
-// Three processes on one machine keep the transport's real-time timers while a
-// loaded parallel test run starves them: a pair that failed is played once more
-// from empty folders, and only the second play's logs are judged. A fault of the
-// game fails both.
 bool PlayPair(const fs::path& dir, const std::string& where, const std::string& prefix) {
-  return PlayPairOnce(dir, where, prefix) || PlayPairOnce(dir, where, prefix);
+  return PlayPairOnce(dir, where, prefix);
 }
-bool PlaySession(const fs::path& dir, const std::string& how) {
-  return PlaySessionOnce(dir, how) || PlaySessionOnce(dir, how);
-}
+bool PlaySession(const fs::path& dir, const std::string& how) { return PlaySessionOnce(dir, how); }
 
 // What both sides of a played layer must have seen: the same grid when Bob came
 // in, after both dug and after the revive; the thrown candy bar once on each;

@@ -106,6 +106,7 @@ void ZQMultiplayerRuntime::Update() {
   FindLocalBody();
   TickRemotePlayers();
   UpdateDeathState();
+  SendRelayAck();
   float now = Now();
   if (localBody && now >= nextStateSend) {
     nextStateSend = now + PoseInterval;
@@ -529,6 +530,13 @@ void ZQMultiplayerRuntime::OnPeerConnected(eng::NetPeerId peer) {
     hello.gameMode = 3;
     hello.explorationId = explorationPlayerUuid.empty() ? ZQExplorationClient::PlayerUuid() : explorationPlayerUuid;
   }
+  // Only the relay is offered a resume (hosts of a hosted session keep the four fields).
+  if (usingRelayTransport && !relayPlain) {
+    hello.resumable = true;
+    // A log that could not keep everything cannot serve a resume: a new session then.
+    hello.resumeToken = relayLog.overflowed() ? std::string() : relayResumeToken;
+    hello.resumeReceived = relayLog.received();
+  }
   auto frame = ZQSessionFrames::BuildHello(hello);
   manager->Send(peer, frame, kGameChannel, NetDelivery::ReliableOrdered);
   S::Status = "서버 인증 중…";
@@ -588,11 +596,11 @@ void ZQMultiplayerRuntime::OnNetworkError(const eng::NetEndpoint&, const std::st
 }
 
 void ZQMultiplayerRuntime::OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, int channel,
-                                     eng::NetDelivery) {
+                                     eng::NetDelivery delivery) {
   if (channel != kGameChannel || data.empty()) return;
   try {
     if (IsHost()) HandleHostMessage(peer, data);
-    else if (peer == serverPeer) HandleClientMessage(data);
+    else if (peer == serverPeer && !TakeRelayBookkeeping(data, delivery)) HandleClientMessage(data);
   } catch (const std::exception& e) {
     Fail(std::string("패킷 처리 실패: ") + e.what());
   }
@@ -683,6 +691,8 @@ void ZQMultiplayerRuntime::HandleClientMessage(std::span<const uint8_t> frame) {
       S::LocalPlayerId = w.playerId;
       clientWelcomed = true;
       MarkRelayConnected();
+      // What waited for the relay goes out before anything this Welcome sets off.
+      if (usingRelayTransport) AcceptRelayWelcome(w);
       RaiseLoading(0.52f, "월드 정보 동기화 중");
       S::SessionSeed = w.sessionSeed;
       if (w.gameMode == 2) S::SelectPlaza();
@@ -774,6 +784,7 @@ void ZQMultiplayerRuntime::SendCurrentPlayerSnapshotToPlayer(int32_t id) {
 // Sending
 
 bool ZQMultiplayerRuntime::SendToServer(std::span<const uint8_t> frame, NetDelivery d) {
+  if (usingRelayTransport && !relayPlain && d == NetDelivery::ReliableOrdered) return SendToRelay(frame);
   return manager && serverPeer && manager->Send(serverPeer, frame, kGameChannel, d);
 }
 

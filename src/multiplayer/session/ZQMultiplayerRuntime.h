@@ -20,6 +20,7 @@
 #include "engine/sprite/Texture.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/session/ZQPlayerPose.h"
+#include "multiplayer/session/ZQResendLog.h"
 #include "multiplayer/session/ZQSessionFrames.h"
 #include "multiplayer/session/ZQVisualPart.h"
 
@@ -180,6 +181,10 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   void MarkRelayConnected();
   void ReconnectDedicatedRelay();
   bool IsRelayReconnecting() const { return relayReconnecting; }
+  // A relay that resumes sessions: the reliable frames sent to it are kept
+  // until it acknowledges them and sent again after a lost connection.
+  bool RelayResumable() const { return relayResumable; }
+  const ZQResendLog& RelayLog() const { return relayLog; }
   // The candidate of reconnect attempt n (1-based): host, port and key.
   struct RelayCandidate { std::string host; int port = 0; std::string key; };
   static RelayCandidate ReconnectCandidate(int attempt);
@@ -242,6 +247,11 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   bool CreateRelayManager(std::string* error);
   bool RelayStartRequested(const std::string& host, int port) const;
   eng::Routine ReconnectRoutine();
+  bool SendToRelay(std::span<const uint8_t> frame);
+  void AcceptRelayWelcome(const ZQWelcomeFrame& w);
+  // Counts a frame from the relay or takes its acknowledgement; true when the frame was that.
+  bool TakeRelayBookkeeping(std::span<const uint8_t> frame, eng::NetDelivery d);
+  void SendRelayAck();
   eng::Routine ProbeBurstRoutine(std::string address, int port);
   eng::Routine MigrationRoutine(eng::NetDisconnectReason reason);
   bool IsHostedSession() const;
@@ -294,6 +304,11 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   std::string pendingInternetPunchAddress;
   int pendingInternetPunchPort = 0;
   bool usingRelayTransport = false;
+  // The relay's session: its token, whether it resumes (false until its first
+  // Welcome says so; a relay that does not is sent to plainly) and the log.
+  ZQResendLog relayLog;
+  std::string relayResumeToken;
+  bool relayResumable = false, relayPlain = false;
   eng::RoutineHandle probeBurstRoutine;
 
   // Host migration.

@@ -24,6 +24,7 @@ const char* TypeName(ZQMessageType t) {
     case ZQMessageType::Extension: return "Extension";
     case ZQMessageType::RoomListRequest: return "RoomListRequest";
     case ZQMessageType::RoomListResponse: return "RoomListResponse";
+    case ZQMessageType::Ack: return "Ack";
   }
   return "unknown";
 }
@@ -52,6 +53,23 @@ ZQByteWriter Begin(ZQMessageType t) {
   return w;
 }
 
+// The resume fields open with this marker, so that other bytes a peer may have
+// appended are never taken for them.
+constexpr const char* kResumeMarker = "RSM1";
+
+// The optional resume fields at `r`; false (and nothing set) when absent or malformed.
+bool ReadResumeTail(ZQByteReader& r, bool* resumed, std::string& token, uint32_t& received) {
+  if (r.remaining() == 0 || r.ReadSafeString("resume marker", 8) != kResumeMarker || !r.ok()) return false;
+  bool again = resumed && r.ReadByte("resumed") != 0;
+  std::string t = r.ReadSafeString("resume token", ZQFieldMax::ResumeToken);
+  uint32_t n = r.ReadU32("resume count");
+  if (!r.ok()) return false;
+  if (resumed) *resumed = again;
+  token = std::move(t);
+  received = n;
+  return true;
+}
+
 }  // namespace
 
 std::vector<uint8_t> ZQSessionFrames::BuildHello(const ZQHelloFrame& f) {
@@ -67,17 +85,43 @@ std::vector<uint8_t> ZQSessionFrames::BuildHello(const ZQHelloFrame& f) {
     w.WriteSafeString(f.explorationId, ZQFieldMax::ExplorationId);
     w.WriteSafeString(ExplorationMarker, ZQFieldMax::ExplorationMarker);
   }
+  if (f.resumable) {
+    w.WriteSafeString(kResumeMarker, 8);
+    w.WriteSafeString(f.resumeToken, ZQFieldMax::ResumeToken);
+    w.WriteU32(f.resumeReceived);
+  }
   return w.Take();
 }
 
 std::vector<uint8_t> ZQSessionFrames::BuildWelcome(int32_t playerId, int32_t seed, uint8_t gameMode,
                                                    const std::string& sceneName) {
+  ZQWelcomeFrame f;
+  f.playerId = playerId;
+  f.sessionSeed = seed;
+  f.gameMode = gameMode;
+  f.sceneName = sceneName;
+  return BuildWelcome(f);
+}
+
+std::vector<uint8_t> ZQSessionFrames::BuildWelcome(const ZQWelcomeFrame& f) {
   ZQByteWriter w = Begin(ZQMessageType::Welcome);
   w.WriteInt32(Protocol);
-  w.WriteInt32(playerId);
-  w.WriteInt32(seed);
-  w.WriteByte(gameMode);
-  w.WriteSafeString(sceneName, ZQFieldMax::SceneName);
+  w.WriteInt32(f.playerId);
+  w.WriteInt32(f.sessionSeed);
+  w.WriteByte(f.gameMode);
+  w.WriteSafeString(f.sceneName, ZQFieldMax::SceneName);
+  if (f.resumable) {
+    w.WriteSafeString(kResumeMarker, 8);
+    w.WriteByte(f.resumed ? 1 : 0);
+    w.WriteSafeString(f.resumeToken, ZQFieldMax::ResumeToken);
+    w.WriteU32(f.resumeReceived);
+  }
+  return w.Take();
+}
+
+std::vector<uint8_t> ZQSessionFrames::BuildAck(uint32_t received) {
+  ZQByteWriter w = Begin(ZQMessageType::Ack);
+  w.WriteU32(received);
   return w.Take();
 }
 
@@ -159,6 +203,7 @@ bool ZQSessionFrames::ReadHello(Frame frame, ZQHelloFrame& out, std::string* err
   f.platformTag = r.ReadSafeString("platform tag", ZQFieldMax::PlatformTag);
   if (!r.ok()) return Report(error, std::string("Hello: ") + r.error());
   // The trailing fields are for dedicated servers; a malformed tail is not an error.
+  size_t resumeAt = r.position();
   if (r.remaining() > 0 && (f.gameMode == 1 || f.gameMode == 3)) {
     ZQByteReader tail(frame.subspan(r.position()));
     if (f.gameMode == 1) {
@@ -170,7 +215,10 @@ bool ZQSessionFrames::ReadHello(Frame frame, ZQHelloFrame& out, std::string* err
       std::string b = tail.ReadSafeString("exploration marker", ZQFieldMax::ExplorationMarker);
       if (tail.ok()) { f.explorationId = std::move(a); f.explorationMarker = std::move(b); f.hasTrailing = true; }
     }
+    resumeAt = f.hasTrailing ? resumeAt + tail.position() : frame.size();
   }
+  ZQByteReader resume(frame.subspan(resumeAt));
+  f.resumable = ReadResumeTail(resume, nullptr, f.resumeToken, f.resumeReceived);
   out = std::move(f);
   return true;
 }
@@ -194,6 +242,7 @@ bool ZQSessionFrames::ReadWelcome(Frame frame, ZQWelcomeFrame& out, std::string*
   f.gameMode = r.ReadByte("game mode");
   f.sceneName = r.ReadSafeString("scene name", ZQFieldMax::SceneName);
   if (!Close(r, ZQMessageType::Welcome, error)) return false;
+  f.resumable = ReadResumeTail(r, &f.resumed, f.resumeToken, f.resumeReceived);
   out = std::move(f);
   return true;
 }
@@ -257,6 +306,15 @@ bool ZQSessionFrames::ReadExtension(Frame frame, std::string& payload, std::stri
   return true;
 }
 
+bool ZQSessionFrames::ReadAck(Frame frame, uint32_t& received, std::string* error) {
+  ZQByteReader r(frame);
+  if (!Open(frame, ZQMessageType::Ack, r, error)) return false;
+  uint32_t n = r.ReadU32("received");
+  if (!Close(r, ZQMessageType::Ack, error)) return false;
+  received = n;
+  return true;
+}
+
 bool ZQSessionFrames::ReadRoomListRequest(Frame frame, int32_t& protocol, std::string* error) {
   ZQByteReader r(frame);
   if (!Open(frame, ZQMessageType::RoomListRequest, r, error)) return false;
@@ -310,6 +368,7 @@ bool ZQSessionFrames::Validate(Frame frame, std::string* error) {
     case ZQMessageType::Extension: { std::string p; return ReadExtension(frame, p, error); }
     case ZQMessageType::RoomListRequest: { int32_t p; return ReadRoomListRequest(frame, p, error); }
     case ZQMessageType::RoomListResponse: { ZQRoomListFrame f; return ReadRoomListResponse(frame, f, error); }
+    case ZQMessageType::Ack: { uint32_t n; return ReadAck(frame, n, error); }
     case ZQMessageType::Chat: break;
   }
   return Report(error, "unknown frame type " + std::to_string(type));

@@ -22,6 +22,8 @@ enum class ZQMessageType : uint8_t {
   Extension = 9,
   RoomListRequest = 10,
   RoomListResponse = 11,
+  // A resumable relay connection's count of reliable frames taken so far (sent unreliably).
+  Ack = 12,
 };
 
 // Per-field maxima, in UTF-16 units.
@@ -36,6 +38,7 @@ inline constexpr size_t ErrorText = 200;
 inline constexpr size_t ExtensionPayload = 4096;
 inline constexpr size_t RoomEntryName = 40;
 inline constexpr size_t RoomEntryScene = 80;
+inline constexpr size_t ResumeToken = 64;
 }  // namespace ZQFieldMax
 
 // Largest frame a reader accepts; a pose relay or a full extension text fit well inside.
@@ -51,6 +54,13 @@ struct ZQHelloFrame {
   std::string roomName, roomName2;
   std::string explorationId, explorationMarker;
   bool hasTrailing = false;  // mode-specific fields were present and read
+  // After the mode-specific fields, for the relay only: the sender keeps what it
+  // sends until acknowledged. The token is empty on a first join and the relay's
+  // token of the session on a reconnect; `received` counts the reliable frames
+  // taken from the relay in that session.
+  bool resumable = false;
+  std::string resumeToken;
+  uint32_t resumeReceived = 0;
 };
 
 struct ZQWelcomeFrame {
@@ -59,6 +69,12 @@ struct ZQWelcomeFrame {
   int32_t sessionSeed = 0;
   uint8_t gameMode = 0;
   std::string sceneName;
+  // The relay's answer to a resumable Hello: the session's token, whether the
+  // Hello's session goes on (same player id) and how many of the player's
+  // reliable frames the relay has taken in it.
+  bool resumable = false, resumed = false;
+  std::string resumeToken;
+  uint32_t resumeReceived = 0;
 };
 
 struct ZQStateRelayFrame {
@@ -95,6 +111,9 @@ class ZQSessionFrames {
   static std::vector<uint8_t> BuildHello(const ZQHelloFrame& f);
   static std::vector<uint8_t> BuildWelcome(int32_t playerId, int32_t seed, uint8_t gameMode,
                                            const std::string& sceneName);
+  // A Welcome with the resume fields of `f` (all of `f` is written).
+  static std::vector<uint8_t> BuildWelcome(const ZQWelcomeFrame& f);
+  static std::vector<uint8_t> BuildAck(uint32_t received);
   static std::vector<uint8_t> BuildPlayerState(const ZQPlayerPose& pose);
   static std::vector<uint8_t> BuildStateRelay(int32_t playerId, const std::string& name,
                                               const ZQPlayerPose& pose);
@@ -121,6 +140,7 @@ class ZQSessionFrames {
   static bool ReadSceneChange(std::span<const uint8_t> frame, ZQSceneChangeFrame& out, std::string* error = nullptr);
   static bool ReadError(std::span<const uint8_t> frame, std::string& text, std::string* error = nullptr);
   static bool ReadExtension(std::span<const uint8_t> frame, std::string& payload, std::string* error = nullptr);
+  static bool ReadAck(std::span<const uint8_t> frame, uint32_t& received, std::string* error = nullptr);
   static bool ReadRoomListRequest(std::span<const uint8_t> frame, int32_t& protocol, std::string* error = nullptr);
   static bool ReadRoomListResponse(std::span<const uint8_t> frame, ZQRoomListFrame& out, std::string* error = nullptr);
 

@@ -108,6 +108,59 @@ TEST(SessionFrames, HelloTrailingFieldsMissingOrOddReadTheSame) {
   }
 }
 
+// The relay's resume fields follow whatever the mode writes, behind their own
+// marker; a frame without them, or with other bytes there, reads as before.
+TEST(SessionFrames, ResumeFieldsFollowTheModeFieldsAndAreOptional) {
+  const Bytes resume = Cat({Str("RSM1"), Str("tok"), {0x07, 0, 0, 0}});
+  struct Case { uint8_t mode; Bytes modeFields; };
+  for (const Case& c : {Case{2, {}}, Case{1, Cat({Str("Cave"), Str("Cave")})}, Case{3, Cat({Str("u1"), Str("EXP1")})}}) {
+    ZQHelloFrame h = MakeHello("Ann", c.mode, "PC");
+    h.roomName = "Cave";
+    h.explorationId = "u1";
+    h.resumable = true;
+    h.resumeToken = "tok";
+    h.resumeReceived = 7;
+    const Bytes head = Cat({{0x01}, kProto, Str("Ann"), {c.mode}, Str("PC"), c.modeFields});
+    EXPECT_EQ(ZQSessionFrames::BuildHello(h), Cat({head, resume})) << int(c.mode);
+    ZQHelloFrame back;
+    ASSERT_TRUE(ZQSessionFrames::ReadHello(Cat({head, resume}), back));
+    EXPECT_TRUE(back.resumable);
+    EXPECT_EQ(back.resumeToken, "tok");
+    EXPECT_EQ(back.resumeReceived, 7u);
+    for (const Bytes& tail : {Bytes{}, Bytes{0xFF}, Str("RSM2"), Cat({Str("RSM1"), Str("tok")})}) {
+      ASSERT_TRUE(ZQSessionFrames::ReadHello(Cat({head, tail}), back));
+      EXPECT_FALSE(back.resumable) << int(c.mode);
+      EXPECT_EQ(back.playerName, "Ann");
+    }
+  }
+
+  ZQWelcomeFrame w;
+  w.playerId = 2;
+  w.sessionSeed = 123456;
+  w.gameMode = 1;
+  w.sceneName = "SampleScene";
+  w.resumable = w.resumed = true;
+  w.resumeToken = "tok";
+  w.resumeReceived = 300;
+  const Bytes plain = ZQSessionFrames::BuildWelcome(2, 123456, 1, "SampleScene");
+  const Bytes full = Cat({plain, Str("RSM1"), {0x01}, Str("tok"), {0x2C, 0x01, 0, 0}});
+  EXPECT_EQ(ZQSessionFrames::BuildWelcome(w), full);
+  ZQWelcomeFrame back;
+  ASSERT_TRUE(ZQSessionFrames::ReadWelcome(full, back));
+  EXPECT_TRUE(back.resumable && back.resumed);
+  EXPECT_EQ(back.resumeToken, "tok");
+  EXPECT_EQ(back.resumeReceived, 300u);
+  ASSERT_TRUE(ZQSessionFrames::ReadWelcome(plain, back));
+  EXPECT_FALSE(back.resumable || back.resumed);
+
+  const Bytes ack = {0x0C, 0x2C, 0x01, 0, 0};
+  EXPECT_EQ(ZQSessionFrames::BuildAck(300), ack);
+  uint32_t n = 0;
+  ASSERT_TRUE(ZQSessionFrames::ReadAck(ack, n));
+  EXPECT_EQ(n, 300u);
+  EXPECT_TRUE(ZQSessionFrames::Validate(ack));
+}
+
 TEST(SessionFrames, OtherFramesGoldenBytesRoundTrip) {
   Bytes welcome = Cat({{0x02}, kProto, {0x02, 0, 0, 0}, {0x40, 0xE2, 0x01, 0x00}, {0x01}, Str("SampleScene")});
   EXPECT_EQ(ZQSessionFrames::BuildWelcome(2, 123456, 1, "SampleScene"), welcome);
@@ -228,7 +281,8 @@ TEST(SessionFrames, MalformedFramesAreRejectedWithAReason) {
       {"malformed length prefix", {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, "malformed"},
       {"length over 2^31", {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, "malformed"},
       {"invalid utf-8", {0x08, 0x02, 0xC3, 0x28}, "UTF-8"},
-      {"unknown type", {0x0C, 0x00}, "unknown frame type 12"},
+      {"unknown type", {0x0D, 0x00}, "unknown frame type 13"},
+      {"cut acknowledgement", {0x0C, 0x00}, "Ack: "},
       {"chat is never a frame", {0x07}, "unknown frame type 7"},
       {"oversize", Bytes(ZQMaxFrameBytes + 1, 0x09), "exceeds"},
       {"negative room count", Cat({{0x0B}, kProto, {0xFF, 0xFF, 0xFF, 0xFF}}), "negative"},

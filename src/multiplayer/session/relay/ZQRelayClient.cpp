@@ -1,6 +1,6 @@
 // The runtime's dedicated-server side: who the simulation authority is, the
-// relay starts, the candidate walk of a first connection and the reconnect
-// routine after a lost one.
+// relay starts, the candidate walk of a first connection, the reconnect
+// routine after a lost one and the resumed session that loses nothing on it.
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -14,6 +14,7 @@
 using S = ZQMultiplayerState;
 
 namespace {
+constexpr int kGameChannel = 0;
 std::string L(const std::string& en, const std::string& ko) { return ZQStatusTranslator::IsKorean() ? ko : en; }
 }  // namespace
 
@@ -247,7 +248,9 @@ eng::Routine ZQMultiplayerRuntime::ReconnectRoutine() {
   clientWelcomed = false;
   worldReadySent = false;
   relayReconnecting = true;
-  S::LocalPlayerId = 0;
+  // A session the relay resumes keeps its player id, and with it the authority
+  // it holds: what this game sends meanwhile waits in the log.
+  if (!relayResumable) S::LocalPlayerId = 0;
   pendingRemotePoses.clear();
   pendingRemoteNames.clear();
   RebuildRemoteVisuals();
@@ -291,6 +294,73 @@ eng::Routine ZQMultiplayerRuntime::ReconnectRoutine() {
   }
 }
 
+// ---------------------------------------------------------------------------
+// The resumed session
+
+bool ZQMultiplayerRuntime::SendToRelay(std::span<const uint8_t> frame) {
+  if (!manager) return false;
+  // Numbered and kept; before the first Welcome, or while the connection is
+  // remade, it only waits.
+  relayLog.Push(frame);
+  if (serverPeer && clientWelcomed) manager->Send(serverPeer, frame, kGameChannel, eng::NetDelivery::ReliableOrdered);
+  return true;
+}
+
+void ZQMultiplayerRuntime::AcceptRelayWelcome(const ZQWelcomeFrame& w) {
+  auto send = [&](const std::vector<uint8_t>& f) {
+    manager->Send(serverPeer, f, kGameChannel, eng::NetDelivery::ReliableOrdered);
+  };
+  if (!w.resumable || w.resumeToken.empty()) {
+    // A relay that keeps nothing: what waited goes out once, and the rest plainly.
+    for (const auto& f : relayLog.After(0)) send(f);
+    relayLog.Reset();
+    relayResumeToken.clear();
+    relayResumable = false;
+    relayPlain = true;
+    return;
+  }
+  relayResumable = true;
+  if (w.resumed && w.resumeToken == relayResumeToken) {
+    if (!relayLog.CanResendAfter(w.resumeReceived))
+      eng::Log::Warning("[ZQ Multiplayer] the relay resumed the session past what this game still holds");
+    const auto again = relayLog.After(w.resumeReceived);
+    for (const auto& f : again) send(f);
+    eng::Log::Info("[ZQ Multiplayer] resumed the relay session; " + std::to_string(again.size()) + " messages sent again");
+    return;
+  }
+  // A new session. After a lost one the relay no longer knows it (or this game
+  // could not serve it whole): what it was not given goes with it, and the
+  // world sync brings the two sides together again.
+  if (!relayResumeToken.empty()) {
+    if (relayLog.held() > 0)
+      eng::Log::Warning("[ZQ Multiplayer] the relay began a new session; " + std::to_string(relayLog.held()) +
+                        " messages of the old one were not delivered");
+    relayLog.Reset();
+  }
+  relayResumeToken = w.resumeToken;
+  for (const auto& f : relayLog.After(0)) send(f);
+}
+
+bool ZQMultiplayerRuntime::TakeRelayBookkeeping(std::span<const uint8_t> frame, eng::NetDelivery d) {
+  if (!usingRelayTransport || relayPlain) return false;
+  if (frame[0] == static_cast<uint8_t>(ZQMessageType::Ack)) {
+    uint32_t n = 0;
+    if (relayResumable && ZQSessionFrames::ReadAck(frame, n)) relayLog.Acknowledge(n);
+    return true;
+  }
+  // The relay counts the same frames: reliable ones after the Welcome.
+  if (clientWelcomed && relayResumable && d == eng::NetDelivery::ReliableOrdered &&
+      frame[0] != static_cast<uint8_t>(ZQMessageType::Welcome))
+    relayLog.CountReceived();
+  return false;
+}
+
+void ZQMultiplayerRuntime::SendRelayAck() {
+  if (!relayResumable || !clientWelcomed || !serverPeer || !manager) return;
+  if (relayLog.AckDue(eng::Time::unscaledTime()))
+    manager->Send(serverPeer, ZQSessionFrames::BuildAck(relayLog.received()), kGameChannel, eng::NetDelivery::Unreliable);
+}
+
 void ZQMultiplayerRuntime::ResetRelayState() {
   if (relayReconnectRoutine) StopRoutine(relayReconnectRoutine);
   relayReconnectRoutine = {};
@@ -302,5 +372,8 @@ void ZQMultiplayerRuntime::ResetRelayState() {
   dedicatedPlazaServer = dedicatedPlazaRelayIntent = dedicatedInternetRelayIntent = false;
   dedicatedAuthorityId = -1;
   usingRelayTransport = false;
+  relayLog.Reset();
+  relayResumeToken.clear();
+  relayResumable = relayPlain = false;
   if (!preservingExplorationStart) explorationPlayerUuid.clear();
 }
