@@ -250,6 +250,10 @@ void AudioSystem::MixVoice(Voice& v, float* dst, int frames, int deviceRate) {
   const auto& d = v.clip->data();
   const int ch = v.clip->channels();
   const double len = static_cast<double>(v.clip->samples());
+  if (d.size() < static_cast<size_t>(v.clip->samples()) * static_cast<size_t>(ch)) {
+    v.finished = true;  // its samples could not be made
+    return;
+  }
   const double stepFrames = static_cast<double>(v.clip->frequency()) / deviceRate * v.pitch;
   const float gl = v.gain * std::min(1.0f, 1 - v.pan), gr = v.gain * std::min(1.0f, 1 + v.pan);
   const bool filter = v.cutoff < 21999;

@@ -1,0 +1,11 @@
+#pragma once
+// Engine-internal: one background thread that runs audio work posted to it in
+// order (the synthesized clips' samples), so no frame waits for it. Work still
+// queued when the process ends is dropped; the running piece is finished.
+#include <functional>
+
+namespace eng::AudioWorker {
+
+void Post(std::function<void()> work);
+
+}  // namespace eng::AudioWorker
