@@ -47,10 +47,22 @@ float Saw(double phase) { return static_cast<float>(2 * (phase - std::floor(phas
 float Tri(double phase) { return static_cast<float>(1 - 4 * std::fabs(phase - std::floor(phase) - 0.5)); }
 float Sine(double phase) { return static_cast<float>(std::sin(kTau * phase)); }
 
-float Wave(const std::string& wave, double phase) {
-  if (wave == "saw") return Saw(phase);
-  if (wave == "triangle") return Tri(phase);
-  if (wave == "square") return phase - std::floor(phase) < 0.5 ? 1.0f : -1.0f;
+// The wave's name is read once per clip, not once per sample.
+enum class WaveKind { Sine, Saw, Triangle, Square };
+WaveKind WaveOf(const std::string& wave) {
+  if (wave == "saw") return WaveKind::Saw;
+  if (wave == "triangle") return WaveKind::Triangle;
+  if (wave == "square") return WaveKind::Square;
+  return WaveKind::Sine;
+}
+
+float Wave(WaveKind wave, double phase) {
+  switch (wave) {
+    case WaveKind::Saw: return Saw(phase);
+    case WaveKind::Triangle: return Tri(phase);
+    case WaveKind::Square: return phase - std::floor(phase) < 0.5 ? 1.0f : -1.0f;
+    case WaveKind::Sine: break;
+  }
   return Sine(phase);
 }
 
@@ -96,7 +108,7 @@ std::vector<float> Effect(const std::string& name, const json& e, bool noise) {
   float decay = std::max(0.0f, Num(e, "decay", 6));
   float amp = std::clamp(Num(e, "volume", 0.5f), 0.0f, 1.0f);
   float alpha = OnePoleAlpha(Num(e, "lowpass", 22000));
-  std::string wave = Str(e, "wave", "sine");
+  const WaveKind wave = WaveOf(Str(e, "wave", "sine"));
   const int64_t frames = EffectFrames(seconds);
   std::vector<float> s(static_cast<size_t>(frames));
   RandomGenerator rng(Hash(name));
@@ -128,7 +140,7 @@ std::vector<float> Drone(const std::string& name, const json& e) {
   float alpha = OnePoleAlpha(Num(e, "lowpass", 2000));
   float noiseAlpha = OnePoleAlpha(Num(e, "noiseLowpass", 600));
   float amp = std::clamp(Num(e, "volume", 0.5f), 0.0f, 1.0f);
-  std::string wave = Str(e, "wave", "sine");
+  const WaveKind wave = WaveOf(Str(e, "wave", "sine"));
   std::vector<float> partials;
   if (e.contains("partials") && e["partials"].is_array())
     for (auto& p : e["partials"])
