@@ -117,6 +117,13 @@ std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int frequency, 
   return clip;
 }
 
+void AudioClip::Hurry() const {
+  if (ready()) return;
+  AudioWorker::Post([weak = weak_from_this()] {
+    if (auto c = weak.lock()) c->Settle();
+  }, true);
+}
+
 void AudioClip::Settle() const {
   std::unique_lock lk(pending_->mu);
   if (ready_.load(std::memory_order_acquire)) return;

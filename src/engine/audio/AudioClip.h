@@ -17,7 +17,7 @@
 
 namespace eng {
 
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
   AudioClip(std::string name, int frequency, int channels, std::vector<float> samples);
   // A clip of `frames` frames whose samples `make` returns; it is queued on the worker at once.
@@ -38,6 +38,8 @@ class AudioClip {
     return data_;
   }
   bool ready() const { return ready_.load(std::memory_order_acquire); }
+  // Puts a deferred clip's samples at the head of the worker's queue (a clip being played).
+  void Hurry() const;
 
   // By resource path ("Sounds/beep"), case-insensitive; cached; nullptr when missing.
   static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);

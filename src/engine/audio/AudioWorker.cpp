@@ -51,11 +51,12 @@ Worker& TheWorker() {
 
 }  // namespace
 
-void Post(std::function<void()> work) {
+void Post(std::function<void()> work, bool first) {
   Worker& w = TheWorker();
   {
     std::lock_guard lk(w.mu);
-    w.queue.push_back(std::move(work));
+    if (first) w.queue.push_front(std::move(work));
+    else w.queue.push_back(std::move(work));
   }
   w.wake.notify_one();
 }

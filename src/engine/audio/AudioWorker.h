@@ -6,6 +6,7 @@
 
 namespace eng::AudioWorker {
 
-void Post(std::function<void()> work);
+// `first`: ahead of everything queued (what is wanted now).
+void Post(std::function<void()> work, bool first = false);
 
 }  // namespace eng::AudioWorker
