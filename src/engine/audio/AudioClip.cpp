@@ -1,6 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -9,6 +11,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSynth.h"
+#include "engine/audio/AudioWorker.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
@@ -63,7 +66,12 @@ std::shared_ptr<AudioClip> Build(const std::string& path, const json& e) {
     if (!AudioDeviceOpen(!eng || eng->headless())) return nullptr;
     return AudioDecodeFile(file->string(), name);
   }
-  if (e.contains("synth")) return SynthesizeClip(name, e);
+  if (e.contains("synth")) {
+    const int64_t frames = SynthesizedFrames(e);
+    if (frames < 0) return nullptr;
+    // Made off the frame: a scene's first frame loads a dozen loops at once.
+    return AudioClip::Deferred(name, kSynthRate, 1, frames, [name, e] { return SynthesizeSamples(name, e); });
+  }
   return nullptr;
 }
 
@@ -74,12 +82,81 @@ std::mutex& Mu() {
 
 }  // namespace
 
+struct AudioClip::Pending {
+  std::mutex mu;
+  std::condition_variable made;
+  bool claimed = false;
+  std::function<std::vector<float>()> make;
+};
+
 AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<float> samples)
     : name_(std::move(name)),
       frequency_(frequency > 0 ? frequency : 44100),
       channels_(channels == 2 ? 2 : 1),
       frames_(static_cast<int64_t>(samples.size()) / (channels == 2 ? 2 : 1)),
       data_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, int frequency, int channels, int64_t frames, std::unique_ptr<Pending> pending)
+    : name_(std::move(name)),
+      frequency_(frequency > 0 ? frequency : 44100),
+      channels_(channels == 2 ? 2 : 1),
+      frames_(std::max<int64_t>(frames, 0)),
+      pending_(std::move(pending)),
+      ready_(false) {}
+
+AudioClip::~AudioClip() = default;
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int frequency, int channels, int64_t frames,
+                                               std::function<std::vector<float>()> make) {
+  auto pending = std::make_unique<Pending>();
+  pending->make = std::move(make);
+  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), frequency, channels, frames, std::move(pending)));
+  AudioWorker::Post([weak = std::weak_ptr<const AudioClip>(clip)] {
+    if (auto c = weak.lock()) c->Settle();  // a clip dropped meanwhile is not made
+  });
+  return clip;
+}
+
+void AudioClip::Hurry() const {
+  if (ready()) return;
+  AudioWorker::Post([weak = weak_from_this()] {
+    if (auto c = weak.lock()) c->Settle();
+  }, true);
+}
+
+void AudioClip::Settle() const {
+  std::unique_lock lk(pending_->mu);
+  if (ready_.load(std::memory_order_acquire)) return;
+  if (pending_->claimed) {
+    pending_->made.wait(lk, [this] { return ready_.load(std::memory_order_acquire); });
+    return;
+  }
+  pending_->claimed = true;
+  std::function<std::vector<float>()> make = std::move(pending_->make);
+  lk.unlock();
+  std::vector<float> s;
+  bool failed = false;
+  try {
+    s = make();
+  } catch (...) {
+    failed = true;
+  }
+  // The length given at load stands: the mixer reads that many frames.
+  const size_t want = static_cast<size_t>(frames_) * static_cast<size_t>(channels_);
+  if (failed || s.size() != want) {
+    Log::Warning("Sound clip " + name_ + (failed ? " could not be made" : " came out of the wrong length"));
+    try {
+      if (failed) s.assign(want, 0.0f);
+      else s.resize(want, 0.0f);
+    } catch (...) {
+      s.clear();  // the mixer skips a clip short of its length
+    }
+  }
+  lk.lock();
+  data_ = std::move(s);
+  ready_.store(true, std::memory_order_release);
+  pending_->made.notify_all();
+}
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
   std::lock_guard lk(Mu());

@@ -5,7 +5,11 @@
 // assets folder) or a sound synthesized from a few parameters. A path the
 // table lacks, or a file that is missing or unreadable, gives no clip: the
 // caller stays silent.
+// A synthesized clip knows its length when loaded; its samples are made off
+// the frame by a background worker, or by whoever asks for them first.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,15 +17,29 @@
 
 namespace eng {
 
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
  public:
   AudioClip(std::string name, int frequency, int channels, std::vector<float> samples);
+  // A clip of `frames` frames whose samples `make` returns; it is queued on the worker at once.
+  static std::shared_ptr<AudioClip> Deferred(std::string name, int frequency, int channels, int64_t frames,
+                                             std::function<std::vector<float>()> make);
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
   const std::string& name() const { return name_; }
   int frequency() const { return frequency_; }
   int channels() const { return channels_; }
   int64_t samples() const { return frames_; }  // frames (samples per channel)
   float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }
-  const std::vector<float>& data() const { return data_; }
+  // The samples: a deferred clip's are made here if the worker has not made them yet
+  // (or waited for, if it is making them), so they are always there when played.
+  const std::vector<float>& data() const {
+    if (!ready_.load(std::memory_order_acquire)) Settle();
+    return data_;
+  }
+  bool ready() const { return ready_.load(std::memory_order_acquire); }
+  // Puts a deferred clip's samples at the head of the worker's queue (a clip being played).
+  void Hurry() const;
 
   // By resource path ("Sounds/beep"), case-insensitive; cached; nullptr when missing.
   static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);
@@ -42,11 +60,17 @@ class AudioClip {
   static void ReloadTable();
 
  private:
+  struct Pending;
+  AudioClip(std::string name, int frequency, int channels, int64_t frames, std::unique_ptr<Pending> pending);
+  void Settle() const;
+
   std::string name_;
   int frequency_;
   int channels_;
   int64_t frames_;
-  std::vector<float> data_;
+  mutable std::vector<float> data_;
+  std::unique_ptr<Pending> pending_;
+  mutable std::atomic<bool> ready_{true};
 };
 
 }  // namespace eng

@@ -47,10 +47,22 @@ float Saw(double phase) { return static_cast<float>(2 * (phase - std::floor(phas
 float Tri(double phase) { return static_cast<float>(1 - 4 * std::fabs(phase - std::floor(phase) - 0.5)); }
 float Sine(double phase) { return static_cast<float>(std::sin(kTau * phase)); }
 
-float Wave(const std::string& wave, double phase) {
-  if (wave == "saw") return Saw(phase);
-  if (wave == "triangle") return Tri(phase);
-  if (wave == "square") return phase - std::floor(phase) < 0.5 ? 1.0f : -1.0f;
+// The wave's name is read once per clip, not once per sample.
+enum class WaveKind { Sine, Saw, Triangle, Square };
+WaveKind WaveOf(const std::string& wave) {
+  if (wave == "saw") return WaveKind::Saw;
+  if (wave == "triangle") return WaveKind::Triangle;
+  if (wave == "square") return WaveKind::Square;
+  return WaveKind::Sine;
+}
+
+float Wave(WaveKind wave, double phase) {
+  switch (wave) {
+    case WaveKind::Saw: return Saw(phase);
+    case WaveKind::Triangle: return Tri(phase);
+    case WaveKind::Square: return phase - std::floor(phase) < 0.5 ? 1.0f : -1.0f;
+    case WaveKind::Sine: break;
+  }
   return Sine(phase);
 }
 
@@ -63,10 +75,13 @@ void Normalize(std::vector<float>& s, float peak) {
   for (float& v : s) v *= k;
 }
 
+// What FoldLoop leaves of `size` samples.
+size_t FoldedSize(size_t size, size_t fade) { return fade == 0 || size <= 2 * fade ? size : size - fade; }
+
 // The last `fade` samples are blended into the first ones and dropped, so the
 // clip loops without a seam whatever it holds.
 void FoldLoop(std::vector<float>& s, size_t fade) {
-  if (fade == 0 || s.size() <= 2 * fade) return;
+  if (FoldedSize(s.size(), fade) == s.size()) return;
   size_t n = s.size() - fade;
   for (size_t i = 0; i < fade; ++i) {
     float a = static_cast<float>(i) / static_cast<float>(fade);
@@ -75,15 +90,26 @@ void FoldLoop(std::vector<float>& s, size_t fade) {
   s.resize(n);
 }
 
-std::shared_ptr<AudioClip> Effect(const std::string& name, const json& e, bool noise) {
-  float seconds = std::clamp(Num(e, "seconds", 0.2f), 0.001f, kMaxEffectSeconds);
+// Each kind's length comes from these, for the samples and for SynthesizedFrames alike.
+float EffectSeconds(const json& e) { return std::clamp(Num(e, "seconds", 0.2f), 0.001f, kMaxEffectSeconds); }
+int64_t EffectFrames(float seconds) { return static_cast<int64_t>(seconds * kSynthRate); }
+float DroneSeconds(const json& e) { return std::clamp(Num(e, "seconds", 8), 1.0f, kMaxLoopSeconds); }
+constexpr size_t kDroneFade = kSynthRate;  // one second folded into the head
+size_t DroneFrames(float seconds) { return static_cast<size_t>(seconds * kSynthRate) + kDroneFade; }
+float MusicSeconds(const json& e) { return std::clamp(Num(e, "seconds", 60), 4.0f, kMaxMusicSeconds); }
+bool MusicLoops(const json& e) { return e.contains("loop") && e["loop"].is_boolean() && e["loop"].get<bool>(); }
+size_t MusicFade(bool loop) { return loop ? static_cast<size_t>(2 * kSynthRate) : 0; }
+size_t MusicFrames(float seconds, size_t fade) { return static_cast<size_t>(seconds * kSynthRate) + fade; }
+
+std::vector<float> Effect(const std::string& name, const json& e, bool noise) {
+  float seconds = EffectSeconds(e);
   float freq = std::clamp(Num(e, "frequency", 440), 1.0f, 20000.0f);
   float toFreq = std::clamp(Num(e, "toFrequency", freq), 1.0f, 20000.0f);
   float decay = std::max(0.0f, Num(e, "decay", 6));
   float amp = std::clamp(Num(e, "volume", 0.5f), 0.0f, 1.0f);
   float alpha = OnePoleAlpha(Num(e, "lowpass", 22000));
-  std::string wave = Str(e, "wave", "sine");
-  auto frames = static_cast<int64_t>(seconds * kSynthRate);
+  const WaveKind wave = WaveOf(Str(e, "wave", "sine"));
+  const int64_t frames = EffectFrames(seconds);
   std::vector<float> s(static_cast<size_t>(frames));
   RandomGenerator rng(Hash(name));
   double phase = 0;
@@ -97,13 +123,13 @@ std::shared_ptr<AudioClip> Effect(const std::string& name, const json& e, bool n
     float env = std::min(1.0f, t / 0.005f) * std::exp(-decay * t);
     s[static_cast<size_t>(i)] = lp * env * amp;
   }
-  return std::make_shared<AudioClip>(name, kSynthRate, 1, std::move(s));
+  return s;
 }
 
 // Partials over a base frequency, each doubled a few tenths of a hertz apart so
 // they beat; a slow swell; filtered noise; an optional heartbeat pulse.
-std::shared_ptr<AudioClip> Drone(const std::string& name, const json& e) {
-  float seconds = std::clamp(Num(e, "seconds", 8), 1.0f, kMaxLoopSeconds);
+std::vector<float> Drone(const std::string& name, const json& e) {
+  float seconds = DroneSeconds(e);
   float base = std::clamp(Num(e, "frequency", 55), 10.0f, 4000.0f);
   float beat = std::clamp(Num(e, "beat", 0.3f), 0.0f, 20.0f);
   float noiseAmt = std::clamp(Num(e, "noise", 0), 0.0f, 1.0f);
@@ -114,15 +140,15 @@ std::shared_ptr<AudioClip> Drone(const std::string& name, const json& e) {
   float alpha = OnePoleAlpha(Num(e, "lowpass", 2000));
   float noiseAlpha = OnePoleAlpha(Num(e, "noiseLowpass", 600));
   float amp = std::clamp(Num(e, "volume", 0.5f), 0.0f, 1.0f);
-  std::string wave = Str(e, "wave", "sine");
+  const WaveKind wave = WaveOf(Str(e, "wave", "sine"));
   std::vector<float> partials;
   if (e.contains("partials") && e["partials"].is_array())
     for (auto& p : e["partials"])
       if (p.is_number() && std::isfinite(p.get<float>()) && partials.size() < 12)
         partials.push_back(std::clamp(p.get<float>(), 0.1f, 32.0f));
   if (partials.empty()) partials = {1, 1.5f, 2, 3};
-  const size_t fade = kSynthRate;  // one second folded into the head
-  const auto frames = static_cast<size_t>(seconds * kSynthRate) + fade;
+  const size_t fade = kDroneFade;
+  const size_t frames = DroneFrames(seconds);
   std::vector<float> s(frames);
   RandomGenerator rng(Hash(name));
   float lp = 0, lp2 = 0, nlp = 0;
@@ -153,7 +179,7 @@ std::shared_ptr<AudioClip> Drone(const std::string& name, const json& e) {
   }
   FoldLoop(s, fade);
   Normalize(s, amp);
-  return std::make_shared<AudioClip>(name, kSynthRate, 1, std::move(s));
+  return s;
 }
 
 const std::array<int, 7>& ScaleSteps(const std::string& scale) {
@@ -260,8 +286,8 @@ float Pulse(const Piece& p, double t) {
   return static_cast<float>(std::sin(kTau * (90 - 45 * std::min(tb, 1.0)) * tb) * std::exp(-11 * tb)) * 0.5f;
 }
 
-std::shared_ptr<AudioClip> Music(const std::string& name, const json& e) {
-  float seconds = std::clamp(Num(e, "seconds", 60), 4.0f, kMaxMusicSeconds);
+std::vector<float> Music(const std::string& name, const json& e) {
+  float seconds = MusicSeconds(e);
   Piece p;
   p.seed = Hash(Str(e, "seed", name));
   p.root = std::clamp(Num(e, "root", 110), 20.0f, 880.0f);
@@ -282,11 +308,11 @@ std::shared_ptr<AudioClip> Music(const std::string& name, const json& e) {
   auto has = [&parts](const char* n) { return std::find(parts.begin(), parts.end(), n) != parts.end(); };
   const bool pad = has("pad"), bass = has("bass"), arp = has("arp"), bells = has("bells"), pulse = has("pulse"),
              wind = has("wind");
-  const bool loop = e.contains("loop") && e["loop"].is_boolean() && e["loop"].get<bool>();
+  const bool loop = MusicLoops(e);
   const float padAlpha = OnePoleAlpha(Num(e, "brightness", 1400));
   const float windAlpha = OnePoleAlpha(500);
-  const size_t fade = loop ? static_cast<size_t>(2 * kSynthRate) : 0;
-  const auto frames = static_cast<size_t>(seconds * kSynthRate) + fade;
+  const size_t fade = MusicFade(loop);
+  const size_t frames = MusicFrames(seconds, fade);
   std::vector<float> s(frames);
   RandomGenerator rng(p.seed);
   float lp1 = 0, lp2 = 0, wl = 0;
@@ -318,18 +344,34 @@ std::shared_ptr<AudioClip> Music(const std::string& name, const json& e) {
     }
   }
   Normalize(s, std::clamp(Num(e, "volume", 0.6f), 0.0f, 1.0f));
-  return std::make_shared<AudioClip>(name, kSynthRate, 1, std::move(s));
+  return s;
 }
 
 }  // namespace
 
-std::shared_ptr<AudioClip> SynthesizeClip(const std::string& name, const json& e) {
-  std::string kind = Str(e, "synth", "tone");
+int64_t SynthesizedFrames(const json& e) {
+  const std::string kind = Str(e, "synth", "tone");
+  if (kind == "tone" || kind == "noise") return EffectFrames(EffectSeconds(e));
+  if (kind == "drone") return static_cast<int64_t>(FoldedSize(DroneFrames(DroneSeconds(e)), kDroneFade));
+  if (kind == "music") {
+    const size_t fade = MusicFade(MusicLoops(e));
+    return static_cast<int64_t>(FoldedSize(MusicFrames(MusicSeconds(e), fade), fade));
+  }
+  return -1;
+}
+
+std::vector<float> SynthesizeSamples(const std::string& name, const json& e) {
+  const std::string kind = Str(e, "synth", "tone");
   if (kind == "tone") return Effect(name, e, false);
   if (kind == "noise") return Effect(name, e, true);
   if (kind == "drone") return Drone(name, e);
   if (kind == "music") return Music(name, e);
-  return nullptr;
+  return {};
+}
+
+std::shared_ptr<AudioClip> SynthesizeClip(const std::string& name, const json& e) {
+  if (SynthesizedFrames(e) < 0) return nullptr;
+  return std::make_shared<AudioClip>(name, kSynthRate, 1, SynthesizeSamples(name, e));
 }
 
 }  // namespace eng

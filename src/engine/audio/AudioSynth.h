@@ -9,8 +9,10 @@
 //   music: a piece from a scale, a chord progression and a tempo, with pad,
 //          bass, arpeggio, bells, pulse and wind parts; stems of one piece
 //          share "seed" and differ in "parts".
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Json.h"
 
@@ -22,5 +24,9 @@ inline constexpr int kSynthRate = 44100;
 
 // Null when the entry names no known kind.
 std::shared_ptr<AudioClip> SynthesizeClip(const std::string& name, const json& entry);
+// How many frames the entry's clip holds, known without making them; -1 for no known kind.
+int64_t SynthesizedFrames(const json& entry);
+// The entry's samples (mono, kSynthRate): SynthesizedFrames of them. Safe on any thread.
+std::vector<float> SynthesizeSamples(const std::string& name, const json& entry);
 
 }  // namespace eng

@@ -157,6 +157,7 @@ void AudioSystem::EndFrame() {
 uint64_t AudioSystem::StartVoice(AudioSource* src, std::shared_ptr<AudioClip> clip, bool oneShot, float volumeScale,
                                  double startSeconds) {
   if (!clip || !src) return 0;
+  if (!clip->ready()) clip->Hurry();
   auto v = std::make_unique<Voice>();
   v->id = nextId_++;
   v->source = src;
@@ -250,6 +251,10 @@ void AudioSystem::MixVoice(Voice& v, float* dst, int frames, int deviceRate) {
   const auto& d = v.clip->data();
   const int ch = v.clip->channels();
   const double len = static_cast<double>(v.clip->samples());
+  if (d.size() < static_cast<size_t>(v.clip->samples()) * static_cast<size_t>(ch)) {
+    v.finished = true;  // its samples could not be made
+    return;
+  }
   const double stepFrames = static_cast<double>(v.clip->frequency()) / deviceRate * v.pitch;
   const float gl = v.gain * std::min(1.0f, 1 - v.pan), gr = v.gain * std::min(1.0f, 1 + v.pan);
   const bool filter = v.cutoff < 21999;
@@ -328,6 +333,9 @@ void AudioSystem::Mix(float* out, int frames, int deviceRate) {
   for (auto& vp : voices_) {
     Voice& v = *vp;
     if (v.finished || v.paused || !v.clip || v.clip->samples() == 0) continue;
+    // The device's callback never waits for samples being made: the voice starts once they
+    // are there. A capture waits for them, so what it keeps is the same on every run.
+    if (output_ == Output::Device && !v.clip->ready()) continue;
     float* dst = out;
     if (v.fxGroup) {
       auto it = std::find_if(buses_.begin(), buses_.end(), [&v](auto& b) { return b->key == v.fxGroup; });

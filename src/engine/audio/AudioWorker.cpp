@@ -1,0 +1,64 @@
+#include "engine/audio/AudioWorker.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace eng::AudioWorker {
+namespace {
+
+struct Worker {
+  std::mutex mu;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> queue;
+  bool stopping = false;
+  std::thread thread;
+
+  Worker() : thread([this] { Run(); }) {}
+  ~Worker() {
+    {
+      std::lock_guard lk(mu);
+      stopping = true;
+      queue.clear();
+    }
+    wake.notify_all();
+    thread.join();
+  }
+
+  void Run() {
+    std::unique_lock lk(mu);
+    for (;;) {
+      wake.wait(lk, [this] { return stopping || !queue.empty(); });
+      if (stopping) return;
+      std::function<void()> work = std::move(queue.front());
+      queue.pop_front();
+      lk.unlock();
+      try {
+        work();
+      } catch (...) {
+        // Work reports its own failures; none may end the thread.
+      }
+      lk.lock();
+    }
+  }
+};
+
+Worker& TheWorker() {
+  static Worker w;
+  return w;
+}
+
+}  // namespace
+
+void Post(std::function<void()> work, bool first) {
+  Worker& w = TheWorker();
+  {
+    std::lock_guard lk(w.mu);
+    if (first) w.queue.push_front(std::move(work));
+    else w.queue.push_back(std::move(work));
+  }
+  w.wake.notify_one();
+}
+
+}  // namespace eng::AudioWorker

@@ -1,0 +1,12 @@
+#pragma once
+// Engine-internal: one background thread that runs audio work posted to it in
+// order (the synthesized clips' samples), so no frame waits for it. Work still
+// queued when the process ends is dropped; the running piece is finished.
+#include <functional>
+
+namespace eng::AudioWorker {
+
+// `first`: ahead of everything queued (what is wanted now).
+void Post(std::function<void()> work, bool first = false);
+
+}  // namespace eng::AudioWorker
