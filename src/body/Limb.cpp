@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "body/Body.h"
 #include "body/BodyServices.h"
@@ -113,13 +114,17 @@ void Limb::Start() {
 
 void Limb::Update() { Step(eng::Time::deltaTime()); }
 
-float& Limb::Mat(MatParam p) {
-  static const char* const kNames[kMatParamCount] = {"_SkinDamage", "_MuscleDamage",
-                                                     "_InfectionPercent", "_SnowAmount", "_Dirtyness", "_Pain",
-                                                     "_BloodOverlay", "_Wetness", "_OverlayVis"};
-  float*& slot = matSlots_[p];
-  if (!slot) slot = &mat[kNames[p]];  // map nodes stay where they are
-  return *slot;
+const char* Limb::ShaderParams::Name(MatParam p) {
+  static const char* const kNames[kMatParamCount] = {"_SkinDamage", "_MuscleDamage", "_InfectionPercent",
+                                                     "_SnowAmount",  "_Dirtyness",    "_Pain",
+                                                     "_BloodOverlay", "_Wetness",     "_OverlayVis"};
+  return kNames[p];
+}
+
+float Limb::ShaderParams::at(std::string_view name) const {
+  for (int p = 0; p < kMatParamCount; ++p)
+    if (name == Name(static_cast<MatParam>(p))) return value[p];
+  throw std::out_of_range("limb shader parameter " + std::string(name));
 }
 
 void Limb::Step(float dt) {

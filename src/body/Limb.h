@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -60,9 +61,21 @@ class Limb : public eng::Component {
   bool isHead = false;
   bool isAbdomen = false;
   eng::HingeJoint2D* joint = nullptr;
-  // The limb's own damage shader parameters ("_SkinDamage", "_BloodOverlay", ...).
-  // Entries are set, never erased: the limb keeps pointers to its own.
-  std::map<std::string, float> mat;
+  // The damage shader parameters the limb writes every frame.
+  enum MatParam { kSkinDamage, kMuscleDamage, kInfectionPercent, kSnowAmount, kDirtyness, kPain, kBloodOverlay,
+                  kWetness, kOverlayVis, kMatParamCount };
+  // Held in the limb itself rather than in nodes of a map: at a thousand
+  // bodies each scattered node was a cache miss every frame.
+  struct ShaderParams {
+    float value[kMatParamCount] = {};
+    float& operator[](MatParam p) { return value[p]; }
+    float operator[](MatParam p) const { return value[p]; }
+    // By shader name ("_SkinDamage", "_BloodOverlay", ...); throws
+    // std::out_of_range for a name the limb does not write.
+    float at(std::string_view name) const;
+    static const char* Name(MatParam p);
+  };
+  ShaderParams mat;
   std::vector<Limb*> connectedLimbs;
   bool generateHeat = false;
   float dislocationTimer = 0;
@@ -154,11 +167,7 @@ class Limb : public eng::Component {
   // The heal rates with the run's healing rate read once for the step.
   float MuscleHealRate(float healingRate) const;
   float SkinHealRate(float healingRate) const;
-  // The shader parameters the limb writes every frame, found in `mat` once.
-  enum MatParam { kSkinDamage, kMuscleDamage, kInfectionPercent, kSnowAmount, kDirtyness, kPain, kBloodOverlay,
-                  kWetness, kOverlayVis, kMatParamCount };
-  float& Mat(MatParam p);
-  float* matSlots_[kMatParamCount] = {};
+  float& Mat(MatParam p) { return mat[p]; }
   void ClearLost();  // the state of a lost limb
   float infectionCheckTime_ = 0;
   float randDripMult_ = 1;

@@ -13,8 +13,10 @@
 namespace {
 
 enum MatParam { kSkin, kMuscle, kBloodOverlay, kPain, kInfection, kDirt, kSnow, kOverlayVis };
-const char* const kMatNames[8] = {"_SkinDamage", "_MuscleDamage", "_BloodOverlay", "_Pain",
-                                  "_InfectionPercent", "_Dirtyness", "_SnowAmount", "_OverlayVis"};
+// The limb's shader parameter behind each of ours.
+const Limb::MatParam kLimbParam[8] = {Limb::kSkinDamage, Limb::kMuscleDamage, Limb::kBloodOverlay,
+                                      Limb::kPain,       Limb::kInfectionPercent, Limb::kDirtyness,
+                                      Limb::kSnowAmount, Limb::kOverlayVis};
 
 int Level(float v, float full) { return static_cast<int>(std::clamp(v / full, 0.0f, 1.0f) * 20 + 0.5f); }
 
@@ -66,15 +68,7 @@ LimbVisuals* LimbVisuals::AddTo(Limb* limb, int index) {
   return v;
 }
 
-float LimbVisuals::MatValue(int param) const {
-  const float*& found = matFound_[param];
-  if (!found) {
-    auto it = limb->mat.find(kMatNames[param]);
-    if (it == limb->mat.end()) return 0.0f;
-    found = &it->second;
-  }
-  return *found;
-}
+float LimbVisuals::MatValue(int param) const { return limb->mat[kLimbParam[param]]; }
 
 LimbVisuals::Signature LimbVisuals::Current() const {
   const Limb& l = *limb;

@@ -43,8 +43,6 @@ class LimbVisuals : public eng::Component {
   void Draw(const Signature& s);
   Signature drawn_{};
   bool everDrawn_ = false;
-  // The limb's shader parameters read each frame, found by name once they exist
-  // (the map's nodes stay where they are).
+  // One of the limb's shader parameters (by our own parameter order).
   float MatValue(int param) const;
-  mutable const float* matFound_[8] = {};
 };
