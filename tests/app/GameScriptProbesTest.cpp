@@ -41,6 +41,30 @@ TEST_F(GameScriptProbesTest, AnItemIsSettledOnceItLiesStill) {
   EXPECT_NE(Test({"settled"}), std::nullopt) << "the item is named";
 }
 
+// A drag onto the body is held until the pack is worn: "wearing" reads the body's wearables,
+// not what a hand holds, and a misspelt id is an error rather than "not worn".
+TEST_F(GameScriptProbesTest, TheWornProbeReadsTheBodysWearables) {
+  Item* pack = Spawn("smallpack", {1, 0});
+  ASSERT_NE(pack, nullptr);
+  step();
+  EXPECT_NE(Test({"wearing", "smallpack"}), std::nullopt) << "lying in the world";
+  EXPECT_EQ(Test({"not", "wearing", "smallpack"}), std::nullopt);
+  body->PickUpItem(pack, 0, true);
+  step();
+  EXPECT_NE(Test({"wearing", "smallpack"}), std::nullopt) << "held, not worn";
+  body->WearWearable(pack);
+  step();
+  ASSERT_TRUE(body->HasWearable(pack));
+  EXPECT_EQ(Test({"wearing", "smallpack"}), std::nullopt);
+  const auto worn = Test({"not", "wearing", "smallpack"});
+  ASSERT_NE(worn, std::nullopt);
+  EXPECT_NE(worn->find("wears a smallpack"), std::string::npos) << *worn;
+  const auto unknown = Test({"wearing", "smalpack"});
+  ASSERT_NE(unknown, std::nullopt);
+  EXPECT_NE(unknown->find("no item smalpack"), std::string::npos) << *unknown;
+  EXPECT_NE(Test({"wearing"}), std::nullopt) << "the item is named";
+}
+
 // The liquid probe reads the fluid grid's cell at a world position, as the block probe reads
 // the block grid.
 TEST_F(GameScriptProbesTest, TheLiquidProbeReadsTheFluidGridAtAWorldPosition) {
