@@ -326,6 +326,41 @@ eng::GameObject* AffordableBuyButton(std::string* why) {
 }  // namespace
 
 namespace {
+// "wearing ITEM" / "not wearing ITEM": whether the body wears one of that id (on the limb the
+// item is worn on), so a drag onto the body is held until it has taken. nullopt: not this probe.
+std::optional<Why> TestWorn(const Body* body, const std::vector<std::string>& w) {
+  const bool negated = !w.empty() && w[0] == "not";
+  const size_t at = negated ? 1 : 0;
+  if (w.size() <= at || w[at] != "wearing") return std::nullopt;
+  if (w.size() != at + 2) return Why{"use: [not] wearing ITEM"};
+  const std::string& id = w[at + 1];
+  if (!Item::TryGetItem(id)) return Why{"there is no item " + id};
+  if (!body) return Why{"there is no player"};
+  const bool worn = body->HasWearable(id);
+  if (worn != negated) return Why{};
+  return Why{worn ? "the body wears a " + id : "the body wears no " + id};
+}
+
+// "inside ITEM CONTAINER" / "not inside ...": whether an ITEM lies in a container item of that
+// id (in its contents, however deep), so a drag into or out of a bag is held until it has taken.
+std::optional<Why> TestInside(const std::vector<std::string>& w) {
+  const bool negated = !w.empty() && w[0] == "not";
+  const size_t at = negated ? 1 : 0;
+  if (w.size() <= at || w[at] != "inside") return std::nullopt;
+  if (w.size() != at + 3) return Why{"use: [not] inside ITEM CONTAINER"};
+  for (size_t i = at + 1; i < w.size(); ++i)
+    if (!Item::TryGetItem(w[i])) return Why{"there is no item " + w[i]};
+  bool inside = false;
+  for (Item* it : ItemsWithId(w[at + 1]))
+    for (eng::GameObject* p = it->gameObject()->parent(); p && !inside; p = p->parent())
+      if (const Item* holder = p->GetComponent<Item>(); holder && holder->id == w[at + 2] && !holder->pendingDestroy())
+        inside = true;
+  if (inside != negated) return Why{};
+  return Why{"a " + w[at + 1] + (inside ? " is" : " is not") + " inside a " + w[at + 2]};
+}
+}  // namespace
+
+namespace {
 // The stage of the running cargo operation, -1 without one.
 float CargoStage() {
   MinigameBase* host = MinigameBase::main;
@@ -377,6 +412,8 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return std::nullopt;
   }
   Body* body = PlayerBody();
+  if (auto worn = TestWorn(body, w)) return *worn;
+  if (auto inside = TestInside(w)) return *inside;
   if (what == "save") {
     if (n != 2 || (w[1] != "exists" && w[1] != "missing")) return usage("save exists|missing");
     bool has = SaveSystem::HasSave();

@@ -5,6 +5,7 @@
 #include "app/GameScriptProbes.h"
 #include "player/Climbable.h"
 #include "tutorial/TutorialHandler.h"
+#include "items/Container.h"
 #include "items/ItemsFixture.h"
 #include "port/frontend/MenuFixture.h"
 
@@ -39,6 +40,55 @@ TEST_F(GameScriptProbesTest, AnItemIsSettledOnceItLiesStill) {
   step();
   EXPECT_NE(Test({"settled", "splint"}), std::nullopt);
   EXPECT_NE(Test({"settled"}), std::nullopt) << "the item is named";
+}
+
+// A drag onto the body is held until the pack is worn: "wearing" reads the body's wearables,
+// not what a hand holds, and a misspelt id is an error rather than "not worn".
+TEST_F(GameScriptProbesTest, TheWornProbeReadsTheBodysWearables) {
+  Item* pack = Spawn("smallpack", {1, 0});
+  ASSERT_NE(pack, nullptr);
+  step();
+  EXPECT_NE(Test({"wearing", "smallpack"}), std::nullopt) << "lying in the world";
+  EXPECT_EQ(Test({"not", "wearing", "smallpack"}), std::nullopt);
+  body->PickUpItem(pack, 0, true);
+  step();
+  EXPECT_NE(Test({"wearing", "smallpack"}), std::nullopt) << "held, not worn";
+  body->WearWearable(pack);
+  step();
+  ASSERT_TRUE(body->HasWearable(pack));
+  EXPECT_EQ(Test({"wearing", "smallpack"}), std::nullopt);
+  const auto worn = Test({"not", "wearing", "smallpack"});
+  ASSERT_NE(worn, std::nullopt);
+  EXPECT_NE(worn->find("wears a smallpack"), std::string::npos) << *worn;
+  const auto unknown = Test({"wearing", "smalpack"});
+  ASSERT_NE(unknown, std::nullopt);
+  EXPECT_NE(unknown->find("no item smalpack"), std::string::npos) << *unknown;
+  EXPECT_NE(Test({"wearing"}), std::nullopt) << "the item is named";
+}
+
+// "inside" follows an item into a container's contents and out again.
+TEST_F(GameScriptProbesTest, TheInsideProbeFindsAnItemInAContainersContents) {
+  Item* bag = Spawn("trashbag", {1, 0});
+  Item* bandage = Spawn("bandage", {2, 0});
+  ASSERT_NE(bag, nullptr);
+  ASSERT_NE(bandage, nullptr);
+  ASSERT_NE(bag->container(), nullptr);
+  step();
+  EXPECT_NE(Test({"inside", "bandage", "trashbag"}), std::nullopt);
+  EXPECT_EQ(Test({"not", "inside", "bandage", "trashbag"}), std::nullopt);
+  ASSERT_TRUE(bag->container()->CanHoldItem(bandage));
+  bag->container()->LoadItem(bandage);
+  step();
+  EXPECT_EQ(Test({"inside", "bandage", "trashbag"}), std::nullopt);
+  const auto in = Test({"not", "inside", "bandage", "trashbag"});
+  ASSERT_NE(in, std::nullopt);
+  EXPECT_NE(in->find("is inside"), std::string::npos) << *in;
+  EXPECT_NE(Test({"inside", "bandage", "smallpack"}), std::nullopt) << "another container";
+  EXPECT_NE(Test({"inside", "bandage", "trashbg"}), std::nullopt) << "an unknown id";
+  EXPECT_NE(Test({"inside", "bandage"}), std::nullopt) << "the container is named";
+  bag->container()->UnloadItem(bandage);
+  step();
+  EXPECT_NE(Test({"inside", "bandage", "trashbag"}), std::nullopt) << "taken out again";
 }
 
 // The liquid probe reads the fluid grid's cell at a world position, as the block probe reads
