@@ -1068,6 +1068,15 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     }
     return last;
   }
+  if (what == "exit") {
+    // How far the body stands above the layer's bottom exit line (below 0 once past it): the
+    // layer-end panel, once shown, goes on to the next layer only for a body below the line.
+    if (n != 4 || w[1] != "dy") return usage("exit dy OP NUMBER");
+    const WorldGeneration* world = WorldGeneration::world;
+    const auto p = PlayerPos();
+    if (!world || !p) return std::string("there is no layer or no player");
+    return Compare("the player's height above the layer's exit", p->y - world->BottomExitY(), w[2], w[3]);
+  }
   if (what == "layer") {
     float want = 0;
     if (n != 2 || !Number(w[1], want)) return usage("layer NUMBER");
@@ -1519,6 +1528,25 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
         return OnScreen(c, why);
       }
     return OnScreen({p.x, p.y}, why);
+  }
+  if (what == "toward") {
+    // A point DISTANCE from the player toward the nearest living trader or creature, UP higher:
+    // blasts aimed there dig the way to it wherever the layer put it, re-aimed as both move.
+    float dist = 0, up = 0;
+    if (w.size() != 4 || (w[1] != "trader" && w[1] != "creature") || !Number(w[2], dist) || !Number(w[3], up)) {
+      *why = "use: toward trader|creature DISTANCE UP";
+      return std::nullopt;
+    }
+    const eng::Component* c = Nearest(w[1], *pos);
+    if (!c) {
+      *why = "there is no living " + w[1] + " on the layer";
+      return std::nullopt;
+    }
+    const eng::Vector3 at = c->transform().position();
+    eng::Vector2 d{at.x - pos->x, at.y - pos->y};
+    const float len = d.magnitude();
+    d = len > 1e-4f ? eng::Vector2{d.x / len * dist, d.y / len * dist} : eng::Vector2{0, 0};
+    return OnScreen({pos->x + d.x, pos->y + d.y + up}, why);
   }
   if (what == "trader" || what == "creature") {
     // The nearest living trader; the marked creature while it lives, else the nearest one.

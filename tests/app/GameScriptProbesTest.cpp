@@ -475,6 +475,37 @@ TEST_F(GameScriptMeetingProbeTest, AMarkedCreatureTellsItsHealthLossAndDeath) {
   EXPECT_EQ(Test({"creature", "health", "==", "80"}), std::nullopt);
 }
 
+
+// A slow frame carries the body elsewhere: the way to the nearest creature or trader is aimed
+// from where the body is now, and the layer's exit line is told apart from a bounce above it.
+TEST_F(GameScriptMeetingProbeTest, TheWayToTheNearestCreatureAndTheExitLineAreMeasuredFromTheBody) {
+  std::string why;
+  EXPECT_EQ(probes.Aim({"toward", "creature", "3", "0"}, &why), std::nullopt);
+  EXPECT_NE(why.find("no living creature"), std::string::npos) << why;
+  Creature(BodyPos() + eng::Vector2{6, 8}, 50);
+  Creature(BodyPos() + eng::Vector2{-30, 0}, 50);
+  step();
+  const eng::Vector2 from = BodyPos();
+  const auto aim = probes.Aim({"toward", "creature", "3", "1.5"}, &why);
+  ASSERT_NE(aim, std::nullopt) << why;
+  const eng::Vector3 w = eng::Camera::main()->ScreenToWorldPoint({aim->x, aim->y, 0});
+  EXPECT_NEAR(w.x, from.x + 1.8f, 0.1f);
+  EXPECT_NEAR(w.y, from.y + 2.4f + 1.5f, 0.1f);
+  EXPECT_EQ(probes.Aim({"toward", "trader", "3", "0"}, &why), std::nullopt) << "a creature is no trader";
+  EXPECT_EQ(probes.Aim({"toward", "creature", "3"}, &why), std::nullopt) << "no height given";
+
+  // The body stands on the small layer high above its exit line: the height is told, and a
+  // wait for the body below the line does not pass.
+  const float dy = body->rb->position().y - WorldGeneration::world->BottomExitY();
+  ASSERT_GT(dy, 1);
+  EXPECT_EQ(Test({"exit", "dy", ">", std::to_string(dy - 0.05f)}), std::nullopt);
+  EXPECT_EQ(Test({"exit", "dy", "<", std::to_string(dy + 0.05f)}), std::nullopt);
+  const auto above = Test({"exit", "dy", "<", "0"});
+  ASSERT_NE(above, std::nullopt);
+  EXPECT_NE(above->find("exit"), std::string::npos) << *above;
+  EXPECT_NE(Test({"exit", "below"}), std::nullopt) << "only dy is asked";
+}
+
 }  // namespace
 
 namespace {
