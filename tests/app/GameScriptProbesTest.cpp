@@ -228,7 +228,9 @@ TEST_F(GameScriptPanelProbeTest, TheInventoryIsOpenOnceFullyGrown) {
   EXPECT_EQ(probes.Test(closed), std::nullopt);
   cam->radialOpen = true;
   step(1);
-  if (cam->RadialScale() < 0.99f) EXPECT_NE(probes.Test(open), std::nullopt) << "still growing";
+  if (cam->RadialScale() < 0.99f) {
+    EXPECT_NE(probes.Test(open), std::nullopt) << "still growing";
+  }
   step(120);
   EXPECT_GT(cam->RadialScale(), 0.99f);
   EXPECT_EQ(probes.Test(open), std::nullopt);
@@ -351,7 +353,9 @@ TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatThe
   t->valueGiven = 0;
   bool anyFree = false;
   for (const auto& item : t->items) anyFree = anyFree || t->ItemPrice(item) == 0;
-  if (!anyFree) EXPECT_EQ(probes.Aim({"trade", "buy"}, &why), std::nullopt);
+  if (!anyFree) {
+    EXPECT_EQ(probes.Aim({"trade", "buy"}, &why), std::nullopt);
+  }
 
   // With credit, the button aimed at buys a row the credit pays for, and the bought item is carried.
   t->valueGiven = TraderScript::MAX_VALUE_GIVEN;

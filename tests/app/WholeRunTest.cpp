@@ -89,10 +89,11 @@ TEST(WholeRunTest, ANewRunIsPlayedFromTheMenuThroughEveryLayerToTheBiopodEndingW
   // The breach's cutscene, followed by its state: its story, the picture the attack key ends,
   // the second story, the end lab made. A climb short of the top fails its first check.
   const size_t breach = part3.find("step \"the surface breach\"", ascent);
-  if (part3.find("ok: cutscene begun", ascent) != std::string::npos)
+  if (part3.find("ok: cutscene begun", ascent) != std::string::npos) {
     for (const char* ok : {"ok: player peak > 251", "ok: cutscene picture shown", "ok: story labenternote",
                            "ok: layer 11", "ok: cutscene idle"})
       EXPECT_NE(part3.find(ok, breach), std::string::npos) << ok << "\n" << Failure(part3);
+  }
   const size_t lab = part3.find("step \"the end lab\"", ascent);
   ASSERT_NE(lab, std::string::npos) << "the run did not come to the end lab:\n" << Failure(part3);
   // The chipped run walks out of the lab past the scientist into the biopod ending: what it
