@@ -10,6 +10,7 @@
 #include "core/Locale.h"
 #include "core/Utils.h"
 #include "core/ZQPrefs.h"
+#include "engine/audio/AudioWorker.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -237,8 +238,11 @@ TEST_F(LayerFlowTest, EveryModifierChangesWhatItNamesAndIsUndone) {
     w.ResetLayerModifiers();
     w.ApplyLayerModifiers();
     ASSERT_FALSE(w.layerPrefix.empty());
-    for (const auto& m : table)
-      if (m->active) EXPECT_FALSE(m->hideOnFirstLayer) << m->ClassName();
+    for (const auto& m : table) {
+      if (m->active) {
+        EXPECT_FALSE(m->hideOnFirstLayer) << m->ClassName();
+      }
+    }
   }
   w.ResetLayerModifiers();
 }
@@ -333,6 +337,7 @@ TEST_F(LayerFlowTest, TwelveLayerChangesKeepObjectsAndMemoryLevel) {
   };
   ASSERT_TRUE(twelveChanges());
   ASSERT_EQ(w.biomeDepth, 1);  // round the last layer and back on layer 1
+  eng::AudioWorker::WaitIdle();  // the clips loaded so far have their samples
   const int objects = LiveObjects();
   const long rss = ResidentKiB();
   ASSERT_TRUE(twelveChanges());
@@ -341,6 +346,7 @@ TEST_F(LayerFlowTest, TwelveLayerChangesKeepObjectsAndMemoryLevel) {
   w.StartRoutine(w.RegenerateWorld(false));
   ASSERT_TRUE(WaitForLayer(1));
   step(10);
+  eng::AudioWorker::WaitIdle();
   EXPECT_LE(LiveObjects(), objects * 11 / 10) << "objects on layer 1 before: " << objects;
   EXPECT_LE(ResidentKiB(), rss * 11 / 10) << "KiB on layer 1 before: " << rss;
 }

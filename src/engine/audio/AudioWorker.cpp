@@ -10,7 +10,8 @@ namespace {
 
 struct Worker {
   std::mutex mu;
-  std::condition_variable wake;
+  std::condition_variable wake, idle;
+  bool busy = false;
   std::deque<std::function<void()>> queue;
   bool stopping = false;
   std::thread thread;
@@ -33,6 +34,7 @@ struct Worker {
       if (stopping) return;
       std::function<void()> work = std::move(queue.front());
       queue.pop_front();
+      busy = true;
       lk.unlock();
       try {
         work();
@@ -40,6 +42,8 @@ struct Worker {
         // Work reports its own failures; none may end the thread.
       }
       lk.lock();
+      busy = false;
+      if (queue.empty()) idle.notify_all();
     }
   }
 };
@@ -59,6 +63,12 @@ void Post(std::function<void()> work, bool first) {
     else w.queue.push_back(std::move(work));
   }
   w.wake.notify_one();
+}
+
+void WaitIdle() {
+  Worker& w = TheWorker();
+  std::unique_lock lk(w.mu);
+  w.idle.wait(lk, [&w] { return w.stopping || (w.queue.empty() && !w.busy); });
 }
 
 }  // namespace eng::AudioWorker

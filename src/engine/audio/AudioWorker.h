@@ -9,4 +9,8 @@ namespace eng::AudioWorker {
 // `first`: ahead of everything queued (what is wanted now).
 void Post(std::function<void()> work, bool first = false);
 
+// Blocks until everything posted so far has run (memory and timing figures
+// that must not count work still in flight).
+void WaitIdle();
+
 }  // namespace eng::AudioWorker
