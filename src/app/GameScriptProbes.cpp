@@ -178,6 +178,35 @@ std::string LooseNearby(eng::Vector2 at) {
   return out.empty() ? "none" : out;
 }
 
+// --- Materials a recipe lacks (the crafting course's walks) ---
+// Where the nearest loose item that would fill an ingredient the recipe still lacks lies,
+// from the player; nothing when the recipe lacks nothing (or lacks only what lies nowhere).
+struct WantedMaterial {
+  bool lacking = false;  // the recipe cannot be made from what is at hand
+  std::optional<eng::Vector2> offset;  // the nearest such item, relative to the player
+  std::string id;
+};
+
+WantedMaterial FindWantedMaterial(const Recipe& r, eng::Vector2 from) {
+  WantedMaterial out;
+  if (!r.GetItemsForRecipe().empty()) return out;
+  out.lacking = true;
+  const std::vector<Item*> found = r.GetItemsForRecipeThorough();
+  float best = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < found.size() && i < r.items.size(); ++i) {
+    if (found[i]) continue;
+    for (Item* it : Item::allItems) {
+      if (!it || !it->gameObject() || it->pendingDestroy() || !it->gameObject()->activeInHierarchy()) continue;
+      if (Carried(it) || !r.items[i].GetMatchingItem({it}, found)) continue;
+      const eng::Vector3 p = it->gameObject()->transform().position();
+      const eng::Vector2 d{p.x - from.x, p.y - from.y};
+      const float dist = d.x * d.x + d.y * d.y;
+      if (dist < best) best = dist, out.offset = d, out.id = it->id;
+    }
+  }
+  return out;
+}
+
 int OpenCellsAround(eng::Vector2 at) {
   WorldGeneration* w = WorldGeneration::world;
   if (!w || !w->worldExists()) return 0;
@@ -936,6 +965,23 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
       return "not everything for " + w[1] + " is at hand (missing: " + missing + ")";
     }
     return known ? "not everything for " + w[1] + " is at hand" : "no recipe makes " + w[1];
+  }
+  if (what == "wanted") {
+    // How far right (dx), up (dy) and away the nearest loose item lies that the recipe for
+    // ITEM still lacks: 0 once it lacks nothing, so a walk toward it also ends when the
+    // recipe can be made.
+    if (n != 5 || (w[2] != "dx" && w[2] != "dy" && w[2] != "distance")) return usage("wanted ITEM dx|dy|distance OP NUMBER");
+    const Recipe* recipe = nullptr;
+    for (const Recipe& r : Recipes::recipes)
+      if (r.result.id == w[1]) recipe = &r;
+    if (!recipe) return "no recipe makes " + w[1];
+    const auto p = PlayerPos();
+    if (!p) return std::string("the player has no position");
+    const WantedMaterial m = FindWantedMaterial(*recipe, *p);
+    if (m.lacking && !m.offset) return "nothing loose would complete " + w[1];
+    const eng::Vector2 d = m.offset.value_or(eng::Vector2{});
+    const float v = w[2] == "dx" ? d.x : w[2] == "dy" ? d.y : std::sqrt(d.x * d.x + d.y * d.y);
+    return Compare("the wanted " + (m.id.empty() ? std::string("material") : m.id) + "'s " + w[2], v, w[3], w[4]);
   }
   if (what == "mark") {
     auto p = PlayerPos();

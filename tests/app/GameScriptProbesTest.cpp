@@ -4,6 +4,7 @@
 
 #include "app/GameScriptProbes.h"
 #include "player/Climbable.h"
+#include "substances/Recipes.h"
 #include "tutorial/TutorialHandler.h"
 #include "items/Container.h"
 #include "items/ItemsFixture.h"
@@ -89,6 +90,30 @@ TEST_F(GameScriptProbesTest, TheInsideProbeFindsAnItemInAContainersContents) {
   bag->container()->UnloadItem(bandage);
   step();
   EXPECT_NE(Test({"inside", "bandage", "trashbag"}), std::nullopt) << "taken out again";
+}
+
+// A recipe short of a material says where the nearest loose item lies that would fill it, so a
+// walk can go there: out of reach it is far off; once the recipe can be made, nothing is lacking.
+TEST_F(GameScriptProbesTest, TheWantedProbeFindsTheNearestMaterialARecipeLacks) {
+  Recipes::SetUpRecipes();
+  EXPECT_NE(Test({"wanted", "rope", "dx", ">", "0"}), std::nullopt) << "no foliage lies anywhere";
+  Item* held = Spawn("foliage", {0.5f, 0});
+  ASSERT_NE(held, nullptr);
+  body->PickUpItem(held, 0, true);
+  Spawn("foliage", {-30, 0});
+  ASSERT_NE(Spawn("foliage", {25, 5}), nullptr);
+  step();
+  EXPECT_EQ(Test({"wanted", "rope", "dx", ">", "24"}), std::nullopt) << *Test({"wanted", "rope", "dx", "<", "0"});
+  EXPECT_EQ(Test({"wanted", "rope", "dy", ">", "2"}), std::nullopt);
+  const auto far = Test({"wanted", "rope", "distance", "<", "20"});
+  ASSERT_NE(far, std::nullopt);
+  EXPECT_NE(far->find("foliage"), std::string::npos) << *far;
+
+  Spawn("foliage", {1.5f, 0});
+  step();
+  EXPECT_EQ(Test({"wanted", "rope", "distance", "==", "0"}), std::nullopt) << "the rope can be made";
+  EXPECT_NE(Test({"wanted", "rope", "dx"}), std::nullopt) << "the comparison is asked for";
+  EXPECT_NE(Test({"wanted", "nosuchthing", "dx", "==", "0"}), std::nullopt);
 }
 
 // The liquid probe reads the fluid grid's cell at a world position, as the block probe reads
