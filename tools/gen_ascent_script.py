@@ -598,13 +598,21 @@ def route_vein(y0, x, x0, top, leap=None, s_out=1):
     e("+0 if climb on == 0")
     walk_to(x, s, near=0.15, tries=6)
     e("+0 endif")
+    grab_vein_and_climb(x, y0, top, s_out, key)
+
+
+def grab_vein_and_climb(x, y0, top, s_out, key=None):
+    # Up held at the vein: hops until the body holds it (toward it with KEY when given), then the
+    # climb to its top and the shaft out of it.
     e("+0 try climb on == 1 within 1s")
     for _ in range(3):
         e("+0 if climb on == 0")
-        e(f"+0 key {key} down")
+        if key:
+            e(f"+0 key {key} down")
         e("+2 tap Space")
         e("+0 try climb on == 1 within 1s")
-        e(f"+0 key {key} up")
+        if key:
+            e(f"+0 key {key} up")
         e("+0 if climb on == 0")
         e("+0 try grounded within 2s")
         e("+0 endif")
@@ -632,20 +640,7 @@ def route_vein_midway(y0, x, x0, top, leap=None, s_out=1):
             dig(sx * 2.2, 0.3)
             e("+0 endif")
             walk_to(x, sx, near=0.15, tries=2)
-    e("+0 try climb on == 1 within 1s")
-    for _ in range(3):
-        e("+0 if climb on == 0")
-        e("+2 tap Space")
-        e("+0 try climb on == 1 within 1s")
-        e("+0 if climb on == 0")
-        e("+0 try grounded within 2s")
-        e("+0 endif")
-        e("+0 endif")
-    e("+0 key A up")
-    e("+0 key D up")
-    climb_clearing(int((top - y0) / 2) + 10)
-    cells = (math.floor(x - 0.4), math.floor(x + 0.4))
-    route_shaft(s_out, sides=(0,) if cells[0] == cells[1] else (-0.4, 0.4), shot_above=TOP - 6 if top > TOP - 40 else None)
+    grab_vein_and_climb(x, y0, top, s_out)
 
 
 def dig_cells(cells):
