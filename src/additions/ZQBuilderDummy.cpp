@@ -43,8 +43,6 @@ constexpr float kNameSize = 0.235f, kSpeechSize = 0.18f, kSpeechWidth = 5.8f;
 
 bool Blank(const std::string& s) { return eng::Trim(s).empty(); }
 
-float SignOr1(float v) { return v < 0 ? -1.0f : 1.0f; }
-
 float StepToward(float v, float target, float step) {
   if (std::fabs(target - v) <= step) return target;
   return v + (target > v ? step : -step);

@@ -38,7 +38,7 @@ void AmmoScript::UnloadRound() {
   if (eng::GameObject* go = eng::Templates::Instantiate(AmmoTypeToItem(ammoType), at, 0))
     if (auto* round = go->GetComponent<Item>(); round && PlayerCamera::main && PlayerCamera::main->body)
       PlayerCamera::main->body->AutoPickUpItem(round);
-  body_services::PlaySound(kLoadShell, {.pos = {at.x, at.y}, .twoDimensional = false, .pitchShift = true});
+  body_services::PlaySound(kLoadShell, {.clip = {}, .pos = {at.x, at.y}, .twoDimensional = false, .pitchShift = true});
   --rounds;
 }
 
@@ -48,6 +48,6 @@ void AmmoScript::LoadRound(AmmoScript* ammo) {
     return;
   ++rounds;
   const eng::Vector3 at = transform().position();
-  body_services::PlaySound(kLoadShell, {.pos = {at.x, at.y}, .twoDimensional = false, .pitchShift = true});
+  body_services::PlaySound(kLoadShell, {.clip = {}, .pos = {at.x, at.y}, .twoDimensional = false, .pitchShift = true});
   eng::Engine::Destroy(ammo->gameObject());
 }

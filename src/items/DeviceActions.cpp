@@ -53,7 +53,7 @@ constexpr float kRopeLength = 25;
 eng::Vector2 Pos(const eng::Component& c) { return {c.transform().position().x, c.transform().position().y}; }
 uint32_t Ground() { return eng::LayerMask::GetMask({"Ground"}); }
 void PlayAt(const char* clip, eng::Vector2 at, bool pitch = true) {
-  body_services::PlaySound(clip, {.pos = at, .twoDimensional = false, .pitchShift = pitch});
+  body_services::PlaySound(clip, {.clip = {}, .pos = at, .twoDimensional = false, .pitchShift = pitch});
 }
 void Alert(const std::string& key) { body_services::Alert(Locale::GetOther(key), false); }
 

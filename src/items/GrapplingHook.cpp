@@ -25,7 +25,7 @@ constexpr const char* kDust = "DustSmall";
 eng::Vector2 Flat(eng::Vector3 v) { return {v.x, v.y}; }
 eng::Vector2 Unit(eng::Vector2 v) { return v.magnitude() > 1e-5f ? v.normalized() : eng::Vector2{}; }
 void PlayAt(const char* clip, eng::Vector2 at) {
-  body_services::PlaySound(clip, {.pos = at, .twoDimensional = false, .pitchShift = true});
+  body_services::PlaySound(clip, {.clip = {}, .pos = at, .twoDimensional = false, .pitchShift = true});
 }
 }  // namespace
 

@@ -24,10 +24,10 @@ constexpr const char* kGunshotCues[] = {"GunshotPistol", "GunshotRifle", "Gunsho
 
 // Through the body's sound doorway, so that what a gun plays can be read back.
 void PlayAt(const char* clip, eng::Vector2 at) {
-  body_services::PlaySound(clip, {.pos = at, .twoDimensional = false, .pitchShift = true});
+  body_services::PlaySound(clip, {.clip = {}, .pos = at, .twoDimensional = false, .pitchShift = true});
 }
 void PlayFlat(const std::string& clip, eng::Vector2 at, bool pitch = true) {
-  body_services::PlaySound(clip, {.pos = at, .twoDimensional = true, .pitchShift = pitch});
+  body_services::PlaySound(clip, {.clip = {}, .pos = at, .twoDimensional = true, .pitchShift = pitch});
 }
 void Jammed(eng::Vector2 at) {
   PlayFlat("gunjam", at);

@@ -69,12 +69,6 @@ bool InSelfOrParent(const eng::GameObject* go) {
   return go->GetComponentInParent<T>() != nullptr;
 }
 
-bool WorldSuppressor(const eng::Component* c) {
-  // Any generator left in the scene: the plaza owns the scene's ground.
-  const std::string name = eng::ToLower(typeid(*c).name());
-  return name.find("worldgeneration") != std::string::npos || name.find("terraingeneration") != std::string::npos;
-}
-
 }  // namespace
 
 bool ZQPlazaController::OnRuntimeObject() const {

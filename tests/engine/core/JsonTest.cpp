@@ -47,7 +47,9 @@ TEST(JsonParseTest, RefusesNestingBeyondTheLimitBeforeBuilding) {
     std::string err;
     eng::json j = eng::ParseJson(c.text, &err);
     EXPECT_EQ(!j.is_discarded(), c.ok) << c.text.size();
-    if (!c.ok) EXPECT_FALSE(err.empty());
+    if (!c.ok) {
+      EXPECT_FALSE(err.empty());
+    }
     eng::json copy = j;  // a refused text leaves nothing deep behind
     (void)copy;
   }

@@ -78,7 +78,9 @@ TEST_F(TileCacheTest, CachedTilesGiveTheSamePixelsAsDrawnOnes) {
     EXPECT_EQ(sr->tilesFromCache(), c.alpha == 1);
     under->color = {0.9f, 0.2f, 0.1f, 1};
     EXPECT_EQ(Differing(Frame(), third), 0);
-    if (c.alpha == 1 && c.rotation == 0) EXPECT_GT(Differing(changed, third), 0);  // the gaps
+    if (c.alpha == 1 && c.rotation == 0) {
+      EXPECT_GT(Differing(changed, third), 0);  // the gaps
+    }
     // The view moves: drawn directly again, as a fresh renderer draws it.
     cam->transform().SetPosition({0.52f, -0.33f, -10});
     Image moved = Frame();
