@@ -32,6 +32,12 @@ eng::FontPtr WriterFont(const std::string& family) {
 
 }  // namespace
 
+void SurvivorNote::PrepareFonts(const eng::json& d) {
+  if (!d.is_object() || !d.contains("fonts") || !d["fonts"].is_array()) return;
+  for (const auto& name : d["fonts"])
+    if (name.is_string()) WriterFont(name.get<std::string>());
+}
+
 void SurvivorNote::Install(eng::GameObject* go, const eng::json& d) {
   auto* note = go->AddComponent<SurvivorNote>();
   if (d.is_object() && d.contains("fonts") && d["fonts"].is_array()) {

@@ -303,6 +303,7 @@ std::vector<std::string> WorldObjectTemplates::Paths() {
 void WorldObjectTemplates::RegisterAll() {
   for (auto& [path, d] : Section("objects").items()) {
     if (!d.is_object() || eng::Templates::Exists(path)) continue;
+    if (d.contains("note")) SurvivorNote::PrepareFonts(d["note"]);
     std::string p = path;
     eng::Templates::Register(p, [p](const eng::TemplateContext& ctx) {
       return BuildObject(p, Section("objects").at(p), ctx);

@@ -123,12 +123,14 @@ void RenderSystem::Render() {
     const float top = float(ss.y) - pr.y - pr.height;
     clearedByCamera = pr.x <= 0 && top <= 0 && pr.x + pr.width >= float(ss.x) && top + pr.height >= float(ss.y);
   }
-  if (!clearedByCamera) device_->Clear(settings_.screenClear);
+  covered_ = screenCovered && screenCovered();
+  if (!clearedByCamera || covered_) device_->Clear(settings_.screenClear);
   // Cameras with a target texture render first, then the screen's, each by depth.
   for (Camera* c : cams)
     if (c->targetTexture) DrawCamera(*c);
-  for (Camera* c : cams)
-    if (!c->targetTexture) DrawCamera(*c);
+  if (!covered_)
+    for (Camera* c : cams)
+      if (!c->targetTexture) DrawCamera(*c);
   device_->SetTarget(nullptr);
   matrix = Affine2D{};
   clipStack.clear();

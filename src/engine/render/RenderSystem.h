@@ -74,6 +74,13 @@ class RenderSystem : public EngineSystem {
   bool keepLastFrame = false;
   const std::optional<Image>& lastFrame() const { return lastFrame_; }
 
+  // Set by an overlay that will paint the whole screen opaquely in this frame's
+  // GUI pass: while it answers true, the screen's cameras and the UI canvases
+  // are not drawn (they would be painted over); cameras into textures still are.
+  std::function<bool()> screenCovered;
+  // Whether this frame's drawing found the screen covered.
+  bool screenCoveredThisFrame() const { return covered_; }
+
   // --- Immediate drawing state (used by Draw) ----------------------------------
   bool drawing() const { return drawing_; }
   Affine2D matrix;
@@ -93,6 +100,7 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<RenderDevice> device_;
   RenderSettings settings_;
   bool drawing_ = false;
+  bool covered_ = false;
   int drawn_ = 0;
   int visibleCount_ = 0;
   std::vector<std::filesystem::path> pendingFiles_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderDraw.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiCanvasGroup.h"
 #include "engine/ui/UiKinds.h"
@@ -16,6 +17,7 @@ void UiSystem::Render() {
   drawCount_ = 0;
   if (!Draw::Ready()) return;
   Canvas::ForceUpdateCanvases();
+  if (RenderSystem* rs = RenderSystem::current(); rs && rs->screenCoveredThisFrame()) return;
   float h = static_cast<float>(Draw::TargetSize().y);
   for (Canvas* c : Canvas::Layers()) {
     GameObject* go = c->gameObject();

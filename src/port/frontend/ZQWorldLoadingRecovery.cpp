@@ -14,6 +14,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/UiCanvas.h"
@@ -97,8 +98,15 @@ void ZQWorldLoadingRecovery::Awake() {
   if (e.activeScene()) OnSceneLoaded(e.activeScene()->name());
 }
 
+bool ZQWorldLoadingRecovery::CoversScreen() const {
+  // OnGUI's own conditions for drawing, at full opacity: its first fill is then opaque over the whole screen.
+  return inGameplayScene && showOverlay && overlayAlpha >= 1 && isActiveAndEnabled() && eng::GuiSystem::active() &&
+         !(ZQMultiplayerState::Enabled && ZQMultiplayerRuntime::Instance);
+}
+
 void ZQWorldLoadingRecovery::OnDestroy() {
   if (instance != this) return;
+  if (auto* rs = eng::RenderSystem::current()) rs->screenCovered = nullptr;
   if (auto* e = eng::Engine::currentOrNull()) e->RemoveSceneLoadedListener(sceneListener_);
   instance = nullptr;
   pixel.reset();
@@ -157,6 +165,10 @@ bool ZQWorldLoadingRecovery::IsWorldReady() const {
 }
 
 void ZQWorldLoadingRecovery::Update() {
+  // Under the opaque overlay the world and the loading canvas would be drawn only to be painted over
+  // (the overlay draws the canvas's pictures itself). Set here: the render system may come after Awake.
+  if (auto* rs = eng::RenderSystem::current(); rs && !rs->screenCovered)
+    rs->screenCovered = [] { return instance && instance->CoversScreen(); };
   if (!inGameplayScene) return;
   // A world destroyed with its scene is found again (or not) on the next look.
   if (world && WorldGeneration::world != world) world = nullptr;

@@ -61,6 +61,8 @@ class ZQWorldLoadingRecovery : public eng::Component {
 
   void OnSceneLoaded(const std::string& name);
   bool IsWorldReady() const;
+  // Whether this frame's OnGUI paints the whole screen opaquely (the render system then skips what lies under it).
+  bool CoversScreen() const;
   // The GUI rectangle (y down) an image covers on a screen of height `screenHeight`;
   // false when it has none of at least half a pixel.
   static bool TryScreenRect(const eng::ui::Image& image, float screenHeight, eng::Rect* out);
