@@ -247,7 +247,8 @@ struct NetManager::Impl {
 
   // An event taken from the transport to be dispatched later, with the id its
   // slot had: a disconnect frees the slot, which may be taken again before then.
-  static Held Take(const ENetEvent& ev) {
+  Held Take(const ENetEvent& ev) {
+    if (ev.type == ENET_EVENT_TYPE_CONNECT && ev.peer) SendKeyOnConnect(ev.peer);
     NetPeerId id = ev.peer ? IdOf(ev.peer) : 0;
     if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer) ev.peer->data = nullptr;
     return {ev, id};
@@ -259,6 +260,17 @@ struct NetManager::Impl {
     if (!body.empty()) std::memcpy(msg.data() + 1, body.data(), body.size());
     ENetPacket* pk = enet_packet_create(msg.data(), msg.size(), ENET_PACKET_FLAG_RELIABLE);
     if (enet_peer_send(p, static_cast<enet_uint8>(controlChannel()), pk) < 0) enet_packet_destroy(pk);
+  }
+
+  // One of our own attempts is connected: its key goes out at once, from
+  // whichever thread serviced the socket. The host counts its handshake time
+  // from the connection, and a frame of ours that stalls (the keeper took the
+  // event) must not spend it.
+  void SendKeyOnConnect(ENetPeer* p) {
+    Peer* rec = Find(IdOf(p));
+    if (!rec || !rec->outgoing || rec->state != State::Connecting) return;
+    rec->state = State::AwaitAccept;
+    SendControl(p, kCtlKey, rec->key);
   }
 
   void Reject(Peer& rec) {
@@ -274,8 +286,7 @@ struct NetManager::Impl {
                       static_cast<enet_uint32>(cfg.disconnectTimeoutMs));
     NetPeerId id = IdOf(ev.peer);
     if (Peer* rec = Find(id); rec && rec->outgoing) {
-      rec->state = State::AwaitAccept;
-      SendControl(ev.peer, kCtlKey, rec->key);
+      SendKeyOnConnect(ev.peer);  // normally sent when the event was taken
       return;
     }
     // An incoming connection: it counts only once its key has been checked.
@@ -633,7 +644,7 @@ void NetManager::PollEvents() {
         continue;
       }
       if (r == 0) return;
-      into.push_back(Impl::Take(ev));
+      into.push_back(m.Take(ev));
     }
   };
   take(pending, 100000);

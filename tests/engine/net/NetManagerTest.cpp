@@ -174,6 +174,30 @@ TEST(NetManager, AnOwnerThatStopsPollingForAWhileKeepsItsConnection) {
   EXPECT_TRUE(hl.disconnected.empty());
 }
 
+// A joiner whose frame stalls right after it asked to connect (a game still
+// starting on a loaded machine) is admitted: its key leaves as soon as the
+// transport connects, not at its next poll, so the host's handshake time is not
+// spent waiting for it.
+TEST(NetManager, AJoinerThatStallsDuringTheHandshakeIsStillAdmitted) {
+  Recorder hl, cl;
+  NetConfig cfg;
+  cfg.handshakeTimeoutMs = 300;
+  NetManager host(hl, cfg), client(cl, cfg);
+  ASSERT_TRUE(host.Start(0, "127.0.0.1"));
+  ASSERT_TRUE(client.Start(0, "127.0.0.1"));
+  NetPeerId server = client.Connect("127.0.0.1", host.LocalPort(), "key-1");
+  client.Flush();
+  // Four handshake times without a poll of the client's owner.
+  PumpUntil({&host}, [] { return false; }, 1200);
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return hl.connected.size() == 1 && cl.connected.size() == 1; }));
+  EXPECT_TRUE(client.IsConnected(server));
+  EXPECT_TRUE(hl.disconnected.empty());
+  EXPECT_TRUE(cl.disconnected.empty());
+  ASSERT_TRUE(client.Send(server, Bytes("after the stall"), 0, NetDelivery::ReliableOrdered));
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return hl.received.size() == 1; }));
+  EXPECT_EQ(hl.received[0].first, "after the stall");
+}
+
 TEST(NetManager, StopTellsPeers) {
   Recorder hl, cl;
   NetManager host(hl), client(cl);
