@@ -247,6 +247,8 @@ void ZQMultiplayerRuntime::LoadServerScene(const std::string& scene) {
 bool ZQMultiplayerRuntime::CreateManager(std::string* error, uint16_t port, bool any) {
   eng::NetConfig cfg;
   cfg.disconnectTimeoutMs = HostDisconnectTimeoutMs;
+  // The same slack for a joiner's transport handshake and key (see HelloTimeout).
+  cfg.handshakeTimeoutMs = HostDisconnectTimeoutMs;
   cfg.channels = 2;
   cfg.maxMessageBytes = ZQMaxFrameBytes;
   cfg.unconnectedMessages = true;

@@ -54,7 +54,10 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   static constexpr int HostDisconnectTimeoutMs = 10000;
   // A connected peer that sends no Hello within this (unscaled seconds) is
   // dropped; one address may hold this many peers that have not joined yet.
-  static constexpr float HelloTimeout = 5.0f;
+  // A joiner gets the slack of a joined peer (the disconnect time-out): a game
+  // that stalls while it joins, on a loaded machine, must not lose its join to a
+  // stall its session would have survived.
+  static constexpr float HelloTimeout = HostDisconnectTimeoutMs / 1000.0f;
   static constexpr size_t MaxUnjoinedPerAddress = 4;
 
   static ZQMultiplayerRuntime* Instance;
