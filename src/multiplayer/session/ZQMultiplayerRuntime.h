@@ -240,6 +240,7 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   void OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, int channel, eng::NetDelivery d) override;
 
   void HandleHostMessage(eng::NetPeerId peer, std::span<const uint8_t> frame);
+  std::vector<uint8_t> BuildClientHello() const;
   void SendExistingPlayerNames(eng::NetPeerId peer);
   void FindLocalBody();
   void UpdateDeathState();
@@ -275,6 +276,7 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   bool worldReadySent = false;
   std::unique_ptr<eng::NetManager> manager;
   eng::NetPeerId serverPeer = 0;
+  eng::NetPeerId helloSentOnAdmission = 0;  // the attempt whose Hello the transport sends on admission
   std::map<eng::NetPeerId, int32_t> peerIds;
   std::map<eng::NetPeerId, bool> peerHelloAccepted;
   std::map<eng::NetPeerId, float> helloDeadlines;  // peers that have not sent Hello yet
