@@ -111,6 +111,14 @@ struct NetManager::Impl {
     std::string key;
     Clock::time_point deadline{};
     bool told = false;  // the listener knows of the peer (admitted, or our own attempt)
+    // Messages of SendOnAdmission waiting for the host's acceptance.
+    struct Early {
+      std::vector<uint8_t> data;
+      int channel;
+      NetDelivery delivery;
+    };
+    std::vector<Early> early;
+    size_t earlyBytes = 0;
   };
 
   Impl(NetListener& l, NetConfig c) : listener(l), cfg(c) {}
@@ -247,7 +255,11 @@ struct NetManager::Impl {
 
   // An event taken from the transport to be dispatched later, with the id its
   // slot had: a disconnect frees the slot, which may be taken again before then.
-  static Held Take(const ENetEvent& ev) {
+  Held Take(const ENetEvent& ev) {
+    if (ev.type == ENET_EVENT_TYPE_CONNECT && ev.peer) SendKeyOnConnect(ev.peer);
+    if (ev.type == ENET_EVENT_TYPE_RECEIVE && ev.peer && ev.channelID == controlChannel() && ev.packet->dataLength > 0 &&
+        ev.packet->data[0] == kCtlAccept)
+      SendEarly(ev.peer);
     NetPeerId id = ev.peer ? IdOf(ev.peer) : 0;
     if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer) ev.peer->data = nullptr;
     return {ev, id};
@@ -259,6 +271,38 @@ struct NetManager::Impl {
     if (!body.empty()) std::memcpy(msg.data() + 1, body.data(), body.size());
     ENetPacket* pk = enet_packet_create(msg.data(), msg.size(), ENET_PACKET_FLAG_RELIABLE);
     if (enet_peer_send(p, static_cast<enet_uint8>(controlChannel()), pk) < 0) enet_packet_destroy(pk);
+  }
+
+  // One of our own attempts is connected: its key goes out at once, from
+  // whichever thread serviced the socket. The host counts its handshake time
+  // from the connection, and a frame of ours that stalls (the keeper took the
+  // event) must not spend it.
+  void SendKeyOnConnect(ENetPeer* p) {
+    Peer* rec = Find(IdOf(p));
+    if (!rec || !rec->outgoing || rec->state != State::Connecting) return;
+    rec->state = State::AwaitAccept;
+    SendControl(p, kCtlKey, rec->key);
+  }
+
+  static bool Queue(ENetPeer* p, std::span<const uint8_t> data, int channel, NetDelivery delivery) {
+    ENetPacket* pk = enet_packet_create(data.data(), data.size(),
+                                        delivery == NetDelivery::ReliableOrdered ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (!pk) return false;
+    if (enet_peer_send(p, static_cast<enet_uint8>(channel), pk) < 0) {
+      enet_packet_destroy(pk);
+      return false;
+    }
+    return true;
+  }
+
+  // The host accepted one of our own attempts: what waited for it goes out now,
+  // ahead of anything the owner sends once it hears of the admission.
+  void SendEarly(ENetPeer* p) {
+    Peer* rec = Find(IdOf(p));
+    if (!rec || !rec->outgoing || rec->state != State::AwaitAccept || rec->localClose) return;
+    for (const Peer::Early& e : rec->early) Queue(p, e.data, e.channel, e.delivery);
+    rec->early.clear();
+    rec->earlyBytes = 0;
   }
 
   void Reject(Peer& rec) {
@@ -274,8 +318,7 @@ struct NetManager::Impl {
                       static_cast<enet_uint32>(cfg.disconnectTimeoutMs));
     NetPeerId id = IdOf(ev.peer);
     if (Peer* rec = Find(id); rec && rec->outgoing) {
-      rec->state = State::AwaitAccept;
-      SendControl(ev.peer, kCtlKey, rec->key);
+      SendKeyOnConnect(ev.peer);  // normally sent when the event was taken
       return;
     }
     // An incoming connection: it counts only once its key has been checked.
@@ -311,6 +354,7 @@ struct NetManager::Impl {
         SendControl(ev.peer, kCtlAccept, {});
         listener.OnPeerConnected(id);
       } else if (rec->state == State::AwaitAccept && data[0] == kCtlAccept) {
+        SendEarly(ev.peer);  // normally sent when the acceptance was taken
         rec->state = State::Admitted;
         rec->told = true;
         listener.OnPeerConnected(id);
@@ -564,13 +608,19 @@ bool NetManager::Send(NetPeerId peer, std::span<const uint8_t> data, int channel
   Impl::Peer* rec = m.Find(peer);
   if (!m.host || !rec || rec->state != Impl::State::Admitted || rec->localClose) return false;
   if (channel < 0 || channel >= m.cfg.channels || data.size() > m.cfg.maxMessageBytes) return false;
-  ENetPacket* pk = enet_packet_create(data.data(), data.size(),
-                                      delivery == NetDelivery::ReliableOrdered ? ENET_PACKET_FLAG_RELIABLE : 0);
-  if (!pk) return false;
-  if (enet_peer_send(rec->peer, static_cast<enet_uint8>(channel), pk) < 0) {
-    enet_packet_destroy(pk);
-    return false;
-  }
+  return Impl::Queue(rec->peer, data, channel, delivery);
+}
+
+bool NetManager::SendOnAdmission(NetPeerId peer, std::span<const uint8_t> data, int channel, NetDelivery delivery) {
+  Impl& m = *impl_;
+  std::lock_guard lock(m.mutex);
+  Impl::Peer* rec = m.Find(peer);
+  if (!m.host || !rec || rec->localClose) return false;
+  if (rec->state == Impl::State::Admitted) return Send(peer, data, channel, delivery);
+  if (!rec->outgoing || (rec->state != Impl::State::Connecting && rec->state != Impl::State::AwaitAccept)) return false;
+  if (channel < 0 || channel >= m.cfg.channels || rec->earlyBytes + data.size() > m.cfg.maxMessageBytes) return false;
+  rec->early.push_back({std::vector<uint8_t>(data.begin(), data.end()), channel, delivery});
+  rec->earlyBytes += data.size();
   return true;
 }
 
@@ -633,7 +683,7 @@ void NetManager::PollEvents() {
         continue;
       }
       if (r == 0) return;
-      into.push_back(Impl::Take(ev));
+      into.push_back(m.Take(ev));
     }
   };
   take(pending, 100000);

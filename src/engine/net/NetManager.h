@@ -86,6 +86,11 @@ class NetManager {
   void Disconnect(NetPeerId peer);
 
   bool Send(NetPeerId peer, std::span<const uint8_t> data, int channel, NetDelivery delivery);
+  // Like Send, and for one of our own attempts not admitted yet the message is
+  // kept and sent the moment the host's acceptance is read, from whichever
+  // thread reads it: a first message that must not wait for the owner's next
+  // frame (at most maxMessageBytes kept per attempt).
+  bool SendOnAdmission(NetPeerId peer, std::span<const uint8_t> data, int channel, NetDelivery delivery);
   // To every admitted peer except `except`.
   void SendToAll(std::span<const uint8_t> data, int channel, NetDelivery delivery, NetPeerId except = 0);
   bool SendUnconnected(const NetEndpoint& to, std::span<const uint8_t> data);

@@ -247,6 +247,8 @@ void ZQMultiplayerRuntime::LoadServerScene(const std::string& scene) {
 bool ZQMultiplayerRuntime::CreateManager(std::string* error, uint16_t port, bool any) {
   eng::NetConfig cfg;
   cfg.disconnectTimeoutMs = HostDisconnectTimeoutMs;
+  // The same slack for a joiner's transport handshake and key (see HelloTimeout).
+  cfg.handshakeTimeoutMs = HostDisconnectTimeoutMs;
   cfg.channels = 2;
   cfg.maxMessageBytes = ZQMaxFrameBytes;
   cfg.unconnectedMessages = true;
@@ -391,6 +393,11 @@ bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, con
     Fail("접속 시작 실패: " + err);
     return false;
   }
+  // The Hello leaves the moment the host admits us, not at our next frame: a
+  // game that stalls while it joins (a loaded machine) must not run out the
+  // host's Hello time.
+  if (manager->SendOnAdmission(serverPeer, BuildClientHello(), kGameChannel, NetDelivery::ReliableOrdered))
+    helloSentOnAdmission = serverPeer;
   S::Status = "서버에 접속 중…";
   S::LastError.clear();
   return true;
@@ -437,6 +444,7 @@ void ZQMultiplayerRuntime::Shutdown() {
 
 void ZQMultiplayerRuntime::ResetRuntime() {
   serverPeer = 0;
+  helloSentOnAdmission = 0;
   clientWelcomed = false;
   localPlayerDead = publishedLocalDead = hasPublishedLocalDead = false;
   matchEnded = manualSpectating = false;
@@ -520,6 +528,12 @@ void ZQMultiplayerRuntime::OnPeerConnected(eng::NetPeerId peer) {
   }
   serverPeer = peer;
   RaiseLoading(0.32f, "서버 인증 중");
+  if (peer != std::exchange(helloSentOnAdmission, 0))
+    manager->Send(peer, BuildClientHello(), kGameChannel, NetDelivery::ReliableOrdered);
+  S::Status = "서버 인증 중…";
+}
+
+std::vector<uint8_t> ZQMultiplayerRuntime::BuildClientHello() const {
   ZQHelloFrame hello;
   hello.protocol = S::ProtocolVersion;
   hello.playerName = S::PlayerName();
@@ -537,9 +551,7 @@ void ZQMultiplayerRuntime::OnPeerConnected(eng::NetPeerId peer) {
     hello.resumeToken = relayLog.overflowed() ? std::string() : relayResumeToken;
     hello.resumeReceived = relayLog.received();
   }
-  auto frame = ZQSessionFrames::BuildHello(hello);
-  manager->Send(peer, frame, kGameChannel, NetDelivery::ReliableOrdered);
-  S::Status = "서버 인증 중…";
+  return ZQSessionFrames::BuildHello(hello);
 }
 
 void ZQMultiplayerRuntime::OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisconnectReason reason) {

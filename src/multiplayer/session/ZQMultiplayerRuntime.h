@@ -54,7 +54,10 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   static constexpr int HostDisconnectTimeoutMs = 10000;
   // A connected peer that sends no Hello within this (unscaled seconds) is
   // dropped; one address may hold this many peers that have not joined yet.
-  static constexpr float HelloTimeout = 5.0f;
+  // A joiner gets the slack of a joined peer (the disconnect time-out): a game
+  // that stalls while it joins, on a loaded machine, must not lose its join to a
+  // stall its session would have survived.
+  static constexpr float HelloTimeout = HostDisconnectTimeoutMs / 1000.0f;
   static constexpr size_t MaxUnjoinedPerAddress = 4;
 
   static ZQMultiplayerRuntime* Instance;
@@ -237,6 +240,7 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   void OnReceive(eng::NetPeerId peer, std::span<const uint8_t> data, int channel, eng::NetDelivery d) override;
 
   void HandleHostMessage(eng::NetPeerId peer, std::span<const uint8_t> frame);
+  std::vector<uint8_t> BuildClientHello() const;
   void SendExistingPlayerNames(eng::NetPeerId peer);
   void FindLocalBody();
   void UpdateDeathState();
@@ -272,6 +276,7 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   bool worldReadySent = false;
   std::unique_ptr<eng::NetManager> manager;
   eng::NetPeerId serverPeer = 0;
+  eng::NetPeerId helloSentOnAdmission = 0;  // the attempt whose Hello the transport sends on admission
   std::map<eng::NetPeerId, int32_t> peerIds;
   std::map<eng::NetPeerId, bool> peerHelloAccepted;
   std::map<eng::NetPeerId, float> helloDeadlines;  // peers that have not sent Hello yet

@@ -174,6 +174,54 @@ TEST(NetManager, AnOwnerThatStopsPollingForAWhileKeepsItsConnection) {
   EXPECT_TRUE(hl.disconnected.empty());
 }
 
+// A joiner whose frame stalls right after it asked to connect (a game still
+// starting on a loaded machine) is admitted: its key leaves as soon as the
+// transport connects, not at its next poll, so the host's handshake time is not
+// spent waiting for it.
+TEST(NetManager, AJoinerThatStallsDuringTheHandshakeIsStillAdmitted) {
+  Recorder hl, cl;
+  NetConfig cfg;
+  cfg.handshakeTimeoutMs = 300;
+  NetManager host(hl, cfg), client(cl, cfg);
+  ASSERT_TRUE(host.Start(0, "127.0.0.1"));
+  ASSERT_TRUE(client.Start(0, "127.0.0.1"));
+  NetPeerId server = client.Connect("127.0.0.1", host.LocalPort(), "key-1");
+  client.Flush();
+  // Four handshake times without a poll of the client's owner.
+  PumpUntil({&host}, [] { return false; }, 1200);
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return hl.connected.size() == 1 && cl.connected.size() == 1; }));
+  EXPECT_TRUE(client.IsConnected(server));
+  EXPECT_TRUE(hl.disconnected.empty());
+  EXPECT_TRUE(cl.disconnected.empty());
+  ASSERT_TRUE(client.Send(server, Bytes("after the stall"), 0, NetDelivery::ReliableOrdered));
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return hl.received.size() == 1; }));
+  EXPECT_EQ(hl.received[0].first, "after the stall");
+}
+
+// What is sent on admission leaves when the host's acceptance is read, while
+// the owner does not poll; it comes ahead of what the owner sends afterwards.
+// A plain Send before admission still fails.
+TEST(NetManager, AMessageSentOnAdmissionDoesNotWaitForTheOwnersPoll) {
+  Recorder hl, cl;
+  NetManager host(hl), client(cl);
+  ASSERT_TRUE(host.Start(0, "127.0.0.1"));
+  ASSERT_TRUE(client.Start(0, "127.0.0.1"));
+  NetPeerId server = client.Connect("127.0.0.1", host.LocalPort(), "key-1");
+  EXPECT_FALSE(client.Send(server, Bytes("too early"), 0, NetDelivery::ReliableOrdered));
+  ASSERT_TRUE(client.SendOnAdmission(server, Bytes("first"), 0, NetDelivery::ReliableOrdered));
+  EXPECT_FALSE(client.SendOnAdmission(server, Bytes("x"), 5, NetDelivery::ReliableOrdered));
+  const std::string oversized(70 * 1024, 'x');
+  EXPECT_FALSE(client.SendOnAdmission(server, Bytes(oversized), 0, NetDelivery::ReliableOrdered));
+  client.Flush();
+  ASSERT_TRUE(PumpUntil({&host}, [&] { return hl.received.size() == 1; }));
+  EXPECT_EQ(hl.received[0].first, "first");
+  EXPECT_TRUE(cl.connected.empty());  // the owner has not heard of the admission yet
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return cl.connected.size() == 1; }));
+  ASSERT_TRUE(client.SendOnAdmission(server, Bytes("second"), 0, NetDelivery::ReliableOrdered));
+  ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return hl.received.size() == 2; }));
+  EXPECT_EQ(hl.received[1].first, "second");
+}
+
 TEST(NetManager, StopTellsPeers) {
   Recorder hl, cl;
   NetManager host(hl), client(cl);

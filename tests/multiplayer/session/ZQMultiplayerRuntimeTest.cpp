@@ -203,6 +203,34 @@ TEST_F(Runtime, ClientIsWelcomedAndPublishesItsDeathStateOnce) {
   ASSERT_TRUE(Frames([&] { return S::Status == "서버 연결 종료: RemoteConnectionClose"; })) << S::Status;
 }
 
+// A joiner whose game does not run a frame after it asked to join (a loaded
+// machine) still says Hello at once: the transport sends it on admission, and
+// the frame that hears of the admission sends no second one.
+TEST_F(Runtime, AJoinersHelloLeavesOnAdmissionWithoutWaitingForItsFrame) {
+  HandHost host;
+  rig::MakeBody(0);
+  ASSERT_TRUE(rt->StartClient("127.0.0.1", host.net.LocalPort(), "Cli"));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (host.frames.empty() && std::chrono::steady_clock::now() < until) {
+    host.net.PollEvents();
+    host.net.Flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(host.frames.size(), 1u);
+  ZQHelloFrame hello;
+  ASSERT_TRUE(ZQSessionFrames::ReadHello(host.frames[0], hello));
+  EXPECT_EQ(hello.playerName, "Cli");
+  EXPECT_EQ(hello.gameMode, 1);
+  EXPECT_EQ(S::Status, "서버에 접속 중…");  // no frame of it has run
+  for (int i = 0; i < 30; ++i) {
+    step();
+    host.net.PollEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GE(rt->LoadingProgress(), 0.32f);
+  EXPECT_EQ(host.frames.size(), 1u);
+}
+
 TEST_F(Runtime, LoadingTheMenuSceneEndsTheSession) {
   eng::Engine::RegisterScene("PreGen", [](eng::Scene&) {});
   uint16_t port = FreePort();

@@ -315,9 +315,29 @@ TEST_F(SessionHost, ConnectFloodAndSilentPeersCannotKeepAPlayerOut) {
     pumpSilent();
     player.net.PollEvents();
     return host->peerIds.size() == 1;
-  }));
+  }, static_cast<int>(ZQMultiplayerRuntime::HelloTimeout * 1000) + 5000));
   EXPECT_EQ(host->GetConnectedPlayerIds().size(), 2u);
   EXPECT_FALSE(player.disconnected);
+}
+
+// A joiner whose game stalls for seven seconds of the host's clock once its
+// connection is up (its transport still answered by the keeper, as on a loaded
+// machine) is welcomed when it says Hello at last: a join gets the slack of a
+// joined player.
+TEST_F(SessionHost, AJoinerThatStallsBeforeItsHelloIsStillWelcomed) {
+  RawPeer late;
+  late.server = late.net.Connect("127.0.0.1", port, S::ConnectionKey());
+  ASSERT_TRUE(Pump([&] { return late.connected; }, late));
+  for (int i = 0; i < 7 * 60; ++i) {
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(host->peerIds.size(), 1u);
+  late.Send(ZQSessionFrames::BuildHello(Hello("Late")));
+  ASSERT_TRUE(Pump([&] { return late.Got(ZQMessageType::Welcome) || late.disconnected; }, late));
+  EXPECT_TRUE(late.Got(ZQMessageType::Welcome));
+  EXPECT_FALSE(late.disconnected);
+  EXPECT_EQ(host->GetPlayerName(2), "Late");
 }
 
 TEST_F(SessionHost, HelloWithOtherProtocolOrModeIsRefused) {
