@@ -10,8 +10,15 @@
 namespace eng {
 
 namespace {
-std::vector<Light2D*>& Lights() {
-  static std::vector<Light2D*> l;
+// The lights in creation order. A destroyed light leaves a hole that the next
+// read closes: removing many lights one by one from the middle of the list
+// would otherwise grow with the square of their number.
+struct LightList {
+  std::vector<Light2D*> lights;
+  size_t holes = 0;
+};
+LightList& Lights() {
+  static LightList l;
   return l;
 }
 
@@ -119,10 +126,17 @@ Light2D::CasterWalk::~CasterWalk() {
   WalkCasters().clear();
 }
 
-Light2D::Light2D() { Lights().push_back(this); }
+Light2D::Light2D() {
+  LightList& l = Lights();
+  registryIndex_ = l.lights.size();
+  l.lights.push_back(this);
+}
 Light2D::~Light2D() {
-  auto& l = Lights();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
+  LightList& l = Lights();
+  if (registryIndex_ < l.lights.size() && l.lights[registryIndex_] == this) {
+    l.lights[registryIndex_] = nullptr;
+    ++l.holes;
+  }
 }
 
 float Light2D::sceneExposure = 1;
@@ -192,7 +206,19 @@ void Light2D::Cast() const {
   if (known) std::swap(outlineKey_, castKey_);
 }
 
-std::vector<Light2D*>& Light2D::Registered() { return Lights(); }
+std::vector<Light2D*>& Light2D::Registered() {
+  LightList& l = Lights();
+  if (l.holes == 0) return l.lights;
+  size_t n = 0;
+  for (Light2D* light : l.lights)
+    if (light) {
+      light->registryIndex_ = n;
+      l.lights[n++] = light;
+    }
+  l.lights.resize(n);
+  l.holes = 0;
+  return l.lights;
+}
 
 std::vector<Light2D*> Light2D::Active() {
   std::vector<Light2D*> out;

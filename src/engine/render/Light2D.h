@@ -55,7 +55,7 @@ class Light2D : public Component {
   template <typename F>
   static void ForEachActive(F&& fn) {
     for (Light2D* l : Registered())
-      if (l->gameObject() && !l->pendingDestroy() && l->isActiveAndEnabled()) fn(l);
+      if (l && l->gameObject() && !l->pendingDestroy() && l->isActiveAndEnabled()) fn(l);
   }
   // Light contribution at a world point (ambient + point lights, with
   // shadows), unclamped.
@@ -73,7 +73,9 @@ class Light2D : public Component {
   };
 
  private:
+  // Every light in creation order (a light destroyed during a walk leaves a null there).
   static std::vector<Light2D*>& Registered();
+  size_t registryIndex_ = 0;
   // The last outline and what it was cast from: the light's place, reach and cone, and each caster
   // it touched (by id, with its revision, bounds and cell size). Recast only when one of them changes.
   struct CasterKey {
