@@ -116,7 +116,9 @@ TEST_F(TealmarkTest, TheBlastLaunchesBodiesInReachThroughTheWalls) {
   EXPECT_NEAR(near->rb->velocity().y, 17, 1e-3);
   EXPECT_FALSE(body->col->enabled());
   for (Limb* l : body->limbs)
-    if (auto* c = l ? l->GetComponent<eng::Collider2D>() : nullptr) EXPECT_FALSE(c->enabled());
+    if (auto* c = l ? l->GetComponent<eng::Collider2D>() : nullptr) {
+      EXPECT_FALSE(c->enabled());
+    }
   EXPECT_FALSE(body_services::RecentHaptics().empty());
   EXPECT_EQ(body_services::RecentHaptics().back(), "WorldExplosion");
   b->Explode();  // once only
@@ -179,7 +181,9 @@ TEST_F(TealmarkTest, AVolleyBombIsThrownArmedFromBeforeTheBody) {
   bombs = eng::Engine::FindObjectsOfType<Bomb>();
   ASSERT_EQ(bombs.size(), 2u);
   for (Bomb* b : bombs)
-    if (b->rb->velocity().x > 0) EXPECT_NEAR(b->rb->velocity().y, 6.4f, 1e-4);
+    if (b->rb->velocity().x > 0) {
+      EXPECT_NEAR(b->rb->velocity().y, 6.4f, 1e-4);
+    }
 }
 
 TEST_F(TealmarkTest, TheTrollItemsOptionGivesEachNewBodyOneBomb) {

@@ -58,7 +58,9 @@ TEST_F(BodyHeatBalanceTest, MildAirKeepsTheBodyOutOfHyperthermiaWhileHotAndColdA
       Play(b, c.load, 3);
       EXPECT_GE(b->temperature, c.low);
       EXPECT_LE(b->temperature, c.high);
-      if (c.load != Load::Rest) EXPECT_GT(b->wetness, 10);  // sweat carried the work's heat away
+      if (c.load != Load::Rest) {
+        EXPECT_GT(b->wetness, 10);  // sweat carried the work's heat away
+      }
       eng::Engine::DestroyImmediate(b->gameObject());
     }
   }

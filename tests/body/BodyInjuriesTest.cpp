@@ -83,7 +83,9 @@ TEST_F(BodyTest, HeartRhythmFromFibrillationToArrestAndBack) {
   for (int f = 0; f < 60 * 300 && arrest < 0; ++f) {
     step(1);
     if (b->heartRate == 0) arrest = f / 60.0f;
-    if (arrest < 0) EXPECT_TRUE(b->fibrillationForced || b->fibrillationProgress >= 100);
+    if (arrest < 0) {
+      EXPECT_TRUE(b->fibrillationForced || b->fibrillationProgress >= 100);
+    }
   }
   ASSERT_GT(arrest, 0);
   EXPECT_FALSE(b->fibrillationForced);  // the arrest ends the forcing

@@ -41,7 +41,9 @@ TEST_F(LimbAmputationTest, AForearmGoesWithItsHandAndDropsWhatTheHandHeldAndWore
   EXPECT_FALSE(body->limbs[5]->gameObject()->activeSelf());
   EXPECT_FALSE(body->limbs[3]->dismembered);
   EXPECT_EQ(wrench->gameObject()->parent(), nullptr);
-  if (gloveOnHand) EXPECT_EQ(glove->gameObject()->parent(), nullptr);
+  if (gloveOnHand) {
+    EXPECT_EQ(glove->gameObject()->parent(), nullptr);
+  }
   EXPECT_FLOAT_EQ(body->limbs[3]->bleedAmount, 100);
   EXPECT_FLOAT_EQ(body->limbs[3]->pain, 100);
   EXPECT_FLOAT_EQ(body->traumaAmount, trauma + 30);

@@ -62,7 +62,9 @@ TEST_F(MovementTest, AHitOnEachClassOfLimb) {
     EXPECT_EQ(b->talker->timeSinceTalked >= 999, c.breaks);
 
     EXPECT_NEAR(100 - l->muscleHealth, c.muscleLoss, 1e-3f);
-    if (c.skinLeft >= 0) EXPECT_NEAR(l->skinHealth, c.skinLeft, 1e-3f);
+    if (c.skinLeft >= 0) {
+      EXPECT_NEAR(l->skinHealth, c.skinLeft, 1e-3f);
+    }
     EXPECT_EQ(l->broken, c.breaks);
     EXPECT_EQ(l->dislocated, c.breaks);
     EXPECT_EQ(l->brokenBoneObj != nullptr, c.breaks && !c.prosthesis);

@@ -365,9 +365,15 @@ TEST_F(MovementTest, LandingsSoundByTheirSpeedAndAHighFallHurtsTheLegs) {
       for (const auto& n : m.impactSmall) small += s.clip == n;
       for (const auto& n : m.impactMedium) medium += s.clip == n;
     }
-    if (want == &m.impactSmall) EXPECT_EQ(small, 1);
-    if (want == &m.impactMedium) EXPECT_EQ(medium, 1);
-    if (!want && !c.ragdolls) EXPECT_EQ(small + medium, 0);
+    if (want == &m.impactSmall) {
+      EXPECT_EQ(small, 1);
+    }
+    if (want == &m.impactMedium) {
+      EXPECT_EQ(medium, 1);
+    }
+    if (!want && !c.ragdolls) {
+      EXPECT_EQ(small + medium, 0);
+    }
     float legPain = 0, legMuscle = 0;
     for (Limb* l : b->legLimbs) legPain += l->pain, legMuscle += 100 - l->muscleHealth;
     int hard = 0, scream = 0;

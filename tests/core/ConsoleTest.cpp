@@ -459,14 +459,18 @@ TEST_F(ConsoleWorldTest, SpawnTeleportAndNoclip) {
   EXPECT_FLOAT_EQ(cam->transform().position().y, -3);
 
   EXPECT_EQ(Run("noclip"), "Enabled noclip.");
-  if (body->rb) EXPECT_FALSE(body->rb->simulated());
+  if (body->rb) {
+    EXPECT_FALSE(body->rb->simulated());
+  }
   // The player controller turns the right key into the body's movement intent.
   eng::InputSystem::current().PressKey(eng::KeyCode::D);
   step(30);
   eng::InputSystem::current().ReleaseKey(eng::KeyCode::D);
   EXPECT_GT(body->transform().position().x, 12.5f + 5);
   EXPECT_EQ(Run("noclip"), "Disabled noclip.");
-  if (body->rb) EXPECT_TRUE(body->rb->simulated());
+  if (body->rb) {
+    EXPECT_TRUE(body->rb->simulated());
+  }
 
   EXPECT_EQ(Run("locate NoSuchObject"), "Couldn't find any objects named \"NoSuchObject\"");
   Wall({30, 30}, {1, 1});

@@ -165,8 +165,9 @@ TEST_F(TalkerTest, TheBodySpeaksWrittenLinesNotKeysInEveryLanguage) {
         for (const std::string& line : it->second) {
           EXPECT_FALSE(line.empty()) << code << " " << chr << " " << key;
           // The limb remarks name the limb.
-          if (std::string(key).starts_with("limb") || std::string(key) == "pain")
+          if (std::string(key).starts_with("limb") || std::string(key) == "pain") {
             EXPECT_NE(line.find("<limb>"), std::string::npos) << code << " " << chr << " " << key;
+          }
         }
       }
   }

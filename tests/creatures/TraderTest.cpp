@@ -50,7 +50,9 @@ class TraderTest : public DrawnPopulationTest {
     auto* t = go ? go->GetComponent<TraderScript>() : nullptr;
     step(2);
     // It stays where it was put (it glides only toward a place it was given).
-    if (t) EXPECT_NEAR(t->transform().position().x, at.x, 1e-3f);
+    if (t) {
+      EXPECT_NEAR(t->transform().position().x, at.x, 1e-3f);
+    }
     return t;
   }
   // A loose catalogue item near the player.
@@ -283,7 +285,9 @@ TEST_F(TraderTest, HagglingMovesReputationLessEachTimeAndTheDuneTraderBitesForCr
     pc->TraderTryHaggle();
     EXPECT_FLOAT_EQ(t->haggleAmount, static_cast<float>(n));
     EXPECT_LE(std::abs(t->reputation - rep), 25.0f / n + 1e-3f) << n;
-    if (n >= 8) EXPECT_EQ(t->talker->currentString, "...") << n;
+    if (n >= 8) {
+      EXPECT_EQ(t->talker->currentString, "...") << n;
+    }
   }
 
   TraderScript* d = Meet(3, -2);

@@ -340,8 +340,12 @@ TEST_F(CatalogueTest, EveryRowHasATemplateWithBodyShapeAndPicture) {
     ASSERT_NE(sr->sprite, nullptr);
     EXPECT_EQ(dynamic_cast<const LiquidItemInfo*>(info.get()) != nullptr,
               go->GetComponent<WaterContainerItem>() != nullptr);
-    if (info->category == "container") EXPECT_NE(go->GetComponent<Container>(), nullptr);
-    if (info->HasDecayFlag(ItemInfo::BatteryDecay)) EXPECT_NE(go->GetComponent<BatteryItem>(), nullptr);
+    if (info->category == "container") {
+      EXPECT_NE(go->GetComponent<Container>(), nullptr);
+    }
+    if (info->HasDecayFlag(ItemInfo::BatteryDecay)) {
+      EXPECT_NE(go->GetComponent<BatteryItem>(), nullptr);
+    }
     eng::Engine::Destroy(go);
   }
   step();

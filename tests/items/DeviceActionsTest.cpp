@@ -134,7 +134,9 @@ TEST_F(DeviceActionsTest, LightsStepThroughTheirModesAndShineByThem) {
     Use(torch);
     step(1);
     EXPECT_EQ(cib->state, expected);
-    if (expected < 3) EXPECT_FLOAT_EQ(light->intensity, intensity[expected]) << expected;
+    if (expected < 3) {
+      EXPECT_FLOAT_EQ(light->intensity, intensity[expected]) << expected;
+    }
   }
   // An empty battery switches it off, and it stays off with a fresh one.
   torch->GetComponent<BatteryItem>()->UnloadBattery(true);

@@ -88,7 +88,9 @@ TEST_F(ItemScriptsTest, TheCampfireCooksRawMeatIntoSteakAndIgnoresASteak) {
   EXPECT_EQ(count("animalflesh"), 0);
   ASSERT_EQ(count("steak"), 1);
   for (Item* it : Item::allItems)
-    if (it->id == "steak") EXPECT_NEAR(it->condition, 0.3f, 1e-4f);
+    if (it->id == "steak") {
+      EXPECT_NEAR(it->condition, 0.3f, 1e-4f);
+    }
   thrown("steak");
   EXPECT_EQ(count("steak"), 2);  // a steak stays a steak
   thrown("bandage");

@@ -124,7 +124,9 @@ TEST_F(CargoMinigameTest, ClampsThenTheCargoThenTheHosesAndTheAbdomenHeals) {
     for (int i = 0; i < 240 && g->stage == 1; ++i) {
       PointAt({524, 300});  // the hand stays on the cargo's height
       step(1);
-      if (g->stage == 1) ASSERT_NEAR(g->cargo->anchoredPosition().y, -60, 0.01f);
+      if (g->stage == 1) {
+        ASSERT_NEAR(g->cargo->anchoredPosition().y, -60, 0.01f);
+      }
     }
     Grab(false);
   }

@@ -233,7 +233,9 @@ TEST_F(ProsthesisRepairTest, ABrokenProsthesisIsMendedAlongItsBreakAndAWornMater
   step(60);
   for (int i = 0; i < 10 && host->running(); ++i) {
     Place(game, {420, 0});
-    if (i == 8) EXPECT_NEAR(thigh->boneHealTimer, 10, 0.01f);
+    if (i == 8) {
+      EXPECT_NEAR(thigh->boneHealTimer, 10, 0.01f);
+    }
   }
   step(2);
   EXPECT_FALSE(thigh->broken);

@@ -57,7 +57,6 @@ TEST_F(MinigamePictureTest, BandageHalfWayRoundIsDrawnOverTheGame) {
   ASSERT_TRUE(host->running()) << body->consciousness << " pain " << body->averagePain;
   EXPECT_TRUE(game->holdingBandage) << body->averagePain;
   ASSERT_NE(game->bleedSprite, nullptr);
-  auto* brt = game->bleedSprite->gameObject()->GetComponent<eng::ui::RectTransform>();
   EXPECT_GT(game->bandageAngle, 120);
   std::optional<eng::Image> img;
   render->RequestCapture([&](const eng::Image& i) { img = i; });

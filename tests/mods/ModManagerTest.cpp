@@ -256,7 +256,9 @@ TEST_F(ModManagerTest, APacksTextsComeAndGoWithInstallSwitchAndRemoveAndTwinIdsS
   EXPECT_NE(twins[0], twins[1]);
   m->SetEnabled(const_cast<ZQInstalledMod*>(Find(m, "eo.pack")), false);
   for (auto& x : m->Mods)
-    if (x.id == "eo.pack") EXPECT_FALSE(x.enabled) << x.folder();
+    if (x.id == "eo.pack") {
+      EXPECT_FALSE(x.enabled) << x.folder();
+    }
   EXPECT_FALSE(hasLanguage());
 
   // Removing both takes the folders and the texts away; the switch's preference stays.

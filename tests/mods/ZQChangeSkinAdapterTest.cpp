@@ -113,7 +113,9 @@ TEST_F(ChangeSkinTest, MalformedPacksAreRefused) {
     EXPECT_EQ(ZQChangeSkinAdapter::IsActive(), c.isSkin);
     eng::SpritePtr now = LimbRenderer(1)->sprite;
     EXPECT_EQ(now != before, c.replacesTorso);
-    if (c.replacesTorso) EXPECT_EQ(now->texture->width(), 12);
+    if (c.replacesTorso) {
+      EXPECT_EQ(now->texture->width(), 12);
+    }
     ZQChangeSkinAdapter::Configure(nullptr, false);
     EXPECT_EQ(LimbRenderer(1)->sprite, before) << "switching off puts the game's sprite back";
   }
@@ -160,7 +162,9 @@ TEST_F(ChangeSkinTest, AnInstalledPackReskinsThePlayersBodyAndFace) {
   step(1);
   EXPECT_EQ(face->head->sprite->texture->width(), 24);
   EXPECT_EQ(ZQChangeSkinAdapter::OriginalSprite(face->head->sprite)->name, "experimentHead");
-  if (face->current == FacialExpression::Neutral) EXPECT_EQ(face->eyes->sprite->texture->width(), 24);
+  if (face->current == FacialExpression::Neutral) {
+    EXPECT_EQ(face->eyes->sprite->texture->width(), 24);
+  }
   // A sprite the pack has no picture for is left alone.
   EXPECT_EQ(LimbRenderer(9)->sprite->name, "experimentThighF");
   EXPECT_EQ(ZQChangeSkinAdapter::OriginalSprite(LimbRenderer(9)->sprite), LimbRenderer(9)->sprite);

@@ -116,7 +116,9 @@ TEST_F(NativeModsTest, GeneticsTraitsActOnThePlayerEveryFifthOfASecond) {
     step(1, 0.21f);
     if (c.field) *c.field = c.before;
     step(1, 0.21f);  // exactly one tick
-    if (c.field) EXPECT_NEAR(*c.field, c.after, 1e-4f);
+    if (c.field) {
+      EXPECT_NEAR(*c.field, c.after, 1e-4f);
+    }
     EXPECT_FLOAT_EQ(body->bleedingSpeedMultiplier, c.bleed);
     EXPECT_FLOAT_EQ(body->jumpSpeed, baseJump);
   }

@@ -136,7 +136,9 @@ TEST_F(BodyAttackTest, ThePoweredCuttersSwingABeamAndThePlasmaCutterBitesMetal) 
       EXPECT_TRUE(a.swingSounds.empty());
     }
     EXPECT_EQ(a.metalMoreDamage, c.metal);
-    if (!a.attackAnim.empty()) EXPECT_TRUE(eng::Templates::Exists(a.attackAnim));
+    if (!a.attackAnim.empty()) {
+      EXPECT_TRUE(eng::Templates::Exists(a.attackAnim));
+    }
   }
 }
 
@@ -186,7 +188,9 @@ TEST_F(BodyAttackTest, UnarmedHitsOnASawBladeOrACoilHurtTheSwinger) {
     body->limb(0)->pain = 0;
     body->DoUnarmedAttack();
     EXPECT_FALSE(body->standing);
-    if (go->GetComponent<CoilScript>()) EXPECT_FLOAT_EQ(body->limb(0)->pain, 100);
+    if (go->GetComponent<CoilScript>()) {
+      EXPECT_FLOAT_EQ(body->limb(0)->pain, 100);
+    }
     eng::Engine::DestroyImmediate(go);
     body->Heal(false);  // the next hazard meets a sound body
     body->Stand(true);

@@ -140,8 +140,9 @@ TEST_F(CraftingPanelTest, ListOrderTabsSearchAndTheItemFilter) {
   rows = Listed();
   EXPECT_NE(std::find(rows.begin(), rows.end(), Name(24)), rows.end());
   for (Recipe* r : Recipes::GetVisibleRecipes(nullptr))
-    if (std::find(rows.begin(), rows.end(), r->simpleName()) != rows.end())
+    if (std::find(rows.begin(), rows.end(), r->simpleName()) != rows.end()) {
       EXPECT_EQ(r->category, RecipeCategory::Tools) << r->index;
+    }
   // With a search text only the search applies.
   pc->recipeFilterField->SetText("ROPE");
   rows = Listed();

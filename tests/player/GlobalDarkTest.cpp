@@ -68,7 +68,9 @@ TEST_F(GlobalDarkTest, DistortionGrowsWithBrainDamageAndSparesTags) {
   int changed = 0, outside = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     bool out = GlobalDark::IsCharOutsideAngleBrackets(text, i);
-    if (!out) EXPECT_EQ(once[i], text[i]) << i;
+    if (!out) {
+      EXPECT_EQ(once[i], text[i]) << i;
+    }
     outside += out ? 1 : 0;
     changed += once[i] != text[i] ? 1 : 0;
   }
@@ -78,7 +80,9 @@ TEST_F(GlobalDarkTest, DistortionGrowsWithBrainDamageAndSparesTags) {
   body->brainHealth = 20;
   const std::string worse = d->DistortStr(text);
   for (size_t i = 0; i < text.size(); ++i)
-    if (once[i] != text[i]) EXPECT_EQ(worse[i], once[i]);
+    if (once[i] != text[i]) {
+      EXPECT_EQ(worse[i], once[i]);
+    }
   // A dead body's tooltip is not drawn at all, nor distorted.
   body->brainHealth = 0;
   EXPECT_FLOAT_EQ(d->distortionAmount(), 0);

@@ -178,7 +178,9 @@ TEST_F(InputIntentsTest, TapDropsHoldThrowsAndFastTimeDoesNeither) {
     step();
     EXPECT_EQ(pc->timeHeldThrow, 0);
     EXPECT_EQ(!body->HoldingItem(it), c.released);
-    if (c.released && it->rb) EXPECT_EQ(it->rb->velocity().magnitude() > 1, c.thrown);
+    if (c.released && it->rb) {
+      EXPECT_EQ(it->rb->velocity().magnitude() > 1, c.thrown);
+    }
     eng::Time::SetTimeScale(1);
     eng::Engine::Destroy(it->gameObject());
     step();

@@ -168,7 +168,9 @@ TEST_F(SaveFaultTest, ImpossibleVitalsAreRefusedFieldByFieldAndTheRunGoesOn) {
     EXPECT_TRUE(SaveSystem::loadedRun) << c.field;
     EXPECT_TRUE(AnyAlert(std::string("field \"") + c.field + "\"")) << c.field;
     EXPECT_FLOAT_EQ(c.bodyMember ? body->*c.bodyMember : limb->*c.limbMember, before) << c.field;
-    if (c.bodyMember != &Body::bloodVolume) EXPECT_FLOAT_EQ(body->bloodVolume, 61.25f) << c.field;
+    if (c.bodyMember != &Body::bloodVolume) {
+      EXPECT_FLOAT_EQ(body->bloodVolume, 61.25f) << c.field;
+    }
     step(120);
     EXPECT_TRUE(body->alive()) << c.field;
     EXPECT_TRUE(std::isfinite(body->brainHealth) && std::isfinite(body->temperature)) << c.field;

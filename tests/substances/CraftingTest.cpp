@@ -253,7 +253,9 @@ TEST_F(CraftingTest, IntelligenceDeficitDecidesTheOutcome) {
       for (const auto& [kind, count] : {std::pair{"reduced", reduced}}) EXPECT_EQ(count, 0) << kind;
     }
     EXPECT_EQ(hurt > 0, c.deficit == -3);
-    if (c.deficit == -3) EXPECT_EQ(hurt, tries - made);
+    if (c.deficit == -3) {
+      EXPECT_EQ(hurt, tries - made);
+    }
   }
 }
 

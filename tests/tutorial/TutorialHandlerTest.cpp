@@ -235,7 +235,9 @@ TEST_F(TutorialTest, AShotHurtsEachBodyOnceAndThePlayersOwnShotsPassThrough) {
   EXPECT_GT(pains(), before);
   EXPECT_EQ(shrapnelLimbs(), 1);
   for (Limb* l : body().limbs)
-    if (l && l->shrapnel > 0) EXPECT_EQ(l->shrapnel, 2);
+    if (l && l->shrapnel > 0) {
+      EXPECT_EQ(l->shrapnel, 2);
+    }
   EXPECT_TRUE(body().standing);  // no knock-down at or below 0.4
 }
 

@@ -118,7 +118,9 @@ TEST_F(PopulationTest, EachLayerPlacesItsOwnRowsWithinTheirDensities) {
     for (const std::string& t : e.absent) EXPECT_EQ(world->entitySites.count(t), 0u) << t;
     for (const auto& [t, n] : world->entitySites) {
       const int bound = Bound(e.depth, t);
-      if (bound > 0) EXPECT_LE(n, bound) << t;
+      if (bound > 0) {
+        EXPECT_LE(n, bound) << t;
+      }
     }
     // The steps run in program order: the places of a row come after those of every earlier row.
     std::map<std::string, int> stepOf;

@@ -59,7 +59,9 @@ TEST_F(EnvironmentSync, AClientMatchesTheModifiersAndValuesOfTheRecord) {
   EXPECT_TRUE(table[2]->active);
   EXPECT_FALSE(table[3]->active);
   for (size_t i = 0; i < table.size(); ++i)
-    if (i != 2) EXPECT_FALSE(table[i]->active) << i;
+    if (i != 2) {
+      EXPECT_FALSE(table[i]->active) << i;
+    }
   EXPECT_FLOAT_EQ(w->earthquakeIntensity, 0.5f);
   EXPECT_FLOAT_EQ(w->temperatureOffset, 1.5f);
   EXPECT_TRUE(w->forceRain);

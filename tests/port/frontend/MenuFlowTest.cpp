@@ -125,7 +125,9 @@ TEST_F(MenuTest, ContinueWithAndWithoutSave) {
       EXPECT_EQ(ui()->toast, "No saved exploration was found");
       EXPECT_TRUE(HasLabel("No saved exploration was found"));
     }
-    if (c.save && !c.basic) EXPECT_TRUE(PreRunScript::instance->tutorialWarning->activeSelf());
+    if (c.save && !c.basic) {
+      EXPECT_TRUE(PreRunScript::instance->tutorialWarning->activeSelf());
+    }
     step(60);
     EXPECT_EQ(scene(), c.endScene);
     if (std::string(c.endScene) == "SampleScene") {

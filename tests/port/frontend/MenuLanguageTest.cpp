@@ -78,8 +78,9 @@ TEST_F(MenuTest, DialogsAndOverlayInEveryLanguage) {
     step(2);
     // No English is left in the picker (course names, descriptions, note and buttons).
     for (auto* r : gui->FindControls("button"))
-      if (r->text != "◀" && r->text != "▶")
+      if (r->text != "◀" && r->text != "▶") {
         EXPECT_TRUE(ZQKoreanFontBootstrap::ContainsCjk(r->text) || std::string(b) == "Español") << r->text;
+      }
     ui()->Execute(ZQModernPreGenUI::UiAction::TutorialBack);
     ZQ101RunSettingsOverlay::Open(PreRunScript::instance);
     step(2);

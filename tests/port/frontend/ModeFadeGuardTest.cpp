@@ -53,7 +53,9 @@ TEST_F(SpecialModeFadeGuardTest, APlazaThatNeverBecomesPlayableIsReleasedAfterSe
   EXPECT_FALSE(g->RoutineRunning());
   EXPECT_LT(GlobalDark::main->darkProgress, 0.01f);
   EXPECT_FLOAT_EQ(PlayerCamera::main->mainScreenPass->GetFloat("_BrightMult"), 1);
-  if (world().loadingObject) EXPECT_FALSE(world().loadingObject->activeSelf());
+  if (world().loadingObject) {
+    EXPECT_FALSE(world().loadingObject->activeSelf());
+  }
 }
 
 }  // namespace

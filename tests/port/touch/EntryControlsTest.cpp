@@ -243,7 +243,9 @@ TEST_F(EntryControlsTest, TheCompactSpeedControlSwitchesAtThePressAndMultiplayer
   eng::GameObject* toggle = Find("Speed Toggle");
   ASSERT_TRUE(toggle && toggle->activeInHierarchy());
   // The game's own speed widgets are hidden.
-  if (pc->timescaleText) EXPECT_FALSE(pc->timescaleText->gameObject()->activeSelf());
+  if (pc->timescaleText) {
+    EXPECT_FALSE(pc->timescaleText->gameObject()->activeSelf());
+  }
   Tap(15, Centre(toggle));
   eng::GameObject* options = Find("Speed Options");
   ASSERT_TRUE(options->activeSelf());
