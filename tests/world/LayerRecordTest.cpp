@@ -1,9 +1,10 @@
 // Every layer 0 to 10 at the game scene's size, built and populated with the
 // game's templates from one seed, then run for a second, against values
-// recorded from an earlier build. Whole scripted runs replay on these layers,
-// so a change to how fast a layer is built must leave all of it as it was: the
-// grid, every place the program tried, every object made (name, pose, parent)
-// and the random generator's state, after the build and after the second.
+// recorded from an earlier build (the second's from the GCC build). Whole
+// scripted runs replay on these layers, so a change to how fast a layer is
+// built must leave all of it as it was: the grid, every place the program
+// tried, every object made (name, pose, parent) and the random generator's
+// state, after the build and after the second.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -81,7 +82,11 @@ TEST_F(LayerRecordTest, EveryLayerIsBuiltAsRecorded) {
     NoteRandom(after);
     NoteObjects(after);
     EXPECT_EQ(built.h, recorded[depth].built) << std::hex << "built 0x" << built.h;
+#if defined(__GNUC__) && !defined(__clang__)
+    // The second of physics is recorded from the GCC build the scripted runs
+    // replay on; another compiler's float code moves the bodies by a rounding.
     EXPECT_EQ(after.h, recorded[depth].after) << std::hex << "after 0x" << after.h;
+#endif
   }
 }
 
