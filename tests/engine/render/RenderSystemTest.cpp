@@ -75,6 +75,24 @@ TEST_F(RenderTest, TheScreenIsClearedWhereTheCameraDoesNotClearIt) {
   EXPECT_EQ(Rgb(img, 150, 45), 0x0000FFu);
 }
 
+TEST_F(RenderTest, AScreenCoveredByAnOpaqueOverlayDrawsNoCameraUnderIt) {
+  // While an overlay will paint the whole screen, the cameras under it are left
+  // out and the screen is only cleared; once it stops covering they draw again.
+  Box("red", {2, 1, 0}, Color::red());
+  bool covered = true;
+  rs->screenCovered = [&] { return covered; };
+  Image img = Frame();
+  EXPECT_TRUE(rs->screenCoveredThisFrame());
+  EXPECT_EQ(rs->renderersDrawn(), 0);
+  EXPECT_NE(Rgb(img, 100, 35), 0xFF0000u);
+  covered = false;
+  img = Frame();
+  EXPECT_FALSE(rs->screenCoveredThisFrame());
+  EXPECT_EQ(rs->renderersDrawn(), 1);
+  EXPECT_EQ(Rgb(img, 100, 35), 0xFF0000u);
+  rs->screenCovered = nullptr;
+}
+
 TEST_F(RenderTest, SortingLayerThenOrderThenDepth) {
   SortingLayer::SetLayers({"Background", "Default", "Foreground"});
   auto* a = Box("a", {0, 0, 0}, Color::red());
