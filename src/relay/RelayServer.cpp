@@ -99,6 +99,7 @@ RelayServer::~RelayServer() { Stop(); }
 bool RelayServer::Start(std::string* error) {
   eng::NetConfig nc;
   nc.disconnectTimeoutMs = 4500;
+  nc.handshakeTimeoutMs = static_cast<int>(cfg_.helloTimeoutSeconds * 1000);
   nc.channels = 2;
   nc.maxPeers = cfg_.maxClients + 8;  // room for refusals to be answered
   nc.maxMessageBytes = ZQMaxFrameBytes;

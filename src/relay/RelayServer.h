@@ -27,7 +27,10 @@ struct RelayConfig {
   size_t maxRooms = 64;          // Internet rooms open at once
   size_t maxRoomPlayers = 16;    // players in one room
   std::vector<std::string> keys; // accepted connection keys (empty: the game's defaults)
-  float helloTimeoutSeconds = 5; // a peer must say Hello within this time
+  // A peer must say Hello (and send its key) within this time: the slack a
+  // direct host gives a joiner, so that a game that stalls while it joins (a
+  // loaded machine) keeps its join here too.
+  float helloTimeoutSeconds = 10;
   std::string adventureScene = "SampleScene";
   std::string plazaScene = "SampleScene";
   // The exploration world: its layer, the wait before a dead player may respawn and

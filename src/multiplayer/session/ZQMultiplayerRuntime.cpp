@@ -393,11 +393,7 @@ bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, con
     Fail("접속 시작 실패: " + err);
     return false;
   }
-  // The Hello leaves the moment the host admits us, not at our next frame: a
-  // game that stalls while it joins (a loaded machine) must not run out the
-  // host's Hello time.
-  if (manager->SendOnAdmission(serverPeer, BuildClientHello(), kGameChannel, NetDelivery::ReliableOrdered))
-    helloSentOnAdmission = serverPeer;
+  SendHelloOnAdmission(serverPeer);
   S::Status = "서버에 접속 중…";
   S::LastError.clear();
   return true;
@@ -531,6 +527,16 @@ void ZQMultiplayerRuntime::OnPeerConnected(eng::NetPeerId peer) {
   if (peer != std::exchange(helloSentOnAdmission, 0))
     manager->Send(peer, BuildClientHello(), kGameChannel, NetDelivery::ReliableOrdered);
   S::Status = "서버 인증 중…";
+}
+
+// The Hello leaves the moment the host admits us, not at our next frame: a
+// game that stalls while it joins (a loaded machine) must not run out the
+// host's Hello time. A Hello that names a relay session to resume waits for
+// the connection instead: the log may give up on that session meanwhile.
+void ZQMultiplayerRuntime::SendHelloOnAdmission(eng::NetPeerId peer) {
+  if (usingRelayTransport && !relayPlain && !relayResumeToken.empty() && !relayLog.overflowed()) return;
+  if (manager->SendOnAdmission(peer, BuildClientHello(), kGameChannel, NetDelivery::ReliableOrdered))
+    helloSentOnAdmission = peer;
 }
 
 std::vector<uint8_t> ZQMultiplayerRuntime::BuildClientHello() const {

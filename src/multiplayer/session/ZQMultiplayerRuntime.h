@@ -241,6 +241,7 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
 
   void HandleHostMessage(eng::NetPeerId peer, std::span<const uint8_t> frame);
   std::vector<uint8_t> BuildClientHello() const;
+  void SendHelloOnAdmission(eng::NetPeerId peer);
   void SendExistingPlayerNames(eng::NetPeerId peer);
   void FindLocalBody();
   void UpdateDeathState();

@@ -196,6 +196,7 @@ eng::NetPeerId ZQMultiplayerRuntime::ConnectRelayCandidate() {
   eng::NetPeerId peer = manager->Connect(relayFallbackHost, static_cast<uint16_t>(port), keys[relayFallbackKeyIndex], &err);
   if (!peer) return ConnectNextRelayCandidateImmediately();
   serverPeer = peer;
+  SendHelloOnAdmission(peer);
   return peer;
 }
 
@@ -277,6 +278,7 @@ eng::Routine ZQMultiplayerRuntime::ReconnectRoutine() {
       RelayCandidate c = ReconnectCandidate(attempt);
       std::string err;
       serverPeer = manager->Connect(c.host, static_cast<uint16_t>(c.port), c.key, &err);
+      if (serverPeer) SendHelloOnAdmission(serverPeer);
     }
     const float attemptStart = eng::Time::realtimeSinceStartup();
     while (eng::Time::realtimeSinceStartup() - attemptStart < 4 && !clientWelcomed && !shuttingDown && S::Enabled)

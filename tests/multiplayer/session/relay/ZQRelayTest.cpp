@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/Time.h"
 #include "multiplayer/session/SessionNet.h"
@@ -151,6 +153,61 @@ TEST_F(Relay, RoomsAreSeparateAndFullRoomsRefuse) {
   wrong.server = wrong.net.Connect("127.0.0.1", server->Port(), "nope");
   ASSERT_TRUE(Pump([&] { return wrong.disconnected; }, {&wrong}));
   EXPECT_FALSE(wrong.connected);
+}
+
+// A game that runs no frame after it asked for a room (a loaded machine) still
+// says Hello at once: the transport sends it on admission, and the frame that
+// hears of the admission sends no second one.
+TEST_F(Relay, AJoinersHelloLeavesOnAdmissionWithoutWaitingForItsFrame) {
+  ZQMultiplayerRuntime* rt = ZQMultiplayerBootstrap::EnsureRuntimeAndModules()->GetComponent<ZQMultiplayerRuntime>();
+  ASSERT_TRUE(rt->StartDedicatedInternetRoomClient("Cave", "Ann")) << S::LastError;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (!server->Rooms().count("room:Cave") && std::chrono::steady_clock::now() < until) {
+    server->Poll(eng::Time::realtimeSinceStartup());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(server->Rooms().count("room:Cave"), 1u) << "no Hello reached the relay before the game's next frame";
+  EXPECT_FALSE(rt->clientWelcomed);
+  const uint64_t refused = server->stats().refusedFrames;
+  ASSERT_TRUE(Pump([&] { return rt->IsSimulationAuthority(); })) << S::Status;
+  for (int i = 0; i < 30; ++i) Pump([] { return true; }, {}, 1);
+  EXPECT_EQ(server->stats().refusedFrames, refused);  // a second Hello would be refused
+  EXPECT_EQ(server->Rooms().at("room:Cave"), std::vector<int32_t>{2});
+}
+
+// A joiner whose game stalls between its connection and its Hello keeps its
+// join for as long as a direct host would wait (10 s of the relay's clock); one
+// silent beyond that is dropped.
+TEST_F(Relay, AJoinerThatStallsBeforeItsHelloIsStillSeated) {
+  RawPeer late;
+  const float t0 = eng::Time::realtimeSinceStartup();
+  late.server = late.net.Connect("127.0.0.1", server->Port(), S::ConnectionKey());
+  ASSERT_TRUE(RunFrames(engine(), [&] { server->Poll(t0); late.net.PollEvents(); return late.connected; }));
+  for (int i = 0; i < 20; ++i) {
+    server->Poll(t0 + 7);
+    late.net.PollEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_FALSE(late.disconnected);
+  late.Send(ZQSessionFrames::BuildHello(Hello("Late", 1, 9000, "Cave")));
+  ASSERT_TRUE(RunFrames(engine(), [&] {
+    server->Poll(t0 + 7.5f);
+    late.net.PollEvents();
+    return late.Got(ZQMessageType::Welcome) || late.disconnected;
+  }));
+  EXPECT_TRUE(late.Got(ZQMessageType::Welcome));
+  EXPECT_EQ(server->Rooms().at("room:Cave").size(), 1u);
+
+  RawPeer silent;
+  silent.server = silent.net.Connect("127.0.0.1", server->Port(), S::ConnectionKey());
+  ASSERT_TRUE(RunFrames(engine(), [&] { server->Poll(t0 + 8); silent.net.PollEvents(); return silent.connected; }));
+  ASSERT_TRUE(RunFrames(engine(), [&] {
+    server->Poll(t0 + 18.5f);
+    silent.net.PollEvents();
+    late.net.PollEvents();
+    return silent.disconnected;
+  }));
+  EXPECT_FALSE(late.disconnected);
 }
 
 TEST_F(Relay, ReconnectCandidatesCycleOverHostsPortsAndKeys) {
