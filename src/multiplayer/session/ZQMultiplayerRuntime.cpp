@@ -26,6 +26,7 @@
 #include "multiplayer/session/local/ZQLanCrossplayBridge.h"
 #include "multiplayer/session/relay/ZQMultiplayerBackgroundSession.h"
 #include "multiplayer/sync/ZQRemotePlayerVisual.h"
+#include "port/frontend/ZQPortLocaleV106.h"
 
 using S = ZQMultiplayerState;
 using eng::NetDelivery;
@@ -95,6 +96,10 @@ void ZQMultiplayerRuntime::OnDestroy() {
 void ZQMultiplayerRuntime::Update() {
   if (!claimed_) return;
   if (manager) manager->PollEvents();
+  if (joinEnded) {
+    EndFailedJoin();
+    return;
+  }
   if (!S::Enabled || !IsRunning()) return;
   if (IsHost()) {
     DropPeersWithoutHello();
@@ -394,6 +399,7 @@ bool ZQMultiplayerRuntime::StartClient(const std::string& address, int port, con
     return false;
   }
   SendHelloOnAdmission(serverPeer);
+  joiningDirectly = true;
   S::Status = "서버에 접속 중…";
   S::LastError.clear();
   return true;
@@ -441,6 +447,7 @@ void ZQMultiplayerRuntime::Shutdown() {
 void ZQMultiplayerRuntime::ResetRuntime() {
   serverPeer = 0;
   helloSentOnAdmission = 0;
+  joiningDirectly = joinEnded = false;
   clientWelcomed = false;
   localPlayerDead = publishedLocalDead = hasPublishedLocalDead = false;
   matchEnded = manualSpectating = false;
@@ -477,6 +484,33 @@ void ZQMultiplayerRuntime::ResetRuntime() {
 void ZQMultiplayerRuntime::Fail(const std::string& text) {
   S::Status = text;
   S::LastError = text;
+}
+
+// A direct join that ended before the Welcome ends its session: the join
+// screen comes back (no loading screen waiting for a host that is gone) with
+// the reason on it, and its Join buttons try again. What the host said
+// itself, if it said why, is kept.
+void ZQMultiplayerRuntime::EndFailedJoin() {
+  const eng::NetDisconnectReason reason = joinEndReason;
+  std::string text = S::LastError;
+  Shutdown();
+  if (eng::Trim(text).empty()) text = JoinFailedText(reason);
+  Fail(text);
+  eng::Log::Warning(std::string("[ZQ Multiplayer] the join ended before the host's welcome: ") +
+                    eng::NetDisconnectReasonName(reason));
+}
+
+std::string ZQMultiplayerRuntime::JoinFailedText(eng::NetDisconnectReason reason) {
+  using L = ZQPortLocaleV106;
+  if (reason == eng::NetDisconnectReason::ConnectionFailed || reason == eng::NetDisconnectReason::Timeout)
+    return L::L4("호스트에 연결하지 못했습니다. 방이 아직 열려 있는지 확인한 뒤 다시 참가하세요.",
+                 "Could not reach the host. Check that the room is still open, then join again.",
+                 "无法连接到房主。请确认房间仍然开放，然后重新加入。",
+                 "ホストに接続できませんでした。ルームがまだ開いているか確認してから、もう一度参加してください。");
+  return L::L4("호스트가 참가를 받지 않았습니다. 방이 가득 찼거나 닫혔을 수 있습니다.",
+               "The host did not let you in. The room may be full or closed.",
+               "房主未允许你加入。房间可能已满或已关闭。",
+               "ホストに参加を受け入れられませんでした。ルームが満員か、閉じられている可能性があります。");
 }
 
 bool ZQMultiplayerRuntime::IsRunning() const { return manager && manager->IsRunning(); }
@@ -584,6 +618,11 @@ void ZQMultiplayerRuntime::OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisco
   if (peer != serverPeer && serverPeer != 0) return;
   serverPeer = 0;
   if (shuttingDown) return;
+  if (joiningDirectly && !clientWelcomed) {
+    joinEnded = true;
+    joinEndReason = reason;
+    return;
+  }
   if (IsHostedSession()) {
     // The remaining clients elect a new host from the last roster.
     if (migrationInProgress) return;
@@ -708,6 +747,7 @@ void ZQMultiplayerRuntime::HandleClientMessage(std::span<const uint8_t> frame) {
       if (clientWelcomed) return;  // the join happens once per connection
       S::LocalPlayerId = w.playerId;
       clientWelcomed = true;
+      joiningDirectly = false;
       MarkRelayConnected();
       // What waited for the relay goes out before anything this Welcome sets off.
       if (usingRelayTransport) AcceptRelayWelcome(w);

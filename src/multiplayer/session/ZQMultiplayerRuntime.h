@@ -87,6 +87,9 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   bool StartInternetClient(const std::string& address, int port, const std::string& playerName);
   void Shutdown();
   void Fail(const std::string& text);
+  // What the join screen says when a direct join ended before the host's
+  // Welcome, in the interface language: no answer, or refused.
+  static std::string JoinFailedText(eng::NetDisconnectReason reason);
   static std::string NormalizePlayerName(std::string_view v) { return ZQMultiplayerState::NormalizePlayerName(v); }
 
   // --- State read by other modules ---------------------------------------------
@@ -246,6 +249,7 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   void FindLocalBody();
   void UpdateDeathState();
   void DropPeersWithoutHello();
+  void EndFailedJoin();
   void LoadServerScene(const std::string& scene);
   void ResetRuntime();
   bool CreateManager(std::string* error, uint16_t port, bool any);
@@ -278,6 +282,10 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   std::unique_ptr<eng::NetManager> manager;
   eng::NetPeerId serverPeer = 0;
   eng::NetPeerId helloSentOnAdmission = 0;  // the attempt whose Hello the transport sends on admission
+  // A direct join not welcomed yet, and how it ended when it did (handled in
+  // the next Update, outside the transport's event delivery).
+  bool joiningDirectly = false, joinEnded = false;
+  eng::NetDisconnectReason joinEndReason = eng::NetDisconnectReason::ConnectionFailed;
   std::map<eng::NetPeerId, int32_t> peerIds;
   std::map<eng::NetPeerId, bool> peerHelloAccepted;
   std::map<eng::NetPeerId, float> helloDeadlines;  // peers that have not sent Hello yet

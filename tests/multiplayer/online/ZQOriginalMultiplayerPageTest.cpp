@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/net/UdpSocket.h"
+#include "multiplayer/session/local/ZQLanCrossplayBridge.h"
+#include "port/frontend/ZQLanguageV106.h"
 #include "multiplayer/online/ZQOriginalMultiplayerPage.h"
 #include "multiplayer/session/SessionNet.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
@@ -153,6 +156,67 @@ TEST_F(RoomsPage, ADeadRelayShowsItsStateAndRefreshAsksAgain) {
   ASSERT_TRUE(Press("Refresh"));
   EXPECT_TRUE(b->IsRefreshing());
   EXPECT_TRUE(HasLabel("Finding rooms…"));
+}
+
+// A LAN room whose host never answers (its device stalled or left): once the
+// connection attempt runs out the join ends, the loading screen goes, the page
+// says why, and its Join button tries again.
+TEST_F(RoomsPage, AJoinWhoseHostNeverAnswersEndsWithTheReasonOnThePage) {
+  ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+  eng::UdpSocket quiet;  // takes datagrams and answers none
+  ASSERT_TRUE(quiet.Open() && quiet.Bind("127.0.0.1", 0, false));
+  auto listQuietRoom = [&] {
+    ZQLanCrossplayBridge::LastHostAddress = "127.0.0.1";
+    ZQLanCrossplayBridge::LastHostPort = quiet.LocalEndpoint().port;
+    ZQLanCrossplayBridge::LastRoomName = "Quiet";
+    ZQLanCrossplayBridge::LastSeenRealtime = eng::Time::realtimeSinceStartup();
+  };
+  listQuietRoom();
+  step(2);
+  ASSERT_TRUE(HasLabel("Quiet"));
+  ASSERT_TRUE(Press("Join"));
+  EXPECT_TRUE(rt->IsConnecting());
+  EXPECT_TRUE(rt->IsLoading());
+  ASSERT_TRUE(Pump([&] { return !S::Enabled; }, 25000)) << S::Status;
+  EXPECT_FALSE(rt->IsRunning());
+  EXPECT_FALSE(rt->IsLoading());
+  step(2);
+  EXPECT_TRUE(HasLabel("Could not reach the host. Check that the room is still open, then join again.")) << S::LastError;
+  listQuietRoom();
+  step(30);  // past the press cooldown
+  ASSERT_TRUE(Press("Join"));
+  EXPECT_TRUE(rt->IsConnecting());
+  rt->Shutdown();
+}
+
+// A host that refuses the join: the page says so in the interface language
+// (the reason of a silent host is checked in each language too).
+TEST_F(RoomsPage, AJoinThatEndsBeforeTheWelcomeSaysWhyInEveryLanguage) {
+  struct Case { const char* code; const char* refused; const char* noAnswer; };
+  const Case cases[] = {
+      {"EN", "The host did not let you in.", "Could not reach the host."},
+      {"ko-KR", "호스트가 참가를 받지 않았습니다.", "호스트에 연결하지 못했습니다."},
+      {"zh-CN", "房主未允许你加入。", "无法连接到房主。"},
+      {"ja-JP", "ホストに参加を受け入れられませんでした。", "ホストに接続できませんでした。"},
+      {"es-ES", "El anfitrión no te dejó entrar.", "No se pudo conectar con el anfitrión."},
+  };
+  ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+  RawPeer refusing;  // admits nobody
+  peers.push_back(&refusing);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    std::string err;
+    ASSERT_TRUE(ZQLanguageV106::Apply(c.code, err)) << err;
+    step(2);
+    Page::StartLanClient("127.0.0.1", refusing.net.LocalPort());
+    ASSERT_TRUE(Pump([&] { return !S::Enabled; })) << S::Status;
+    EXPECT_FALSE(rt->IsLoading());
+    step(2);
+    bool shown = false;
+    for (auto* r : gui->FindControls("label")) shown |= r->text.rfind(c.refused, 0) == 0;
+    EXPECT_TRUE(shown) << S::LastError;
+    EXPECT_EQ(ZQMultiplayerRuntime::JoinFailedText(eng::NetDisconnectReason::ConnectionFailed).rfind(c.noAnswer, 0), 0u);
+  }
 }
 
 }  // namespace
