@@ -46,7 +46,13 @@ std::map<std::string, ZQMultiplayerBootstrap::ModuleType>& Types() {
   static bool registered = false;
   if (!registered) {
     registered = true;
-    eng::Statics::RegisterReset("ZQMultiplayerBootstrap.warned", [] { ZQMultiplayerBootstrap::warnedLanDiscoveryMissing = false; });
+    // The types go with the engine they were registered for: each start's
+    // installers register them again, and a type must not outlive what it adds
+    // to or captures.
+    eng::Statics::RegisterReset("ZQMultiplayerBootstrap.warned", [] {
+      ZQMultiplayerBootstrap::warnedLanDiscoveryMissing = false;
+      types.clear();
+    });
   }
   return types;
 }
