@@ -63,17 +63,26 @@ if [ -n "$relay" ]; then
   game ann Ann --relay "127.0.0.1:$port" --room Cave &
   ann_pid=$!
   # Bob comes once Ann is in: the first one in simulates the room.
-  wait_for relay.out '(1 there)' $ann_pid
-  game bob Bob --relay "127.0.0.1:$port" --room Cave
-  bob_status=$?
+  if wait_for relay.out '(1 there)' $ann_pid; then
+    game bob Bob --relay "127.0.0.1:$port" --room Cave
+    bob_status=$?
+  else
+    echo "session: Ann never got into the room" >&2
+    bob_status=1
+  fi
 else
   game ann Ann --host 0 &
   ann_pid=$!
   # Bob joins once Ann's layer is ready, at the port her game chose.
-  wait_for ann.log 'ok: world-ready' $ann_pid
-  port=$(sed -n 's/.*hosting on UDP port \([0-9]*\).*/\1/p' ann.out)
-  game bob Bob --join "127.0.0.1:${port:-1}"
-  bob_status=$?
+  port=
+  wait_for ann.log 'ok: world-ready' $ann_pid && port=$(sed -n 's/.*hosting on UDP port \([0-9]*\).*/\1/p' ann.out)
+  if [ -n "$port" ]; then
+    game bob Bob --join "127.0.0.1:$port"
+    bob_status=$?
+  else
+    echo "session: Ann's hosted layer never became ready" >&2
+    bob_status=1
+  fi
 fi
 # Ann stays until Bob has left; when he failed she is stopped.
 [ $bob_status -eq 0 ] || kill $ann_pid 2>/dev/null
