@@ -18,7 +18,7 @@ with first aid: the console help the run may take.
 
     tools/gen_ascent_script.py [OUT]
 
-ASCENT_ROUNDS (20) sets the number of rounds, ASCENT_VARIANT which ways into the rock are tried
+ASCENT_ROUNDS (6) sets the number of rounds, ASCENT_VARIANT which ways into the rock are tried
 (default "shaft_wheld_giveup_fine"; words: fine, low, shaft, wheld or wnear, giveup, skip, ledge), for trying
 them side by side on several layers; ASCENT_MISS=LEG makes the first pass's leap at that leg miss,
 for trying the recovery from a fall.
@@ -804,7 +804,9 @@ def route_pass(p):
                 # Fallen short of the next leg's start, onto ground beside this vein's span (the
                 # starts of the legs alone left such a body to the rounds): on up from there.
                 e("+0 if layer 10")
-                e(f"+0 if player y > {start_y + 6:g}")
+                # (from the second pass on also a little below the leg's start: a body that fell
+                # from the vein's top straight down past where the leg starts, onto ground under it)
+                e(f"+0 if player y > {start_y + (6 if p == 0 else -10):g}")
                 # up to a little above its top (under the island there the shaft goes on), short
                 # of the next leg's start
                 nxt = ROUTE[i + 1][1] - 4 if i + 1 < len(ROUTE) else TOP
