@@ -8,7 +8,7 @@ namespace eng {
 
 Component::~Component() {
   if (Engine* e = Engine::currentOrNull()) {
-    e->routines().StopAll(this);
+    if (routinesStarted_) e->routines().StopAll(this);
     e->UnregisterComponent(this);
   }
 }
@@ -40,6 +40,7 @@ bool Component::isActiveAndEnabled() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine r) {
+  routinesStarted_ = true;
   return Engine::current().routines().Start(this, std::move(r));
 }
 void Component::StopRoutine(RoutineHandle h) { Engine::current().routines().Stop(h); }

@@ -101,6 +101,9 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  // A routine was started on it: only then is there any to stop (most
+  // components never start one, and the lookup misses the caches in bulk).
+  bool routinesStarted_ = false;
   uint64_t sequence_ = 0;
   int64_t slot_ = -1;       // index in the engine's dispatch list
   int64_t addedSlot_ = -1;  // index in the engine's list of components added this frame

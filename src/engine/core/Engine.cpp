@@ -73,12 +73,12 @@ Engine::~Engine() {
   // Scene objects first, then persistent ones; OnDestroy sees an unloading scene.
   for (auto& s : scenes_) {
     std::vector<GameObject*> roots;
-    for (auto& r : s->roots_) roots.push_back(r.get());
+    for (auto& r : s->LiveRoots()) roots.push_back(r.get());
     for (auto* r : roots) DestroyNow(r);
   }
   {
     std::vector<GameObject*> roots;
-    for (auto& r : persistent_->roots_) roots.push_back(r.get());
+    for (auto& r : persistent_->LiveRoots()) roots.push_back(r.get());
     for (auto* r : roots) DestroyNow(r);
   }
   scenes_.clear();
@@ -358,6 +358,16 @@ void Engine::RunInvokes() {
 
 // --- Destroy -------------------------------------------------------------------
 
+void Engine::MarkTree(GameObject* go) {
+  go->pendingDestroy_ = true;
+  for (auto& ch : go->children_) MarkTree(ch.get());
+}
+
+void Engine::KillTree(GameObject* go) {
+  go->MarkDead();
+  for (auto& ch : go->children_) KillTree(ch.get());
+}
+
 void Engine::Destroy(Object* o, float delay) {
   if (!o || !g_engine) return;
   if (delay <= 0) {
@@ -365,13 +375,7 @@ void Engine::Destroy(Object* o, float delay) {
     o->pendingDestroy_ = true;
     // A component marked for destruction is no longer found by GetComponent.
     if (auto* c = dynamic_cast<Component*>(o); c && c->gameObject_) c->gameObject_->ForgetLookups();
-    if (auto* go = dynamic_cast<GameObject*>(o)) {
-      std::function<void(GameObject*)> mark = [&](GameObject* g) {
-        g->pendingDestroy_ = true;
-        for (auto& ch : g->children_) mark(ch.get());
-      };
-      mark(go);
-    }
+    if (auto* go = dynamic_cast<GameObject*>(o)) MarkTree(go);
   }
   g_engine->destroys_.push_back({Handle<Object>(o), g_engine->clock_.time + std::max(0.0f, delay)});
 }
@@ -397,7 +401,7 @@ void Engine::RunDestroys(bool all) {
 
 void Engine::TearDown(Component* c) {
   // OnDisable for what was enabled, then OnDestroy for what had awoken.
-  routines_->StopAll(c);
+  if (c->routinesStarted_) routines_->StopAll(c);
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;
     SafeCall("OnDisable", c, [c] { c->OnDisable(); });
@@ -419,11 +423,7 @@ void Engine::DestroyNow(Object* o) {
   if (auto* go = dynamic_cast<GameObject*>(o)) {
     if (!go->life()->object) return;
     DestroyObjectTree(go);
-    std::function<void(GameObject*)> kill = [&](GameObject* g) {
-      g->MarkDead();
-      for (auto& ch : g->children_) kill(ch.get());
-    };
-    kill(go);
+    KillTree(go);
     std::unique_ptr<GameObject> holder;
     if (go->parent_) {
       auto& list = go->parent_->children_;
@@ -455,6 +455,7 @@ void Engine::AddRoot(GameObject* go, Scene* scene) {
   go->scene_ = scene;
   go->parent_ = nullptr;
   go->RefreshActiveInHierarchy();
+  go->rootSlot_ = scene->roots_.size();
   scene->roots_.emplace_back(go);
   go->siblingKey_ = GameObject::NewSiblingKey();
   HierarchyChanged();
@@ -463,15 +464,19 @@ void Engine::AddRoot(GameObject* go, Scene* scene) {
 std::unique_ptr<GameObject> Engine::DetachRoot(GameObject* go) {
   Scene* s = go->scene_;
   if (!s) return nullptr;
-  for (auto it = s->roots_.begin(); it != s->roots_.end(); ++it)
-    if (it->get() == go) {
-      auto holder = std::move(*it);
-      s->roots_.erase(it);
-      go->scene_ = nullptr;
-      HierarchyChanged();
-      return holder;
-    }
-  return nullptr;
+  auto& roots = s->roots_;
+  size_t i = go->rootSlot_;
+  if (i >= roots.size() || roots[i].get() != go) {
+    i = 0;
+    while (i < roots.size() && roots[i].get() != go) ++i;
+    if (i == roots.size()) return nullptr;
+  }
+  auto holder = std::move(roots[i]);
+  if (i + 1 == roots.size()) roots.pop_back();
+  else ++s->rootHoles_;
+  go->scene_ = nullptr;
+  HierarchyChanged();
+  return holder;
 }
 
 void Engine::DontDestroyOnLoad(GameObject* go) {
@@ -507,7 +512,7 @@ void Engine::DoLoadScene(const std::string& name, LoadSceneMode mode) {
     for (auto* s : std::vector<EngineSystem*>(systems_)) s->OnSceneUnloading();
     for (auto& s : scenes_) {
       std::vector<GameObject*> roots;
-      for (auto& r : s->roots_) roots.push_back(r.get());
+      for (auto& r : s->LiveRoots()) roots.push_back(r.get());
       for (auto* r : roots) DestroyNow(r);
     }
     scenes_.clear();
@@ -583,9 +588,14 @@ void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool incl
     fn(g);
     for (size_t i = 0; i < g->children_.size(); ++i) walk(g->children_[i].get());
   };
-  for (auto& s : scenes_)
-    for (size_t i = 0; i < s->roots_.size(); ++i) walk(s->roots_[i].get());
-  for (size_t i = 0; i < persistent_->roots_.size(); ++i) walk(persistent_->roots_[i].get());
+  // By index, skipping holes: fn may remove roots as it goes.
+  auto walkRoots = [&](const Scene& s) {
+    const auto& roots = s.LiveRoots();
+    for (size_t i = 0; i < roots.size(); ++i)
+      if (GameObject* r = roots[i].get()) walk(r);
+  };
+  for (auto& s : scenes_) walkRoots(*s);
+  walkRoots(*persistent_);
 }
 
 void Engine::AddSystem(EngineSystem* s) {
@@ -610,5 +620,19 @@ void Engine::SetApplicationFocus(bool focused) {
 // --- Scene -------------------------------------------------------------------------
 
 Scene::~Scene() = default;
+
+std::vector<std::unique_ptr<GameObject>>& Scene::LiveRoots() const {
+  if (rootHoles_ == 0) return roots_;
+  size_t n = 0;
+  for (size_t i = 0; i < roots_.size(); ++i)
+    if (roots_[i]) {
+      roots_[i]->rootSlot_ = n;
+      if (i != n) roots_[n] = std::move(roots_[i]);
+      ++n;
+    }
+  roots_.resize(n);
+  rootHoles_ = 0;
+  return roots_;
+}
 
 }  // namespace eng

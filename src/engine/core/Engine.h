@@ -158,6 +158,8 @@ class Engine {
   void RunDestroys(bool all);
   void DestroyNow(Object* o);
   void DestroyObjectTree(GameObject* go);
+  static void MarkTree(GameObject* go);  // pending destruction, with its subtree
+  static void KillTree(GameObject* go);  // dead, with its subtree
   void TearDown(Component* c);
   void DoLoadScene(const std::string& name, LoadSceneMode mode);
   void RunInvokes();

@@ -91,7 +91,7 @@ void GameObject::PropagateActivation(bool nowActive) {
         c->OnEnable();
       }
     } else {
-      Engine::current().routines().StopAll(c);
+      if (c->routinesStarted_) Engine::current().routines().StopAll(c);
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();

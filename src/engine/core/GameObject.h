@@ -138,6 +138,7 @@ class GameObject : public Object {
   // Orders siblings as their list does: larger for a later sibling. Set when
   // the object joins the end of a list; a reordered list is numbered afresh.
   uint64_t siblingKey_ = 0;
+  size_t rootSlot_ = 0;  // place in its scene's root list, while a root (see Scene)
   static uint64_t NewSiblingKey();
   Transform transform_{this};
   std::vector<std::unique_ptr<GameObject>> children_;

@@ -80,7 +80,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
 
 int Transform::GetSiblingIndex() const {
   const auto* list = owner_->parent() ? &owner_->parent()->children_
-                                      : (owner_->scene_ ? &owner_->scene_->roots_ : nullptr);
+                                      : (owner_->scene_ ? &owner_->scene_->LiveRoots() : nullptr);
   if (!list) return 0;
   for (size_t i = 0; i < list->size(); ++i)
     if ((*list)[i].get() == owner_) return static_cast<int>(i);
@@ -89,7 +89,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int idx) {
   auto* list = owner_->parent() ? &owner_->parent()->children_
-                                : (owner_->scene_ ? &owner_->scene_->roots_ : nullptr);
+                                : (owner_->scene_ ? &owner_->scene_->LiveRoots() : nullptr);
   if (!list) return;
   int cur = GetSiblingIndex();
   int n = static_cast<int>(list->size());
@@ -98,7 +98,11 @@ void Transform::SetSiblingIndex(int idx) {
   auto holder = std::move((*list)[cur]);
   list->erase(list->begin() + cur);
   list->insert(list->begin() + idx, std::move(holder));
-  for (auto& g : *list) g->siblingKey_ = GameObject::NewSiblingKey();
+  for (size_t i = 0; i < list->size(); ++i) {
+    GameObject* g = (*list)[i].get();
+    g->siblingKey_ = GameObject::NewSiblingKey();
+    g->rootSlot_ = i;  // meaningful for roots only
+  }
   Engine::current().HierarchyChanged();
 }
 

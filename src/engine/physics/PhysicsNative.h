@@ -32,6 +32,8 @@ struct BodyRec {
   b2Body* body = nullptr;
   Vector2 lastPos{};
   float lastRot = 0;
+  // The last sync found a finite pose: lastPos and lastRot are then its transform's.
+  bool poseSynced = false;
   bool hasMove = false, hasMoveRot = false;
   Vector2 moveTarget{};
   float moveRot = 0;

@@ -310,7 +310,9 @@ void PhysicsWorld::Impl::SyncBody(BodyRec* b) {
   Vector3 p = t.position();
   float r = t.rotation();
   // A non-finite pose would corrupt the broad phase: the body keeps its last one.
+  b->poseSynced = false;
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(r)) return;
+  b->poseSynced = true;
   if (p.x != b->lastPos.x || p.y != b->lastPos.y || r != b->lastRot) {
     b->body->SetTransform({p.x, p.y}, r * kDeg2Rad);
     b->body->SetAwake(true);
@@ -360,8 +362,12 @@ void PhysicsWorld::Impl::SyncAll() {
       for (auto& [part, f] : rec->fixtures) f->Refilter();
     }
     // Rebuilt when it moved relative to its body (a child of the body) or
-    // its object's scale changed.
-    Affine2D rel = BodyFrame(rec->owner->transform()).Inverse() * rec->c->transform().localToWorld();
+    // its object's scale changed. Every body was synced above, so its frame
+    // is the pose it was synced to (no walk up from its component).
+    const BodyRec* owner = rec->owner;
+    Affine2D frame = owner->poseSynced ? Affine2D::TRS({owner->lastPos.x, owner->lastPos.y, 0}, owner->lastRot, {1, 1})
+                                       : BodyFrame(owner->transform());
+    Affine2D rel = frame.Inverse() * rec->c->transform().localToWorld();
     if (!SameAffine(rel, rec->builtRel)) {
       Attach(rec);  // reparented under another body (or away from one)
       rec->fullDirty = true;
@@ -704,6 +710,7 @@ PhysicsWorld::~PhysicsWorld() {
   }
   for (BodyRec* b : impl_->bodies) {
     b->rb->native_ = nullptr;
+    b->rb->body_ = nullptr;
     delete b;
   }
   for (JointRec* jr : impl_->joints) {
@@ -911,6 +918,7 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
   b->lastPos = {p.x, p.y};
   b->lastRot = t.rotation();
   rb->native_ = b;
+  rb->body_ = b->body;
   b->slot = w.bodies.size();
   w.bodies.push_back(b);
   w.ApplyBodySettings(b);
@@ -940,6 +948,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
   }
   b->colliders.clear();
   rb->native_ = nullptr;
+  rb->body_ = nullptr;
   // The body list's order does not matter (each body writes its own pose).
   w.bodies[b->slot] = w.bodies.back();
   w.bodies[b->slot]->slot = b->slot;

@@ -8,10 +8,6 @@
 namespace eng {
 
 namespace {
-b2Body* BodyOf(const Rigidbody2D* rb) {
-  auto* b = static_cast<BodyRec*>(rb->native());
-  return b ? b->body : nullptr;
-}
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
@@ -41,7 +37,7 @@ void Rigidbody2D::SetMass(float m) {
   Apply(this);
 }
 float Rigidbody2D::inertia() const {
-  b2Body* b = BodyOf(this);
+  b2Body* b = body_;
   return b ? b->GetInertia() : 0;
 }
 void Rigidbody2D::SetGravityScale(float g) { if (std::isfinite(g)) gravityScale_ = g; Apply(this); }
@@ -56,12 +52,12 @@ void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D m) { ccd_ =
 void Rigidbody2D::SetGroup(int g) { group_ = g; Apply(this); }
 
 Vector2 Rigidbody2D::velocity() const {
-  b2Body* b = BodyOf(this);
+  b2Body* b = body_;
   return b ? FromB2(b->GetLinearVelocity()) : pendingVelocity_;
 }
 void Rigidbody2D::SetVelocity(Vector2 v) {
   if (!Finite(v)) return;
-  if (b2Body* b = BodyOf(this)) {
+  if (b2Body* b = body_) {
     if (b->GetType() == b2_staticBody) return;
     b->SetLinearVelocity(ToB2(v));
     if (v.sqrMagnitude() > 0) b->SetAwake(true);
@@ -70,12 +66,12 @@ void Rigidbody2D::SetVelocity(Vector2 v) {
   }
 }
 float Rigidbody2D::angularVelocity() const {
-  b2Body* b = BodyOf(this);
+  b2Body* b = body_;
   return b ? b->GetAngularVelocity() * kRad2Deg : pendingAngular_;
 }
 void Rigidbody2D::SetAngularVelocity(float w) {
   if (!std::isfinite(w)) return;
-  if (b2Body* b = BodyOf(this)) {
+  if (b2Body* b = body_) {
     if (b->GetType() == b2_staticBody) return;
     b->SetAngularVelocity(w * kDeg2Rad);
     if (w != 0) b->SetAwake(true);
@@ -84,37 +80,37 @@ void Rigidbody2D::SetAngularVelocity(float w) {
   }
 }
 Vector2 Rigidbody2D::position() const {
-  b2Body* b = BodyOf(this);
+  b2Body* b = body_;
   if (!b) return transform().position();
   return FromB2(b->GetPosition());
 }
 float Rigidbody2D::rotation() const {
-  b2Body* b = BodyOf(this);
+  b2Body* b = body_;
   return b ? b->GetAngle() * kRad2Deg : transform().rotation();
 }
 Vector2 Rigidbody2D::worldCenterOfMass() const {
-  b2Body* b = BodyOf(this);
+  b2Body* b = body_;
   return b ? FromB2(b->GetWorldCenter()) : position();
 }
 Vector2 Rigidbody2D::GetPointVelocity(Vector2 p) const {
-  b2Body* b = BodyOf(this);
+  b2Body* b = body_;
   return b ? FromB2(b->GetLinearVelocityFromWorldPoint(ToB2(p))) : pendingVelocity_;
 }
 
 void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
-  b2Body* b = BodyOf(this);
+  b2Body* b = body_;
   if (!b || !Finite(f) || b->GetType() != b2_dynamicBody) return;
   if (mode == ForceMode2D::Force) b->ApplyForceToCenter(ToB2(f), true);
   else b->ApplyLinearImpulseToCenter(ToB2(f), true);
 }
 void Rigidbody2D::AddForceAtPosition(Vector2 f, Vector2 p, ForceMode2D mode) {
-  b2Body* b = BodyOf(this);
+  b2Body* b = body_;
   if (!b || !Finite(f) || !Finite(p) || b->GetType() != b2_dynamicBody) return;
   if (mode == ForceMode2D::Force) b->ApplyForce(ToB2(f), ToB2(p), true);
   else b->ApplyLinearImpulse(ToB2(f), ToB2(p), true);
 }
 void Rigidbody2D::AddTorque(float t, ForceMode2D mode) {
-  b2Body* b = BodyOf(this);
+  b2Body* b = body_;
   if (!b || !std::isfinite(t) || b->GetType() != b2_dynamicBody) return;
   if (mode == ForceMode2D::Force) b->ApplyTorque(t, true);
   else b->ApplyAngularImpulse(t, true);
@@ -133,10 +129,10 @@ void Rigidbody2D::MoveRotation(float deg) {
 }
 
 bool Rigidbody2D::IsAwake() const {
-  b2Body* b = BodyOf(this);
+  b2Body* b = body_;
   return b && b->IsAwake();
 }
-void Rigidbody2D::WakeUp() { if (b2Body* b = BodyOf(this)) b->SetAwake(true); }
-void Rigidbody2D::Sleep() { if (b2Body* b = BodyOf(this)) b->SetAwake(false); }
+void Rigidbody2D::WakeUp() { if (b2Body* b = body_) b->SetAwake(true); }
+void Rigidbody2D::Sleep() { if (b2Body* b = body_) b->SetAwake(false); }
 
 }  // namespace eng

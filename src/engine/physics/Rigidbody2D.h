@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+class b2Body;
+
 namespace eng {
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
@@ -87,6 +89,10 @@ class Rigidbody2D : public Component {
   Vector2 pendingVelocity_{};
   float pendingAngular_ = 0;
   void* native_ = nullptr;
+  // The native body, kept here as well: the limbs read and push their bodies
+  // many times a frame, and going through the record costs a cache miss each
+  // time once there are many bodies.
+  b2Body* body_ = nullptr;
 };
 
 }  // namespace eng

@@ -45,11 +45,13 @@ class ShadowCaster2D : public Component {
   template <typename F>
   static void ForEachActive(F&& fn) {
     for (ShadowCaster2D* c : Registered())
-      if (c->gameObject() && !c->pendingDestroy() && c->isActiveAndEnabled()) fn(c);
+      if (c && c->gameObject() && !c->pendingDestroy() && c->isActiveAndEnabled()) fn(c);
   }
 
  private:
+  // Every caster in creation order (one destroyed during a walk leaves a null there).
   static std::vector<ShadowCaster2D*>& Registered();
+  size_t registryIndex_ = 0;
 };
 
 }  // namespace eng
