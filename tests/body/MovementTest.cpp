@@ -209,6 +209,40 @@ TEST_F(MovementTest, AWalkCrossesTheSeamBetweenTwoChunksOfAFlatFloor) {
     }
 }
 
+// The two chunks' floor boxes meet at x = 0. A body pressed down into the floor across that
+// seam was pushed sideways by both boxes at once, toward each other: the pushes cancelled and
+// it sank down the seam through the rock. Beside it, on one box, it comes up as anywhere.
+TEST_F(MovementTest, ABodyPressedIntoTheFloorAcrossTheChunkSeamComesUpOnIt) {
+  Body* b = Spawn(5);
+  for (float x : {-0.3f, -0.05f, 0.0f, 0.2f, 5.0f})
+    for (float depth : {0.3f, 0.6f, 1.0f}) {
+      SCOPED_TRACE(testing::Message() << "x " << x << ", depth " << depth);
+      Place(b, x, kFloor - depth);
+      seconds(1);
+      EXPECT_TRUE(b->standing);
+      EXPECT_NEAR(Feet(b), kFloor, 0.15f);
+      EXPECT_NEAR(Pos(b).x, x, 0.5f);
+    }
+}
+
+// The same with a limp body lying across the seam: its limbs (which turn) come up too.
+TEST_F(MovementTest, ALimpBodyPressedIntoTheFloorAcrossTheChunkSeamComesUpOnIt) {
+  for (float x : {-0.1f, 0.0f, 0.15f, 5.0f}) {
+    SCOPED_TRACE(testing::Message() << "x " << x);
+    Body* b = Spawn(x);
+    b->Ragdoll();
+    b->shock = 60;  // limp all through
+    seconds(1);
+    for (Limb* l : b->limbs) {
+      l->transform().SetPosition(l->transform().position() - eng::Vector3{0, 0.8f, 0});
+      l->rb->SetVelocity({});
+    }
+    seconds(1);
+    for (Limb* l : b->limbs) EXPECT_GT(Pos(l).y, kFloor - 0.1f) << l->gameObject()->name();
+    eng::Engine::DestroyImmediate(b->gameObject());
+  }
+}
+
 TEST_F(MovementTest, ARagdollFallsOnItsHingesAndStandsUpOnceTheShockHasPassed) {
   Body* b = Spawn(0);
   b->Ragdoll();
