@@ -62,11 +62,9 @@ class Listener : public b2ContactListener {
   //
   // Deeper in, each box parts itself from a body along its own nearest face, and beside a
   // seam that is the side the box shares with its neighbour, inside the rock: a body
-  // pressed into a floor across the seam of two grids (the world's chunks) was pushed
+  // pressed into a floor across a seam (between two chunks, or two boxes of one) was pushed
   // sideways by both boxes, toward each other, and sank down the seam. A side that another
-  // grid's box covers is no surface, so the contact is made as if the box went on through
-  // it. Seams between the boxes of one grid are left as they were (a body put into the rock
-  // there settles as it always has).
+  // grid box covers is no surface, so the contact is made as if the box went on through it.
   void PreSolve(b2Contact* c, const b2Manifold* old) override {
     const bool a = GridBox(c->GetFixtureA()), b = GridBox(c->GetFixtureB());
     if (a == b) return;
@@ -106,14 +104,14 @@ class Listener : public b2ContactListener {
     return r && r->gridCells && f->GetType() == b2Shape::e_polygon;
   }
 
-  // A box of another grid (another body) holding p.
+  // Another grid box (of this grid or another) holding p.
   bool OtherGridBoxAt(const b2Fixture* self, b2Vec2 p) const {
     struct Query : b2QueryCallback {
       const b2Fixture* self = nullptr;
       b2Vec2 p;
       bool found = false;
       bool ReportFixture(b2Fixture* f) override {
-        found = f->GetBody() != self->GetBody() && GridBox(f) && f->TestPoint(p);
+        found = f != self && GridBox(f) && f->TestPoint(p);
         return !found;
       }
     } q;
