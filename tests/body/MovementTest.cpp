@@ -209,6 +209,48 @@ TEST_F(MovementTest, AWalkCrossesTheSeamBetweenTwoChunksOfAFlatFloor) {
     }
 }
 
+// The floor is built of boxes: the two chunks' meet at x = 0, and a cave under the floor at
+// x 10..20 splits the right chunk's floor into boxes that meet at x = 10 and 20. A body pressed
+// down into the floor across such a seam was pushed sideways by both boxes at once, toward
+// each other: the pushes cancelled and it sank down the seam through the rock. Beside a seam,
+// on one box, it comes up as anywhere.
+constexpr float kSeams[] = {0, 10};
+
+TEST_F(MovementTest, ABodyPressedIntoTheFloorAcrossASeamOfItsBoxesComesUpOnIt) {
+  Solid(10, -50, 19, -41, 0);
+  Body* b = Spawn(5);
+  for (float seam : kSeams)
+    for (float x : {-0.3f, -0.05f, 0.0f, 0.2f, 5.0f})
+      for (float depth : {0.3f, 0.6f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << "seam " << seam << ", x " << x << ", depth " << depth);
+        Place(b, seam + x, kFloor - depth);
+        seconds(1);
+        EXPECT_TRUE(b->standing);
+        EXPECT_NEAR(Feet(b), kFloor, 0.15f);
+        EXPECT_NEAR(Pos(b).x, seam + x, 0.5f);
+      }
+}
+
+// The same with a limp body lying across a seam: its limbs (which turn) come up too.
+TEST_F(MovementTest, ALimpBodyPressedIntoTheFloorAcrossASeamOfItsBoxesComesUpOnIt) {
+  Solid(10, -50, 19, -41, 0);
+  for (float seam : kSeams)
+    for (float x : {-0.1f, 0.0f, 0.15f, 5.0f}) {
+      SCOPED_TRACE(testing::Message() << "seam " << seam << ", x " << x);
+      Body* b = Spawn(seam + x);
+      b->Ragdoll();
+      b->shock = 60;  // limp all through
+      seconds(1);
+      for (Limb* l : b->limbs) {
+        l->transform().SetPosition(l->transform().position() - eng::Vector3{0, 0.8f, 0});
+        l->rb->SetVelocity({});
+      }
+      seconds(1);
+      for (Limb* l : b->limbs) EXPECT_GT(Pos(l).y, kFloor - 0.1f) << l->gameObject()->name();
+      eng::Engine::DestroyImmediate(b->gameObject());
+    }
+}
+
 TEST_F(MovementTest, ARagdollFallsOnItsHingesAndStandsUpOnceTheShockHasPassed) {
   Body* b = Spawn(0);
   b->Ragdoll();

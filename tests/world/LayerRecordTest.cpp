@@ -46,10 +46,10 @@ TEST_F(LayerRecordTest, EveryLayerIsBuiltAsRecorded) {
   const Record recorded[11] = {
       {0x31192b8364c777d1ull, 0xfe3a6ec4dcaeea80ull},
       {0x005b6058fffd6b8bull, 0xcd8c068715a7ac2full},
-      {0x4e8e98b9b78715dfull, 0xe1c7a551308b8080ull},
+      {0x4e8e98b9b78715dfull, 0xd3dd38bf3b987b25ull},
       {0xc998f784a202af3bull, 0xdb3921ecd94da849ull},
-      {0xf731f4b3c5e90a22ull, 0x51a1cff79493b59aull},
-      {0xd0f1cc334bd88107ull, 0x1be348c1cff7ffe5ull},
+      {0xf731f4b3c5e90a22ull, 0x2661c9cd82898a37ull},
+      {0xd0f1cc334bd88107ull, 0x29d1f4a96fd0ca95ull},
       {0x0d71451235a3a6deull, 0x4465d58f11eca9c0ull},
       {0x8fdf26c664424354ull, 0xfd51564e17b983ceull},
       {0x503a65324ac144c3ull, 0x4c706ea57f5da246ull},

@@ -59,31 +59,134 @@ class Listener : public b2ContactListener {
   // stops the body dead. A sideways contact whose points all lie on the rim of a grid
   // box's top is such a seam (a real wall reaches above its points), and it is left out
   // of this step. Things that can turn are left alone: they tip over a seam.
-  void PreSolve(b2Contact* c, const b2Manifold*) override {
+  //
+  // Deeper in, each box parts itself from a body along its own nearest face, and beside a
+  // seam that is the side the box shares with its neighbour, inside the rock: a body
+  // pressed into a floor across a seam (between two chunks, or two boxes of one) was pushed
+  // sideways by both boxes, toward each other, and sank down the seam. A side that another
+  // grid box covers is no surface, so the contact is made as if the box went on through it.
+  void PreSolve(b2Contact* c, const b2Manifold* old) override {
     const bool a = GridBox(c->GetFixtureA()), b = GridBox(c->GetFixtureB());
     if (a == b) return;
     const b2Fixture* grid = a ? c->GetFixtureA() : c->GetFixtureB();
     const b2Body* walker = (a ? c->GetFixtureB() : c->GetFixtureA())->GetBody();
     const b2Manifold* m = c->GetManifold();
-    if (walker->GetType() != b2_dynamicBody || !walker->IsFixedRotation() || m->pointCount == 0) return;
+    if (walker->GetType() != b2_dynamicBody || m->pointCount == 0) return;
     b2WorldManifold wm;
     c->GetWorldManifold(&wm);
     if (std::fabs(wm.normal.y) > kSideways) return;
-    const auto* box = static_cast<const b2PolygonShape*>(grid->GetShape());
+    const auto* shape = static_cast<const b2PolygonShape*>(grid->GetShape());
     const b2Transform& xf = grid->GetBody()->GetTransform();
-    float top = -b2_maxFloat;
-    for (int32 i = 0; i < box->m_count; ++i) top = std::max(top, b2Mul(xf, box->m_vertices[i]).y);
-    for (int32 i = 0; i < m->pointCount; ++i)
-      if (wm.points[i].y < top - kSeamRim) return;
-    c->SetEnabled(false);
+    b2AABB box{{b2_maxFloat, b2_maxFloat}, {-b2_maxFloat, -b2_maxFloat}};
+    for (int32 i = 0; i < shape->m_count; ++i) {
+      const b2Vec2 v = b2Mul(xf, shape->m_vertices[i]);
+      box.lowerBound = b2Min(box.lowerBound, v);
+      box.upperBound = b2Max(box.upperBound, v);
+    }
+    if (walker->IsFixedRotation()) {
+      bool rim = true;
+      for (int32 i = 0; i < m->pointCount; ++i) rim = rim && wm.points[i].y >= box.upperBound.y - kSeamRim;
+      if (rim) {
+        c->SetEnabled(false);
+        return;
+      }
+    }
+    if (std::fabs(xf.q.s) < 1e-6f && xf.q.c > 0) MakeThroughCoveredSides(c, old, a, box, wm.normal);
   }
 
  private:
   static constexpr float kSideways = 0.3f;  // |normal.y| below this: a side contact
   static constexpr float kSeamRim = 0.05f;  // how far below a top a seam's points lie
+  static constexpr float kProbe = 0.02f;    // how far past a box's face its cover is looked for
+
   static bool GridBox(const b2Fixture* f) {
     const ColliderRec* r = RecOf(f);
     return r && r->gridCells && f->GetType() == b2Shape::e_polygon;
+  }
+
+  // Another grid box (of this grid or another) holding p.
+  bool OtherGridBoxAt(const b2Fixture* self, b2Vec2 p) const {
+    struct Query : b2QueryCallback {
+      const b2Fixture* self = nullptr;
+      b2Vec2 p;
+      bool found = false;
+      bool ReportFixture(b2Fixture* f) override {
+        found = f != self && GridBox(f) && f->TestPoint(p);
+        return !found;
+      }
+    } q;
+    q.self = self;
+    q.p = p;
+    b2AABB at;
+    at.lowerBound = p;
+    at.upperBound = p;
+    w_->world.QueryAABB(&q, at);
+    return q.found;
+  }
+
+  // Only a body that stands out of an open top is concerned (one inside the rock is left as
+  // Box2D parts it), and only a side covered just below the top (a step's wall above a lower
+  // neighbour is a real one). The box is drawn out through each such side by more than the
+  // body's size, so the contact's face is a real one: the top, or the far side.
+  void MakeThroughCoveredSides(b2Contact* c, const b2Manifold* old, bool gridIsA, const b2AABB& box,
+                               b2Vec2 normal) const {
+    const b2Fixture* grid = gridIsA ? c->GetFixtureA() : c->GetFixtureB();
+    const b2Fixture* other = gridIsA ? c->GetFixtureB() : c->GetFixtureA();
+    const b2Transform& gx = grid->GetBody()->GetTransform();
+    const b2Transform& ox = other->GetBody()->GetTransform();
+    b2AABB body;
+    other->GetShape()->ComputeAABB(&body, ox, 0);
+    const float top = box.upperBound.y;
+    if (body.upperBound.y <= top) return;
+    const float mid = std::clamp(0.5f * (body.lowerBound.x + body.upperBound.x), box.lowerBound.x + kProbe,
+                                 box.upperBound.x - kProbe);
+    if (OtherGridBoxAt(grid, {mid, top + kProbe})) return;
+    const b2Vec2 size = body.upperBound - body.lowerBound;
+    const float reach = size.x + size.y + 1;
+    b2PolygonShape drawn = *static_cast<const b2PolygonShape*>(grid->GetShape());
+    b2Manifold made = *c->GetManifold();
+    bool left = false, right = false;
+    for (int tries = 0; tries < 2; ++tries) {
+      const bool pushRight = (gridIsA ? normal.x : -normal.x) > 0;  // the way the contact moves the body
+      bool& side = pushRight ? right : left;
+      if (side) return;
+      const float face = pushRight ? box.upperBound.x : box.lowerBound.x;
+      if (!OtherGridBoxAt(grid, {face + (pushRight ? kProbe : -kProbe), top - kProbe})) break;
+      side = true;
+      const float faceLocal = face - gx.p.x;
+      for (int32 i = 0; i < drawn.m_count; ++i) {
+        b2Vec2& v = drawn.m_vertices[i];
+        if (std::fabs(v.x - faceLocal) < kProbe) v.x += pushRight ? reach : -reach;
+      }
+      if (other->GetType() == b2Shape::e_polygon) {
+        const auto* poly = static_cast<const b2PolygonShape*>(other->GetShape());
+        if (gridIsA) b2CollidePolygons(&made, &drawn, gx, poly, ox);
+        else b2CollidePolygons(&made, poly, ox, &drawn, gx);
+      } else if (other->GetType() == b2Shape::e_circle && gridIsA) {
+        b2CollidePolygonAndCircle(&made, &drawn, gx, static_cast<const b2CircleShape*>(other->GetShape()), ox);
+      } else {
+        return;
+      }
+      if (made.pointCount == 0) return;
+      b2WorldManifold wm;
+      wm.Initialize(&made, gridIsA ? gx : ox, gridIsA ? grid->GetShape()->m_radius : other->GetShape()->m_radius,
+                    gridIsA ? ox : gx, gridIsA ? other->GetShape()->m_radius : grid->GetShape()->m_radius);
+      normal = wm.normal;
+      if (std::fabs(normal.y) > kSideways) break;
+    }
+    if (!left && !right) return;
+    // Warm started from the contact made so last step, point by point.
+    for (int32 i = 0; i < made.pointCount; ++i) {
+      b2ManifoldPoint& p = made.points[i];
+      p.normalImpulse = p.tangentImpulse = 0;
+      if (old->type != made.type) continue;
+      for (int32 j = 0; j < old->pointCount; ++j)
+        if (old->points[j].id.key == p.id.key) {
+          p.normalImpulse = old->points[j].normalImpulse;
+          p.tangentImpulse = old->points[j].tangentImpulse;
+        }
+    }
+    *c->GetManifold() = made;
   }
 
   PhysicsWorld::Impl* w_;
