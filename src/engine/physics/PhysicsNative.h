@@ -175,6 +175,18 @@ struct PhysicsWorld::Impl {
   size_t unpairedProxies = 0;
   ContactIndex contactIndex;  // answers the pairing's "made already?" for long contact lists
   std::vector<std::pair<void*, void*>> pairScratch;  // a pairing's pairs (see ProxyPairing)
+  // While held (PhysicsWorld::HoldContactsUntilStep), the pairs the pairing
+  // passes to the contact manager wait here, in order, and the manager gets
+  // them before anything can see or end their contacts.
+  bool holdContacts = false;
+  std::vector<std::pair<void*, void*>> heldPairs;
+  // Makes the held pairs' contacts now, exactly as the pairing would have.
+  void MakeHeldContacts() {
+    if (!heldPairs.empty()) MakeHeldContacts(false);
+  }
+  // At a step, once the poses are synced: leaves out the contacts the step's
+  // first contact update would destroy unseen.
+  void MakeHeldContacts(bool forStep);
   bool IsTouching(const PairKey& key) const;
   bool StaySilent(ColliderRec* rec, bool trigger);
   void Dispatch(const Event& e, const std::vector<ContactPoint2D>& points);

@@ -176,6 +176,7 @@ void PhysicsWorld::Impl::Attach(ColliderRec* rec) {
 
 void PhysicsWorld::Impl::DestroyFixtures(ColliderRec* rec, const std::vector<uint64_t>* parts) {
   if (!rec->owner) return;
+  if (!rec->fixtures.empty()) MakeHeldContacts();  // a held pair may name a fixture that goes
   b2Body* body = rec->owner->body;
   // Newest first: the native body keeps its fixtures newest-first in a list,
   // so this order finds each one at (or near) the head.
@@ -292,13 +293,15 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRec* b) {
   b2BodyType t = rb->bodyType() == RigidbodyType2D::Dynamic     ? b2_dynamicBody
                  : rb->bodyType() == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                                  : b2_staticBody;
+  const bool enabled = rb->simulated() && rb->isActiveAndEnabled();
+  // Either change ends the body's contacts, held ones included.
+  if ((body->GetType() != t || body->IsEnabled() != enabled) && body->GetFixtureList()) MakeHeldContacts();
   if (body->GetType() != t) body->SetType(t);
   body->SetGravityScale(rb->gravityScale());
   body->SetLinearDamping(rb->drag());
   body->SetAngularDamping(rb->angularDrag());
   body->SetFixedRotation(rb->freezeRotation());
   body->SetBullet(rb->collisionDetectionMode() == CollisionDetectionMode2D::Continuous);
-  bool enabled = rb->simulated() && rb->isActiveAndEnabled();
   if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
   UpdateMass(b);
   // A changed group must re-run the contact filter.
@@ -416,11 +419,14 @@ namespace {
 // walking a body's contact list; a new layer's chunk bodies meet thousands
 // of such pairs at once. Every other pair reaches it in the same order,
 // through `ContactIndex`, which spares it the walk of a long list.
+// While contacts are held, a pair a joint refuses now is left out as the
+// manager would leave it out now.
 struct Pairer {
   b2ContactManager* cm;
   b2ContactFilter* filter;
   ContactIndex* index;
   int steps;
+  std::vector<std::pair<void*, void*>>* held;
   void AddPair(void* a, void* b) {
     b2Fixture* fa = static_cast<b2FixtureProxy*>(a)->fixture;
     b2Fixture* fb = static_cast<b2FixtureProxy*>(b)->fixture;
@@ -429,6 +435,12 @@ struct Pairer {
     if (ba == bb) return;
     if (ba->GetType() != b2_dynamicBody && bb->GetType() != b2_dynamicBody) return;
     if (filter && !filter->ShouldCollide(fa, fb)) return;
+    if (held) {
+      for (const b2JointEdge* j = bb->GetJointList(); j; j = j->next)
+        if (j->other == ba && !j->joint->GetCollideConnected()) return;
+      held->emplace_back(a, b);
+      return;
+    }
     index->AddPair(*cm, a, b, steps);
   }
 };
@@ -436,7 +448,7 @@ struct Pairer {
 
 void PhysicsWorld::Impl::PairNewProxies() {
   auto& cm = const_cast<b2ContactManager&>(world.GetContactManager());
-  Pairer pairer{&cm, cm.m_contactFilter, &contactIndex, steps};
+  Pairer pairer{&cm, cm.m_contactFilter, &contactIndex, steps, holdContacts ? &heldPairs : nullptr};
   if (ProxyPairing::PairMovedProxies(cm.m_broadPhase, pairScratch)) {
     for (const auto& [a, b] : pairScratch) pairer.AddPair(a, b);
     pairScratch.clear();
@@ -444,6 +456,32 @@ void PhysicsWorld::Impl::PairNewProxies() {
     cm.m_broadPhase.UpdatePairs(&pairer);
   }
   unpairedProxies = 0;
+}
+
+// Until the step nothing reads or updates a contact, and a held pair names
+// live fixtures whose bodies kept their type (whatever ends contacts makes the
+// held ones first), so the manager makes the same contacts in the same order,
+// only later. The first contact update of a step destroys, without a
+// callback, a contact whose fat boxes are apart when one of its bodies is
+// awake and not static (an update only ever wakes bodies): at a step those are
+// not made at all, and the rest keep their order in every list.
+void PhysicsWorld::Impl::MakeHeldContacts(bool forStep) {
+  auto& cm = const_cast<b2ContactManager&>(world.GetContactManager());
+  std::vector<std::pair<void*, void*>> pairs;
+  pairs.swap(heldPairs);
+  auto active = [](const b2Body* b) { return b->IsAwake() && b->GetType() != b2_staticBody; };
+  for (const auto& [a, b] : pairs) {
+    if (forStep) {
+      const auto* pa = static_cast<b2FixtureProxy*>(a);
+      const auto* pb = static_cast<b2FixtureProxy*>(b);
+      if ((active(pa->fixture->GetBody()) || active(pb->fixture->GetBody())) &&
+          !cm.m_broadPhase.TestOverlap(pa->proxyId, pb->proxyId))
+        continue;
+    }
+    contactIndex.AddPair(cm, a, b, steps);
+  }
+  pairs.clear();
+  if (heldPairs.empty()) heldPairs.swap(pairs);  // keeps the buffer
 }
 
 bool PhysicsWorld::Impl::IsTouching(const PairKey& key) const {
@@ -748,6 +786,8 @@ PhysicsWorld& PhysicsWorld::Get() {
 
 int PhysicsWorld::stepCount() const { return impl_->steps; }
 
+void PhysicsWorld::HoldContactsUntilStep() { impl_->holdContacts = true; }
+
 void PhysicsWorld::Flush(bool syncTransforms) {
   if (!g_inHooks && !g_hooks.empty()) {
     g_inHooks = true;
@@ -776,6 +816,8 @@ void PhysicsWorld::RemoveFlushHook(int id) {
 void PhysicsWorld::PhysicsStep(float dt) {
   Impl& w = *impl_;
   Flush();
+  w.MakeHeldContacts(true);
+  w.holdContacts = false;
   using Saved = Impl::Saved;
   std::vector<Saved>& saved = w.saved;
   saved.clear();
