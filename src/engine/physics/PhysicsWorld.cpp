@@ -176,7 +176,7 @@ void PhysicsWorld::Impl::Attach(ColliderRec* rec) {
 
 void PhysicsWorld::Impl::DestroyFixtures(ColliderRec* rec, const std::vector<uint64_t>* parts) {
   if (!rec->owner) return;
-  if (!rec->fixtures.empty()) MakeHeldContacts();  // a held pair may name a fixture that goes
+  DropHeld(rec, parts);
   b2Body* body = rec->owner->body;
   // Newest first: the native body keeps its fixtures newest-first in a list,
   // so this order finds each one at (or near) the head.
@@ -295,7 +295,8 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRec* b) {
                                                                  : b2_staticBody;
   const bool enabled = rb->simulated() && rb->isActiveAndEnabled();
   // Either change ends the body's contacts, held ones included.
-  if ((body->GetType() != t || body->IsEnabled() != enabled) && body->GetFixtureList()) MakeHeldContacts();
+  if (body->GetType() != t || body->IsEnabled() != enabled)
+    for (ColliderRec* rec : b->colliders) DropHeld(rec, nullptr);
   if (body->GetType() != t) body->SetType(t);
   body->SetGravityScale(rb->gravityScale());
   body->SetLinearDamping(rb->drag());
@@ -426,7 +427,7 @@ struct Pairer {
   b2ContactFilter* filter;
   ContactIndex* index;
   int steps;
-  std::vector<std::pair<void*, void*>>* held;
+  PhysicsWorld::Impl* hold;
   void AddPair(void* a, void* b) {
     b2Fixture* fa = static_cast<b2FixtureProxy*>(a)->fixture;
     b2Fixture* fb = static_cast<b2FixtureProxy*>(b)->fixture;
@@ -435,10 +436,10 @@ struct Pairer {
     if (ba == bb) return;
     if (ba->GetType() != b2_dynamicBody && bb->GetType() != b2_dynamicBody) return;
     if (filter && !filter->ShouldCollide(fa, fb)) return;
-    if (held) {
+    if (hold) {
       for (const b2JointEdge* j = bb->GetJointList(); j; j = j->next)
         if (j->other == ba && !j->joint->GetCollideConnected()) return;
-      held->emplace_back(a, b);
+      hold->Hold(a, b);
       return;
     }
     index->AddPair(*cm, a, b, steps);
@@ -448,7 +449,7 @@ struct Pairer {
 
 void PhysicsWorld::Impl::PairNewProxies() {
   auto& cm = const_cast<b2ContactManager&>(world.GetContactManager());
-  Pairer pairer{&cm, cm.m_contactFilter, &contactIndex, steps, holdContacts ? &heldPairs : nullptr};
+  Pairer pairer{&cm, cm.m_contactFilter, &contactIndex, steps, holdContacts ? this : nullptr};
   if (ProxyPairing::PairMovedProxies(cm.m_broadPhase, pairScratch)) {
     for (const auto& [a, b] : pairScratch) pairer.AddPair(a, b);
     pairScratch.clear();
@@ -458,30 +459,61 @@ void PhysicsWorld::Impl::PairNewProxies() {
   unpairedProxies = 0;
 }
 
-// Until the step nothing reads or updates a contact, and a held pair names
-// live fixtures whose bodies kept their type (whatever ends contacts makes the
-// held ones first), so the manager makes the same contacts in the same order,
-// only later. The first contact update of a step destroys, without a
-// callback, a contact whose fat boxes are apart when one of its bodies is
-// awake and not static (an update only ever wakes bodies): at a step those are
-// not made at all, and the rest keep their order in every list.
-void PhysicsWorld::Impl::MakeHeldContacts(bool forStep) {
-  auto& cm = const_cast<b2ContactManager&>(world.GetContactManager());
-  std::vector<std::pair<void*, void*>> pairs;
-  pairs.swap(heldPairs);
-  auto active = [](const b2Body* b) { return b->IsAwake() && b->GetType() != b2_staticBody; };
-  for (const auto& [a, b] : pairs) {
-    if (forStep) {
-      const auto* pa = static_cast<b2FixtureProxy*>(a);
-      const auto* pb = static_cast<b2FixtureProxy*>(b);
-      if ((active(pa->fixture->GetBody()) || active(pb->fixture->GetBody())) &&
-          !cm.m_broadPhase.TestOverlap(pa->proxyId, pb->proxyId))
-        continue;
+void PhysicsWorld::Impl::Hold(void* a, void* b) {
+  const auto at = static_cast<uint32_t>(heldPairs.size());
+  heldPairs.emplace_back(a, b);
+  for (void* p : {a, b}) {
+    ColliderRec* rec = RecOf(static_cast<b2FixtureProxy*>(p)->fixture);
+    if (rec->heldGen != heldGen) {
+      rec->heldGen = heldGen;
+      rec->heldAt.clear();
     }
+    rec->heldAt.push_back(at);
+  }
+}
+
+// Until the step nothing reads or updates a contact; what would end one before
+// the step (a fixture removed, a body's type or enabled state changed) drops
+// its held pairs, as the native call would destroy the contacts unseen, and
+// its proxies pair again later either way. So the held pairs make the same
+// contacts in the same order, only later. The first contact update of a step
+// destroys, without a callback, a contact whose fat boxes are apart when one
+// of its bodies is awake and not static (an update only ever wakes bodies):
+// those are not made at all, and the rest keep their order in every list.
+void PhysicsWorld::Impl::DropHeld(ColliderRec* rec, const std::vector<uint64_t>* parts) {
+  if (rec->heldGen != heldGen || rec->heldAt.empty()) return;
+  std::vector<const b2Fixture*> going;
+  for (const auto& [part, f] : rec->fixtures)
+    if (!parts || std::find(parts->begin(), parts->end(), part) != parts->end()) going.push_back(f);
+  std::sort(going.begin(), going.end());
+  auto goes = [&](void* p) {
+    return std::binary_search(going.begin(), going.end(), static_cast<const b2FixtureProxy*>(p)->fixture);
+  };
+  size_t kept = 0;
+  for (uint32_t at : rec->heldAt) {
+    auto& [a, b] = heldPairs[at];
+    if (!a) continue;
+    if (goes(a) || goes(b)) a = b = nullptr;
+    else rec->heldAt[kept++] = at;
+  }
+  rec->heldAt.resize(kept);
+}
+
+void PhysicsWorld::Impl::MakeHeldContacts() {
+  if (heldPairs.empty()) return;
+  auto& cm = const_cast<b2ContactManager&>(world.GetContactManager());
+  auto active = [](const b2Body* b) { return b->IsAwake() && b->GetType() != b2_staticBody; };
+  for (const auto& [a, b] : heldPairs) {
+    if (!a) continue;
+    const auto* pa = static_cast<b2FixtureProxy*>(a);
+    const auto* pb = static_cast<b2FixtureProxy*>(b);
+    if ((active(pa->fixture->GetBody()) || active(pb->fixture->GetBody())) &&
+        !cm.m_broadPhase.TestOverlap(pa->proxyId, pb->proxyId))
+      continue;
     contactIndex.AddPair(cm, a, b, steps);
   }
-  pairs.clear();
-  if (heldPairs.empty()) heldPairs.swap(pairs);  // keeps the buffer
+  heldPairs.clear();
+  ++heldGen;
 }
 
 bool PhysicsWorld::Impl::IsTouching(const PairKey& key) const {
@@ -816,7 +848,7 @@ void PhysicsWorld::RemoveFlushHook(int id) {
 void PhysicsWorld::PhysicsStep(float dt) {
   Impl& w = *impl_;
   Flush();
-  w.MakeHeldContacts(true);
+  w.MakeHeldContacts();
   w.holdContacts = false;
   using Saved = Impl::Saved;
   std::vector<Saved>& saved = w.saved;

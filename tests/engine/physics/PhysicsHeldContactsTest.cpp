@@ -83,8 +83,8 @@ class PhysicsHeldContactsTest : public test::EngineTest {
   // first), a few triggers. Among the first hundred, what ends or refilters
   // contacts happens between queries (a removal, a body turned kinematic, a
   // joint, a layer row changed); among the rest only a sleeper beside the
-  // origin, a jointed pair whose joint goes before the step and one body
-  // turned kinematic while its pairs are held.
+  // origin, a jointed pair whose joint goes before the step, one body
+  // turned kinematic while its pairs are held and a floor cell removed.
   CrowdRun Crowd(bool hold) {
     CrowdRun run;
     g_heard = &run.heard;
@@ -131,6 +131,8 @@ class PhysicsHeldContactsTest : public test::EngineTest {
       }
       // A body among the held pairs turned kinematic: its contacts are made again after the later ones'.
       if (i == 140 && bodies[bodies.size() - 2]) bodies[bodies.size() - 2]->SetBodyType(RigidbodyType2D::Kinematic);
+      // The floor's cell under the origin goes: the floor's box there is rebuilt in two.
+      if (i == 145) map->SetTile({0, -1}, nullptr);
       GameObject* go = GameObject::Create("Thing" + std::to_string(i));
       go->SetLayer(i % 3 == 2 ? 9 : 0);
       const bool dynamic = i % 5 != 4;
