@@ -4,18 +4,16 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/noise/Noise.h"
-#include "items/Item.h"
-#include "items/ItemTemplates.h"
-#include "world/BuildingEntity.h"
+#include "run/GameTemplates.h"
 #include "world/LayerTerrain.h"
 #include "world/TerrainNoise.h"
 #include "world/WorldGeneration.h"
-#include "world/WorldObjectTemplates.h"
 
 namespace {
 constexpr uint32_t kChunksX = 16, kChunksY = 8;  // the game scene's layer: 1024 x 512 cells
@@ -68,10 +66,10 @@ double LayerNoiseOnlyMs(WorldGeneration& w, uint32_t seed) {
 
 // One layer: its chunk objects, terrain and borders, the redraw that builds
 // the colliders, and (second argument 1) the layer's population program (rays,
-// checks and the objects whose templates exist). As in the game, where a layer
-// change destroys the old layer's chunks, each layer is built on new chunk
-// objects; the placed objects and the old chunks are removed between
-// iterations, outside the timing. Without the population it shows what the
+// checks and the objects it makes, with the game's templates: world objects,
+// items, hazards and creatures). As in the game, where a layer change destroys
+// the old layer's chunks, each layer is built on new chunk objects; the placed
+// objects and the old chunks are removed between iterations, outside the timing. Without the population it shows what the
 // program adds.
 // "ratio_vs_noise" is the layer's time against its own noise-only loop
 // (LayerNoiseOnlyMs), run once after every iteration, outside the timing: both
@@ -79,8 +77,7 @@ double LayerNoiseOnlyMs(WorldGeneration& w, uint32_t seed) {
 // few baseline runs against a mean would favour the baseline).
 void LayerWithPopulation(benchmark::State& state) {
   eng::Engine engine(Config());
-  WorldObjectTemplates::RegisterAll();
-  ItemTemplates::RegisterAll();
+  GameTemplates::RegisterAll();
   WorldGeneration* w = WorldGeneration::CreateLayerObject();
   w->SetEnabled(false);  // no pipeline of its own
   w->chunkWidth = kChunksX;
@@ -90,6 +87,11 @@ void LayerWithPopulation(benchmark::State& state) {
   LayerNoiseOnlyMs(*w, 1);  // a first run warms what the timed ones use
   w->DestroyChunks();
   engine.Step(1.0f / 60.0f);
+  // Everything standing now stays; every other top-level object was placed.
+  std::unordered_set<const eng::GameObject*> kept;
+  eng::Engine::current().ForEachObject([&](eng::GameObject* g) {
+    if (!g->parent()) kept.insert(g);
+  });
   uint32_t seed = 1;
   double totalMs = 0, noiseTotalMs = 0;
   for (auto _ : state) {
@@ -102,8 +104,11 @@ void LayerWithPopulation(benchmark::State& state) {
     if (state.range(1) != 0) w->PopulateLayer();
     totalMs += Ms(t0);
     state.PauseTiming();
-    for (auto* it : eng::Engine::FindObjectsOfType<Item>()) eng::Engine::Destroy(it->gameObject());
-    for (auto* b : eng::Engine::FindObjectsOfType<BuildingEntity>()) eng::Engine::Destroy(b->gameObject());
+    std::vector<eng::GameObject*> placed;
+    eng::Engine::current().ForEachObject([&](eng::GameObject* g) {
+      if (!g->parent() && !g->pendingDestroy() && !kept.count(g)) placed.push_back(g);
+    });
+    for (eng::GameObject* g : placed) eng::Engine::Destroy(g);
     w->DestroyChunks();
     engine.Step(1.0f / 60.0f);
     noiseTotalMs += LayerNoiseOnlyMs(*w, 1);

@@ -2,6 +2,7 @@
 #include "core/Utils.h"
 #include "body/Body.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "world/PopulationProcedures.h"
 #include "world/PopulationPrograms.h"
 #include "world/PopulationTable.h"
@@ -11,6 +12,9 @@ void WorldGeneration::PopulateLayer() {
   entityPlacements.clear();
   entitySites.clear();
   entitySiteList.clear();
+  // Every object is made at the origin and placed afterwards, and the program's
+  // queries build each one there: its contacts wait for the step that places them.
+  eng::PhysicsWorld::Get().HoldContactsUntilStep();
   // Layers 0 and 1 are populated only outside the tutorial and debug scenes;
   // the end lab gets nothing.
   if (biomeDepth >= 0 && biomeDepth <= 10 && (biomeDepth > 1 || biomeOverride == OverrideSceneType::None))

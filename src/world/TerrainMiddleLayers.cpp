@@ -62,15 +62,16 @@ void TerrainMiddleLayers::Column(int x) {
 
 void TerrainMiddleLayers::ColumnSoil(int x) {
   const int height = static_cast<int>(w_.height);
+  eng::RandomGenerator& rng = eng::Random::global();
   for (int y = 0; y < height; ++y) {
     const float rel = static_cast<float>(y) / static_cast<float>(height);
     marbleMap->SetFrequency(0.0189f - 0.002f * rel);
-    const float n = Sample(*marbleMap, x, y) + eng::Random::Range(-0.1f, 0.1f);
+    const float n = Sample(*marbleMap, x, y) + rng.Range(-0.1f, 0.1f);
     uint16_t b = block::kAir;
     if (n > 0.15f && n < 0.25f) {
       b = block::kGrass;
       // The lowest band is snow, thinning out up to relative height 0.15.
-      if (rel < 0.15f && eng::Random::value() < (0.15f - rel) * 15) b = block::kSnow;
+      if (rel < 0.15f && rng.Value() < (0.15f - rel) * 15) b = block::kSnow;
     } else if (n >= 0.25f && n < 0.45f) {
       b = block::kSoil;
     } else if (n >= 0.45f && n < 0.66f) {
@@ -78,7 +79,8 @@ void TerrainMiddleLayers::ColumnSoil(int x) {
     } else if (n >= 0.66f) {
       b = block::kLimestone;
     }
-    if (Sample(*biomeMap2, x, y) < -0.735f) b = block::kAir;
+    // The second field only clears cells: an empty one needs no sample of it.
+    if (b != block::kAir && Sample(*biomeMap2, x, y) < -0.735f) b = block::kAir;
     w_.Cell(x, y) = b;
   }
 }

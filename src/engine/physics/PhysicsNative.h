@@ -66,6 +66,9 @@ struct ColliderRec {
   // `touchingGen` is the world's (the list is rebuilt every step).
   std::vector<uint32_t> touchingAt;
   uint32_t touchingGen = 0;
+  // Places of its pairs in the world's held pairs; valid while `heldGen` is the world's.
+  std::vector<uint32_t> heldAt;
+  uint32_t heldGen = 0;
 };
 
 struct JointRec {
@@ -177,6 +180,18 @@ struct PhysicsWorld::Impl {
   size_t unpairedProxies = 0;
   ContactIndex contactIndex;  // answers the pairing's "made already?" for long contact lists
   std::vector<std::pair<void*, void*>> pairScratch;  // a pairing's pairs (see ProxyPairing)
+  // While held (PhysicsWorld::HoldContactsUntilStep), the pairs the pairing
+  // passes to the contact manager wait here, in order (a dropped one is null).
+  bool holdContacts = false;
+  std::vector<std::pair<void*, void*>> heldPairs;
+  uint32_t heldGen = 1;  // bumped whenever the held pairs are made
+  void Hold(void* a, void* b);
+  // A fixture that goes, or a body whose type or enabled state changes, ends
+  // its contacts: its held pairs are dropped (all of them, or those of `parts`).
+  void DropHeld(ColliderRec* rec, const std::vector<uint64_t>* parts);
+  // At a step, once the poses are synced: makes the held pairs' contacts,
+  // leaving out those the step's first contact update would destroy unseen.
+  void MakeHeldContacts();
   bool IsTouching(const PairKey& key) const;
   bool StaySilent(ColliderRec* rec, bool trigger);
   void Dispatch(const Event& e, const std::vector<ContactPoint2D>& points);

@@ -279,6 +279,7 @@ void PhysicsWorld::Impl::Attach(ColliderRec* rec) {
 
 void PhysicsWorld::Impl::DestroyFixtures(ColliderRec* rec, const std::vector<uint64_t>* parts) {
   if (!rec->owner) return;
+  DropHeld(rec, parts);
   b2Body* body = rec->owner->body;
   // Newest first: the native body keeps its fixtures newest-first in a list,
   // so this order finds each one at (or near) the head.
@@ -395,13 +396,16 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRec* b) {
   b2BodyType t = rb->bodyType() == RigidbodyType2D::Dynamic     ? b2_dynamicBody
                  : rb->bodyType() == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                                  : b2_staticBody;
+  const bool enabled = rb->simulated() && rb->isActiveAndEnabled();
+  // Either change ends the body's contacts, held ones included.
+  if (body->GetType() != t || body->IsEnabled() != enabled)
+    for (ColliderRec* rec : b->colliders) DropHeld(rec, nullptr);
   if (body->GetType() != t) body->SetType(t);
   body->SetGravityScale(rb->gravityScale());
   body->SetLinearDamping(rb->drag());
   body->SetAngularDamping(rb->angularDrag());
   body->SetFixedRotation(rb->freezeRotation());
   body->SetBullet(rb->collisionDetectionMode() == CollisionDetectionMode2D::Continuous);
-  bool enabled = rb->simulated() && rb->isActiveAndEnabled();
   if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
   UpdateMass(b);
   // A changed group must re-run the contact filter.
@@ -525,11 +529,14 @@ namespace {
 // walking a body's contact list; a new layer's chunk bodies meet thousands
 // of such pairs at once. Every other pair reaches it in the same order,
 // through `ContactIndex`, which spares it the walk of a long list.
+// While contacts are held, a pair a joint refuses now is left out as the
+// manager would leave it out now.
 struct Pairer {
   b2ContactManager* cm;
   b2ContactFilter* filter;
   ContactIndex* index;
   int steps;
+  PhysicsWorld::Impl* hold;
   void AddPair(void* a, void* b) {
     b2Fixture* fa = static_cast<b2FixtureProxy*>(a)->fixture;
     b2Fixture* fb = static_cast<b2FixtureProxy*>(b)->fixture;
@@ -538,6 +545,12 @@ struct Pairer {
     if (ba == bb) return;
     if (ba->GetType() != b2_dynamicBody && bb->GetType() != b2_dynamicBody) return;
     if (filter && !filter->ShouldCollide(fa, fb)) return;
+    if (hold) {
+      for (const b2JointEdge* j = bb->GetJointList(); j; j = j->next)
+        if (j->other == ba && !j->joint->GetCollideConnected()) return;
+      hold->Hold(a, b);
+      return;
+    }
     index->AddPair(*cm, a, b, steps);
   }
 };
@@ -545,7 +558,7 @@ struct Pairer {
 
 void PhysicsWorld::Impl::PairNewProxies() {
   auto& cm = const_cast<b2ContactManager&>(world.GetContactManager());
-  Pairer pairer{&cm, cm.m_contactFilter, &contactIndex, steps};
+  Pairer pairer{&cm, cm.m_contactFilter, &contactIndex, steps, holdContacts ? this : nullptr};
   if (ProxyPairing::PairMovedProxies(cm.m_broadPhase, pairScratch)) {
     for (const auto& [a, b] : pairScratch) pairer.AddPair(a, b);
     pairScratch.clear();
@@ -553,6 +566,63 @@ void PhysicsWorld::Impl::PairNewProxies() {
     cm.m_broadPhase.UpdatePairs(&pairer);
   }
   unpairedProxies = 0;
+}
+
+void PhysicsWorld::Impl::Hold(void* a, void* b) {
+  const auto at = static_cast<uint32_t>(heldPairs.size());
+  heldPairs.emplace_back(a, b);
+  for (void* p : {a, b}) {
+    ColliderRec* rec = RecOf(static_cast<b2FixtureProxy*>(p)->fixture);
+    if (rec->heldGen != heldGen) {
+      rec->heldGen = heldGen;
+      rec->heldAt.clear();
+    }
+    rec->heldAt.push_back(at);
+  }
+}
+
+// Until the step nothing reads or updates a contact; what would end one before
+// the step (a fixture removed, a body's type or enabled state changed) drops
+// its held pairs, as the native call would destroy the contacts unseen, and
+// its proxies pair again later either way. So the held pairs make the same
+// contacts in the same order, only later. The first contact update of a step
+// destroys, without a callback, a contact whose fat boxes are apart when one
+// of its bodies is awake and not static (an update only ever wakes bodies):
+// those are not made at all, and the rest keep their order in every list.
+void PhysicsWorld::Impl::DropHeld(ColliderRec* rec, const std::vector<uint64_t>* parts) {
+  if (rec->heldGen != heldGen || rec->heldAt.empty()) return;
+  std::vector<const b2Fixture*> going;
+  for (const auto& [part, f] : rec->fixtures)
+    if (!parts || std::find(parts->begin(), parts->end(), part) != parts->end()) going.push_back(f);
+  std::sort(going.begin(), going.end());
+  auto goes = [&](void* p) {
+    return std::binary_search(going.begin(), going.end(), static_cast<const b2FixtureProxy*>(p)->fixture);
+  };
+  size_t kept = 0;
+  for (uint32_t at : rec->heldAt) {
+    auto& [a, b] = heldPairs[at];
+    if (!a) continue;
+    if (goes(a) || goes(b)) a = b = nullptr;
+    else rec->heldAt[kept++] = at;
+  }
+  rec->heldAt.resize(kept);
+}
+
+void PhysicsWorld::Impl::MakeHeldContacts() {
+  if (heldPairs.empty()) return;
+  auto& cm = const_cast<b2ContactManager&>(world.GetContactManager());
+  auto active = [](const b2Body* b) { return b->IsAwake() && b->GetType() != b2_staticBody; };
+  for (const auto& [a, b] : heldPairs) {
+    if (!a) continue;
+    const auto* pa = static_cast<b2FixtureProxy*>(a);
+    const auto* pb = static_cast<b2FixtureProxy*>(b);
+    if ((active(pa->fixture->GetBody()) || active(pb->fixture->GetBody())) &&
+        !cm.m_broadPhase.TestOverlap(pa->proxyId, pb->proxyId))
+      continue;
+    contactIndex.AddPair(cm, a, b, steps);
+  }
+  heldPairs.clear();
+  ++heldGen;
 }
 
 bool PhysicsWorld::Impl::IsTouching(const PairKey& key) const {
@@ -858,6 +928,8 @@ PhysicsWorld& PhysicsWorld::Get() {
 
 int PhysicsWorld::stepCount() const { return impl_->steps; }
 
+void PhysicsWorld::HoldContactsUntilStep() { impl_->holdContacts = true; }
+
 void PhysicsWorld::Flush(bool syncTransforms) {
   if (!g_inHooks && !g_hooks.empty()) {
     g_inHooks = true;
@@ -886,6 +958,8 @@ void PhysicsWorld::RemoveFlushHook(int id) {
 void PhysicsWorld::PhysicsStep(float dt) {
   Impl& w = *impl_;
   Flush();
+  w.MakeHeldContacts();
+  w.holdContacts = false;
   using Saved = Impl::Saved;
   std::vector<Saved>& saved = w.saved;
   saved.clear();

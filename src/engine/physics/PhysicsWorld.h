@@ -46,6 +46,12 @@ class PhysicsWorld : public EngineSystem {
   static int AddFlushHook(std::function<void()> hook);
   static void RemoveFlushHook(int id);
   int stepCount() const;
+  // Until the next step, contacts the pairing finds are made only at that
+  // step, once the poses are synced; those that step would end unseen are
+  // never made. For a batch of objects made where they are not yet placed
+  // (each is built where it was made if a query comes first): the step's
+  // contacts and everything after it are the same.
+  void HoldContactsUntilStep();
 
   struct Impl;
   Impl& impl() { return *impl_; }
