@@ -4,21 +4,16 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HoledRegistry.h"
 #include "engine/core/Statics.h"
 #include "engine/render/ShadowCaster2D.h"
 
 namespace eng {
 
 namespace {
-// The lights in creation order. A destroyed light leaves a hole that the next
-// read closes: removing many lights one by one from the middle of the list
-// would otherwise grow with the square of their number.
-struct LightList {
-  std::vector<Light2D*> lights;
-  size_t holes = 0;
-};
-LightList& Lights() {
-  static LightList l;
+// The lights in creation order.
+HoledRegistry<Light2D>& Lights() {
+  static HoledRegistry<Light2D> l;
   return l;
 }
 
@@ -126,18 +121,8 @@ Light2D::CasterWalk::~CasterWalk() {
   WalkCasters().clear();
 }
 
-Light2D::Light2D() {
-  LightList& l = Lights();
-  registryIndex_ = l.lights.size();
-  l.lights.push_back(this);
-}
-Light2D::~Light2D() {
-  LightList& l = Lights();
-  if (registryIndex_ < l.lights.size() && l.lights[registryIndex_] == this) {
-    l.lights[registryIndex_] = nullptr;
-    ++l.holes;
-  }
-}
+Light2D::Light2D() { Lights().Add(this, registryIndex_); }
+Light2D::~Light2D() { Lights().Remove(this, registryIndex_); }
 
 float Light2D::sceneExposure = 1;
 
@@ -207,17 +192,7 @@ void Light2D::Cast() const {
 }
 
 std::vector<Light2D*>& Light2D::Registered() {
-  LightList& l = Lights();
-  if (l.holes == 0) return l.lights;
-  size_t n = 0;
-  for (Light2D* light : l.lights)
-    if (light) {
-      light->registryIndex_ = n;
-      l.lights[n++] = light;
-    }
-  l.lights.resize(n);
-  l.holes = 0;
-  return l.lights;
+  return Lights().Compacted([](Light2D* l) -> size_t& { return l->registryIndex_; });
 }
 
 std::vector<Light2D*> Light2D::Active() {
