@@ -87,7 +87,7 @@ void PlayerCamera::BuildCraftingPanel() {
 
   // The pinned recipe on the HUD, at the top centre, clear of the corners' controls.
   GameObject* pinned = Make("PinnedRecipe", root);
-  Place(pinned, {0, -24}, {760, 330}, {0.5f, 1}, {0.5f, 1});
+  Place(pinned, {0, -kPinnedRecipeTop}, {760, 330}, {0.5f, 1}, {0.5f, 1});
   pinRecipeText = Label(pinned, 22, eng::TextAnchor::UpperCenter, true);
 
   // The HUD's craft button at the lower left, beside the health-panel button:

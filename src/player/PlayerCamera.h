@@ -436,6 +436,10 @@ class PlayerCamera : public eng::Component {
   void RecipeScrollBackToTop();
   eng::Routine RecipeSmoothScrollToTop();
   void PinRecipe();
+  // How far below the HUD's top edge (reference units) the pinned recipe starts: the tutorial
+  // moves it under its speaker line, which holds the same top centre.
+  void SetPinnedRecipeTop(float below);
+  static constexpr float kPinnedRecipeTop = 24;
   // The search field takes keyboard input.
   bool RecipeSearchTakesInput() const;
   // The after-update pass: panel growth, its buttons and the pinned text.

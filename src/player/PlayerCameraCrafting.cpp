@@ -334,6 +334,11 @@ eng::Routine PlayerCamera::RecipeSmoothScrollToTop() {
   recipeScrollCoroutine = {};
 }
 
+void PlayerCamera::SetPinnedRecipeTop(float below) {
+  if (auto* rt = pinRecipeText ? pinRecipeText->GetComponent<eng::ui::RectTransform>() : nullptr)
+    rt->SetAnchoredPosition({0, -below});
+}
+
 void PlayerCamera::UpdateCraftingPanel() {
   const bool open = CraftingPanelOpen();
   if (craftingPanel) {

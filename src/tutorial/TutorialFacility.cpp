@@ -158,13 +158,16 @@ void BuildCanvas(TutorialHandler* h) {
 
   // A dark backing under the line keeps it readable over a busy panel.
   GameObject* speakerBack = GameObject::Create("SpeakerBack", root);
-  Rect(speakerBack, {0.5f, 1}, {0, -70}, {0, 64});
+  Rect(speakerBack, {0.5f, 1}, {0, -TutorialHandler::kSpeakerLineTop + 8}, {0, 0})->SetPivot({0.5f, 1});
   h->speakerBack = speakerBack->AddComponent<ui::Image>();
   h->speakerBack->sprite = White();
   h->speakerBack->color = {0.03f, 0.05f, 0.06f, 0.7f};
   h->speakerBack->raycastTarget = false;
   speakerBack->SetActive(false);
-  h->speakerUI = Label(root, "SpeakerPanel", {0.5f, 1}, {0, -70}, {1500, 110}, 30);
+  h->speakerUI = Label(root, "SpeakerPanel", {0.5f, 1}, {0, -TutorialHandler::kSpeakerLineTop},
+                       {TutorialHandler::kSpeakerLineWidth, TutorialHandler::kSpeakerLineBox}, 30);
+  h->speakerUI->rectTransform()->SetPivot({0.5f, 1});
+  h->speakerUI->alignment = eng::TextAnchor::UpperCenter;
   h->speakerUI->color = {0.75f, 0.95f, 0.85f, 1};
 
   GameObject* select = GameObject::Create("CourseSelect", root);

@@ -405,10 +405,15 @@ void TutorialHandler::Update() {
       speakerUI->SetText(shown);
       if (speakerBack) {  // measured only when the line changes
         speakerBack->gameObject()->SetActive(true);
+        speakerLineHeight = std::min(kSpeakerLineBox, speakerUI->preferredHeight());
+        speakerUI->rectTransform()->SetSizeDelta({kSpeakerLineWidth, speakerLineHeight});
         if (auto* rt = speakerBack->GetComponent<eng::ui::RectTransform>())
-          rt->SetSizeDelta({std::min(1500.0f, speakerUI->preferredWidth() + 48), 64});
+          rt->SetSizeDelta({std::min(kSpeakerLineWidth, speakerUI->preferredWidth()) + 48, speakerLineHeight + 16});
       }
     }
+    // Both take the top centre: a pinned recipe steps down under the shown line's backing.
+    if (PlayerCamera::main && speakerBack && speakerBack->gameObject()->activeSelf())
+      PlayerCamera::main->SetPinnedRecipeTop(kSpeakerLineTop + speakerLineHeight + 16);
   }
 
   if (!blockPlaceQueue.empty()) {

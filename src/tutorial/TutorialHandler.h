@@ -73,8 +73,12 @@ class TutorialHandler : public eng::Component {
   IKHandle* clawArm = nullptr;
   TutorialCourse* activeCourse = nullptr;
   eng::Vector2 handPos{};
+  // The speaker line hangs from the screen's top centre (canvas reference units), narrow
+  // enough to stay clear of the corners' icons; longer lines wrap downward.
+  static constexpr float kSpeakerLineTop = 52, kSpeakerLineWidth = 1200, kSpeakerLineBox = 180;
   eng::ui::Text* speakerUI = nullptr;
   eng::ui::Image* speakerBack = nullptr;  // sized to the shown line
+  float speakerLineHeight = 0;            // of the shown line, as wrapped
   eng::TextRenderer* courseText = nullptr;
   Talker* speakerTalker = nullptr;
   eng::Vector2 handPosCurrent{};

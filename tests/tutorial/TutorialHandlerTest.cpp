@@ -289,6 +289,42 @@ TEST_F(TutorialTest, HighlightsFrameTheElementsTheyPointAt) {
   EXPECT_FALSE(TutorialHandler::FrameAround(tut().customHighlight, {nullptr}, 6));
 }
 
+// The speaker line and a pinned recipe both belong at the top centre. A long line
+// wraps inside its backing, clear of the speed buttons in the top corner, and a
+// pinned recipe stands under it, so none covers another.
+TEST_F(TutorialTest, ALongSpeakerLineWrapsClearOfTheCornerAndAPinnedRecipeStandsUnderIt) {
+  Boot(-1);
+  ASSERT_TRUE(Ready());
+  PlayerCamera& pc = *PlayerCamera::main;
+  ASSERT_NE(pc.pinRecipeText, nullptr);
+  ASSERT_FALSE(pc.speedImages.empty());
+  const std::string line =
+      "Last lesson: a mini laser drill. It takes metals, a good head and patience. I have taught you what I can, "
+      "and the rest you will learn down there, where nobody will say it twice.";
+  tut().Speak(line);
+  ASSERT_TRUE(StepUntil([&] { return tut().speakerUI->text() == line; }, 60 * 20));
+  pc.pinnedRecipe = 0;
+  step(40);
+  ASSERT_FALSE(pc.pinRecipeText->text().empty());
+  ASSERT_TRUE(pc.pinRecipeText->gameObject()->activeInHierarchy());
+  auto rectOf = [](eng::Component* c) {
+    auto* rt = c->gameObject()->GetComponent<eng::ui::RectTransform>();
+    rt->Apply();
+    return rt->worldRect();
+  };
+  auto apart = [](eng::Rect a, eng::Rect b) { return a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y; };
+  // The line took more than one row, its box is as tall as they are and its backing holds it.
+  const eng::Rect text = rectOf(tut().speakerUI), back = rectOf(tut().speakerBack);
+  const float rows = tut().speakerUI->preferredHeight();
+  EXPECT_GT(rows, 1.5f * tut().speakerUI->fontSize);
+  EXPECT_FLOAT_EQ(tut().speakerUI->rectTransform()->rect().height, rows);
+  EXPECT_TRUE(back.x <= text.x && back.y <= text.y && text.xMax() <= back.xMax() && text.yMax() <= back.yMax());
+  const eng::Rect pin = rectOf(pc.pinRecipeText);
+  EXPECT_TRUE(apart(pin, text));
+  EXPECT_TRUE(apart(pin, back));
+  for (eng::ui::Image* icon : pc.speedImages) EXPECT_TRUE(apart(text, rectOf(icon))) << icon->gameObject()->name();
+}
+
 }  // namespace
 }  // namespace tuttest
 
