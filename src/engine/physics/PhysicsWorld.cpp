@@ -179,7 +179,8 @@ class Listener : public b2ContactListener {
     for (int32 i = 0; i < made.pointCount; ++i) {
       b2ManifoldPoint& p = made.points[i];
       p.normalImpulse = p.tangentImpulse = 0;
-      if (old->type != made.type) continue;
+      // A contact new this step has no points yet and no manifold type set.
+      if (old->pointCount == 0 || old->type != made.type) continue;
       for (int32 j = 0; j < old->pointCount; ++j)
         if (old->points[j].id.key == p.id.key) {
           p.normalImpulse = old->points[j].normalImpulse;
