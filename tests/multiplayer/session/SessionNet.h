@@ -2,6 +2,7 @@
 // Loopback helpers of the session tests: a free port, stepping frames until a
 // condition holds, the runtime on its object, and a raw peer that speaks
 // session frames by hand.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -47,6 +48,23 @@ inline bool RunFrames(eng::Engine& e, const std::function<bool()>& done, int lim
     e.Step(1.0f / 60.0f);
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
+// Like RunFrames with each frame's 1/60 s taken in real time too: a game whose
+// waits are timed in its own seconds against a transport that retries in real
+// ones (a reconnect attempt's window against a lost connect request) sees the
+// two clocks agree as they do in play.
+inline bool RunFramesInRealTime(eng::Engine& e, const std::function<bool()>& done, int limitMs = 8000) {
+  const auto frame = std::chrono::microseconds(16667);
+  auto next = std::chrono::steady_clock::now();
+  const auto until = next + std::chrono::milliseconds(limitMs);
+  while (std::chrono::steady_clock::now() < until) {
+    e.Step(1.0f / 60.0f);
+    if (done()) return true;
+    next += frame;
+    std::this_thread::sleep_until(std::max(next, std::chrono::steady_clock::now() + std::chrono::milliseconds(1)));
   }
   return done();
 }

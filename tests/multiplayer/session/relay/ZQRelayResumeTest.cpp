@@ -75,7 +75,7 @@ class RelayResume : public test::EngineTest, public ::testing::WithParamInterfac
     test::EngineTest::TearDown();
   }
   bool Pump(const std::function<bool()>& done, int ms = 8000) {
-    return RunFrames(engine(), [&] {
+    return RunFramesInRealTime(engine(), [&] {
       line->Pump();
       server->Poll(eng::Time::realtimeSinceStartup());
       bob.net.PollEvents();
