@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/core/Files.h"
+#include "engine/core/HeapPages.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/RoutineRunner.h"
@@ -65,6 +66,7 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
   persistent_->persistent_ = true;
   scenes_.push_back(std::make_unique<Scene>("Untitled"));
   active_ = scenes_.back().get();
+  heap_pages::Begin();
 }
 
 Engine::~Engine() {
@@ -195,9 +197,11 @@ void Engine::ForEachLiveIn(CallList list, F&& f) {
     // At a thousand bodies the listed components outgrow the caches: the
     // ones a few turns ahead, then their objects, are fetched while this one
     // runs (the list may change during a call, so each turn reads it afresh).
+    // Of the object, the line with the flag the check below reads.
     if (i + 32 < v.size()) __builtin_prefetch(v[i + 32]);
     if (i + 16 < v.size())
-      if (const Component* a = v[i + 16]) __builtin_prefetch(a->gameObject_);
+      if (const Component* a = v[i + 16])
+        if (a->gameObject_) __builtin_prefetch(&a->gameObject_->activeInHierarchy_);
     Component* c = v[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     f(c);
@@ -311,6 +315,7 @@ void Engine::RunFrameInternal(double realDelta) {
   routines_->Resume(WaitKind::EndOfFrame, k.frameCount, k.fixedStepCount, k.time, k.realtime);
   for (auto* s : std::vector<EngineSystem*>(systems_)) s->EndFrame();
   RunDestroys(false);
+  heap_pages::AdviseGrowth();
 }
 
 // --- Invokes -------------------------------------------------------------------
