@@ -197,11 +197,9 @@ void Engine::ForEachLiveIn(CallList list, F&& f) {
     // At a thousand bodies the listed components outgrow the caches: the
     // ones a few turns ahead, then their objects, are fetched while this one
     // runs (the list may change during a call, so each turn reads it afresh).
-    // Of the object, the line with the flag the check below reads.
     if (i + 32 < v.size()) __builtin_prefetch(v[i + 32]);
     if (i + 16 < v.size())
-      if (const Component* a = v[i + 16])
-        if (a->gameObject_) __builtin_prefetch(&a->gameObject_->activeInHierarchy_);
+      if (const Component* a = v[i + 16]) __builtin_prefetch(a->gameObject_);
     Component* c = v[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     f(c);
