@@ -1,5 +1,6 @@
 #include "engine/render/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -73,33 +74,45 @@ void Animator::SetController(AnimatorControllerPtr c) {
     q.f = p.defaultFloat;
     q.i = p.defaultInt;
     q.b = p.defaultBool;
-    params_[p.name] = q;
+    auto at = std::lower_bound(params_.begin(), params_.end(), std::string_view(p.name),
+                               [](const NamedParam& e, std::string_view k) { return std::string_view(e.first) < k; });
+    if (at != params_.end() && at->first == p.name) at->second = q;  // a repeated name: the last holds
+    else params_.insert(at, NamedParam{p.name, q});
   }
   const AnimatorState* def = controller_->defaultState.empty() ? nullptr : controller_->FindState(controller_->defaultState);
   if (!def && !controller_->states.empty()) def = &controller_->states.front();
   Enter(def, 0);
 }
 
-bool Animator::HasParameter(std::string_view n) const { return params_.find(n) != params_.end(); }
+const Animator::Param* Animator::ParamNamed(std::string_view n) const {
+  auto at = std::lower_bound(params_.begin(), params_.end(), n,
+                             [](const NamedParam& e, std::string_view k) { return std::string_view(e.first) < k; });
+  return at != params_.end() && at->first == n ? &at->second : nullptr;
+}
+
+Animator::Param* Animator::ParamNamed(std::string_view n) {
+  return const_cast<Param*>(static_cast<const Animator*>(this)->ParamNamed(n));
+}
+
+bool Animator::HasParameter(std::string_view n) const { return ParamNamed(n) != nullptr; }
 
 Animator::Param* Animator::FindParam(std::string_view n, AnimatorParameterType t) {
-  auto it = params_.find(n);
-  if (it == params_.end()) {
+  Param* p = ParamNamed(n);
+  if (!p) {
     Log::Warning("Animator parameter '" + std::string(n) + "' does not exist");
     return nullptr;
   }
   // Setting a parameter through the wrong kind is refused as the engine does.
-  bool ok = it->second.type == t || (t == AnimatorParameterType::Bool && it->second.type == AnimatorParameterType::Trigger);
+  bool ok = p->type == t || (t == AnimatorParameterType::Bool && p->type == AnimatorParameterType::Trigger);
   if (!ok) {
     Log::Warning("Animator parameter '" + std::string(n) + "' has another type");
     return nullptr;
   }
-  return &it->second;
+  return p;
 }
 
 const Animator::Param* Animator::FindParam(std::string_view n) const {
-  auto it = params_.find(n);
-  return it == params_.end() ? nullptr : &it->second;
+  return ParamNamed(n);
 }
 
 void Animator::SetFloat(std::string_view n, float v) {
@@ -290,8 +303,7 @@ void Animator::Advance(float dt) {
       if (t.hasExitTime && norm < t.exitTime) continue;
       if (!ConditionsHold(t)) continue;
       for (auto& c : t.conditions)
-        if (auto it = params_.find(c.parameter); it != params_.end() && it->second.type == AnimatorParameterType::Trigger)
-          it->second.b = false;
+        if (Param* p = ParamNamed(c.parameter); p && p->type == AnimatorParameterType::Trigger) p->b = false;
       const AnimatorState* to = controller_->FindState(t.to);
       if (to) {
         Enter(to, 0);

@@ -115,7 +115,13 @@ class Animator : public Component {
   float StateSpeed() const;
 
   AnimatorControllerPtr controller_;
-  std::map<std::string, Param, std::less<>> params_;
+  // In name order, in one block: each animator of a crowd has its own, and
+  // a tree's scattered nodes missed the caches at each of a frame's lookups.
+  using NamedParam = std::pair<std::string, Param>;
+  std::vector<NamedParam> params_;
+  // The parameter named `n`, or null.
+  Param* ParamNamed(std::string_view n);
+  const Param* ParamNamed(std::string_view n) const;
   const AnimatorState* state_ = nullptr;
   float norm_ = 0;  // normalised time in the state (unwrapped)
   std::vector<Leaf> leaves_;
