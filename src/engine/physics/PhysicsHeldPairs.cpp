@@ -9,6 +9,8 @@
 // but each proxy's side of the checks is read once from a table by proxy id,
 // and a pair is kept as two ids with nothing recorded per collider.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/physics/PhysicsNative.h"
 #include "engine/physics/ProxyPairing.h"
@@ -35,6 +37,14 @@ struct MoveCountOf {
   using type = int32 b2BroadPhase::*;
   friend type Reach(MoveCountOf);
 };
+struct NodesOf {
+  using type = b2TreeNode* b2DynamicTree::*;
+  friend type Reach(NodesOf);
+};
+struct RootOf {
+  using type = int32 b2DynamicTree::*;
+  friend type Reach(RootOf);
+};
 struct ProxiesOf {
   using type = b2FixtureProxy* b2Fixture::*;
   friend type Reach(ProxiesOf);
@@ -46,6 +56,8 @@ struct ProxyCountOf {
 template struct Expose<TreeOf, &b2BroadPhase::m_tree>;
 template struct Expose<MovesOf, &b2BroadPhase::m_moveBuffer>;
 template struct Expose<MoveCountOf, &b2BroadPhase::m_moveCount>;
+template struct Expose<NodesOf, &b2DynamicTree::m_nodes>;
+template struct Expose<RootOf, &b2DynamicTree::m_root>;
 template struct Expose<ProxiesOf, &b2Fixture::m_proxies>;
 template struct Expose<ProxyCountOf, &b2Fixture::m_proxyCount>;
 
@@ -125,12 +137,35 @@ void PhysicsWorld::Impl::HoldMovedPairs() {
       return true;
     }
   };
+  // The walk of `b2DynamicTree::Query` (the same order), which fetches both
+  // children of a node it enters: at the origin a query enters most of the
+  // crowd's nodes, scattered over the tree's array.
+  const b2TreeNode* nodes = tree.*Reach(NodesOf{});
+  const int32 root = tree.*Reach(RootOf{});
+  std::vector<int32>& stack = pairStack;
   for (int32 i = 0; i < moveCount; ++i) {
     const int32 self = moves[i];
     if (self == b2BroadPhase::e_nullProxy) continue;
     Query q{this, &tree, self, PairSideOf(tree, self), false};
     q.jointed = const_cast<b2Body*>(q.side.body)->GetJointList() != nullptr;
-    tree.Query(&q, tree.GetFatAABB(self));
+    const b2AABB box = tree.GetFatAABB(self);
+    stack.clear();
+    stack.push_back(root);
+    while (!stack.empty()) {
+      const int32 id = stack.back();
+      stack.pop_back();
+      if (id == b2_nullNode) continue;
+      const b2TreeNode& node = nodes[id];
+      if (!b2TestOverlap(node.aabb, box)) continue;
+      if (node.IsLeaf()) {
+        q.QueryCallback(id);
+        continue;
+      }
+      __builtin_prefetch(nodes + node.child1);
+      __builtin_prefetch(nodes + node.child2);
+      stack.push_back(node.child1);
+      stack.push_back(node.child2);
+    }
   }
   for (int32 i = 0; i < moveCount; ++i)
     if (moves[i] != b2BroadPhase::e_nullProxy) const_cast<b2DynamicTree&>(tree).ClearMoved(moves[i]);
@@ -177,6 +212,7 @@ void PhysicsWorld::Impl::MakeHeldContacts() {
       continue;
     contactIndex.AddPair(cm, a, b, steps);
   }
+  if (getenv("HELDDBG")) fprintf(stderr, "held %zu made %d\n", heldPairs.size(), cm.m_contactCount);
   heldPairs.clear();
   heldDropped.clear();
 }

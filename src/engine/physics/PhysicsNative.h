@@ -200,6 +200,7 @@ struct PhysicsWorld::Impl {
     bool filtered = false;  // has a record, so the layer and group rule applies
   };
   std::vector<PairSide> pairSides;
+  std::vector<int32> pairStack;  // the held pairing's walk
   uint32_t pairSideEpoch = 1;
   void StalePairSides() { ++pairSideEpoch; }
   const PairSide& PairSideOf(const b2DynamicTree& tree, int32 id);
