@@ -66,9 +66,6 @@ struct ColliderRec {
   // `touchingGen` is the world's (the list is rebuilt every step).
   std::vector<uint32_t> touchingAt;
   uint32_t touchingGen = 0;
-  // Places of its pairs in the world's held pairs; valid while `heldGen` is the world's.
-  std::vector<uint32_t> heldAt;
-  uint32_t heldGen = 0;
 };
 
 struct JointRec {
@@ -181,11 +178,40 @@ struct PhysicsWorld::Impl {
   ContactIndex contactIndex;  // answers the pairing's "made already?" for long contact lists
   std::vector<std::pair<void*, void*>> pairScratch;  // a pairing's pairs (see ProxyPairing)
   // While held (PhysicsWorld::HoldContactsUntilStep), the pairs the pairing
-  // passes to the contact manager wait here, in order (a dropped one is null).
+  // passes to the contact manager wait here, in order, as proxy ids (the
+  // smaller first). A proxy's entry in `heldDropped` is the count of held
+  // pairs when its fixture went or its body's type or enabled state changed:
+  // its pairs held before that are dropped.
   bool holdContacts = false;
-  std::vector<std::pair<void*, void*>> heldPairs;
-  uint32_t heldGen = 1;  // bumped whenever the held pairs are made
-  void Hold(void* a, void* b);
+  std::vector<std::pair<int32, int32>> heldPairs;
+  std::vector<uint32_t> heldDropped;  // by proxy id
+  // Each proxy's side of the pairing's checks, by proxy id, read once per
+  // proxy instead of once per pair. An entry is good while it names the
+  // proxy now at its id and `pairSideEpoch` is unchanged; anything that could
+  // change a side (a fixture gone, a body's settings applied, a layer or the
+  // layer matrix changed) moves the epoch on.
+  struct PairSide {
+    const void* proxy = nullptr;
+    const b2Body* body = nullptr;
+    uint32_t epoch = 0;
+    int group = 0;
+    uint8_t layer = 0;
+    bool dynamic = false;
+    bool filtered = false;  // has a record, so the layer and group rule applies
+  };
+  std::vector<PairSide> pairSides;
+  std::vector<int32> pairStack;  // the held pairing's walk
+  uint32_t pairSideEpoch = 1;
+  void StalePairSides() { ++pairSideEpoch; }
+  const PairSide& PairSideOf(const b2DynamicTree& tree, int32 id);
+  // The held form of `PairNewProxies`: the native pairing's pairs, in its
+  // order, that pass its checks now, kept for the step.
+  void HoldMovedPairs();
+  // The contact filter's layer and group rule.
+  bool LayersAndGroupsMeet(int layerA, int groupA, int layerB, int groupB) const {
+    if ((layerMatrix[layerA] & (1u << layerB)) == 0) return false;
+    return groupA == 0 || groupA != groupB;
+  }
   // A fixture that goes, or a body whose type or enabled state changes, ends
   // its contacts: its held pairs are dropped (all of them, or those of `parts`).
   void DropHeld(ColliderRec* rec, const std::vector<uint64_t>* parts);
@@ -201,6 +227,11 @@ inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 inline ColliderRec* RecOf(const b2Fixture* f) {
   return reinterpret_cast<ColliderRec*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+// The group the contact filter compares: the body's, 0 without a rigidbody.
+inline int FilterGroup(const ColliderRec* rec) {
+  const Rigidbody2D* rb = rec->owner ? rec->owner->rb : nullptr;
+  return rb ? rb->group() : 0;
 }
 // Point containment that also counts the skin of edges and chains.
 bool FixtureContainsPoint(const b2Fixture* f, Vector2 p);

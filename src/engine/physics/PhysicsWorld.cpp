@@ -27,12 +27,7 @@ class Filter : public b2ContactFilter {
     ColliderRec* a = RecOf(fa);
     ColliderRec* b = RecOf(fb);
     if (!a || !b) return true;
-    int la = a->layer & 31, lb = b->layer & 31;
-    if ((w_->layerMatrix[la] & (1u << lb)) == 0) return false;
-    Rigidbody2D* ra = a->owner ? a->owner->rb : nullptr;
-    Rigidbody2D* rbb = b->owner ? b->owner->rb : nullptr;
-    if (ra && rbb && ra->group() != 0 && ra->group() == rbb->group()) return false;
-    return true;
+    return w_->LayersAndGroupsMeet(a->layer & 31, FilterGroup(a), b->layer & 31, FilterGroup(b));
   }
 
  private:
@@ -281,6 +276,7 @@ void PhysicsWorld::Impl::Attach(ColliderRec* rec) {
 void PhysicsWorld::Impl::DestroyFixtures(ColliderRec* rec, const std::vector<uint64_t>* parts) {
   if (!rec->owner) return;
   DropHeld(rec, parts);
+  if (!rec->fixtures.empty()) StalePairSides();
   b2Body* body = rec->owner->body;
   // Newest first: the native body keeps its fixtures newest-first in a list,
   // so this order finds each one at (or near) the head.
@@ -401,6 +397,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRec* b) {
   // Either change ends the body's contacts, held ones included.
   if (body->GetType() != t || body->IsEnabled() != enabled)
     for (ColliderRec* rec : b->colliders) DropHeld(rec, nullptr);
+  if (body->GetFixtureList()) StalePairSides();
   if (body->GetType() != t) body->SetType(t);
   body->SetGravityScale(rb->gravityScale());
   body->SetLinearDamping(rb->drag());
@@ -467,6 +464,7 @@ void PhysicsWorld::Impl::SyncAll() {
     int layer = rec->c->gameObject()->layer();
     if (layer != rec->layer) {
       rec->layer = layer;
+      StalePairSides();
       for (auto& [part, f] : rec->fixtures) f->Refilter();
     }
     // Rebuilt when it moved relative to its body (a child of the body) or
@@ -530,14 +528,11 @@ namespace {
 // walking a body's contact list; a new layer's chunk bodies meet thousands
 // of such pairs at once. Every other pair reaches it in the same order,
 // through `ContactIndex`, which spares it the walk of a long list.
-// While contacts are held, a pair a joint refuses now is left out as the
-// manager would leave it out now.
 struct Pairer {
   b2ContactManager* cm;
   b2ContactFilter* filter;
   ContactIndex* index;
   int steps;
-  PhysicsWorld::Impl* hold;
   void AddPair(void* a, void* b) {
     b2Fixture* fa = static_cast<b2FixtureProxy*>(a)->fixture;
     b2Fixture* fb = static_cast<b2FixtureProxy*>(b)->fixture;
@@ -546,20 +541,19 @@ struct Pairer {
     if (ba == bb) return;
     if (ba->GetType() != b2_dynamicBody && bb->GetType() != b2_dynamicBody) return;
     if (filter && !filter->ShouldCollide(fa, fb)) return;
-    if (hold) {
-      for (const b2JointEdge* j = bb->GetJointList(); j; j = j->next)
-        if (j->other == ba && !j->joint->GetCollideConnected()) return;
-      hold->Hold(a, b);
-      return;
-    }
     index->AddPair(*cm, a, b, steps);
   }
 };
 }  // namespace
 
 void PhysicsWorld::Impl::PairNewProxies() {
+  if (holdContacts) {
+    HoldMovedPairs();
+    unpairedProxies = 0;
+    return;
+  }
   auto& cm = const_cast<b2ContactManager&>(world.GetContactManager());
-  Pairer pairer{&cm, cm.m_contactFilter, &contactIndex, steps, holdContacts ? this : nullptr};
+  Pairer pairer{&cm, cm.m_contactFilter, &contactIndex, steps};
   if (ProxyPairing::PairMovedProxies(cm.m_broadPhase, pairScratch)) {
     for (const auto& [a, b] : pairScratch) pairer.AddPair(a, b);
     pairScratch.clear();
@@ -567,63 +561,6 @@ void PhysicsWorld::Impl::PairNewProxies() {
     cm.m_broadPhase.UpdatePairs(&pairer);
   }
   unpairedProxies = 0;
-}
-
-void PhysicsWorld::Impl::Hold(void* a, void* b) {
-  const auto at = static_cast<uint32_t>(heldPairs.size());
-  heldPairs.emplace_back(a, b);
-  for (void* p : {a, b}) {
-    ColliderRec* rec = RecOf(static_cast<b2FixtureProxy*>(p)->fixture);
-    if (rec->heldGen != heldGen) {
-      rec->heldGen = heldGen;
-      rec->heldAt.clear();
-    }
-    rec->heldAt.push_back(at);
-  }
-}
-
-// Until the step nothing reads or updates a contact; what would end one before
-// the step (a fixture removed, a body's type or enabled state changed) drops
-// its held pairs, as the native call would destroy the contacts unseen, and
-// its proxies pair again later either way. So the held pairs make the same
-// contacts in the same order, only later. The first contact update of a step
-// destroys, without a callback, a contact whose fat boxes are apart when one
-// of its bodies is awake and not static (an update only ever wakes bodies):
-// those are not made at all, and the rest keep their order in every list.
-void PhysicsWorld::Impl::DropHeld(ColliderRec* rec, const std::vector<uint64_t>* parts) {
-  if (rec->heldGen != heldGen || rec->heldAt.empty()) return;
-  std::vector<const b2Fixture*> going;
-  for (const auto& [part, f] : rec->fixtures)
-    if (!parts || std::find(parts->begin(), parts->end(), part) != parts->end()) going.push_back(f);
-  std::sort(going.begin(), going.end());
-  auto goes = [&](void* p) {
-    return std::binary_search(going.begin(), going.end(), static_cast<const b2FixtureProxy*>(p)->fixture);
-  };
-  size_t kept = 0;
-  for (uint32_t at : rec->heldAt) {
-    auto& [a, b] = heldPairs[at];
-    if (!a) continue;
-    if (goes(a) || goes(b)) a = b = nullptr;
-    else rec->heldAt[kept++] = at;
-  }
-  rec->heldAt.resize(kept);
-}
-
-void PhysicsWorld::Impl::MakeHeldContacts() {
-  if (heldPairs.empty()) return;
-  auto& cm = const_cast<b2ContactManager&>(world.GetContactManager());
-  auto active = [](const b2Body* b) { return b->IsAwake() && b->GetType() != b2_staticBody; };
-  for (const auto& [a, b] : heldPairs) {
-    if (!a) continue;
-    const auto* pa = static_cast<b2FixtureProxy*>(a);
-    const auto* pb = static_cast<b2FixtureProxy*>(b);
-    if ((active(pa->fixture->GetBody()) || active(pb->fixture->GetBody())) &&
-        !cm.m_broadPhase.TestOverlap(pa->proxyId, pb->proxyId))
-      continue;
-    contactIndex.AddPair(cm, a, b, steps);
-  }
-  heldPairs.clear();
-  ++heldGen;
 }
 
 bool PhysicsWorld::Impl::IsTouching(const PairKey& key) const {

@@ -186,6 +186,45 @@ class PhysicsHeldContactsTest : public test::EngineTest {
     g_heard = nullptr;
     return run;
   }
+
+  // Pairs refused where they are made, until a body changes while the
+  // contacts are held: a fixed body turned dynamic, a body leaving its group.
+  // Each is paired again at the next query, and must then be judged as it is
+  // now. Both pairs are placed overlapping, so their contacts outlive the step.
+  CrowdRun Changes(bool hold) {
+    CrowdRun run;
+    g_heard = &run.heard;
+    step(1, 0.02f);
+    if (hold) PhysicsWorld::Get().HoldContactsUntilStep();
+    auto make = [](const std::string& name, RigidbodyType2D type, int group) {
+      GameObject* go = GameObject::Create(name);
+      auto* rb = go->AddComponent<Rigidbody2D>();
+      rb->SetBodyType(type);
+      rb->SetGroup(group);
+      go->AddComponent<BoxCollider2D>()->SetSize({0.8f, 0.6f});
+      go->AddComponent<Listener>();
+      Physics2D::OverlapPoint({0.5f, 0.5f});
+      return rb;
+    };
+    Rigidbody2D* fixedA = make("FixedA", RigidbodyType2D::Static, 0);
+    Rigidbody2D* fixedB = make("FixedB", RigidbodyType2D::Static, 0);
+    Rigidbody2D* groupA = make("GroupA", RigidbodyType2D::Dynamic, 5);
+    Rigidbody2D* groupB = make("GroupB", RigidbodyType2D::Dynamic, 5);
+    for (int i = 0; i < 20; ++i) make("Other" + std::to_string(i), RigidbodyType2D::Dynamic, 0);
+    fixedA->SetBodyType(RigidbodyType2D::Dynamic);
+    groupA->SetGroup(0);
+    make("Last", RigidbodyType2D::Dynamic, 0);
+    fixedA->transform().SetPosition({10, 0, 0});
+    fixedB->transform().SetPosition({10.3f, 0.2f, 0});
+    groupA->transform().SetPosition({20, 0, 0});
+    groupB->transform().SetPosition({20.3f, 0.2f, 0});
+    step(1, 0.02f);
+    NoteNativeContacts(run.native, PhysicsWorld::Get().impl().world);
+    step(10, 0.02f);
+    NoteNativeContacts(run.native, PhysicsWorld::Get().impl().world);
+    g_heard = nullptr;
+    return run;
+  }
 };
 
 TEST_F(PhysicsHeldContactsTest, TheStepMakesTheContactsThePairingWouldHaveMade) {
@@ -196,6 +235,16 @@ TEST_F(PhysicsHeldContactsTest, TheStepMakesTheContactsThePairingWouldHaveMade) 
   EXPECT_LT(held.contactsBeforeStep, plain.contactsBeforeStep - 200);  // the last objects' contacts wait
   EXPECT_EQ(held.native.h, plain.native.h);
   EXPECT_GT(plain.heard.calls, 1000);
+  EXPECT_EQ(held.heard.calls, plain.heard.calls);
+  EXPECT_EQ(held.heard.h, plain.heard.h);
+}
+
+TEST_F(PhysicsHeldContactsTest, APairRefusedWhereItWasMadeIsJudgedAgainOnceItsBodyChanges) {
+  const CrowdRun plain = Changes(false);
+  restartEngine();
+  const CrowdRun held = Changes(true);
+  EXPECT_EQ(held.native.h, plain.native.h);
+  EXPECT_GT(plain.heard.calls, 1);
   EXPECT_EQ(held.heard.calls, plain.heard.calls);
   EXPECT_EQ(held.heard.h, plain.heard.h);
 }
