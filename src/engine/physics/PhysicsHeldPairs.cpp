@@ -12,54 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/physics/NativeMembers.h"
 #include "engine/physics/PhysicsNative.h"
 #include "engine/physics/ProxyPairing.h"
 
 namespace eng {
 
 namespace {
-
-// The broad phase keeps its tree and move buffer private, and a fixture its
-// proxies; an explicit instantiation may name such members.
-template <typename Tag, typename Tag::type Member>
-struct Expose {
-  friend typename Tag::type Reach(Tag) { return Member; }
-};
-struct TreeOf {
-  using type = b2DynamicTree b2BroadPhase::*;
-  friend type Reach(TreeOf);
-};
-struct MovesOf {
-  using type = int32* b2BroadPhase::*;
-  friend type Reach(MovesOf);
-};
-struct MoveCountOf {
-  using type = int32 b2BroadPhase::*;
-  friend type Reach(MoveCountOf);
-};
-struct NodesOf {
-  using type = b2TreeNode* b2DynamicTree::*;
-  friend type Reach(NodesOf);
-};
-struct RootOf {
-  using type = int32 b2DynamicTree::*;
-  friend type Reach(RootOf);
-};
-struct ProxiesOf {
-  using type = b2FixtureProxy* b2Fixture::*;
-  friend type Reach(ProxiesOf);
-};
-struct ProxyCountOf {
-  using type = int32 b2Fixture::*;
-  friend type Reach(ProxyCountOf);
-};
-template struct Expose<TreeOf, &b2BroadPhase::m_tree>;
-template struct Expose<MovesOf, &b2BroadPhase::m_moveBuffer>;
-template struct Expose<MoveCountOf, &b2BroadPhase::m_moveCount>;
-template struct Expose<NodesOf, &b2DynamicTree::m_nodes>;
-template struct Expose<RootOf, &b2DynamicTree::m_root>;
-template struct Expose<ProxiesOf, &b2Fixture::m_proxies>;
-template struct Expose<ProxyCountOf, &b2Fixture::m_proxyCount>;
 
 // A joint between the two bodies that keeps them from colliding (each joint
 // is on both bodies' lists, so either list answers).

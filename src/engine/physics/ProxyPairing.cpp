@@ -3,34 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/physics/NativeMembers.h"
+
 namespace eng {
 
 bool ProxyPairing::enabled = true;
 
 namespace {
-
-// The broad phase keeps its tree and move buffer private; an explicit
-// instantiation may name private members, which gives read access here
-// without a copy of the native class.
-template <typename Tag, typename Tag::type Member>
-struct Expose {
-  friend typename Tag::type Get(Tag) { return Member; }
-};
-struct TreeOf {
-  using type = b2DynamicTree b2BroadPhase::*;
-  friend type Get(TreeOf);
-};
-struct MovesOf {
-  using type = int32* b2BroadPhase::*;
-  friend type Get(MovesOf);
-};
-struct MoveCountOf {
-  using type = int32 b2BroadPhase::*;
-  friend type Get(MoveCountOf);
-};
-template struct Expose<TreeOf, &b2BroadPhase::m_tree>;
-template struct Expose<MovesOf, &b2BroadPhase::m_moveBuffer>;
-template struct Expose<MoveCountOf, &b2BroadPhase::m_moveCount>;
 
 bool Dynamic(const b2DynamicTree& tree, int32 id) {
   const auto* p = static_cast<const b2FixtureProxy*>(tree.GetUserData(id));
@@ -82,9 +61,9 @@ struct Candidates {
 
 bool ProxyPairing::PairMovedProxies(b2BroadPhase& bp, std::vector<std::pair<void*, void*>>& pairs) {
   if (!enabled) return false;
-  b2DynamicTree& tree = bp.*Get(TreeOf{});
-  int32* moves = bp.*Get(MovesOf{});
-  int32& moveCount = bp.*Get(MoveCountOf{});
+  b2DynamicTree& tree = bp.*Reach(TreeOf{});
+  int32* moves = bp.*Reach(MovesOf{});
+  int32& moveCount = bp.*Reach(MoveCountOf{});
   size_t fixed = 0;
   for (int32 i = 0; i < moveCount; ++i)
     if (moves[i] != b2BroadPhase::e_nullProxy && !Dynamic(tree, moves[i])) ++fixed;
