@@ -20,8 +20,10 @@ function(vessrin_test name dir)
   target_link_libraries(${name} PRIVATE test_support ${ARGN} GTest::gmock)
   if(name STREQUAL "test_app")
     # Runs of the whole executable: each plays thousands of frames, so they get a wider limit
-    # and start first, instead of ending a loaded parallel run as its slowest tail.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 1500 COST 1000
+    # and start first, instead of ending a loaded parallel run as its slowest tail. Each counts
+    # as two processors (a game and its generation threads; the two-player runs start two games
+    # and a relay): started all at once as one each, they starved each other's network time.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 1500 COST 1000 PROCESSORS 2
       ENVIRONMENT "VESSRIN_LOCAL_NETWORK=loopback")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
