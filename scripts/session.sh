@@ -35,11 +35,13 @@ for who in ann bob; do
 done
 cd "$out" || exit 1
 
-# game WHO NAME OPTIONS...: one game with its script, bounded in time.
+# game WHO NAME OPTIONS...: one game with its script, bounded in time. Run in a
+# subshell, which it replaces: the subshell's pid is then the time limit's, and
+# a kill of it reaches the game.
 game() {
   who=$1 name=$2
   shift 2
-  timeout -k 5 "$limit" "$binary" $mode --seed 7 --data-dir "$who" --frames 400000 --name "$name" "$@" \
+  exec timeout -k 5 "$limit" "$binary" $mode --seed 7 --data-dir "$who" --frames 400000 --name "$name" "$@" \
     --input-script "$scripts/session-$who.txt" --script-log "$who.log" > "$who.out" 2>&1
 }
 # wait_for FILE TEXT PID: until FILE holds TEXT, at most 400 s, or PID has ended.
@@ -60,24 +62,24 @@ if [ -n "$relay" ]; then
   relay_pid=$!
   wait_for relay.out listening $relay_pid || { echo "session: the relay did not start" >&2; cat relay.out >&2; exit 1; }
   port=$(sed -n 's/.*listening on 127.0.0.1:\([0-9]*\).*/\1/p' relay.out)
-  game ann Ann --relay "127.0.0.1:$port" --room Cave &
+  (game ann Ann --relay "127.0.0.1:$port" --room Cave) &
   ann_pid=$!
   # Bob comes once Ann is in: the first one in simulates the room.
   if wait_for relay.out '(1 there)' $ann_pid; then
-    game bob Bob --relay "127.0.0.1:$port" --room Cave
+    (game bob Bob --relay "127.0.0.1:$port" --room Cave)
     bob_status=$?
   else
     echo "session: Ann never got into the room" >&2
     bob_status=1
   fi
 else
-  game ann Ann --host 0 &
+  (game ann Ann --host 0) &
   ann_pid=$!
   # Bob joins once Ann's layer is ready, at the port her game chose.
   port=
   wait_for ann.log 'ok: world-ready' $ann_pid && port=$(sed -n 's/.*hosting on UDP port \([0-9]*\).*/\1/p' ann.out)
   if [ -n "$port" ]; then
-    game bob Bob --join "127.0.0.1:$port"
+    (game bob Bob --join "127.0.0.1:$port")
     bob_status=$?
   else
     echo "session: Ann's hosted layer never became ready" >&2
@@ -94,7 +96,7 @@ if [ -n "$relay_pid" ]; then
 fi
 if [ $bob_status -ne 0 ] || [ $ann_status -ne 0 ]; then
   echo "session failed (Ann $ann_status, Bob $bob_status):" >&2
-  grep -h FAIL ann.log bob.log >&2 || tail -5 ann.out bob.out >&2
+  grep -h FAIL ann.log bob.log >&2 || tail -n 5 ann.out bob.out >&2
   exit 1
 fi
 echo "session passed; screenshots and logs in $out"

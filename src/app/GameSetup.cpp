@@ -10,12 +10,16 @@
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "additions/AdditionsInstallers.h"
 #include "animator/AnimatorInstallers.h"
@@ -54,6 +58,11 @@ bool DisplayAvailable() {
 namespace {
 
 // Platform systems every run needs: input, rendering (window or offscreen), GUI.
+// Set by SIGTERM or SIGINT: the run ends after the frame like a quit, so that
+// what the game writes at its close (preferences, the script's last word) is written.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void OnStopSignal(int) { stopSignal = 1; }
+
 eng::RenderSystem* InstallPlatform(eng::Engine& engine, const AppOptions& opts) {
   eng::InputSystem::current();
   eng::RenderSettings rs;
@@ -166,14 +175,29 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
     }
     audio.StartCapture();
   }
+  std::signal(SIGTERM, OnStopSignal);
+  std::signal(SIGINT, OnStopSignal);
+  // Headless, a frame is as long as the machine takes; with other players it is
+  // kept to real time at least: they, the relay and the transport count real
+  // seconds, and a clock running ahead would judge their silence (and a script's
+  // waits on them) several times too soon.
+  const bool paced = opts.headless && (opts.hostPort >= 0 || !opts.join.empty() || !opts.room.empty() || opts.plaza);
+  using Clock = std::chrono::steady_clock;
+  const auto frameSpan = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opts.frameTime));
+  Clock::time_point frameDue = Clock::now();
   for (int i = 0; frames < 0 || i < frames; ++i) {
     if (script) script->BeforeFrame(eng::InputSystem::current(), render);
     bool last = (frames >= 0 && i == frames - 1) || eng::Application::quitRequested() ||
-                (script && script->quitRequested());
+                (script && script->quitRequested()) || stopSignal;
     if (shot && last) render->CaptureScreenshot(opts.screenshot);
     if (opts.headless) engine.Step(opts.frameTime);
     else engine.RunFrame();
     if (last) break;
+    if (paced) {
+      // A frame late is not made up for: the clock only ever falls behind real time.
+      frameDue = std::max(frameDue + frameSpan, Clock::now() - frameSpan);
+      std::this_thread::sleep_until(frameDue);
+    }
   }
   // Preferences written during play without a save of their own (a finished
   // course, a setting) reach the disk when the game closes.
@@ -186,7 +210,10 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
     std::fprintf(stderr, "vessrin: the screenshot %s could not be written\n", opts.screenshot.c_str());
     return 1;
   }
-  if (script) script->RunEnded(eng::Application::quitRequested());
+  if (script)
+    script->RunEnded(stopSignal                           ? ScriptPlayer::RunEnd::Stopped
+                     : eng::Application::quitRequested() ? ScriptPlayer::RunEnd::GameQuit
+                                                         : ScriptPlayer::RunEnd::FrameLimit);
   if (script && script->failed()) return ScriptPlayer::kFailedStatus;
   return 0;
 }

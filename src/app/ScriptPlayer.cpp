@@ -102,16 +102,32 @@ void ScriptPlayer::Fail(const InputEvent& e, const std::string& why) {
   Write("FAIL step \"" + step_ + "\" (line " + std::to_string(e.line) + "): " + why);
 }
 
-void ScriptPlayer::RunEnded(bool gameQuit) {
+void ScriptPlayer::RunEnded(RunEnd how) {
   if (failed_ || quit_ || done()) return;
-  if (gameQuit) {
+  if (how == RunEnd::GameQuit) {
     Write("the game closed (frame " + std::to_string(clock_) + ")");
     quit_ = true;
     return;
   }
   const auto& events = script_.events();
   InputEvent at = next_ < events.size() ? events[next_] : InputEvent{};
-  Fail(at, "the run's frame limit came before the script's end");
+  if (how == RunEnd::FrameLimit) return Fail(at, "the run's frame limit came before the script's end");
+  // Stopped from outside (a time limit around the run): what the wait was still waiting
+  // for is the one clue to why the run never got on.
+  std::string why = "the game was stopped (frame " + std::to_string(clock_) + ")";
+  if (waiting_ && (at.kind == InputEvent::Kind::Wait || at.kind == InputEvent::Kind::Await)) {
+    why += " after waiting " + std::to_string(waitedFrames_) + " frames for ";
+    if (at.kind == InputEvent::Kind::Await) {
+      why += "the log line \"" + at.text + "\"";
+    } else {
+      std::string bad;
+      std::optional<std::vector<std::string>> words = Expand(at.words, &bad);
+      const std::optional<std::string> now =
+          !words ? std::optional<std::string>(bad) : probes_ ? probes_->Test(*words) : std::optional<std::string>("no game");
+      why += "\"" + Words(words ? *words : at.words) + "\": " + now.value_or("it holds now");
+    }
+  }
+  Fail(at, why);
 }
 
 bool ScriptPlayer::LimitPassed(const InputEvent& e) {

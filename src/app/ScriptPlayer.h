@@ -56,8 +56,10 @@ class ScriptPlayer {
   // clock unless a test sets its own.
   void SetSecondsClock(std::function<double()> clock) { clockSeconds_ = std::move(clock); }
   // The run ended before the script: by the game's own quit (a menu's Exit,
-  // the window closed), which is logged, or by the frame limit, which fails.
-  void RunEnded(bool gameQuit);
+  // the window closed), which is logged, by the frame limit, which fails, or
+  // by a stop signal, which fails with what the script was waiting for.
+  enum class RunEnd { FrameLimit, GameQuit, Stopped };
+  void RunEnded(RunEnd how);
 
  private:
   void Write(const std::string& line);

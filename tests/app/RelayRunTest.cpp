@@ -4,6 +4,7 @@
 // stay in the build folder ("relay-run", "relay-session", "hosted-session", ...).
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -75,13 +76,26 @@ bool PlayPair(const fs::path& dir, const std::string& where, const std::string& 
 }
 bool PlaySession(const fs::path& dir, const std::string& how) { return PlaySessionOnce(dir, how); }
 
+// The game's own account of its session from a player's console log: the grid's
+// transfers, what was refused and the warnings, which the script log does not show.
+std::string SessionLines(const fs::path& dir, const char* who) {
+  std::istringstream in(apptest::ReadFile(dir / who / "Logs" / "vessrin-console.log"));
+  std::string out = std::string("--- ") + who + "'s session log\n", line;
+  while (std::getline(in, line))
+    if (line.find("World sync") != std::string::npos || line.find("[Warning]") != std::string::npos ||
+        line.find("[Error]") != std::string::npos || line.find("Relay") != std::string::npos)
+      out += line.substr(0, 300) + "\n";
+  return out;
+}
+
 // What both sides of a played layer must have seen: the same grid when Bob came
 // in, after both dug and after the revive; the thrown candy bar once on each;
 // Bob dead and alive again. The pictures: both players, and the revive button.
 void ExpectOneLayerPlayedTogether(const fs::path& dir, bool ok) {
   const std::string annLog = apptest::ReadFile(dir / "ann.log"), bobLog = apptest::ReadFile(dir / "bob.log");
   EXPECT_TRUE(ok) << apptest::ReadFile(dir.string() + ".out") << annLog << bobLog
-                  << apptest::ReadFile(dir / "ann.out").substr(0, 3000) << apptest::ReadFile(dir / "bob.out").substr(0, 3000);
+                  << apptest::ReadFile(dir / "ann.out").substr(0, 3000) << apptest::ReadFile(dir / "bob.out").substr(0, 3000)
+                  << SessionLines(dir, "ann") << SessionLines(dir, "bob") << apptest::ReadFile(dir / "relay.out");
   for (const std::string* log : {&annLog, &bobLog}) EXPECT_EQ(log->find("FAIL"), std::string::npos) << *log;
   for (const char* line : {"ok: chat Bob: grid ", "ok: chat Bob: dug grid ", "ok: dug 1", "ok: loose candybar",
                            "ok: team-mates dead == 1", "ok: team-mates dead == 0", "ok: chat Bob: revived grid "})

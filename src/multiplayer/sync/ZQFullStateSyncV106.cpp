@@ -249,6 +249,7 @@ void ZQFullStateSyncV106::Update() {
 // Tracking and publishing
 
 void ZQFullStateSyncV106::RebuildTracking() {
+  ++scans;
   std::set<std::string> before;
   for (auto& [k, c] : tracked) before.insert(k);
   tracked.clear();
@@ -296,6 +297,8 @@ eng::Component* ZQFullStateSyncV106::Find(const std::string& key) {
     return it != tracked.end() && it->second && !it->second->pendingDestroy() ? it->second.get() : nullptr;
   };
   if (eng::Component* c = live()) return c;
+  if (missScanFrame == eng::Time::frameCount()) return nullptr;
+  missScanFrame = eng::Time::frameCount();
   RebuildTracking();
   return live();
 }

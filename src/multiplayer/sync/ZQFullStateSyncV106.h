@@ -29,6 +29,10 @@ class ZQFullStateSyncV106 : public eng::Component {
   std::map<const eng::Component*, std::pair<eng::Handle<eng::Component>, std::string>> firstKeys;
   float nextScan = 0, nextSend = 0;
   bool applying = false;
+  // Scans of the scene run so far, and the frame of the last one a packet for an
+  // unknown key asked for: a burst of such packets (another peer's objects this
+  // scene does not have) scans once a frame, not once a packet.
+  int64_t scans = 0, missScanFrame = -1;
 
   // The health and triggered members of a component type: C++ has no
   // reflection, so each type that carries one says how it is read and written.

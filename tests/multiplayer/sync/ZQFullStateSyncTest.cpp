@@ -132,6 +132,22 @@ TEST_F(FullState, AClientFollowsTheAuthorityAndPublishesOnlyItems) {
   ASSERT_TRUE(Pump([&] { return !trapGo->activeSelf(); }, {&host}));
 }
 
+TEST_F(FullState, ABurstOfStatesForObjectsThisSceneLacksScansItOnceAFrame) {
+  eng::GameObject* trapGo = eng::Templates::Instantiate("beartrap", {5, 2, 0}, 0);
+  BearTrap* trap = trapGo->GetComponent<BearTrap>();
+  RawHost host;
+  JoinRawHost(host);
+  const std::string trapKey = F::StableKey(*trap);
+  // Another peer's objects, none of them here, then one that is.
+  const int64_t scansBefore = F::instance->scans;
+  for (int i = 0; i < 400; ++i)
+    host.SendText("WES|v106:" + std::to_string(100000 + i) + "|" + B64("I~1~2~0~0~0~1~nan~0"));
+  host.SendText("WES|v106:" + trapKey + "|" + B64("T~6~2~90~0~0~1~nan~1"));
+  int frames = 0;
+  ASSERT_TRUE(Pump([&] { return ++frames, trap->activated; }, {&host}));
+  EXPECT_LE(F::instance->scans - scansBefore, frames + 1);
+}
+
 TEST(FullStateText, KindsKeysAndNumbers) {
   EXPECT_EQ(F::TryKind("SpikeStabberScript"), 'T');
   EXPECT_EQ(F::TryKind("ElderThornbackBehaviour"), 'E');
