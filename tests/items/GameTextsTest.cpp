@@ -137,6 +137,11 @@ TEST_F(GameTextsTest, NoTextTheGameShowsIsARawKeyInAnyLanguage) {
                             "alertnanotechfail", "alertnanotechsuccess", "learnedrecipe", "watchruntime",
                             "watchtemperature", "rechargingstationcheer"})
       rows.push_back({key, Locale::Other, Locale::GetOther(key), true, std::string(key).size() <= 6});  // "small" reads as itself
+    // The arrival titles of the layers and of the training facility.
+    for (int i = 0; i <= 12; ++i) {
+      const std::string key = i == 0 ? "layertitletutorial" : "layertitle" + std::to_string(i);
+      rows.push_back({key, Locale::Other, Locale::GetOther(key), true});
+    }
     // Status icons: every text of the English table, in each language's own table.
     for (const auto& [key, text] : english.moodles)
       if (!text.empty()) rows.push_back({key, Locale::Moodles, Locale::GetMoodle(key), true});
