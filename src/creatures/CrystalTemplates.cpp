@@ -42,6 +42,14 @@ constexpr CrystalKind kKinds[] = {
     {"crystalmassive", 1.5f, 17, 26, 160},
 };
 
+// One picture per crystal size, shared by every crystal of it: the mine makes
+// hundreds, and the rows and their texture are the same each time.
+eng::SpritePtr CrystalPicture(int w, int h) {
+  const std::string path = "Sprites/crystal" + std::to_string(w) + "x" + std::to_string(h);
+  if (!eng::SpriteLibrary::Exists(path)) eng::SpriteLibrary::Register(path, hazard::Picture(creaturekit::CrystalRows(w, h), {0.5f, 0}));
+  return eng::SpriteLibrary::Load(path);
+}
+
 eng::GameObject* MakeCrystal(const eng::TemplateContext& ctx, const std::string& id, float size, int w, int h,
                              float health, bool examinable) {
   auto* go = eng::GameObject::Create(id, ctx.parent);
@@ -50,7 +58,7 @@ eng::GameObject* MakeCrystal(const eng::TemplateContext& ctx, const std::string&
   // creature lodges in them as in the ground.
   go->SetLayer(hazard::kGroundLayer);
   auto* sr = go->AddComponent<eng::SpriteRenderer>();
-  sr->sprite = hazard::Picture(creaturekit::CrystalRows(w, h), {0.5f, 0});
+  sr->sprite = CrystalPicture(w, h);
   sr->sortingOrder = 1;
   // No rigid body: a wall crystal never falls; its collider is part of the static world.
   auto* col = go->AddComponent<eng::BoxCollider2D>();

@@ -38,19 +38,29 @@ TerrainCrystalMine::TerrainCrystalMine(WorldGeneration& world) : w_(world) {
 
 void TerrainCrystalMine::Column(int x) {
   const int height = static_cast<int>(w_.height);
-  for (int y = 0; y < height; ++y) {
-    const float m = Sample(*marbleMap, x, y);
-    uint16_t b = m > 0.75f   ? block::kLightRock
-                 : m > 0.5f  ? block::kSandstone
-                 : m > 0.25f ? block::kGranite
-                 : m > 0     ? block::kMarble
-                 : m > -0.25f ? block::kLimestone
-                              : block::kHeavyRock;
-    w_.Cell(x, y) = b;
-  }
+  for (int y = 0; y < height; ++y) w_.Cell(x, y) = kUndecidedRock;
 }
 
-void TerrainCrystalMine::PostPass() { w_.GenerateOres(false); }
+void TerrainCrystalMine::FillRock() {
+  const int width = static_cast<int>(w_.width), height = static_cast<int>(w_.height);
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+      uint16_t& cell = w_.Cell(x, y);
+      if (cell != kUndecidedRock) continue;  // the tunnels drew it
+      const float m = Sample(*marbleMap, x, y);
+      cell = m > 0.75f    ? block::kLightRock
+             : m > 0.5f   ? block::kSandstone
+             : m > 0.25f  ? block::kGranite
+             : m > 0      ? block::kMarble
+             : m > -0.25f ? block::kLimestone
+                          : block::kHeavyRock;
+    }
+}
+
+void TerrainCrystalMine::PostPass() {
+  FillRock();
+  w_.GenerateOres(false);
+}
 
 void TerrainCrystalMine::DigTunnel() {
   eng::Vector2 p{eng::Random::value() * static_cast<float>(w_.width), static_cast<float>(w_.height)};

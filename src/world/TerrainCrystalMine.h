@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/noise/Noise.h"
 #include "world/LayerTerrain.h"
+#include "world/TerrainIds.h"
 
 namespace eng {
 class GameObject;
@@ -25,8 +26,11 @@ class TerrainCrystalMine : public LayerTerrain {
 
   explicit TerrainCrystalMine(WorldGeneration& world);
 
+  // Marks the column's cells as rock still to be decided (solid, and a block
+  // the tunnels never draw): the tunnels dig most of the layer out again, so
+  // the rock field is sampled afterwards, in PostPass, only where they left the mark.
   void Column(int x) override;
-  // Ores.
+  // The rock under the mark, then the ores.
   void PostPass() override;
   std::vector<const eng::Noise*> Fields() const override { return PresentFields({&marbleMap}); }
   // Digs one tunnel from a random point of the top edge to the bottom.
@@ -45,7 +49,10 @@ class TerrainCrystalMine : public LayerTerrain {
   const std::vector<eng::Handle<eng::GameObject>>& crystals() const { return crystals_; }
 
  private:
+  // A plain solid block, so anything that reads the grid meanwhile sees rock.
+  static constexpr uint16_t kUndecidedRock = block::kHeavyRock;
   void Segment(eng::Vector2& p, eng::Vector2& d, float& r);
+  void FillRock();
 
   WorldGeneration& w_;
   std::optional<eng::Noise> marbleMap;

@@ -63,8 +63,9 @@ void TerrainDeepLayers::ColumnHot(int x) {
   const int height = static_cast<int>(w_.height), halfW = static_cast<int>(w_.halfWidth());
   for (int y = 0; y < height; ++y) {
     uint16_t b = w_.Cell(x, y);  // air or a pole
-    if (Sample(*toxicNoise, x, y) < -0.3f) b = block::kHeavyRock;
+    // Heated rock wins over heavy rock: where it lies the toxic field is not needed.
     if (std::abs(x - halfW) > 3 && Sample(*marbleMap, x, y) > 0.65f) b = block::kHeatedRock;
+    else if (Sample(*toxicNoise, x, y) < -0.3f) b = block::kHeavyRock;
     // Sampled at 2.5 times the row: flat lenses.
     if (b != block::kAir && caveNoise->GetNoise(static_cast<float>(x), 2.5f * static_cast<float>(y)) > 0.75f)
       b = block::kObsidian;
@@ -89,11 +90,18 @@ void TerrainDeepLayers::ColumnMantle(int x) {
 void TerrainDeepLayers::ColumnAscent(int x) {
   const int height = static_cast<int>(w_.height);
   for (int y = 0; y < height; ++y) {
-    const float c = Sample(*caveNoise, x, y), t = Sample(*toxicNoise, x, y);
-    uint16_t b = block::kAir;
-    if (c > 0.25f) b = c > 0.35f ? block::kLightRock : block::kCrimsonGrass;
-    if (t > 0.88f) b = block::kMush;
-    if (y <= 2 || (y == 3 && eng::Random::value() > 0.8f)) b = block::kCrimsonGrass;
+    // The floor rows are grass whatever the fields say, and mush wins over the
+    // cave field: a field is sampled only where it decides the cell.
+    uint16_t b = block::kCrimsonGrass;
+    if (y > 2) {
+      if (Sample(*toxicNoise, x, y) > 0.88f) {
+        b = block::kMush;
+      } else {
+        const float c = Sample(*caveNoise, x, y);
+        b = c > 0.25f ? (c > 0.35f ? block::kLightRock : block::kCrimsonGrass) : block::kAir;
+      }
+      if (y == 3 && eng::Random::value() > 0.8f) b = block::kCrimsonGrass;
+    }
     w_.Cell(x, y) = b;
   }
 }

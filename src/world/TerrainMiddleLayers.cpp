@@ -111,16 +111,20 @@ void TerrainMiddleLayers::ColumnFungal(int x) {
   const int height = static_cast<int>(w_.height);
   for (int y = 0; y < height; ++y) {
     const float rel = static_cast<float>(y) / static_cast<float>(height);
+    const float m = Sample(*marbleMap, x, y);
+    const bool patch = m > 0.1f, clay = m < -0.8f;
     uint16_t b = block::kAir;
-    if (Sample(*caveNoise, x, y) < -0.4f) {
+    // A scrap patch covers whatever the cave field makes; only in the top
+    // tenth does that field still decide a draw (the ice fade's).
+    if ((!patch || rel > 0.9f) && Sample(*caveNoise, x, y) < -0.4f) {
       uint16_t c = block::kHeavyRock;
       // The top tenth fades into ice.
       if (rel > 0.9f && eng::Random::value() < Utils::Remap(rel, 0.9f, 1, 0, 1)) c = block::kIce;
-      b = Sample(*toxicNoise, x, y) > 0.35f ? block::kFungus : c;
+      // Fungus only shows where neither a patch nor clay replaces the cell.
+      b = !patch && !clay && Sample(*toxicNoise, x, y) > 0.35f ? block::kFungus : c;
     }
-    const float m = Sample(*marbleMap, x, y);
-    if (m > 0.1f) b = static_cast<uint16_t>(eng::Random::Range(3, 5));
-    if (b != block::kAir && m < -0.8f) b = block::kClay;
+    if (patch) b = static_cast<uint16_t>(eng::Random::Range(3, 5));
+    if (b != block::kAir && clay) b = block::kClay;
     w_.Cell(x, y) = b;
   }
 }

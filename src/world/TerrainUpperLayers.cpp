@@ -92,12 +92,17 @@ void TerrainUpperLayers::ColumnLayer01(int x) {
   for (int y = 0; y < height; ++y) {
     caveNoise->SetFrequency(Sample(*frequencyMap, x, y) * 0.01f + 0.06f);
     uint16_t b = Sample(*caveNoise, x, y) > -0.715f ? block::kLightRock : block::kAir;
-    float d = Sample(*dirtPerlinNoise, x, y);
-    if (d < -0.1f && b != block::kAir) b = d < -0.33f ? block::kSoil : block::kGravel;
-    if (b != block::kAir && eng::Random::value() > 0.99f) b = static_cast<uint16_t>(eng::Random::Range(1, 5));
-    float bm = Sample(*biomeMap, x, y);
+    const float bm = Sample(*biomeMap, x, y);
     // Scrap and trash patches are solid even where the caves are.
-    if (bm > 0.1f) b = static_cast<uint16_t>(eng::Random::Range(3, 5));
+    const bool patch = bm > 0.1f;
+    // The dirt field only picks the rock of a solid cell outside a patch (a
+    // patch replaces it, and it never turns a cell to air): only those sample it.
+    if (b != block::kAir && !patch) {
+      const float d = Sample(*dirtPerlinNoise, x, y);
+      if (d < -0.1f) b = d < -0.33f ? block::kSoil : block::kGravel;
+    }
+    if (b != block::kAir && eng::Random::value() > 0.99f) b = static_cast<uint16_t>(eng::Random::Range(1, 5));
+    if (patch) b = static_cast<uint16_t>(eng::Random::Range(3, 5));
     if (b != block::kAir && bm < -0.8f) b = block::kClay;
     if (depth_ == 1 && static_cast<float>(y) < static_cast<float>(height) * 0.5f) {
       float k = 2 * (static_cast<float>(y) / static_cast<float>(height));
@@ -130,10 +135,12 @@ void TerrainUpperLayers::ColumnLayer23(int x) {
           eng::Templates::Instantiate(kMarbleBackground, eng::Vector3{p.x, p.y, 0}, angle);
       }
     } else {
-      if (bm > t && Sample(*dirtPerlinNoise, x, y) < -0.4f) b = bm < t + 0.1f ? block::kSand : block::kSandstone;
-      if (Sample(*caveNoise, x, y) > 0.65f) b = block::kGranite;
-      if (bm > 0.75f) b = block::kClay;
+      // Each rule overrides the ones below it; a field is sampled only where
+      // no rule above has decided the cell.
       if (Sample(*biomeMap2, x, y) > 0.1f) b = static_cast<uint16_t>(eng::Random::Range(3, 5));
+      else if (bm > 0.75f) b = block::kClay;
+      else if (Sample(*caveNoise, x, y) > 0.65f) b = block::kGranite;
+      else if (bm > t && Sample(*dirtPerlinNoise, x, y) < -0.4f) b = bm < t + 0.1f ? block::kSand : block::kSandstone;
       if (depth_ == 3 && b != block::kAir && 0.1f > eng::Random::value())
         b = static_cast<uint16_t>(15 + eng::Random::Range(0, 2));
     }
