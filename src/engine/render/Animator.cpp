@@ -65,6 +65,7 @@ void Animator::SetPropertyHandler(const std::string& property, PropertyHandler h
 void Animator::SetController(AnimatorControllerPtr c) {
   controller_ = std::move(c);
   params_.clear();
+  targetClips_.clear();
   targets_.clear();
   state_ = nullptr;
   norm_ = 0;
@@ -324,6 +325,13 @@ GameObject* Animator::Target(std::vector<Handle<GameObject>>& cache, const Anima
   return tr->gameObject();
 }
 
+std::vector<Handle<GameObject>>& Animator::TargetsOf(const AnimationClip& clip) {
+  for (size_t i = 0; i < targetClips_.size(); ++i)
+    if (targetClips_[i] == &clip) return targets_[i];
+  targetClips_.push_back(&clip);
+  return targets_.emplace_back();
+}
+
 void Animator::Evaluate() {
   if (!state_ || !gameObject()) return;
   mix_.clear();
@@ -333,7 +341,7 @@ void Animator::Evaluate() {
     float t = norm_ * len;
     if (len > 0) t = clip.loop ? mathf::Repeat(t, len) : mathf::Clamp(t, 0.0f, len);
     // The clip's found targets, looked up once for all its bindings.
-    std::vector<Handle<GameObject>>& found = targets_[&clip];
+    std::vector<Handle<GameObject>>& found = TargetsOf(clip);
     if (found.size() != clip.bindings.size()) found.assign(clip.bindings.size(), nullptr);
     for (size_t bi = 0; bi < clip.bindings.size(); ++bi) {
       const AnimationBinding& b = clip.bindings[bi];

@@ -126,7 +126,12 @@ class Animator : public Component {
   float norm_ = 0;  // normalised time in the state (unwrapped)
   std::vector<Leaf> leaves_;
   std::vector<Mix> mix_;
-  std::unordered_map<const AnimationClip*, std::vector<Handle<GameObject>>> targets_;
+  // The found targets of each clip played so far: the clips in one small block
+  // searched in turn, their lists beside (a hash map's nodes missed the caches
+  // in a crowd, once a clip a frame).
+  std::vector<const AnimationClip*> targetClips_;
+  std::vector<std::vector<Handle<GameObject>>> targets_;
+  std::vector<Handle<GameObject>>& TargetsOf(const AnimationClip& clip);
   bool started_ = false;
 };
 
