@@ -145,6 +145,12 @@ TEST_F(GameTextsTest, NoTextTheGameShowsIsARawKeyInAnyLanguage) {
     // Status icons: every text of the English table, in each language's own table.
     for (const auto& [key, text] : english.moodles)
       if (!text.empty()) rows.push_back({key, Locale::Moodles, Locale::GetMoodle(key), true});
+    // Interface texts (health panel, crafting, item details, settings, mood words, ...): every
+    // English text that is more than its own key, in each language's own table, since the
+    // reference tables behind it hold only some of them and a miss shows the raw key.
+    for (const auto& [key, text] : english.other)
+      if (!text.empty() && text != key && key.rfind("_comment", 0) != 0)
+        rows.push_back({key, Locale::Other, Locale::GetOther(key), true});
 
     // A seeded language reads in that language: English stand-ins are the exception
     // (names that read the same, such as "ePDA" or "Magma"), not the rule.
