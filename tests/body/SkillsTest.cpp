@@ -68,8 +68,8 @@ TEST_F(BodyTest, LevelUpAlertIsTheLocaleTextWithItsPlaceholders) {
   s.Setup(0);
   s.AddExp(2, 60);
   EXPECT_EQ(s.INT, 8);
-  EXPECT_EQ(s.lastAlert.find("<1>"), std::string::npos);
-  EXPECT_EQ(s.lastAlert.find("<2>"), std::string::npos);
+  // The skill and both levels are named.
+  EXPECT_EQ(s.lastAlert, "Your intelligence rose from 7 to 8.");
 }
 
 }  // namespace
