@@ -57,12 +57,12 @@ bool DisplayAvailable() {
 
 namespace {
 
-// Platform systems every run needs: input, rendering (window or offscreen), GUI.
 // Set by SIGTERM or SIGINT: the run ends after the frame like a quit, so that
 // what the game writes at its close (preferences, the script's last word) is written.
 volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void OnStopSignal(int) { stopSignal = 1; }
 
+// Platform systems every run needs: input, rendering (window or offscreen), GUI.
 eng::RenderSystem* InstallPlatform(eng::Engine& engine, const AppOptions& opts) {
   eng::InputSystem::current();
   eng::RenderSettings rs;

@@ -137,15 +137,10 @@ TEST_F(GameTextsTest, NoTextTheGameShowsIsARawKeyInAnyLanguage) {
                             "alertnanotechfail", "alertnanotechsuccess", "learnedrecipe", "watchruntime",
                             "watchtemperature", "rechargingstationcheer"})
       rows.push_back({key, Locale::Other, Locale::GetOther(key), true, std::string(key).size() <= 6});  // "small" reads as itself
-    // The arrival titles of the layers and of the training facility.
-    for (int i = 0; i <= 12; ++i) {
-      const std::string key = i == 0 ? "layertitletutorial" : "layertitle" + std::to_string(i);
-      rows.push_back({key, Locale::Other, Locale::GetOther(key), true});
-    }
     // Status icons: every text of the English table, in each language's own table.
     for (const auto& [key, text] : english.moodles)
       if (!text.empty()) rows.push_back({key, Locale::Moodles, Locale::GetMoodle(key), true});
-    // Interface texts (health panel, crafting, item details, settings, mood words, ...): every
+    // Interface texts (health panel, crafting, item details, settings, mood words, layer titles, ...): every
     // English text that is more than its own key, in each language's own table, since the
     // reference tables behind it hold only some of them and a miss shows the raw key.
     for (const auto& [key, text] : english.other)
