@@ -95,8 +95,14 @@ TEST_F(MapCapture, APictureGoesUpClampedAndACastRunsUntilStopped) {
   EXPECT_EQ(M::instance->castFps, 10);
   host.SendText("MAPCAST|START|cast0001|640|360|2|60");
   host.SendText("MAPCAST|STOP|othercast");
-  ASSERT_TRUE(Pump([&] { return !TextsWith(host, "MAPIMG_END|cast|cast0001|3").empty(); }, {&host}));
-  EXPECT_EQ(M::instance->castFps, 2);
+  // Pictures taken at 10 fps may still be on their way when the new rate is taken; wait for it, then for the
+  // next picture after the newest one seen by then.
+  ASSERT_TRUE(Pump([&] { return M::instance->castFps == 2; }, {&host}));
+  int seen = 2;
+  while (!TextsWith(host, "MAPIMG_END|cast|cast0001|" + std::to_string(seen + 1)).empty()) ++seen;
+  const std::string next = "MAPIMG_END|cast|cast0001|" + std::to_string(seen + 1);
+  ASSERT_TRUE(Pump([&] { return !TextsWith(host, next).empty(); }, {&host})) << next;
+  EXPECT_TRUE(M::instance->castRunning);
   EXPECT_EQ(TextsWith(host, "MAPIMG_BEGIN|cast|cast0001|1|").size(), 1u) << "the sequence did not restart";
   host.SendText("mapcast|x");
   host.SendText("MAPCAST|stop|cast0001");
