@@ -160,6 +160,20 @@ bool Carried(const Item* item, bool* stored = nullptr) {
   return false;
 }
 
+// The loose item bought from a trader nearest a point, if one lies in the world.
+const Item* LooseBought(eng::Vector2 at) {
+  const Item* best = nullptr;
+  float bestDist = std::numeric_limits<float>::max();
+  for (Item* it : Item::allItems) {
+    if (!it || !it->gameObject() || it->pendingDestroy() || !it->gameObject()->activeInHierarchy()) continue;
+    if (!it->GetComponent<BoughtItem>() || Carried(it)) continue;
+    const eng::Vector3 p = it->gameObject()->transform().position();
+    const float d = eng::Vector2::Distance({p.x, p.y}, at);
+    if (d < bestDist) bestDist = d, best = it;
+  }
+  return best;
+}
+
 std::vector<Item*> ItemsWithId(const std::string& id) {
   std::vector<Item*> out;
   for (Item* it : Item::allItems)
@@ -831,10 +845,15 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     }
     return usage("creature mark|forget|dead|alive, or creature health|lost|distance|dx OP NUMBER");
   }
+  if (what == "bought" && n == 2 && w[1] == "loose") {
+    // A purchase the body could not take (the line to it crossed the ground) lies where the trader made it.
+    return LooseBought(PlayerPos().value_or(eng::Vector2{})) ? Why{} : Why{"no bought item lies in the world"};
+  }
   if (what == "count" || what == "bought") {
     // Carried items of an id, or the items bought from a trader that the player has carried
     // (a bought one may be worn out or given away since).
-    if ((what == "count" && n != 4) || (what == "bought" && n != 3)) return usage("count ITEM OP N, or bought OP N");
+    if ((what == "count" && n != 4) || (what == "bought" && n != 3))
+      return usage("count ITEM OP N, bought OP N, or bought loose");
     float count = 0;
     std::string carried;
     for (Item* it : Item::allItems) {
@@ -1573,6 +1592,16 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
         const eng::Vector2 c = col->bounds().center();
         return OnScreen(c, why);
       }
+    return OnScreen({p.x, p.y}, why);
+  }
+  if (what == "bought") {
+    const Item* it = LooseBought(*pos);
+    if (!it) {
+      *why = "no bought item lies in the world";
+      return std::nullopt;
+    }
+    if (const auto* col = it->GetComponent<eng::Collider2D>(); col && col->enabled()) return OnScreen(col->bounds().center(), why);
+    const eng::Vector3 p = it->gameObject()->transform().position();
     return OnScreen({p.x, p.y}, why);
   }
   if (what == "toward") {

@@ -411,6 +411,41 @@ TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatThe
   EXPECT_EQ(Test({"bought", "==", "1"}), std::nullopt);
 }
 
+// A bought wearable the body could not put on where it stood (the line to where the trader
+// made it crossed the ground) lies loose: it is found, aimed at, and dragged onto the ring's
+// centre it is worn and counts as bought.
+TEST_F(GameScriptMeetingProbeTest, ABoughtItemLeftLyingIsFoundAimedAtAndWornFromTheRing) {
+  std::string why;
+  EXPECT_NE(Test({"bought", "loose"}), std::nullopt);
+  EXPECT_EQ(probes.Aim({"bought"}, &why), std::nullopt);
+  EXPECT_NE(why.find("no bought item"), std::string::npos) << why;
+  const eng::Vector2 at = BodyPos() + eng::Vector2{1.5f, 0.5f};
+  eng::GameObject* go = Utils::Create("balaclava", at.x, at.y);
+  ASSERT_NE(go, nullptr);
+  go->AddComponent<BoughtItem>();
+  Item* balaclava = go->GetComponent<Item>();
+  step(30);
+  EXPECT_EQ(Test({"bought", "loose"}), std::nullopt);
+  EXPECT_EQ(Test({"bought", "==", "0"}), std::nullopt);
+  pc->radialOpen = true;
+  step(120);
+  const auto from = probes.Aim({"bought"}, &why);
+  ASSERT_NE(from, std::nullopt) << why;
+  const auto to = probes.Aim({"ui", "RadialCenter"}, &why);
+  ASSERT_NE(to, std::nullopt) << why;
+  in().SetMousePosition(*from);
+  step();
+  in().PressMouseButton(1);
+  step(5);
+  in().SetMousePosition(*to);
+  step(10);
+  in().ReleaseMouseButton(1);
+  step(10);
+  EXPECT_TRUE(body->HasWearable(balaclava));
+  EXPECT_NE(Test({"bought", "loose"}), std::nullopt);
+  EXPECT_EQ(Test({"bought", "==", "1"}), std::nullopt);
+}
+
 // The trader is aimed at where the pointer reaches it: an item lying in front of the middle
 // of its picture would take the right click (dragged away), and the panel would stay shut.
 TEST_F(GameScriptMeetingProbeTest, TheTraderIsAimedWhereTheRightClickReachesItPastAnItemInFront) {
