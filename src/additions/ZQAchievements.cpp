@@ -89,7 +89,8 @@ bool ZQAchievements::Has(const std::string& id) {
 
 std::string ZQAchievements::DisplayName(const std::string& id) {
   const Row* r = Find(id);
-  return r ? r->title : id;
+  // The title is the same in Korean and English; other languages have their own.
+  return r ? ZQPortLocaleV106::L(r->title, r->title) : id;
 }
 
 std::string ZQAchievements::Description(const std::string& id, bool korean, bool* found) {

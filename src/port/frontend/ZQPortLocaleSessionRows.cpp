@@ -1,8 +1,9 @@
 #include "port/frontend/ZQPortLocaleV106.h"
 
 // English key, Simplified Chinese, Japanese of the texts the multiplayer session,
-// the achievement toast and the renderer check show. Keys match the English the
-// callers pass exactly ("{0}" marks filled in afterwards, edge blanks included).
+// the achievement toast (its head and the titles) and the renderer check show.
+// Keys match the English the callers pass exactly ("{0}" marks filled in
+// afterwards, edge blanks included).
 const std::vector<ZQPortLocaleV106::Row>& ZQPortLocaleV106::SessionRows() {
   static const std::vector<Row> rows = {
       {"Singleplayer", "单人游戏", "シングルプレイヤー"},
@@ -94,6 +95,46 @@ const std::vector<ZQPortLocaleV106::Row>& ZQPortLocaleV106::SessionRows() {
       {"The renderer's lit sprite shader is not supported by this GPU.",
        "此 GPU 不支持渲染器的光照精灵着色器。",
        "このGPUはレンダラーのライト付きスプライトシェーダーに非対応です。"},
+      // The achievements' titles, which the toast shows under its head.
+      {"Expected Outcome", "意料之中", "予想通りの結果"},
+      {"Wrong Way", "走错路了", "逆方向"},
+      {"Lightfooted", "身轻如燕", "軽やかな足取り"},
+      {"Good as New", "焕然一新", "新品同様"},
+      {"Leukocyte Overflow", "白细胞溢出", "白血球オーバーフロー"},
+      {"Reading Comprehension", "阅读理解", "読解力"},
+      {"Not a Care in the World", "无忧无虑", "何の心配もない"},
+      {"Real Suck-Up", "马屁精", "ごますり名人"},
+      {"Level One Breach", "一级入侵", "レベル1侵入"},
+      {"Playing With Fire", "玩火", "火遊び"},
+      {"Consolation Prize", "安慰奖", "残念賞"},
+      {"Hoarder", "囤积狂", "溜め込み屋"},
+      {"Survival Veteran", "生存老手", "サバイバルの達人"},
+      {"Bright Idea", "好主意", "名案"},
+      {"Transhumanist", "超人类主义者", "トランスヒューマニスト"},
+      {"Heavy Metal", "重金属", "ヘヴィメタル"},
+      {"Graduate", "毕业生", "卒業生"},
+      {"My Survival Over Yours", "我活你死", "生き残るのは私だ"},
+      {"Express Route", "快速通道", "特急ルート"},
+      {"Neural Enhancement", "神经强化", "神経強化"},
+      {"Thermal Camouflage", "热能伪装", "熱迷彩"},
+      {"In and Out", "速战速决", "速攻クリア"},
+      {"Ain't That a Kick to the Head", "当头一击", "頭に一発"},
+      {"Dead Man Walking", "行尸走肉", "歩く死者"},
+      {"What Have I Done..?", "我都做了什么..?", "私は何を..?"},
+      {"Certainty of Steel", "钢铁般的确信", "鋼の確信"},
+      {"Center of Attention", "众人瞩目", "注目の的"},
+      {"Round and Round We Go...", "转啊转啊转...", "ぐるぐる回る..."},
+      {"It Refused", "它拒绝了", "それは拒んだ"},
+      {"Millions to One", "百万分之一", "百万分の一"},
+      {"Cannon Fodder", "炮灰", "捨て駒"},
+      {"Company's Best", "公司精英", "会社の誇り"},
+      {"'Tis but a Scratch!", "只是皮外伤！", "ただのかすり傷だ！"},
+      {"The Marksman", "神射手", "狙撃手"},
+      {"TOP OF THE FOOD CHAIN", "食物链顶端", "食物連鎖の頂点"},
+      {"Company's Worst", "公司败类", "会社の恥"},
+      {"To Be Continued...", "未完待续...", "つづく..."},
+      {"The Cannibal", "食人者", "人食い"},
+      {"Pacifist", "和平主义者", "平和主義者"},
   };
   return rows;
 }

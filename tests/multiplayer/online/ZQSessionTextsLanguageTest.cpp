@@ -110,7 +110,9 @@ TEST_F(SessionTexts, EveryChooserTextHasItsOwnTextInEachLanguage) {
   english.insert({"Achievement Unlocked", "No renderer is active, so the New graphics profile has nothing to draw with.",
                   "A required New graphics shader is unavailable: ",
                   "The renderer's lit sprite shader is not supported by this GPU."});
-  ASSERT_GT(english.size(), 80u);
+  for (const auto& a : ZQAchievements::Table())
+    if (std::string(a.title).find_first_not_of(".") != std::string::npos) english.insert(a.title);  // "..." reads the same
+  ASSERT_GT(english.size(), 120u);
   for (const char* code : kOwnLanguages) {
     UseLanguage(code);
     for (const std::string& en : english) {
@@ -133,7 +135,7 @@ TEST_F(SessionTexts, EveryChooserTextHasItsOwnTextInEachLanguage) {
 // status, the host's status as the loading screen shows it, a host-command reply
 // and a system line, and the renderer check's reason.
 struct Shown {
-  std::string head, plazaEntry, relayClient, hosting, reply, given, reason;
+  std::string head, title, plazaEntry, relayClient, hosting, reply, given, reason;
 };
 
 class SessionTextsOnline : public SessionTexts {
@@ -153,6 +155,7 @@ class SessionTextsOnline : public SessionTexts {
   Shown Produce() {
     Shown s;
     s.head = ZQAchievements::Head();
+    s.title = ZQAchievements::DisplayName("GOODASNEW");
     ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
     auto* discovery = rt->gameObject()->GetComponent<ZQPlazaDiscovery>();
     EXPECT_NE(discovery, nullptr) << "the bootstrap attaches the plaza's discovery";
@@ -189,6 +192,7 @@ TEST_F(SessionTextsOnline, EachLanguageShowsItsOwnTextsAndKoreanAndEnglishStayAs
   UseLanguage("EN");
   const Shown en = Produce();
   EXPECT_EQ(en.head, "Achievement Unlocked");
+  EXPECT_EQ(en.title, "Good as New");
   EXPECT_EQ(en.plazaEntry, "Connecting to the shared Plaza…");
   EXPECT_EQ(en.relayClient, "Connecting to the shared Plaza…");
   EXPECT_EQ(en.hosting, "Hosting · UDP ");
@@ -199,6 +203,7 @@ TEST_F(SessionTextsOnline, EachLanguageShowsItsOwnTextsAndKoreanAndEnglishStayAs
   UseLanguage("ko-KR");
   const Shown ko = Produce();
   EXPECT_EQ(ko.head, "도전 과제 달성");
+  EXPECT_EQ(ko.title, "Good as New");
   EXPECT_EQ(ko.plazaEntry, "공용 광장에 접속 중…");
   EXPECT_EQ(ko.relayClient, "공용 광장에 접속 중…");
   EXPECT_EQ(ko.hosting, "호스트 실행 중 · UDP ");
@@ -210,7 +215,7 @@ TEST_F(SessionTextsOnline, EachLanguageShowsItsOwnTextsAndKoreanAndEnglishStayAs
     UseLanguage(code);
     const Shown own = Produce();
     const std::pair<const std::string*, const std::string*> pairs[] = {
-        {&own.head, &en.head},       {&own.plazaEntry, &en.plazaEntry}, {&own.relayClient, &en.relayClient},
+        {&own.head, &en.head},       {&own.title, &en.title}, {&own.plazaEntry, &en.plazaEntry}, {&own.relayClient, &en.relayClient},
         {&own.hosting, &en.hosting}, {&own.reply, &en.reply},           {&own.given, &en.given},
         {&own.reason, &en.reason}};
     for (auto [shown, english] : pairs) {
