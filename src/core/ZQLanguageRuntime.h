@@ -18,9 +18,6 @@ class ZQLanguageRuntime {
   // Starts with "ko" or contains "korean", ignoring case; no trimming.
   static bool IsKoreanCode(const std::string& code);
   static std::string Normalize(const std::string& code);
-  static std::string L(const std::string& korean, const std::string& english) {
-    return IsKorean() ? korean : english;
-  }
   // Multiplayer status texts between Korean and English (by the interface, or as asked).
   static std::string LocalizeRuntimeText(const std::string& text) { return LocalizeRuntimeText(text, IsKorean()); }
   static std::string LocalizeRuntimeText(const std::string& text, bool korean);

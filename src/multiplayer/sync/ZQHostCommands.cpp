@@ -268,7 +268,7 @@ void ZQMultiplayerExtensions::ExecuteHostCommand(int32_t sender, std::string_vie
     }
     SendAction(id, "KILL", "", 1);
     BroadcastSystem(PL::Fill(L("{0} killed {1} with an admin command.", "{0} 님이 관리자 명령으로 {1} 님을 죽였어."),
-                         {rt->GetPlayerNamePublic(sender), rt->GetPlayerNamePublic(id)}));
+                             {rt->GetPlayerNamePublic(sender), rt->GetPlayerNamePublic(id)}));
     return;
   }
   if (cmd == "heal" || cmd == "revive") {
@@ -284,7 +284,7 @@ void ZQMultiplayerExtensions::ExecuteHostCommand(int32_t sender, std::string_vie
       ApplyAndBroadcast("PDEAD|" + std::to_string(id) + "|0");
     }
     BroadcastSystem(PL::Fill(revive ? L("{0} {1} revived.", "{0} {1} 부활시켰어.") : L("{0} {1} healed.", "{0} {1} 치료했어."),
-                         {rt->GetPlayerNamePublic(sender), rt->GetPlayerNamePublic(id)}));
+                             {rt->GetPlayerNamePublic(sender), rt->GetPlayerNamePublic(id)}));
     return;
   }
   if (cmd == "give") {
@@ -298,7 +298,8 @@ void ZQMultiplayerExtensions::ExecuteHostCommand(int32_t sender, std::string_vie
     count = std::clamp(count, 1, 99);
     SendAction(id, "GIVE", args[2], count);
     BroadcastSystem(PL::Fill(L("{0} gave {1} {2} x{3}.", "{0} → {1} {2} x{3}."),
-                         {rt->GetPlayerNamePublic(sender), rt->GetPlayerNamePublic(id), args[2], std::to_string(count)}));
+                             {rt->GetPlayerNamePublic(sender), rt->GetPlayerNamePublic(id), args[2],
+                              std::to_string(count)}));
     return;
   }
   if (cmd == "tealmark") {

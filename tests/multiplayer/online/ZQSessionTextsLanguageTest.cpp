@@ -107,11 +107,13 @@ TEST_F(SessionTexts, EveryChooserTextHasItsOwnTextInEachLanguage) {
                             "Connecting to the shared Plaza…", "Connecting to Exploration...", "Fly enabled."})
     EXPECT_TRUE(english.count(known)) << known;
   for (const auto& [ko, en] : ZQLanguageRuntime::RuntimeTexts()) english.insert(en);
-  english.insert({"Achievement Unlocked", "No renderer is active, so the New graphics profile has nothing to draw with.",
+  english.insert({"Achievement Unlocked",
+                  "No renderer is active, so the New graphics profile has nothing to draw with.",
                   "A required New graphics shader is unavailable: ",
                   "The renderer's lit sprite shader is not supported by this GPU."});
+  // The toast's titles; "..." reads the same everywhere.
   for (const auto& a : ZQAchievements::Table())
-    if (std::string(a.title).find_first_not_of(".") != std::string::npos) english.insert(a.title);  // "..." reads the same
+    if (std::string(a.title).find_first_not_of(".") != std::string::npos) english.insert(a.title);
   ASSERT_GT(english.size(), 120u);
   for (const char* code : kOwnLanguages) {
     UseLanguage(code);
@@ -215,9 +217,9 @@ TEST_F(SessionTextsOnline, EachLanguageShowsItsOwnTextsAndKoreanAndEnglishStayAs
     UseLanguage(code);
     const Shown own = Produce();
     const std::pair<const std::string*, const std::string*> pairs[] = {
-        {&own.head, &en.head},       {&own.title, &en.title}, {&own.plazaEntry, &en.plazaEntry}, {&own.relayClient, &en.relayClient},
-        {&own.hosting, &en.hosting}, {&own.reply, &en.reply},           {&own.given, &en.given},
-        {&own.reason, &en.reason}};
+        {&own.head, &en.head},     {&own.title, &en.title},     {&own.plazaEntry, &en.plazaEntry},
+        {&own.relayClient, &en.relayClient}, {&own.hosting, &en.hosting}, {&own.reply, &en.reply},
+        {&own.given, &en.given},   {&own.reason, &en.reason}};
     for (auto [shown, english] : pairs) {
       EXPECT_FALSE(eng::Trim(*shown).empty());
       EXPECT_NE(*shown, *english);
