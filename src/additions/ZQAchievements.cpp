@@ -8,6 +8,7 @@
 #include "core/ZQLanguageRuntime.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/Log.h"
+#include "port/frontend/ZQPortLocaleV106.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ bool ZQAchievements::Has(const std::string& id) {
 
 std::string ZQAchievements::DisplayName(const std::string& id) {
   const Row* r = Find(id);
-  return r ? r->title : id;
+  // The title is the same in Korean and English; other languages have their own.
+  return r ? ZQPortLocaleV106::L(r->title, r->title) : id;
 }
 
 std::string ZQAchievements::Description(const std::string& id, bool korean, bool* found) {
@@ -100,7 +102,7 @@ std::string ZQAchievements::Description(const std::string& id, bool korean, bool
 
 std::string ZQAchievements::Head() {
   std::string head = Locale::GetOther(kHeadKey);
-  if (head.empty() || head == kHeadKey) head = ZQLanguageRuntime::L("도전 과제 달성", "Achievement Unlocked");
+  if (head.empty() || head == kHeadKey) head = ZQPortLocaleV106::L("도전 과제 달성", "Achievement Unlocked");
   return head;
 }
 
@@ -115,9 +117,9 @@ bool ZQAchievements::Unlock(const std::string& id, bool force) {
   const bool korean = ZQLanguageRuntime::IsKorean();
   const std::string name = DisplayName(id);
   std::string description = Description(id, korean);
-  const std::string head = korean ? "도전 과제 달성" : "Achievement Unlocked";
+  const std::string head = Head();
   if (!PostAndroidNotification(head + ": " + name, description.empty() ? name : description, id))
-    ZQAchievementToast::Show(Head(), name);
+    ZQAchievementToast::Show(head, name);
   return true;
 }
 

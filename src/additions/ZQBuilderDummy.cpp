@@ -84,7 +84,7 @@ std::string ZQBuilderDummy::DisplayNameFor(const std::string& key) {
 }
 
 std::string ZQBuilderDummy::DescriptionForCurrentLanguage() {
-  return ZQMultiplayerExtensions::IsKorean() ? "진짜 플레이어는 아닌 것 같다." : "I don't think it's a real player.";
+  return ZQMultiplayerExtensions::L("I don't think it's a real player.", "진짜 플레이어는 아닌 것 같다.");
 }
 
 float ZQBuilderDummy::EstimatedTotalHealth() {

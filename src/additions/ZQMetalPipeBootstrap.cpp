@@ -46,7 +46,7 @@ void ZQMetalPipeBootstrap::OnDestroy() {
 void ZQMetalPipeBootstrap::EnsureRegistered() {
   if (Item::GlobalItems.empty() || Item::GlobalItems.contains(ZQMetalPipeItem::ItemId)) return;
   auto info = ZQMetalPipeItem::CreateInfo();
-  info->fullName = ZQMultiplayerExtensions::IsKorean() ? "쇠파이프" : "Metal Pipe";
+  info->fullName = ZQMultiplayerExtensions::L("Metal Pipe", "쇠파이프");
   info->description = "OH MY EARS!(오 내 귀!)";
   info->SetTags();
   Item::AddRow(ZQMetalPipeItem::ItemId, std::move(info));

@@ -54,7 +54,7 @@ void ZQTealmarkBootstrap::OnDestroy() {
 void ZQTealmarkBootstrap::EnsureRegistered() {
   if (Item::GlobalItems.empty() || Item::GlobalItems.find(ZQTealmarkItem::ItemId) != Item::GlobalItems.end()) return;
   auto info = ZQTealmarkItem::CreateInfo();
-  info->fullName = ZQMultiplayerExtensions::IsKorean() ? "폭탄 받아라ㅏㅏㅏ!!" : "bombbombbombbomb";
+  info->fullName = ZQMultiplayerExtensions::L("bombbombbombbomb", "폭탄 받아라ㅏㅏㅏ!!");
   info->description = "Tealmark";
   info->SetTags();
   Item::AddRow(ZQTealmarkItem::ItemId, std::move(info));

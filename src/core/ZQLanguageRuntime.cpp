@@ -180,6 +180,26 @@ void ZQLanguageRuntime::RemoveLanguageChanged(int id) {
     }
 }
 
+std::optional<ZQLanguageRuntime::RuntimeText> ZQLanguageRuntime::FindRuntimeText(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  for (const auto& [k, e] : kExact)
+    if (eng::EqualsIgnoreCase(text, k) || eng::EqualsIgnoreCase(text, e)) return RuntimeText{k, e, {}};
+  for (const auto& [k, e] : kPrefix) {
+    std::string kp = k, ep = e;
+    if (eng::StartsWith(text, kp)) return RuntimeText{kp, ep, text.substr(kp.size())};
+    if (text.size() >= ep.size() && eng::EqualsIgnoreCase(text.substr(0, ep.size()), ep))
+      return RuntimeText{kp, ep, text.substr(ep.size())};
+  }
+  return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> ZQLanguageRuntime::RuntimeTexts() {
+  std::vector<std::pair<std::string, std::string>> all;
+  for (const auto& [k, e] : kExact) all.emplace_back(k, e);
+  for (const auto& [k, e] : kPrefix) all.emplace_back(k, e);
+  return all;
+}
+
 std::string ZQLanguageRuntime::LocalizeRuntimeText(const std::string& text, bool ko) {
   if (text.empty()) return text;
   for (const auto& [k, e] : kExact)

@@ -3,6 +3,7 @@
 // preferences, the locale store kept on that language, and a change counter
 // and event for everything that caches texts or fonts.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,17 @@ class ZQLanguageRuntime {
   // Starts with "ko" or contains "korean", ignoring case; no trimming.
   static bool IsKoreanCode(const std::string& code);
   static std::string Normalize(const std::string& code);
-  static std::string L(const std::string& korean, const std::string& english) {
-    return IsKorean() ? korean : english;
-  }
   // Multiplayer status texts between Korean and English (by the interface, or as asked).
   static std::string LocalizeRuntimeText(const std::string& text) { return LocalizeRuntimeText(text, IsKorean()); }
   static std::string LocalizeRuntimeText(const std::string& text, bool korean);
+  // A known status text split into its Korean and English forms and the part after them
+  // (the number or name of a prefixed form; empty for a whole text).
+  struct RuntimeText {
+    std::string korean, english, rest;
+  };
+  static std::optional<RuntimeText> FindRuntimeText(const std::string& text);
+  // Every known status text: whole texts and prefixes, Korean then English.
+  static std::vector<std::pair<std::string, std::string>> RuntimeTexts();
 
   static void NotifyChanged(const std::string& code);
   static void RestoreSavedSelection();

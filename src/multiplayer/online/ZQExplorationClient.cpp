@@ -47,7 +47,7 @@ namespace {
 
 float Now() { return eng::Time::unscaledTime(); }
 
-std::string L(const char* en, const char* ko) { return X::IsKorean() ? ko : en; }
+std::string L(const char* en, const char* ko) { return ZQMultiplayerExtensions::L(en, ko); }
 
 ZQMultiplayerRuntime* RunningRuntime() {
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;

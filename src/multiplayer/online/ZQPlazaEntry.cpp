@@ -38,7 +38,7 @@ bool ActiveSceneIs(const char* name) {
   return s && eng::EqualsIgnoreCase(s->name(), name);
 }
 
-std::string L(const char* en, const char* ko) { return ZQMultiplayerExtensions::IsKorean() ? ko : en; }
+std::string L(const char* en, const char* ko) { return ZQMultiplayerExtensions::L(en, ko); }
 
 }  // namespace
 

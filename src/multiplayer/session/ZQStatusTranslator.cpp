@@ -4,6 +4,7 @@
 #include "core/ZQLanguageRuntime.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/TextUtil.h"
+#include "port/frontend/ZQPortLocaleV106.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ bool ZQStatusTranslator::IsKoreanCode(std::string_view code) {
 }
 
 std::string ZQStatusTranslator::Localize(std::string_view text, bool korean) {
-  // One table for the whole game: the language runtime's.
-  return ZQLanguageRuntime::LocalizeRuntimeText(std::string(text), korean);
+  // One table for the whole game: the language runtime's. It holds Korean and English;
+  // another language finds its own text by the English.
+  const std::string t(text);
+  std::string shown = ZQLanguageRuntime::LocalizeRuntimeText(t, korean);
+  if (korean) return shown;
+  if (auto known = ZQLanguageRuntime::FindRuntimeText(t))
+    if (auto own = ZQPortLocaleV106::Translated(known->english)) return *own + known->rest;
+  return shown;
 }

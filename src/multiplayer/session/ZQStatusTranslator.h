@@ -1,7 +1,7 @@
 #pragma once
-// Shows the session's status and loading texts in Korean or English by the
-// interface language: known whole texts and three prefixed forms are turned
-// into the other language; anything else stays as written.
+// Shows the session's status and loading texts in the interface language: known
+// whole texts and three prefixed forms, kept in Korean or English, are turned into
+// the language shown; anything else stays as written.
 #include <string>
 #include <string_view>
 

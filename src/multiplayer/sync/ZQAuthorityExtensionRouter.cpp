@@ -9,6 +9,7 @@
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "port/frontend/ZQPortLocaleV106.h"
 #include "world/WorldGeneration.h"
 
 using X = ZQMultiplayerExtensions;
@@ -116,8 +117,7 @@ bool ZQMultiplayerExtensions::HandleOwnServerTag(int32_t sender, const std::stri
     SetDeadState(target, false);
     ApplyAndBroadcast("PDEAD|" + std::to_string(target) + "|0");
     std::string reviver = rt->GetPlayerNamePublic(sender), revived = rt->GetPlayerNamePublic(target);
-    BroadcastSystem(IsKorean() ? reviver + " 님이 " + revived + " 님을 살렸어."
-                               : reviver + " revived " + revived + ".");
+    BroadcastSystem(ZQPortLocaleV106::Fill(L("{0} revived {1}.", "{0} 님이 {1} 님을 살렸어."), {reviver, revived}));
     return true;
   }
   if (tag == "CHAT" && n >= 1) {

@@ -70,5 +70,5 @@ void ZQMultiplayerExtensions::AppendExternalChat(std::string_view source, std::s
 std::string ZQMultiplayerExtensions::JoinText(const std::string& name) {
   std::string prefix = ZQMultiplayerState::IsPlaza() ? "[PLAZA] " : "";
   std::string shown = name.empty() ? "Player" : name;
-  return prefix + shown + (IsKorean() ? " 님이 게임에 참가했어." : " joined the game.");
+  return prefix + shown + L(" joined the game.", " 님이 게임에 참가했어.");
 }

@@ -85,36 +85,34 @@ std::vector<bool> ReadNumbers(const std::string& arg, std::vector<float>& out) {
   return ok;
 }
 
-std::string SpectateLine(const char* en, const char* ko) { return "[SYSTEM] " + X::L(en, ko); }
+std::string SystemLine(const std::string& text) { return "[SYSTEM] " + text; }
 
 void Spectate(const std::string& rawArg) {
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
   if (!rt) return;
   std::string arg = eng::ToUpper(eng::Trim(rawArg));
-  const char* none = "There is no other player to spectate.";
-  const char* noneKo = "관전할 다른 플레이어가 없어.";
+  auto none = [] { return SystemLine(X::L("There is no other player to spectate.", "관전할 다른 플레이어가 없어.")); };
   auto started = [&](bool next) {
-    return "[SYSTEM] " + (X::IsKorean() ? std::string(next ? "관전 대상: " : "관전 시작: ") : std::string("Spectating: ")) +
-           rt->GetSpectateTargetName();
+    return SystemLine(X::L("Spectating: ", next ? "관전 대상: " : "관전 시작: ") + rt->GetSpectateTargetName());
   };
   if (arg == "OFF" || (arg == "TOGGLE" && rt->ManualSpectating())) {
     rt->SetManualSpectating(false, -1);
-    X::AddLine(SpectateLine("Spectator mode disabled.", "관전 모드를 껐어."));
+    X::AddLine(SystemLine(X::L("Spectator mode disabled.", "관전 모드를 껐어.")));
     return;
   }
   if (arg == "TOGGLE") {
-    X::AddLine(rt->SetManualSpectating(true, -1) ? started(false) : SpectateLine(none, noneKo));
+    X::AddLine(rt->SetManualSpectating(true, -1) ? started(false) : none());
     return;
   }
   if (arg == "NEXT") {
     int32_t id = rt->FindNextSpectateTarget(rt->SpectateTargetId());
-    if (id < 1 || !rt->SetManualSpectating(true, id)) X::AddLine(SpectateLine(none, noneKo));
+    if (id < 1 || !rt->SetManualSpectating(true, id)) X::AddLine(none());
     else X::AddLine(started(true));
     return;
   }
   int32_t id = 0;
   if (X::TryInt(arg, id) && rt->SetManualSpectating(true, id)) X::AddLine(started(false));
-  else X::AddLine(SpectateLine("That player cannot be spectated.", "그 플레이어는 관전할 수 없어."));
+  else X::AddLine(SystemLine(X::L("That player cannot be spectated.", "그 플레이어는 관전할 수 없어.")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/TextUtil.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "port/frontend/ZQPortLocaleV106.h"
 
 namespace {
 
@@ -207,5 +208,5 @@ bool ZQMultiplayerExtensions::TryInt(std::string_view text, int32_t& value) {
 bool ZQMultiplayerExtensions::IsKorean() { return ZQStatusTranslator::IsKorean(); }
 
 std::string ZQMultiplayerExtensions::L(const char* english, const char* korean) {
-  return IsKorean() ? korean : english;
+  return ZQPortLocaleV106::L(korean, english);
 }

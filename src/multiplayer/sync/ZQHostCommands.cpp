@@ -8,9 +8,11 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/session/ZQUnicodeCompose.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "port/frontend/ZQPortLocaleV106.h"
 
 using X = ZQMultiplayerExtensions;
 using S = ZQMultiplayerState;
+using PL = ZQPortLocaleV106;
 
 namespace {
 
@@ -124,7 +126,6 @@ void ZQMultiplayerExtensions::ExecuteHostCommand(int32_t sender, std::string_vie
   if (tok.empty()) return;
   std::string cmd = eng::ToLower(tok[0]);
   std::vector<std::string> args(tok.begin(), tok.end());  // args[1..] are the arguments
-  const bool ko = IsKorean();
   auto reply = [&](const std::string& t) { Reply(sender, t); };
 
   if (cmd == "players") {
@@ -200,7 +201,7 @@ void ZQMultiplayerExtensions::ExecuteHostCommand(int32_t sender, std::string_vie
       return;
     }
     SendAction(mover, "TELEPORT", F(p.x) + "," + F(p.y), 1);
-    reply(rt->GetPlayerNamePublic(mover) + (ko ? " → " : " -> ") + rt->GetPlayerNamePublic(target));
+    reply(PL::Fill(L("{0} -> {1}", "{0} → {1}"), {rt->GetPlayerNamePublic(mover), rt->GetPlayerNamePublic(target)}));
     return;
   }
   if (!allowed) {
@@ -225,7 +226,6 @@ void ZQMultiplayerExtensions::ExecuteHostCommand(int32_t sender, std::string_vie
     return;
   }
   if (cmd == "xp" || cmd == "addxp") {
-    const char* usage = "Usage: /xp <str|res|int|all> <amount> or /xp <player> <type> <amount>";
     int32_t id = sender;
     size_t typeAt = 1;
     if (tok.size() > 3) {
@@ -233,7 +233,8 @@ void ZQMultiplayerExtensions::ExecuteHostCommand(int32_t sender, std::string_vie
       typeAt = 2;
     }
     if (id < 1 || typeAt + 1 >= args.size()) {
-      reply(L(usage, "사용법: /xp <str|res|int|all> <양> 또는 /xp <플레이어> <종류> <양>"));
+      reply(L("Usage: /xp <str|res|int|all> <amount> or /xp <player> <type> <amount>",
+              "사용법: /xp <str|res|int|all> <양> 또는 /xp <플레이어> <종류> <양>"));
       return;
     }
     std::string type = eng::ToLower(args[typeAt]);
@@ -266,10 +267,8 @@ void ZQMultiplayerExtensions::ExecuteHostCommand(int32_t sender, std::string_vie
       return;
     }
     SendAction(id, "KILL", "", 1);
-    BroadcastSystem(ko ? rt->GetPlayerNamePublic(sender) + " 님이 관리자 명령으로 " + rt->GetPlayerNamePublic(id) +
-                             " 님을 죽였어."
-                       : rt->GetPlayerNamePublic(sender) + " killed " + rt->GetPlayerNamePublic(id) +
-                             " with an admin command.");
+    BroadcastSystem(PL::Fill(L("{0} killed {1} with an admin command.", "{0} 님이 관리자 명령으로 {1} 님을 죽였어."),
+                             {rt->GetPlayerNamePublic(sender), rt->GetPlayerNamePublic(id)}));
     return;
   }
   if (cmd == "heal" || cmd == "revive") {
@@ -284,8 +283,8 @@ void ZQMultiplayerExtensions::ExecuteHostCommand(int32_t sender, std::string_vie
       SetDeadState(id, false);
       ApplyAndBroadcast("PDEAD|" + std::to_string(id) + "|0");
     }
-    BroadcastSystem(rt->GetPlayerNamePublic(sender) + " " + rt->GetPlayerNamePublic(id) +
-                    (revive ? L(" revived.", " 부활시켰어.") : L(" healed.", " 치료했어.")));
+    BroadcastSystem(PL::Fill(revive ? L("{0} {1} revived.", "{0} {1} 부활시켰어.") : L("{0} {1} healed.", "{0} {1} 치료했어."),
+                             {rt->GetPlayerNamePublic(sender), rt->GetPlayerNamePublic(id)}));
     return;
   }
   if (cmd == "give") {
@@ -298,8 +297,9 @@ void ZQMultiplayerExtensions::ExecuteHostCommand(int32_t sender, std::string_vie
     if (args.size() > 3 && !TryInt(args[3], count)) count = 0;
     count = std::clamp(count, 1, 99);
     SendAction(id, "GIVE", args[2], count);
-    BroadcastSystem(rt->GetPlayerNamePublic(sender) + L(" gave ", " → ") + rt->GetPlayerNamePublic(id) + " " +
-                    args[2] + " x" + std::to_string(count) + ".");
+    BroadcastSystem(PL::Fill(L("{0} gave {1} {2} x{3}.", "{0} → {1} {2} x{3}."),
+                             {rt->GetPlayerNamePublic(sender), rt->GetPlayerNamePublic(id), args[2],
+                              std::to_string(count)}));
     return;
   }
   if (cmd == "tealmark") {

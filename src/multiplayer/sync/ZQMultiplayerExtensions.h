@@ -174,6 +174,8 @@ class ZQMultiplayerExtensions {
   static bool HandleDedicatedServerTag(const std::string& payload);
   static void ApplyAndBroadcast(const std::string& payload);
   static void SendAdminAndDeadListsTo(int32_t id, bool deadOnly = false);
+  // A text the player sees in the interface language: Korean and English as given, any
+  // other language looked up by the English (see ZQPortLocaleV106::L).
   static std::string L(const char* english, const char* korean);
   static bool OfferServer(ServerSlot slot, int32_t sender, const std::string& payload);
   // Drops a leaving player from the shared sets; its leave line, or empty when already announced.

@@ -7,11 +7,7 @@
 #include "port/frontend/ZQLanguageV106.h"
 
 namespace {
-struct Row {
-  const char* en;
-  const char* zh;
-  const char* ja;
-};
+using Row = ZQPortLocaleV106::Row;
 
 // English key, Simplified Chinese, Japanese, in the port's table order.
 // Keys match exactly, blanks included.
@@ -283,7 +279,7 @@ const std::vector<Row>& OwnRows() {
 
 std::unordered_map<std::string, std::string> Build(bool zh) {
   std::unordered_map<std::string, std::string> m;
-  for (const auto* rows : {&Rows(), &OwnRows()})
+  for (const auto* rows : {&Rows(), &OwnRows(), &ZQPortLocaleV106::SessionRows()})
     for (const auto& r : *rows) m.emplace(r.en, zh ? r.zh : r.ja);
   return m;
 }
@@ -327,18 +323,37 @@ std::optional<std::string> ZQPortLocaleV106::Custom(const std::string& english) 
   }
 }
 
-std::string ZQPortLocaleV106::L(const std::string& ko, const std::string& en) {
-  if (auto c = Custom(en)) return *c;
-  if (IsKorean()) return ko;
+std::optional<std::string> ZQPortLocaleV106::Translated(const std::string& english) {
+  if (auto c = Custom(english)) return c;
   if (IsChinese()) {
-    auto it = Zh().find(en);
+    auto it = Zh().find(english);
     if (it != Zh().end()) return it->second;
   }
   if (IsJapanese()) {
-    auto it = Ja().find(en);
+    auto it = Ja().find(english);
     if (it != Ja().end()) return it->second;
   }
-  return en;
+  return std::nullopt;
+}
+
+std::string ZQPortLocaleV106::L(const std::string& ko, const std::string& en) {
+  if (IsKorean()) return ko;
+  return Translated(en).value_or(en);
+}
+
+std::string ZQPortLocaleV106::Fill(const std::string& text, std::initializer_list<std::string> args) {
+  // One pass from left to right, so a player name that holds a mark is never filled in itself.
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '{' && i + 2 < text.size() && text[i + 2] == '}' && text[i + 1] >= '0' &&
+        static_cast<size_t>(text[i + 1] - '0') < args.size()) {
+      out += *(args.begin() + (text[i + 1] - '0'));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 std::string ZQPortLocaleV106::L4(const std::string& ko, const std::string& en, const std::string& zh,

@@ -83,7 +83,7 @@ void ZQSevenSettingsCompatMenu::DrawGraphics() {
   else
     GL::Label(T("New 미지원 · ZQ 선택됨: ", "New unsupported · ZQ selected: ", "不支持 New · 已选择 ZQ：",
                 "New 非対応 · ZQ を選択: ") +
-                  reason,
+                  ZQSevenGraphicsGuard::ShownReason(reason),
               label, {GL::MaxWidth(rowWidth)});
   std::string eff = T("실제 렌더러: ", "Effective renderer: ", "实际渲染器：", "実際のレンダラー: ");
   if (ZQGraphicsModeConfig::Mode() == 0) eff += T("자동 → ", "AUTO → ", "自动 → ", "自動 → ");

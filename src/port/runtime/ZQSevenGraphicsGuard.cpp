@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
+#include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSkin.h"
@@ -64,11 +65,15 @@ std::string Lower(std::string s) {
 
 bool Contains(const std::string& s, const char* t) { return s.find(t) != std::string::npos; }
 
+constexpr const char* kNoRenderer = "No renderer is active, so the New graphics profile has nothing to draw with.";
+constexpr const char* kMissingShader = "A required New graphics shader is unavailable: ";
+constexpr const char* kNoLitShader = "The renderer's lit sprite shader is not supported by this GPU.";
+
 std::string RunSupportTest() {
-  if (!eng::RenderSystem::current()) return "No renderer is active, so the New graphics profile has nothing to draw with.";
+  if (!eng::RenderSystem::current()) return kNoRenderer;
   for (const auto& name : ZQSevenGraphicsGuard::RequiredNewShaders())
-    if (!eng::Shader::Find(name)) return "A required New graphics shader is unavailable: " + name;
-  if (!eng::Shader::Find("ZQ/2D/Safe Lit")) return "The renderer's lit sprite shader is not supported by this GPU.";
+    if (!eng::Shader::Find(name)) return kMissingShader + name;
+  if (!eng::Shader::Find("ZQ/2D/Safe Lit")) return kNoLitShader;
   return {};
 }
 
@@ -101,6 +106,16 @@ bool ZQSevenGraphicsGuard::SupportsVuzGraphics(std::string* reason) {
   }
   if (reason) *reason = g.checkedReason;
   return g.checkedSupport;
+}
+
+std::string ZQSevenGraphicsGuard::ShownReason(const std::string& reason) {
+  using L = ZQPortLocaleV106;
+  if (reason == kNoRenderer) return L::L("활성화된 렌더러가 없어 New 그래픽 프로필이 그릴 수 없습니다.", kNoRenderer);
+  if (reason == kNoLitShader) return L::L("이 GPU는 렌더러의 조명 스프라이트 셰이더를 지원하지 않습니다.", kNoLitShader);
+  if (eng::StartsWith(reason, kMissingShader))
+    return L::L("필요한 New 그래픽 셰이더를 사용할 수 없습니다: ", kMissingShader) +
+           reason.substr(std::string(kMissingShader).size());
+  return reason;
 }
 
 bool ZQSevenGraphicsGuard::IsKnownUnsupportedAndroidDevice(bool android, const std::string&, const std::string& cpu,
@@ -270,7 +285,7 @@ void ZQSevenGraphicsGuard::OnGUI() {
                         "automatically.\n\nDetected: ",
                         "此设备不支持 New 图形，已自动切换到 ZQ 图形。\n\n检测结果：",
                         "この端末はNewグラフィックに未対応のためZQへ自動切替しました。\n\n検出結果：") +
-                      unsupportedReason,
+                      ShownReason(unsupportedReason),
                   warningText);
   const eng::Rect b{x + 36 * s, y + h - 92 * s, w - 72 * s, 58 * s};
   const std::string label = L::L4("ZQ 그래픽으로 전환", "Use ZQ Graphics", "切换到 ZQ 图形", "ZQグラフィックに切り替える");

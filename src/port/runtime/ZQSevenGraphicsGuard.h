@@ -20,6 +20,8 @@ class ZQSevenGraphicsGuard : public eng::Component {
 
   static void Apply();
   static bool SupportsVuzGraphics(std::string* reason = nullptr);
+  // The support check's reason, which it keeps in English, in the interface language.
+  static std::string ShownReason(const std::string& reason);
   static void RefreshCompatibilityWarning();
   static void EnforceVuzSelection();
   static bool UseMaliSafeLighting();

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/net/UdpSocket.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
-#include "multiplayer/session/ZQStatusTranslator.h"
+#include "port/frontend/ZQPortLocaleV106.h"
 
 using S = ZQMultiplayerState;
 
@@ -120,5 +120,5 @@ eng::Routine ZQMultiplayerRuntime::ProbeBurstRoutine(std::string address, int po
   co_await eng::WaitRealSeconds(ProbeAnswerSeconds);
   probeBurstRoutine = {};
   if (!internetProbeAcknowledged && S::Role == ZQMultiplayerRole::Client && !clientWelcomed)
-    S::Status = ZQStatusTranslator::IsKorean() ? "온라인 서버에 연결할 수 없습니다." : "Could not connect to the online server.";
+    S::Status = ZQPortLocaleV106::L("온라인 서버에 연결할 수 없습니다.", "Could not connect to the online server.");
 }

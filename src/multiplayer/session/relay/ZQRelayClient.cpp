@@ -9,13 +9,13 @@
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/online/ZQExplorationClient.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
-#include "multiplayer/session/ZQStatusTranslator.h"
+#include "port/frontend/ZQPortLocaleV106.h"
 
 using S = ZQMultiplayerState;
 
 namespace {
 constexpr int kGameChannel = 0;
-std::string L(const std::string& en, const std::string& ko) { return ZQStatusTranslator::IsKorean() ? ko : en; }
+std::string L(const char* en, const char* ko) { return ZQPortLocaleV106::L(ko, en); }
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -190,8 +190,8 @@ eng::NetPeerId ZQMultiplayerRuntime::ConnectRelayCandidate() {
   int port = relayFallbackPorts[relayFallbackPortIndex];
   S::SetAddress(relayFallbackHost);
   S::SetPort(port);
-  S::Status = L("Connecting to ZQ Relay… (" + std::to_string(relayFallbackAttempts) + ")",
-                "ZQ 릴레이에 접속 중… (" + std::to_string(relayFallbackAttempts) + ")");
+  S::Status = ZQPortLocaleV106::Fill(L("Connecting to ZQ Relay… ({0})", "ZQ 릴레이에 접속 중… ({0})"),
+                                     {std::to_string(relayFallbackAttempts)});
   std::string err;
   eng::NetPeerId peer = manager->Connect(relayFallbackHost, static_cast<uint16_t>(port), keys[relayFallbackKeyIndex], &err);
   if (!peer) return ConnectNextRelayCandidateImmediately();
@@ -265,8 +265,8 @@ eng::Routine ZQMultiplayerRuntime::ReconnectRoutine() {
       co_return;
     }
     ++attempt;
-    S::Status = L("Reconnecting to server… (" + std::to_string(attempt) + ")",
-                  "서버에 다시 접속 중… (" + std::to_string(attempt) + ")");
+    S::Status = ZQPortLocaleV106::Fill(L("Reconnecting to server… ({0})", "서버에 다시 접속 중… ({0})"),
+                                       {std::to_string(attempt)});
     loadingStage = L("Restoring connection", "연결 복구 중");
     loadingProgress = std::max(loadingProgress, 0.16f);
     bool ready = IsRunning();
