@@ -204,6 +204,19 @@ void ZQBuilderMode::EnsureStyles() {
   title.normal.textColor = Color::white();
 }
 
+namespace {
+// A caption wider than its button (a longer word in another language) is drawn smaller
+// rather than cut off at both edges.
+eng::GUIStyle FittedTo(const eng::GUIStyle& style, const eng::Rect& r, const std::string& caption) {
+  eng::GUIStyle fitted = style;
+  const float room = r.width - static_cast<float>(style.padding.left + style.padding.right);
+  const float wide = style.CalcSize(eng::GUIContent(caption)).x - static_cast<float>(style.padding.left + style.padding.right);
+  if (room > 0 && wide > room)
+    fitted.fontSize = std::max(6, static_cast<int>(std::floor(style.effectiveFontSize() * room / wide)));
+  return fitted;
+}
+}  // namespace
+
 void ZQBuilderMode::OnGUI() {
   if (!Allowed()) return;
   EnsureStyles();
@@ -214,12 +227,11 @@ void ZQBuilderMode::OnGUI() {
   GUI::SetColor(Color(1, 1, 1, active ? 0.96f : 0.42f));
   const std::string buildCaption = active ? T::L4("빌더 켜짐", "BUILDER ON", "建造开启", "ビルダー ON")
                                           : T::L4("빌더", "BUILDER", "建造", "ビルダー");
-  if (GUI::Button(l.build, buildCaption, buttons)) Toggle();
+  if (GUI::Button(l.build, buildCaption, FittedTo(buttons, l.build, buildCaption))) Toggle();
   const bool fly = ZQFlyController::FlyEnabled();
   GUI::SetColor(Color(1, 1, 1, fly ? 0.96f : 0.42f));
-  if (GUI::Button(l.fly, fly ? T::L4("비행 켜짐", "FLY ON", "飞行开启", "飛行 ON") : T::L4("비행", "FLY", "飞行", "飛行"),
-                  buttons))
-    ZQFlyController::ToggleFly();
+  const std::string flyCaption = fly ? T::L4("비행 켜짐", "FLY ON", "飞行开启", "飛行 ON") : T::L4("비행", "FLY", "飞行", "飛行");
+  if (GUI::Button(l.fly, flyCaption, FittedTo(buttons, l.fly, flyCaption))) ZQFlyController::ToggleFly();
   GUI::SetColor(old);
   if (!active) {
     touchPanelRect = {};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <tuple>
 
@@ -23,6 +24,7 @@
 #include "engine/gui/GuiSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "items/ItemsFixture.h"
 #include "multiplayer/online/ZQCommandChatOverlay.h"
@@ -172,6 +174,28 @@ TEST_F(BuilderTest, TheCatalogueFollowsTheLanguageAndItsProbeLeavesNothingBehind
     return eng::GameObject::Create("zqtestwithcanvas", ctx.parent);
   });
   registered.push_back("Special/zqtestwithcanvas");
+  eng::RenderSettings rs;  // the text is measured with the game's fonts
+  rs.drawOnlyCapturedFrames = true;
+  ASSERT_NE(eng::RenderSystem::Install(engine(), rs), nullptr);
+  eng::GuiSystem* gui = engine().AddOwnedSystem<eng::GuiSystem>();
+  gui->SetScreenSizeOverride({1280, 720});
+  // The BUILDER and FLY buttons, off and on, hold their captions in every language.
+  auto captionsFit = [&](const std::string& code) {
+    for (int pass = 0; pass < 2; ++pass) {
+      step(1);
+      int seen = 0;
+      for (const auto& r : gui->drawnControls()) {
+        const eng::Rect& b = B::instance->touchBuildRect;
+        const eng::Rect& f = B::instance->touchFlyRect;
+        const auto same = [&](const eng::Rect& o) { return std::fabs(r.rect.x - o.x) < 0.5f && std::fabs(r.rect.y - o.y) < 0.5f; };
+        if (r.kind != "button" || !(same(b) || same(f))) continue;
+        ++seen;
+        EXPECT_LE(r.textWidth, r.rect.width + 0.5f) << code << ": \"" << r.text << "\" is cut off";
+      }
+      EXPECT_EQ(seen, 2) << code;
+      B::Toggle();
+    }
+  };
   Host();
   B::Toggle();
   EXPECT_NE(EntryWithKey("zqtestwithcanvas"), nullptr);
@@ -193,7 +217,10 @@ TEST_F(BuilderTest, TheCatalogueFollowsTheLanguageAndItsProbeLeavesNothingBehind
     step(1);
     EXPECT_EQ(EntryWithKey("metalpipe")->Name, pipe) << code;
     EXPECT_EQ(B::CategoryName("BLOCKS"), blocks) << code;
+    captionsFit(code);
   }
+  ZQLanguageRuntime::NotifyChanged("ko");
+  captionsFit("ko");
 }
 
 TEST_F(BuilderTest, PlacementsGoThroughTheHostAndEveryDeviceMakesTheSameObject) {

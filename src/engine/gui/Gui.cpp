@@ -91,6 +91,7 @@ bool DoButton(const char* kind, const Rect& r, const GUIContent& c, const GUISty
       bool hover = inside && en && (g->hotControl == 0 || active);
       DrawStyle(g, s, r, c, hover, active, false, false);
       g->Record(kind, r, c.text, id, hover, active, false, false, 0, c.tooltip);
+      if (!c.text.empty()) g->NoteTextWidth(s.CalcSize(c).x);
       // A held repeat button fires once per frame (not again on the press frame).
       if (repeat && active && inside &&
           !(g->repeatFrameControl == id && g->repeatFrame == Time::frameCount()))

@@ -33,6 +33,7 @@ struct GuiControlRecord {
   int depth = 0;
   int controlId = 0;
   std::string owner;  // name of the drawing component's object
+  float textWidth = 0;  // buttons: the width their text needs in their style, padding included
 };
 
 class GuiSystem : public EngineSystem {
@@ -134,6 +135,10 @@ class GuiSystem : public EngineSystem {
   Rect ToScreen(const Rect& absolute) const;
   void Record(std::string_view kind, const Rect& local, std::string_view text, int id, bool hover,
               bool active, bool on, bool focused, float value = 0, std::string_view tooltip = {});
+  // Completes the control just recorded with the width its text needs.
+  void NoteTextWidth(float width) {
+    if (Repainting() && !building_.empty()) building_.back().textWidth = width;
+  }
   bool Repainting() const { return ctx_.event && ctx_.event->type == EventType::Repaint; }
   int NewControlId(FocusType focus);
   // The calling component's layout state, made on first use in a pass.
