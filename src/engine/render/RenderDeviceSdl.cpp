@@ -650,7 +650,9 @@ void RenderDevice::SetClip(const Rect* r) {
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
     return;
   }
-  SDL_Rect c{int(std::floor(r->x)), int(std::floor(r->y)), int(std::ceil(r->width)), int(std::ceil(r->height))};
+  // Every pixel the rectangle touches, so that nothing inside it is cut.
+  const int x0 = int(std::floor(r->x)), y0 = int(std::floor(r->y));
+  SDL_Rect c{x0, y0, int(std::ceil(r->xMax())) - x0, int(std::ceil(r->yMax())) - y0};
   if (c.w <= 0 || c.h <= 0) c = SDL_Rect{-2, -2, 1, 1};  // clips everything
   impl_->hasClip = true;
   impl_->clip = c;

@@ -229,13 +229,15 @@ TEST_F(PrimitivesTest, TextCutByAClipDrawsTheRestAsUncut) {
   auto* painter = engine().AddOwnedSystem<Painter>();
   const Image whole = Frame();
   ASSERT_GT(Lit(whole, {0, 0, 160, 90}), 100);
-  for (Rect clip : {Rect{0, 0, 160, 22}, Rect{0, 18, 160, 72}, Rect{0, 0, 61, 90}}) {
+  // The last one ends off the grid: the pixels it covers in part are not cut either.
+  for (Rect clip : {Rect{0, 0, 160, 22}, Rect{0, 18, 160, 72}, Rect{0, 0, 61, 90}, Rect{3.7f, 9.6f, 60.6f, 10.6f}}) {
     painter->clip = clip;
     const Image cut = Frame();
     int differing = 0, outside = 0;
     for (int y = 0; y < 90; ++y)
       for (int x = 0; x < 160; ++x) {
-        if (clip.Contains({x + 0.5f, y + 0.5f})) differing += Rgb(cut, x, y) != Rgb(whole, x, y);
+        const bool touched = x + 1 > clip.x && x < clip.xMax() && y + 1 > clip.y && y < clip.yMax();
+        if (touched) differing += Rgb(cut, x, y) != Rgb(whole, x, y);
         else outside += Rgb(cut, x, y) != 0;
       }
     EXPECT_EQ(differing, 0) << clip.x << " " << clip.y << " " << clip.width << " " << clip.height;
