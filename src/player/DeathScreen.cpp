@@ -419,6 +419,9 @@ eng::Rect DeathScreen::CopyButtonRect(eng::Vector2 screen) {
 eng::GUIStyle DeathScreen::ReceiptLineStyle(const std::string& text, float width) {
   eng::GUIStyle style = eng::GUI::skin() ? eng::GUI::skin()->label : eng::GUIStyle("label");
   style.wordWrap = false;
+  // A line is fitted to the paper's width below; on a small screen the CJK faces'
+  // glyphs reach past the line's box, which must not cut them.
+  style.clipping = eng::TextClipping::Overflow;
   const float wide = style.CalcSize(eng::GUIContent(text)).x;
   if (wide > width && wide > 0)
     style.fontSize = std::max(6, static_cast<int>(std::floor(style.effectiveFontSize() * width / wide)));

@@ -152,7 +152,7 @@ void QuadCache::Draw(RenderSystem& rs, const std::vector<DrawVertex>& quads, con
     return;
   }
   const Rect& r = rs.clipStack.back();
-  int clip[4] = {int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.width)), int(std::ceil(r.height))};
+  int clip[4] = {int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.xMax())), int(std::ceil(r.yMax()))};
   State& s = *s_;
   bool same = s.texId == tex.id() && s.texVersion == tex.version() && s.target == dev.target() &&
               std::equal(clip, clip + 4, s.clip) && s.screen == dev.screenSize() && s.quads.size() == quads.size();

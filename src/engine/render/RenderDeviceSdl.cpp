@@ -650,7 +650,9 @@ void RenderDevice::SetClip(const Rect* r) {
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
     return;
   }
-  SDL_Rect c{int(std::floor(r->x)), int(std::floor(r->y)), int(std::ceil(r->width)), int(std::ceil(r->height))};
+  // Every pixel the rectangle touches, so that nothing inside it is cut.
+  const int x0 = int(std::floor(r->x)), y0 = int(std::floor(r->y));
+  SDL_Rect c{x0, y0, int(std::ceil(r->xMax())) - x0, int(std::ceil(r->yMax())) - y0};
   if (c.w <= 0 || c.h <= 0) c = SDL_Rect{-2, -2, 1, 1};  // clips everything
   impl_->hasClip = true;
   impl_->clip = c;
@@ -1102,6 +1104,18 @@ void RenderDevice::Glyph(const Font& face, char32_t cp, int pixelSize, bool bold
   Vector3 p2 = m.Apply(Vector3{pen.x + g->w, top + g->h, 0});
   Vector3 p3 = m.Apply(Vector3{pen.x, top + g->h, 0});
   SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  if (p0.y == p1.y && p1.x == p2.x && p2.y == p3.y && p3.x == p0.x && p1.x > p0.x && p3.y > p0.y) {
+    // An upright glyph is a copy, which the renderer's clip cuts texel for texel;
+    // the software renderer's triangles, once cut by the clip, drop and double rows.
+    const SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p3.y - p0.y};
+    SDL_SetTextureColorMod(g->tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(g->tex, col.a);
+    SDL_RenderCopyF(impl_->renderer, g->tex, nullptr, &dst);
+    SDL_SetTextureColorMod(g->tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(g->tex, 255);
+    if (impl_->target) impl_->target->deviceDirty = true;
+    return;
+  }
   SDL_Vertex v[6] = {
       {{p0.x, p0.y}, col, {0, 0}}, {{p1.x, p1.y}, col, {1, 0}}, {{p2.x, p2.y}, col, {1, 1}},
       {{p0.x, p0.y}, col, {0, 0}}, {{p2.x, p2.y}, col, {1, 1}}, {{p3.x, p3.y}, col, {0, 1}},

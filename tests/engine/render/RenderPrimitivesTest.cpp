@@ -211,6 +211,41 @@ TEST_F(PrimitivesTest, DrawClipAndMatrix) {
   EXPECT_FALSE(Draw::Ready());  // outside a frame, with the screen as target
 }
 
+// A clip that cuts through a line of text, at a place off the pixel grid, leaves
+// the pixels inside it as the uncut line draws them: cut glyphs are not resampled.
+TEST_F(PrimitivesTest, TextCutByAClipDrawsTheRestAsUncut) {
+  struct Painter : EngineSystem {
+    Rect clip{};  // none while empty
+    int SystemOrder() const override { return 200; }
+    void GUI() override {
+      TextStyle st;
+      st.size = 14;
+      if (clip.width > 0) Draw::PushClip(clip);
+      // Latin and CJK glyphs (the CJK ones from the fallback face, taller than its line).
+      Draw::Text({3.4f, 10.6f, 150, 40}, "#4087 \xE6\xA4\x9C\xE4\xBD\x93\xE7\x8A\xB6\xE6\x85\x8B", st, false);
+      if (clip.width > 0) Draw::PopClip();
+    }
+  };
+  auto* painter = engine().AddOwnedSystem<Painter>();
+  const Image whole = Frame();
+  ASSERT_GT(Lit(whole, {0, 0, 160, 90}), 100);
+  // The last one ends off the grid: the pixels it covers in part are not cut either.
+  for (Rect clip : {Rect{0, 0, 160, 22}, Rect{0, 18, 160, 72}, Rect{0, 0, 61, 90}, Rect{3.7f, 9.6f, 60.6f, 10.6f}}) {
+    painter->clip = clip;
+    const Image cut = Frame();
+    int differing = 0, outside = 0;
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 160; ++x) {
+        const bool touched = x + 1 > clip.x && x < clip.xMax() && y + 1 > clip.y && y < clip.yMax();
+        if (touched) differing += Rgb(cut, x, y) != Rgb(whole, x, y);
+        else outside += Rgb(cut, x, y) != 0;
+      }
+    EXPECT_EQ(differing, 0) << clip.x << " " << clip.y << " " << clip.width << " " << clip.height;
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(Lit(cut, clip), 20);
+  }
+}
+
 TEST_F(PrimitivesTest, SpriteFlipSlicedAndTiledModes) {
   // 4 x 4 texture: left half red, right half green, a 1-pixel blue border.
   auto tex = Texture::Create(4, 4, Color::red());
