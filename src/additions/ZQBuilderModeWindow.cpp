@@ -258,7 +258,8 @@ void ZQBuilderMode::DrawWindow(const Layout& l) {
     const Rect r{x0 + (i % 4) * w / 4, win.y + 84 * s + (i / 4) * 31 * s, w / 4 - 3 * s, 28 * s};
     const Color c = GUI::color();
     if (category != kCategories[i]) GUI::SetColor(Color(c.r, c.g, c.b, 0.62f));
-    const bool pressed = GUI::Button(r, CategoryName(kCategories[i]), small);
+    const std::string name = CategoryName(kCategories[i]);
+    const bool pressed = GUI::Button(r, name, FittedTo(small, r, name));
     GUI::SetColor(c);
     if (pressed) category = kCategories[i];
   }
@@ -298,8 +299,8 @@ void ZQBuilderMode::DrawWindow(const Layout& l) {
     GUI::SetColor(c);
     GUI::Label({tx + 8 * s, ty + 6 * s, tw - 16 * s, th - 12 * s}, hoverDescription, tip);
   }
-  if (GUI::Button({x0, win.y + win.height - 46 * s, w, 34 * s},
-                  T::L4("BUILDER 요소 전부 삭제", "REMOVE ALL BUILDER OBJECTS", "删除所有 BUILDER 对象",
-                        "BUILDERオブジェクトをすべて削除")))
-    X::RequestBuilderClear();
+  const Rect clear{x0, win.y + win.height - 46 * s, w, 34 * s};
+  const std::string clearCaption = T::L4("BUILDER 요소 전부 삭제", "REMOVE ALL BUILDER OBJECTS", "删除所有 BUILDER 对象",
+                                         "BUILDERオブジェクトをすべて削除");
+  if (GUI::Button(clear, clearCaption, FittedTo(GUI::skin()->button, clear, clearCaption))) X::RequestBuilderClear();
 }

@@ -179,20 +179,19 @@ TEST_F(BuilderTest, TheCatalogueFollowsTheLanguageAndItsProbeLeavesNothingBehind
   ASSERT_NE(eng::RenderSystem::Install(engine(), rs), nullptr);
   eng::GuiSystem* gui = engine().AddOwnedSystem<eng::GuiSystem>();
   gui->SetScreenSizeOverride({1280, 720});
-  // The BUILDER and FLY buttons, off and on, hold their captions in every language.
+  // The BUILDER and FLY buttons, off and on, the open window's eight tabs and its clearing button,
+  // and the chat's tab beside them hold their captions in every language (the catalogue's rows are a
+  // list that may run long).
   auto captionsFit = [&](const std::string& code) {
     for (int pass = 0; pass < 2; ++pass) {
       step(1);
       int seen = 0;
       for (const auto& r : gui->drawnControls()) {
-        const eng::Rect& b = B::instance->touchBuildRect;
-        const eng::Rect& f = B::instance->touchFlyRect;
-        const auto same = [&](const eng::Rect& o) { return std::fabs(r.rect.x - o.x) < 0.5f && std::fabs(r.rect.y - o.y) < 0.5f; };
-        if (r.kind != "button" || !(same(b) || same(f))) continue;
+        if (r.kind != "button" || r.text.empty() || r.text[0] == '[') continue;
         ++seen;
         EXPECT_LE(r.textWidth, r.rect.width + 0.5f) << code << ": \"" << r.text << "\" is cut off";
       }
-      EXPECT_EQ(seen, 2) << code;
+      EXPECT_EQ(seen, B::Active() ? 12 : 3) << code;
       B::Toggle();
     }
   };
