@@ -1195,6 +1195,12 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (open == (w[2] == "open")) return std::nullopt;
     return "the " + w[1] + " panel is " + (open ? "open" : "closed");
   }
+  if (what == "trade") {
+    // The open panel has a row the credit pays for (the one `mouse at trade buy` aims at).
+    if (n != 2 || w[1] != "buy") return usage("trade buy");
+    std::string why;
+    return AffordableBuyButton(&why) ? Why{} : Why{why};
+  }
   if (what == "trader") {
     if (n != 4) return usage("trader reputation|credit|given|stock|haggles OP NUMBER");
     PlayerCamera* cam = PlayerCamera::main;

@@ -371,6 +371,7 @@ TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatThe
   // Nothing to buy before the panel is open, nor without credit for anything priced.
   EXPECT_EQ(probes.Aim({"trade", "buy"}, &why), std::nullopt);
   EXPECT_NE(why.find("not open"), std::string::npos) << why;
+  EXPECT_NE(Test({"trade", "buy"}), std::nullopt);
   t->gameObject()->SendMessage("OnUse");
   step(60);
   eng::ui::Canvas::ForceUpdateCanvases();
@@ -380,12 +381,16 @@ TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatThe
   for (const auto& item : t->items) anyFree = anyFree || t->ItemPrice(item) == 0;
   if (!anyFree) {
     EXPECT_EQ(probes.Aim({"trade", "buy"}, &why), std::nullopt);
+    const auto poor = Test({"trade", "buy"});
+    ASSERT_NE(poor, std::nullopt);
+    EXPECT_NE(poor->find("nothing in the stock costs 0 or less"), std::string::npos) << *poor;
   }
 
   // With credit, the button aimed at buys a row the credit pays for, and the bought item is carried.
   t->valueGiven = TraderScript::MAX_VALUE_GIVEN;
   const size_t stock = t->items.size();
   EXPECT_NE(Test({"bought", ">=", "1"}), std::nullopt);
+  EXPECT_EQ(Test({"trade", "buy"}), std::nullopt);
   const auto buy = probes.Aim({"trade", "buy"}, &why);
   ASSERT_NE(buy, std::nullopt) << why;
   in().SetMousePosition(*buy);
