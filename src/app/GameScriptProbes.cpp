@@ -366,6 +366,18 @@ eng::GameObject* AffordableBuyButton(std::string* why) {
   return nullptr;
 }
 
+// Whether a stock row's button stands inside the view of the list that scrolls the rows.
+bool InStockView(eng::GameObject* button) {
+  PlayerCamera* cam = PlayerCamera::main;
+  eng::Transform* list = cam && cam->traderInventory ? cam->traderInventory->transform().parent() : nullptr;
+  auto* view = list ? list->gameObject()->GetComponent<eng::ui::RectTransform>() : nullptr;
+  auto* rt = button->GetComponent<eng::ui::RectTransform>();
+  if (!view || !rt) return false;
+  const eng::Rect v = view->worldRect(), b = rt->worldRect();
+  return b.x >= v.x - 0.5f && b.y >= v.y - 0.5f && b.x + b.width <= v.x + v.width + 0.5f &&
+         b.y + b.height <= v.y + v.height + 0.5f;
+}
+
 }  // namespace
 
 namespace {
@@ -1196,10 +1208,14 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return "the " + w[1] + " panel is " + (open ? "open" : "closed");
   }
   if (what == "trade") {
-    // The open panel has a row the credit pays for (the one `mouse at trade buy` aims at).
-    if (n != 2 || w[1] != "buy") return usage("trade buy");
+    // The open panel has a row the credit pays for (the one `mouse at trade buy` aims at);
+    // "shown": and that row's button stands inside the stock list's view, not scrolled out of it.
+    if ((n != 2 && n != 3) || w[1] != "buy" || (n == 3 && w[2] != "shown")) return usage("trade buy [shown]");
     std::string why;
-    return AffordableBuyButton(&why) ? Why{} : Why{why};
+    eng::GameObject* buy = AffordableBuyButton(&why);
+    if (!buy) return Why{why};
+    if (n == 3 && !InStockView(buy)) return Why{"the row the credit pays for lies outside the stock list's view"};
+    return Why{};
   }
   if (what == "trader") {
     if (n != 4) return usage("trader reputation|credit|given|stock|haggles OP NUMBER");

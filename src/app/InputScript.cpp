@@ -122,6 +122,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
     } else if (action == "mouse") {
       if (rest.size() != 2 || !point(0)) return fail("mouse X Y");
       e.kind = InputEvent::Kind::Mouse;
+    } else if (action == "wheel") {
+      // Steps of the mouse wheel: positive rolls a list up, negative down.
+      if (rest.size() != 1 || !Float(rest[0], e.position.y)) return fail("wheel STEPS");
+      e.kind = InputEvent::Kind::Wheel;
     } else if (action == "button") {
       if (rest.size() != 2 || !Int(rest[0], e.code) || e.code < 0 || e.code > 2 ||
           (rest[1] != "down" && rest[1] != "up"))
@@ -269,6 +273,7 @@ bool InputScript::FeedEvent(const InputEvent& e, eng::InputSystem& input, eng::R
         input.PressMouseButton(e.code);
         break;
       case InputEvent::Kind::ButtonUp: input.ReleaseMouseButton(e.code); break;
+      case InputEvent::Kind::Wheel: input.ScrollWheel(e.position); break;
       case InputEvent::Kind::TouchBegin: input.BeginTouch(e.code, e.position); break;
       case InputEvent::Kind::TouchMove: input.MoveTouch(e.code, e.position); break;
       case InputEvent::Kind::TouchEnd: input.EndTouch(e.code); break;

@@ -416,6 +416,58 @@ TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatThe
   EXPECT_EQ(Test({"bought", "==", "1"}), std::nullopt);
 }
 
+// In a long stock the one row the credit pays for lies below the list's view: the probe tells
+// it is not shown, the wheel over the list rolls it into view, and the button aimed at buys it.
+TEST_F(GameScriptMeetingProbeTest, ARowBelowTheStockListsViewIsRolledIntoViewAndBought) {
+  const eng::Vector2 at = BodyPos() + eng::Vector2{3, -1};
+  eng::GameObject* go = eng::Templates::Instantiate("trader1", {at.x, at.y, 0});
+  ASSERT_NE(go, nullptr);
+  auto* t = go->GetComponent<TraderScript>();
+  ASSERT_NE(t, nullptr);
+  step(2);
+  ASSERT_FALSE(t->items.empty());
+  while (t->items.size() < 12) t->items.push_back(t->items.front());
+  for (auto& item : t->items) {
+    item.value = 400;
+    item.preference = TraderScript::TraderItemPreference::Indifferent;
+  }
+  t->items.back().value = 1;
+  t->gameObject()->SendMessage("OnUse");
+  step(60);
+  eng::ui::Canvas::ForceUpdateCanvases();
+  ASSERT_TRUE(pc->TradeMenuOpen());
+  t->valueGiven = t->ItemPrice(t->items.back());
+  EXPECT_EQ(Test({"trade", "buy"}), std::nullopt);
+  const auto hidden = Test({"trade", "buy", "shown"});
+  ASSERT_NE(hidden, std::nullopt);
+  EXPECT_NE(hidden->find("outside the stock list's view"), std::string::npos) << *hidden;
+  EXPECT_NE(Test({"trade", "buy", "seen"}), std::nullopt) << "an unknown word";
+
+  std::string why;
+  const auto list = probes.Aim({"ui", "TraderStock"}, &why);
+  ASSERT_NE(list, std::nullopt) << why;
+  in().SetMousePresent(true);
+  in().SetMousePosition(*list);
+  step();
+  for (int i = 0; i < 8 && Test({"trade", "buy", "shown"}); ++i) {
+    in().ScrollWheel({0, -3});
+    step(3);
+    eng::ui::Canvas::ForceUpdateCanvases();
+  }
+  ASSERT_EQ(Test({"trade", "buy", "shown"}), std::nullopt);
+  const size_t stock = t->items.size();
+  const auto buy = probes.Aim({"trade", "buy"}, &why);
+  ASSERT_NE(buy, std::nullopt) << why;
+  in().SetMousePosition(*buy);
+  step();
+  in().PressMouseButton(0);
+  step();
+  in().ReleaseMouseButton(0);
+  step(3);
+  EXPECT_EQ(t->items.size(), stock - 1);
+  EXPECT_EQ(Test({"bought", "==", "1"}), std::nullopt);
+}
+
 // A bought wearable the body could not put on where it stood (the line to where the trader
 // made it crossed the ground) lies loose: it is found, aimed at, and dragged onto the ring's
 // centre it is worn and counts as bought.

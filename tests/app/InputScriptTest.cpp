@@ -33,24 +33,28 @@ TEST(InputScriptTest, ParsesEveryActionInFrameOrder) {
       "13 button 0 down\n"
       "14 touch 3 begin 10 20\n"
       "15 touch 3 end\r\n"
+      "16 wheel -3\n"
       "30 shot a.png\n",
       &err);
   ASSERT_TRUE(s) << err;
   const auto& e = s->events();
-  ASSERT_EQ(e.size(), 8u);
+  ASSERT_EQ(e.size(), 9u);
   EXPECT_EQ(e[0].kind, InputEvent::Kind::Tap);
   EXPECT_EQ(e[0].code, eng::ToInt(eng::KeyCode::BackQuote));
   EXPECT_EQ(e[1].text, "log  two  blanks");
   EXPECT_FLOAT_EQ(e[2].position.y, 360.5f);
   EXPECT_EQ(e[5].kind, InputEvent::Kind::TouchEnd);
-  EXPECT_EQ(e[6].frame, 20);
-  EXPECT_EQ(e[7].text, "a.png");
+  EXPECT_EQ(e[6].kind, InputEvent::Kind::Wheel);
+  EXPECT_FLOAT_EQ(e[6].position.y, -3.0f);
+  EXPECT_EQ(e[7].frame, 20);
+  EXPECT_EQ(e[8].text, "a.png");
   EXPECT_EQ(s->lastFrame(), 31);
 
   const std::pair<const char*, const char*> bad[] = {
       {"x key D down", "line 1: a frame number"}, {"1 key NoSuchKey down", "line 1: key NAME"},
       {"1 tap D\n2 mouse 1", "line 2: mouse X Y"}, {"1 button 5 down", "line 1: button"},
       {"1 touch 1 begin 1 nan", "line 1: touch"},  {"1 jump", "line 1: unknown action \"jump\""},
+      {"1 wheel", "line 1: wheel STEPS"},
   };
   for (auto& [text, msg] : bad) {
     err.clear();
