@@ -292,6 +292,20 @@ class GameScriptMeetingProbeTest : public playertest::DrawnPopulationTest {
     const eng::Vector3 p = body->transform().position();
     return {p.x, p.y};
   }
+  // The left button pressed and let go on the buy button the probe aims at.
+  bool ClickBuy() {
+    std::string why;
+    const auto buy = probes.Aim({"trade", "buy"}, &why);
+    EXPECT_NE(buy, std::nullopt) << why;
+    if (!buy) return false;
+    in().SetMousePosition(*buy);
+    step();
+    in().PressMouseButton(0);
+    step();
+    in().ReleaseMouseButton(0);
+    step(3);
+    return true;
+  }
   BuildingEntity* Creature(eng::Vector2 at, float health) {
     eng::GameObject* go = eng::GameObject::Create("crawler");
     go->transform().SetPosition({at.x, at.y, 0});
@@ -391,14 +405,7 @@ TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatThe
   const size_t stock = t->items.size();
   EXPECT_NE(Test({"bought", ">=", "1"}), std::nullopt);
   EXPECT_EQ(Test({"trade", "buy"}), std::nullopt);
-  const auto buy = probes.Aim({"trade", "buy"}, &why);
-  ASSERT_NE(buy, std::nullopt) << why;
-  in().SetMousePosition(*buy);
-  step();
-  in().PressMouseButton(0);
-  step();
-  in().ReleaseMouseButton(0);
-  step(3);
+  ASSERT_TRUE(ClickBuy());
   EXPECT_EQ(t->items.size(), stock - 1);
   EXPECT_LT(t->valueGiven, TraderScript::MAX_VALUE_GIVEN + 1);
   EXPECT_EQ(Test({"bought", "==", "1"}), std::nullopt);
@@ -456,14 +463,7 @@ TEST_F(GameScriptMeetingProbeTest, ARowBelowTheStockListsViewIsRolledIntoViewAnd
   }
   ASSERT_EQ(Test({"trade", "buy", "shown"}), std::nullopt);
   const size_t stock = t->items.size();
-  const auto buy = probes.Aim({"trade", "buy"}, &why);
-  ASSERT_NE(buy, std::nullopt) << why;
-  in().SetMousePosition(*buy);
-  step();
-  in().PressMouseButton(0);
-  step();
-  in().ReleaseMouseButton(0);
-  step(3);
+  ASSERT_TRUE(ClickBuy());
   EXPECT_EQ(t->items.size(), stock - 1);
   EXPECT_EQ(Test({"bought", "==", "1"}), std::nullopt);
 }
