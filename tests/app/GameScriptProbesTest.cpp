@@ -292,19 +292,31 @@ class GameScriptMeetingProbeTest : public playertest::DrawnPopulationTest {
     const eng::Vector3 p = body->transform().position();
     return {p.x, p.y};
   }
+  // A trader of the game's template three units to the body's right and one below.
+  TraderScript* TraderBeside() {
+    const eng::Vector2 at = BodyPos() + eng::Vector2{3, -1};
+    eng::GameObject* go = eng::Templates::Instantiate("trader1", {at.x, at.y, 0});
+    TraderScript* t = go ? go->GetComponent<TraderScript>() : nullptr;
+    step(2);
+    return t;
+  }
   // The left button pressed and let go on the buy button the probe aims at.
   bool ClickBuy() {
     std::string why;
     const auto buy = probes.Aim({"trade", "buy"}, &why);
     EXPECT_NE(buy, std::nullopt) << why;
     if (!buy) return false;
-    in().SetMousePosition(*buy);
-    step();
-    in().PressMouseButton(0);
-    step();
-    in().ReleaseMouseButton(0);
-    step(3);
+    Click(*buy, 0);
     return true;
+  }
+  // A mouse button pressed and let go at a point of the screen.
+  void Click(eng::Vector2 at, int button) {
+    in().SetMousePosition(at);
+    step();
+    in().PressMouseButton(button);
+    step();
+    in().ReleaseMouseButton(button);
+    step(3);
   }
   BuildingEntity* Creature(eng::Vector2 at, float health) {
     eng::GameObject* go = eng::GameObject::Create("crawler");
@@ -369,12 +381,8 @@ TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatThe
   std::string why;
   EXPECT_EQ(probes.Aim({"trader"}, &why), std::nullopt);
 
-  const eng::Vector2 at = BodyPos() + eng::Vector2{3, -1};
-  eng::GameObject* go = eng::Templates::Instantiate("trader1", {at.x, at.y, 0});
-  ASSERT_NE(go, nullptr);
-  auto* t = go->GetComponent<TraderScript>();
+  TraderScript* t = TraderBeside();
   ASSERT_NE(t, nullptr);
-  step(2);
   EXPECT_EQ(Test({"nearest", "trader", "dx", ">", "2.5"}), std::nullopt);
   EXPECT_EQ(Test({"nearest", "trader", "dy", "<", "0"}), std::nullopt);
   EXPECT_EQ(Test({"nearest", "trader", "distance", "<", "3.5"}), std::nullopt);
@@ -426,12 +434,8 @@ TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatThe
 // In a long stock the one row the credit pays for lies below the list's view: the probe tells
 // it is not shown, the wheel over the list rolls it into view, and the button aimed at buys it.
 TEST_F(GameScriptMeetingProbeTest, ARowBelowTheStockListsViewIsRolledIntoViewAndBought) {
-  const eng::Vector2 at = BodyPos() + eng::Vector2{3, -1};
-  eng::GameObject* go = eng::Templates::Instantiate("trader1", {at.x, at.y, 0});
-  ASSERT_NE(go, nullptr);
-  auto* t = go->GetComponent<TraderScript>();
+  TraderScript* t = TraderBeside();
   ASSERT_NE(t, nullptr);
-  step(2);
   ASSERT_FALSE(t->items.empty());
   while (t->items.size() < 12) t->items.push_back(t->items.front());
   for (auto& item : t->items) {
@@ -528,12 +532,7 @@ TEST_F(GameScriptMeetingProbeTest, TheTraderIsAimedWhereTheRightClickReachesItPa
   const eng::Vector3 w = eng::Camera::main()->ScreenToWorldPoint({aim->x, aim->y, 0});
   EXPECT_EQ(eng::Physics2D::OverlapPoint({w.x, w.y}, eng::LayerMask::GetMask({"Item"})), nullptr);
   EXPECT_TRUE(r.Contains({w.x, w.y})) << w.x << " " << w.y;
-  in().SetMousePosition(*aim);
-  step();
-  in().PressMouseButton(1);
-  step();
-  in().ReleaseMouseButton(1);
-  step(3);
+  Click(*aim, 1);
   EXPECT_TRUE(pc->TradeMenuOpen());
   EXPECT_EQ(Test({"panel", "trade", "open"}), std::nullopt);
 }
