@@ -807,15 +807,25 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return Compare("the " + w[1] + (dx ? "'s dx" : "'s distance"), v, w[n - 2], w[n - 1]);
   }
   if (what == "nearest") {
-    // The nearest living trader or creature seen from the player: how far right (dx), up (dy) and away.
-    if (n != 5 || (w[1] != "trader" && w[1] != "creature") || (w[2] != "dx" && w[2] != "dy" && w[2] != "distance"))
-      return usage("nearest trader|creature dx|dy|distance OP NUMBER");
+    // The nearest living trader or creature seen from the player: how far right (dx), up (dy) and away;
+    // "reached N": within N, or straight above or below the body, where a walk brings it no nearer.
+    const bool reached = n == 4 && w[2] == "reached";
+    if ((n != 5 && !reached) || (w[1] != "trader" && w[1] != "creature") ||
+        (!reached && w[2] != "dx" && w[2] != "dy" && w[2] != "distance"))
+      return usage("nearest trader|creature dx|dy|distance OP NUMBER, or nearest trader|creature reached NUMBER");
     const auto p = PlayerPos();
     if (!p) return std::string("the player has no position");
     const eng::Component* c = Nearest(w[1], *p);
     if (!c) return "there is no living " + w[1] + " on the layer";
     const eng::Vector3 at = c->transform().position();
     const float dx = at.x - p->x, dy = at.y - p->y;
+    if (reached) {
+      float within = 0;
+      if (!Number(w[3], within)) return usage("nearest trader|creature reached NUMBER");
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (d < within || std::fabs(dx) < 0.75f) return std::nullopt;
+      return "the nearest " + w[1] + " is " + std::to_string(d) + " away, " + std::to_string(dx) + " to the side";
+    }
     const float v = w[2] == "dx" ? dx : w[2] == "dy" ? dy : std::sqrt(dx * dx + dy * dy);
     return Compare("the nearest " + w[1] + "'s " + w[2], v, w[3], w[4]);
   }
