@@ -73,12 +73,27 @@ void TerrainDeepLayers::ColumnHot(int x) {
   }
 }
 
+namespace {
+// A bound on the mantle's cave field. Each simplex kernel (0.5 - d^2)^4 (g . d)
+// with a unit gradient peaks at 0.0092 (d^2 = 1/18), at most four of them
+// reach a point, and the single noise is scaled by 99.84: |single| < 3.68.
+// Its octaves' amplitudes sum to one (no weighting), so the sum stays below too.
+constexpr float kCaveBound = 3.7f;
+}  // namespace
+
 void TerrainDeepLayers::ColumnMantle(int x) {
   const int height = static_cast<int>(w_.height), halfW = static_cast<int>(w_.halfWidth());
   const float h = static_cast<float>(height);
   const float side = static_cast<float>(std::abs(x - halfW)) / h * 6;
   for (int y = 0; y < height; ++y) {
-    const float n = Sample(*caveNoise, x, y) + static_cast<float>(height - y) / h * 0.35f;
+    const float rise = static_cast<float>(height - y) / h * 0.35f;
+    // Where the bowl's test holds for any value the field can take, the field
+    // decides nothing. The margin is far above the test's rounding error.
+    if (1 - 0.01f * static_cast<float>(y) + rise + side > kCaveBound + 0.01f) {
+      w_.Cell(x, y) = block::kMantle;
+      continue;
+    }
+    const float n = Sample(*caveNoise, x, y) + rise;
     uint16_t b = block::kAir;
     if (n > 0.25f) b = n > 0.36f ? block::kGabbro : block::kObsidian;
     // The mantle's bowl: the bottom rows and both sides, rising outward.

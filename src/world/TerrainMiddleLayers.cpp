@@ -91,18 +91,27 @@ void TerrainMiddleLayers::ColumnIce(int x) {
   for (int y = 0; y < height; ++y) {
     const float rel = static_cast<float>(y) / static_cast<float>(height);
     const eng::Color c = ice_->Sample(u, rel);
+    // Above the bottom rows the toxic field decides a scrap draw, which stands
+    // unless the map overrides the cell; the other fields only matter without it.
+    const bool scrapRows = y < height - 64;
+    const bool wall = c.r > 0.5f && c.b < 0.5f, wood = IsPureGreen(c);
+    if (wall || wood) {
+      if (scrapRows && Sample(*toxicNoise, x, y) > 0.1f) eng::Random::Range(3, 5);
+      w_.Cell(x, y) = wood ? block::kWood : block::kInfinirock;
+      continue;
+    }
+    const float toxic = Sample(*toxicNoise, x, y);
+    if (toxic > 0.1f && scrapRows) {
+      w_.Cell(x, y) = static_cast<uint16_t>(eng::Random::Range(3, 5));
+      continue;
+    }
     biomeMap2->SetFrequency(ice_->GenFrequency(rel));
     const float n = Sample(*biomeMap2, x, y);
     const float th = c.b > c.g + 0.2f ? -0.5f : ice_->MinThreshold(rel);
     uint16_t b = block::kAir;
     if (c.r * n > th) b = Sample(*marbleMap, x, y) > -0.25f ? block::kIce : block::kSnow;
-    const float toxic = Sample(*toxicNoise, x, y);
-    if (toxic > 0.1f && y < height - 64) b = static_cast<uint16_t>(eng::Random::Range(3, 5));
     if (b != block::kAir && toxic < -0.7f) b = block::kThinIce;
     if (b == block::kSnow && Sample(*caveNoise, x, y) > 0.45f) b = block::kPowderSnow;
-    // The map's red areas are walls; its pure green areas are wood.
-    if (c.r > 0.5f && c.b < 0.5f) b = block::kInfinirock;
-    if (IsPureGreen(c)) b = block::kWood;
     w_.Cell(x, y) = b;
   }
 }
