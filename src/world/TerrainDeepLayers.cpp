@@ -73,14 +73,6 @@ void TerrainDeepLayers::ColumnHot(int x) {
   }
 }
 
-namespace {
-// A bound on the mantle's cave field. Each simplex kernel (0.5 - d^2)^4 (g . d)
-// with a unit gradient peaks at 0.0092 (d^2 = 1/18), at most four of them
-// reach a point, and the single noise is scaled by 99.84: |single| < 3.68.
-// Its octaves' amplitudes sum to one (no weighting), so the sum stays below too.
-constexpr float kCaveBound = 3.7f;
-}  // namespace
-
 void TerrainDeepLayers::ColumnMantle(int x) {
   const int height = static_cast<int>(w_.height), halfW = static_cast<int>(w_.halfWidth());
   const float h = static_cast<float>(height);
@@ -89,7 +81,7 @@ void TerrainDeepLayers::ColumnMantle(int x) {
     const float rise = static_cast<float>(height - y) / h * 0.35f;
     // Where the bowl's test holds for any value the field can take, the field
     // decides nothing. The margin is far above the test's rounding error.
-    if (1 - 0.01f * static_cast<float>(y) + rise + side > kCaveBound + 0.01f) {
+    if (1 - 0.01f * static_cast<float>(y) + rise + side > terrain::kSimplexBound + 0.01f) {
       w_.Cell(x, y) = block::kMantle;
       continue;
     }
