@@ -39,10 +39,12 @@ void WorldGeneration::GenerateOres(bool forceTitanium) {
     const long long spacing =
         a < 0.01f ? 102400 : static_cast<long long>(eng::RoundHalfEven(1024.0 / std::min(static_cast<double>(a), 999.0)));
     long long counter = 0;
+    // About one draw per cell: the generator is looked up once.
+    eng::RandomGenerator& rng = eng::Random::global();
     for (int x = 0; x < w; ++x)
       for (int y = 0; y < h; ++y) {
         if (++counter <= spacing) continue;
-        if (eng::Random::value() < 0.001f) {
+        if (rng.Value() < 0.001f) {
           if (Cell(x, y) != block::kAir) Cell(x, y) = block::kIlmenite;
           counter = 0;
         }

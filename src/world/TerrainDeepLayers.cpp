@@ -78,7 +78,14 @@ void TerrainDeepLayers::ColumnMantle(int x) {
   const float h = static_cast<float>(height);
   const float side = static_cast<float>(std::abs(x - halfW)) / h * 6;
   for (int y = 0; y < height; ++y) {
-    const float n = Sample(*caveNoise, x, y) + static_cast<float>(height - y) / h * 0.35f;
+    const float rise = static_cast<float>(height - y) / h * 0.35f;
+    // Where the bowl's test holds for any value the field can take, the field
+    // decides nothing. The margin is far above the test's rounding error.
+    if (1 - 0.01f * static_cast<float>(y) + rise + side > terrain::kSimplexBound + 0.01f) {
+      w_.Cell(x, y) = block::kMantle;
+      continue;
+    }
+    const float n = Sample(*caveNoise, x, y) + rise;
     uint16_t b = block::kAir;
     if (n > 0.25f) b = n > 0.36f ? block::kGabbro : block::kObsidian;
     // The mantle's bowl: the bottom rows and both sides, rising outward.

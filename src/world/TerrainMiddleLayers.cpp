@@ -88,21 +88,44 @@ void TerrainMiddleLayers::ColumnSoil(int x) {
 void TerrainMiddleLayers::ColumnIce(int x) {
   const int height = static_cast<int>(w_.height);
   const float u = static_cast<float>(x) / static_cast<float>(w_.width);
+  // The curves depend on the row only: evaluated once per row of the layer.
+  if (iceRowFrequency_.size() != static_cast<size_t>(height)) {
+    iceRowFrequency_.resize(height);
+    iceRowThreshold_.resize(height);
+    for (int y = 0; y < height; ++y) {
+      const float rel = static_cast<float>(y) / static_cast<float>(height);
+      iceRowFrequency_[y] = ice_->GenFrequency(rel);
+      iceRowThreshold_[y] = ice_->MinThreshold(rel);
+    }
+  }
   for (int y = 0; y < height; ++y) {
     const float rel = static_cast<float>(y) / static_cast<float>(height);
     const eng::Color c = ice_->Sample(u, rel);
-    biomeMap2->SetFrequency(ice_->GenFrequency(rel));
-    const float n = Sample(*biomeMap2, x, y);
-    const float th = c.b > c.g + 0.2f ? -0.5f : ice_->MinThreshold(rel);
-    uint16_t b = block::kAir;
-    if (c.r * n > th) b = Sample(*marbleMap, x, y) > -0.25f ? block::kIce : block::kSnow;
+    // Above the bottom rows the toxic field decides a scrap draw, which stands
+    // unless the map overrides the cell; the other fields only matter without it.
+    const bool scrapRows = y < height - 64;
+    const bool wall = c.r > 0.5f && c.b < 0.5f, wood = IsPureGreen(c);
+    if (wall || wood) {
+      if (scrapRows && Sample(*toxicNoise, x, y) > 0.1f) eng::Random::Range(3, 5);
+      w_.Cell(x, y) = wood ? block::kWood : block::kInfinirock;
+      continue;
+    }
     const float toxic = Sample(*toxicNoise, x, y);
-    if (toxic > 0.1f && y < height - 64) b = static_cast<uint16_t>(eng::Random::Range(3, 5));
-    if (b != block::kAir && toxic < -0.7f) b = block::kThinIce;
+    if (toxic > 0.1f && scrapRows) {
+      w_.Cell(x, y) = static_cast<uint16_t>(eng::Random::Range(3, 5));
+      continue;
+    }
+    const float th = c.b > c.g + 0.2f ? -0.5f : iceRowThreshold_[y];
+    uint16_t b = block::kAir;
+    // Where even the field's bound cannot lift the red channel over the
+    // threshold the cell stays air (the margin covers the product's rounding).
+    if (c.r < 0 || c.r * terrain::kSimplexBound + 0.001f >= th) {
+      biomeMap2->SetFrequency(iceRowFrequency_[y]);
+      const float n = Sample(*biomeMap2, x, y);
+      // Thin ice replaces ice and snow alike.
+      if (c.r * n > th) b = toxic < -0.7f ? block::kThinIce : Sample(*marbleMap, x, y) > -0.25f ? block::kIce : block::kSnow;
+    }
     if (b == block::kSnow && Sample(*caveNoise, x, y) > 0.45f) b = block::kPowderSnow;
-    // The map's red areas are walls; its pure green areas are wood.
-    if (c.r > 0.5f && c.b < 0.5f) b = block::kInfinirock;
-    if (IsPureGreen(c)) b = block::kWood;
     w_.Cell(x, y) = b;
   }
 }

@@ -3,6 +3,7 @@
 // (4), the ice layer shaped by its authored colour map (5) and the fungal
 // layer of heavy rock (6).
 #include <optional>
+#include <vector>
 
 #include "engine/noise/Noise.h"
 #include "world/LayerTerrain.h"
@@ -28,4 +29,5 @@ class TerrainMiddleLayers : public LayerTerrain {
   int depth_;
   const IceMap* ice_ = nullptr;
   std::optional<eng::Noise> caveNoise, toxicNoise, biomeMap2, marbleMap;
+  std::vector<float> iceRowFrequency_, iceRowThreshold_;  // layer 5's curves by row
 };

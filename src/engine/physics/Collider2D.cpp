@@ -114,8 +114,12 @@ ColliderShape Box(Vector2 c, Vector2 size, float angleDeg, float skin) {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Polygon;
   float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
-  float cs = std::cos(angleDeg * kDeg2Rad), sn = std::sin(angleDeg * kDeg2Rad);
+  // Most boxes are upright (every tilemap box): cos and sin of a zero angle
+  // are exactly 1 and that zero, without the library calls.
+  const float a = angleDeg * kDeg2Rad;
+  const float cs = a == 0 ? 1.0f : std::cos(a), sn = a == 0 ? a : std::sin(a);
   const Vector2 corners[4] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+  s.points.reserve(4);
   for (Vector2 p : corners) s.points.push_back({c.x + p.x * cs - p.y * sn, c.y + p.x * sn + p.y * cs});
   s.radius = skin;
   return s;

@@ -196,13 +196,13 @@ bool SameAffine(const Affine2D& x, const Affine2D& y) {
          std::fabs(x.d - y.d) < e && std::fabs(x.tx - y.tx) < e && std::fabs(x.ty - y.ty) < e;
 }
 
-bool ValidPolygon(const std::vector<b2Vec2>& pts) {
-  if (pts.size() < 3 || pts.size() > b2_maxPolygonVertices) return false;
-  for (size_t i = 0; i < pts.size(); ++i)
-    for (size_t j = i + 1; j < pts.size(); ++j)
+bool ValidPolygon(const b2Vec2* pts, size_t n) {
+  if (n < 3 || n > b2_maxPolygonVertices) return false;
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j)
       if (b2DistanceSquared(pts[i], pts[j]) < 0.5f * b2_linearSlop * 0.5f * b2_linearSlop * 4) return false;
   float area = 0;
-  for (size_t i = 0; i < pts.size(); ++i) area += b2Cross(pts[i], pts[(i + 1) % pts.size()]);
+  for (size_t i = 0; i < n; ++i) area += b2Cross(pts[i], pts[(i + 1) % n]);
   return std::fabs(area) > 1e-6f;
 }
 
@@ -318,12 +318,15 @@ void PhysicsWorld::Impl::CreateFixtures(ColliderRec* rec, const std::vector<Coll
         break;
       }
       case ColliderShape::Kind::Polygon: {
-        std::vector<b2Vec2> pts;
-        for (Vector2 p : s.points) pts.push_back(apply(p));
-        if (mirrored) std::reverse(pts.begin(), pts.end());
-        if (!ValidPolygon(pts)) break;
+        // On the stack: a layer's chunks build tens of thousands of boxes.
+        const size_t n = s.points.size();
+        if (n > b2_maxPolygonVertices) break;
+        b2Vec2 pts[b2_maxPolygonVertices];
+        for (size_t i = 0; i < n; ++i) pts[i] = apply(s.points[i]);
+        if (mirrored) std::reverse(pts, pts + n);
+        if (!ValidPolygon(pts, n)) break;
         b2PolygonShape ps;
-        ps.Set(pts.data(), static_cast<int32>(pts.size()));
+        ps.Set(pts, static_cast<int32>(n));
         if (s.radius > 0) ps.m_radius = s.radius * scale;
         fd.shape = &ps;
         rec->fixtures.emplace_back(s.part, body->CreateFixture(&fd));
