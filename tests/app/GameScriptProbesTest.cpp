@@ -386,6 +386,16 @@ TEST_F(GameScriptMeetingProbeTest, TheNearestTraderIsFoundAndItsPanelBuysWhatThe
   EXPECT_EQ(Test({"nearest", "trader", "dx", ">", "2.5"}), std::nullopt);
   EXPECT_EQ(Test({"nearest", "trader", "dy", "<", "0"}), std::nullopt);
   EXPECT_EQ(Test({"nearest", "trader", "distance", "<", "3.5"}), std::nullopt);
+  // Reached: within the distance, or straight above or below, where a walk brings it no nearer.
+  EXPECT_EQ(Test({"nearest", "trader", "reached", "4"}), std::nullopt);
+  const auto far = Test({"nearest", "trader", "reached", "2"});
+  ASSERT_NE(far, std::nullopt);
+  EXPECT_NE(far->find("to the side"), std::string::npos) << *far;
+  const eng::Vector3 beside = t->transform().position();
+  t->transform().SetPosition({BodyPos().x + 0.3f, BodyPos().y + 6, 0});
+  EXPECT_EQ(Test({"nearest", "trader", "reached", "2"}), std::nullopt);
+  EXPECT_NE(Test({"nearest", "trader", "reached", "far"}), std::nullopt);
+  t->transform().SetPosition(beside);
   EXPECT_NE(probes.Aim({"trader"}, &why), std::nullopt) << why;
   // A trader cannot be struck: it is no creature.
   EXPECT_NE(Test({"nearest", "creature", "distance", "<", "100"}), std::nullopt);
