@@ -16,6 +16,7 @@
 #include "mods/ZQQoLMobileRuntime.h"
 #include "substances/LiquidAffect.h"
 #include "substances/Painkillers.h"
+#include "world/RunSettingSlots.h"
 #include "world/WorldGeneration.h"
 #include "body/BodyMath.h"
 
@@ -86,7 +87,7 @@ float Body::totalHappiness() const {
 // --- Values ----------------------------------------------------------------------
 
 float Body::bloodRegenSpeed() const {
-  return std::max(hunger / 100, 0.0f) * 0.035f * WorldGeneration::GetRunSettingFloat("healingrate");
+  return std::max(hunger / 100, 0.0f) * 0.035f * RunSettingFloat<"healingrate">();
 }
 
 float Body::IntBleedingClamped() const { return Clamp(internalBleeding, 0, 25); }
@@ -98,12 +99,12 @@ float Body::AverageHappiness() const {
 }
 
 float Body::BaseHungerRate() const {
-  return eng::Time::deltaTime() / 23 * WorldGeneration::GetRunSettingFloat("metabolismrate");
+  return eng::Time::deltaTime() / 23 * RunSettingFloat<"metabolismrate">();
 }
 
 float Body::BaseThirstRate(float tempDiff) const {
   float m = thirst > 175 ? 2.5f : (thirst > 100 ? 2.0f : 1.0f);
-  return m * eng::Time::deltaTime() / (17 - 0.5f * tempDiff) * WorldGeneration::GetRunSettingFloat("metabolismrate");
+  return m * eng::Time::deltaTime() / (17 - 0.5f * tempDiff) * RunSettingFloat<"metabolismrate">();
 }
 
 float Body::clawGrowthRate() const {
@@ -142,7 +143,7 @@ float Body::legSpeedMult() const {
 
 float Body::GetTotalInsulation() const {
   float base = clothingTemperature + (charType == 2 ? 0.5f : 1.0f) + weightOffset * 0.01f + (usingSleepingBag ? 1.0f : 0.0f);
-  return std::max(base * WorldGeneration::GetRunSettingFloat("insulationmultiplier"), 0.5f);
+  return std::max(base * RunSettingFloat<"insulationmultiplier">(), 0.5f);
 }
 
 

@@ -60,7 +60,7 @@ void Body::HandleCirculation(Painkillers* pnk) {
   // 9. Fibrillation.
   {
     float progress = fibrillationProgress;
-    const float rate = Rs("fibrillationrate");
+    const float rate = Rs<"fibrillationrate">();
     if (progress > 0) {
       if (fibrillationRising()) {
         progress += dt * rate;

@@ -50,7 +50,7 @@ void Body::Burp() { burpTimer = eng::Random::Range(5.0f, 10.0f); }
 
 bool Body::canTakeNap() const {
   return (energy < 35 && averagePain < 31 && sicknessAmount < 80) || GetComponent<SleepingPills>() ||
-         RsBool("nosleeprestrictions");
+         RsBool<"nosleeprestrictions">();
 }
 
 void Body::TakeANap() {

@@ -18,6 +18,7 @@
 #include "player/PlayerCamera.h"
 #include "substances/Painkillers.h"
 #include "world/FluidManager.h"
+#include "world/RunSettingSlots.h"
 #include "world/WorldGeneration.h"
 #include "multiplayer/sync/ZQInvulnerabilityController.h"
 
@@ -25,7 +26,7 @@ namespace {
 constexpr uint16_t kObsidian = 37;
 
 bool DisfigurementAllowed() {
-  return !WorldGeneration::runSettings.count("disfigurement") || WorldGeneration::GetRunSettingBool("disfigurement");
+  return !WorldGeneration::runSettings.count("disfigurement") || RunSettingBool<"disfigurement">();
 }
 }  // namespace
 
@@ -147,6 +148,6 @@ void Body::TryLastStand() {
   body_services::Achievement("ITREFUSED");
   if (Observer::main) Observer::main->RolledLastStand();
   if (WorldGeneration::runSettings.count("infinitelaststand") &&
-      WorldGeneration::GetRunSettingBool("infinitelaststand"))
+      RunSettingBool<"infinitelaststand">())
     triedRollingLastStand = false;
 }

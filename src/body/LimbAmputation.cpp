@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "items/InventorySlot.h"
 #include "items/Item.h"
+#include "world/RunSettingSlots.h"
 #include "world/WorldGeneration.h"
 #include "world/WorldServices.h"
 #include "multiplayer/sync/ZQInvulnerabilityController.h"
@@ -126,7 +127,7 @@ void Limb::Reattach() {
 }
 
 void Limb::AttachProsthetic(const ProstheticInfo& prosthetic, bool isLoad) {
-  if (!WorldGeneration::GetRunSettingBool("amputee")) body_services::Achievement("TRANSHUMANIST");
+  if (!RunSettingBool<"amputee">()) body_services::Achievement("TRANSHUMANIST");
   if (!isLoad) {
     Reattach();
     body_services::PlaySound("prostheticapply", body_services::SoundFlat());

@@ -64,7 +64,7 @@ std::vector<Item*> Limb::GetLimbWearables() const {
 }
 
 float Limb::GetArmorReduction() const {
-  float r = 1 + Rs("bonuslimbarmor") + (body ? body->bonusLimbProtection : 0.0f) + prostheticInfo.armorChange;
+  float r = 1 + Rs<"bonuslimbarmor">() + (body ? body->bonusLimbProtection : 0.0f) + prostheticInfo.armorChange;
   for (Item* it : GetLimbWearables())
     if (const ItemInfo* info = Item::TryGetItem(it->id)) r += info->wearableArmor;
   return std::max(r, 0.1f);

@@ -31,6 +31,7 @@
 #include "minigames/TreatmentMinigames.h"
 #include "player/PlayerCamera.h"
 #include "run/MusicManager.h"
+#include "world/RunSettingSlots.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -101,7 +102,7 @@ void SelfHarmer::Update() {
   const float dt = eng::Time::deltaTime();
   const float blendRate = Clamp01(2 * dt);
   const float horror = 0.008f * body->horrifiedLevel;
-  if (body->totalHappiness() > kMoodThreshold || !WorldGeneration::GetRunSettingBool("lowmoodevents")) {
+  if (body->totalHappiness() > kMoodThreshold || !RunSettingBool<"lowmoodevents">()) {
     blackAmount += (horror - blackAmount) * blendRate;
     timeWasStill = 0;
     StopWarning();

@@ -5,6 +5,7 @@
 
 #include "body/BodyServices.h"
 #include "engine/core/TextUtil.h"
+#include "world/RunSettingSlots.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -78,7 +79,7 @@ int Skills::GetExperienceForLevel(int level) {
   return static_cast<int>(d);
 }
 
-float Skills::xpGainMult() { return WorldGeneration::GetRunSettingFloat("xpgain"); }
+float Skills::xpGainMult() { return RunSettingFloat<"xpgain">(); }
 
 void Skills::AddExp(int stat, float xp) {
   xp *= xpGainMult();

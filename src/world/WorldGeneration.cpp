@@ -22,9 +22,10 @@
 #include "engine/tilemap/TilemapShadowCaster2D.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
 #include "world/ChunkScript.h"
+#include "world/RunSettingSlots.h"
 
 WorldGeneration* WorldGeneration::world = nullptr;
-std::map<std::string, RunSettingValue> WorldGeneration::runSettings;
+RunSettingTable WorldGeneration::runSettings;
 float WorldGeneration::globalDecayRate = 1;
 const int WorldGeneration::LinecastNeighbours[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
@@ -61,6 +62,18 @@ int WorldGeneration::GetRunSettingInt(const std::string& name) {
 bool WorldGeneration::GetRunSettingBool(const std::string& name) {
   return GetRunSetting<bool>(name, "bool");
 }
+
+const RunSettingValue* RunSettingSlot::Find(const char* name) {
+  const RunSettingTable& table = WorldGeneration::runSettings;
+  if (value && changes == table.changes()) return value;
+  const auto it = table.find(name);
+  if (it == table.end()) return value = nullptr;  // not kept: the name may come
+  changes = table.changes();
+  return value = &it->second;
+}
+float RunSettingFloatSlow(const char* name) { return WorldGeneration::GetRunSettingFloat(name); }
+int RunSettingIntSlow(const char* name) { return WorldGeneration::GetRunSettingInt(name); }
+bool RunSettingBoolSlow(const char* name) { return WorldGeneration::GetRunSettingBool(name); }
 
 WorldGeneration::WorldGeneration() {
   static StaticsReset registerOnce;

@@ -18,6 +18,7 @@
 #include "engine/core/Routine.h"
 #include "engine/sprite/Sprite.h"
 #include "world/LayerRandom.h"
+#include "world/RunSettingTable.h"
 #include "world/RunSettingValue.h"
 #include "world/StructureTemplate.h"
 
@@ -78,7 +79,7 @@ class WorldGeneration : public eng::Component {
 
   // The current layer; set when the component is created, kept after it is destroyed.
   static WorldGeneration* world;
-  static std::map<std::string, RunSettingValue> runSettings;
+  static RunSettingTable runSettings;
   static float globalDecayRate;
   static const int LinecastNeighbours[4][2];
 

@@ -28,6 +28,7 @@
 #include "port/runtime/ZQGraphicsModeConfig.h"
 #include "port/runtime/ZQGraphicsQuality.h"
 #include "port/touch/ZQHaptics.h"
+#include "world/RunSettingSlots.h"
 #include "world/WorldGeneration.h"
 #include "run/MusicManager.h"
 
@@ -287,7 +288,7 @@ void WorldGeneration::TickWrongWay() {
 }
 
 void WorldGeneration::UpdateAmbientLight() {
-  const int setting = GetRunSettingInt("ambientlight");
+  const int setting = RunSettingInt<"ambientlight">();  // every frame
   float intensity = setting == 1 ? 0.12f : setting == 2 ? 0.4f : 0.0f;
   Body* b = body();
   if ((ConsoleScript::instance && ConsoleScript::instance->fullBright) || (b && b->bothEyesGone)) intensity = 0.7f;
