@@ -24,30 +24,19 @@ struct RunSettingName {
   constexpr RunSettingName(const char (&name)[N]) { std::copy_n(name, N, text); }  // NOLINT: a literal
 };
 
-float RunSettingFloatSlow(const char* name);
-int RunSettingIntSlow(const char* name);
-bool RunSettingBoolSlow(const char* name);
+// The slow way, which logs a missing setting or one of another type: 0 or false then.
+template <class T> T RunSettingSlow(const char* name);
+template <> float RunSettingSlow<float>(const char* name);
+template <> int RunSettingSlow<int>(const char* name);
+template <> bool RunSettingSlow<bool>(const char* name);
 
-template <RunSettingName Name>
-float RunSettingFloat() {
+template <class T, RunSettingName Name>
+T RunSettingOf() {
   static RunSettingSlot slot;
   const RunSettingValue* v = slot.Find(Name.text);
-  const float* f = v ? std::get_if<float>(v) : nullptr;
-  return f ? *f : RunSettingFloatSlow(Name.text);
+  const T* value = v ? std::get_if<T>(v) : nullptr;
+  return value ? *value : RunSettingSlow<T>(Name.text);
 }
-
-template <RunSettingName Name>
-int RunSettingInt() {
-  static RunSettingSlot slot;
-  const RunSettingValue* v = slot.Find(Name.text);
-  const int* i = v ? std::get_if<int>(v) : nullptr;
-  return i ? *i : RunSettingIntSlow(Name.text);
-}
-
-template <RunSettingName Name>
-bool RunSettingBool() {
-  static RunSettingSlot slot;
-  const RunSettingValue* v = slot.Find(Name.text);
-  const bool* b = v ? std::get_if<bool>(v) : nullptr;
-  return b ? *b : RunSettingBoolSlow(Name.text);
-}
+template <RunSettingName Name> float RunSettingFloat() { return RunSettingOf<float, Name>(); }
+template <RunSettingName Name> int RunSettingInt() { return RunSettingOf<int, Name>(); }
+template <RunSettingName Name> bool RunSettingBool() { return RunSettingOf<bool, Name>(); }

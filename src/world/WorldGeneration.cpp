@@ -71,9 +71,9 @@ const RunSettingValue* RunSettingSlot::Find(const char* name) {
   changes = table.changes();
   return value = &it->second;
 }
-float RunSettingFloatSlow(const char* name) { return WorldGeneration::GetRunSettingFloat(name); }
-int RunSettingIntSlow(const char* name) { return WorldGeneration::GetRunSettingInt(name); }
-bool RunSettingBoolSlow(const char* name) { return WorldGeneration::GetRunSettingBool(name); }
+template <> float RunSettingSlow<float>(const char* name) { return WorldGeneration::GetRunSettingFloat(name); }
+template <> int RunSettingSlow<int>(const char* name) { return WorldGeneration::GetRunSettingInt(name); }
+template <> bool RunSettingSlow<bool>(const char* name) { return WorldGeneration::GetRunSettingBool(name); }
 
 WorldGeneration::WorldGeneration() {
   static StaticsReset registerOnce;
