@@ -28,7 +28,63 @@ bool JointRefuses(const b2Body* listed, const b2Body* other) {
   return false;
 }
 
+// The place of a leaf in the order `b2DynamicTree::Query` meets leaves in: the
+// walk pops a node's second child before its first, so at the node where two
+// leaves' paths part, the one under the second child comes first. The path from
+// the root, a bit per level (1 for a first child), read as a number aligned to
+// the top bit, orders them so. False for a leaf deeper than the key holds.
+bool WalkOrderKey(const b2TreeNode* nodes, int32 leaf, uint64_t& key) {
+  key = 0;
+  int depth = 0;
+  for (int32 id = leaf, up = nodes[leaf].parent; up != b2_nullNode; id = up, up = nodes[up].parent) {
+    if (++depth > 63) return false;
+    key = (key >> 1) | (static_cast<uint64_t>(nodes[up].child1 == id) << 63);
+  }
+  return true;
+}
+
+// The leaves of `candidates` (ids) that the walk would meet with `box`, in its
+// order, into `found`. Ancestors' boxes hold their leaves', so the walk meets
+// exactly the leaves whose own box meets `box`. False if a key cannot be made.
+bool OverlappingInWalkOrder(const b2TreeNode* nodes, const std::vector<int32>& candidates, const b2AABB& box,
+                            std::vector<std::pair<uint64_t, int32>>& found) {
+  found.clear();
+  for (int32 id : candidates) {
+    const b2TreeNode& n = nodes[id];
+    // A gone proxy's node is free (-1) or reused as a branch (above 0).
+    if (n.height == 0 && b2TestOverlap(n.aabb, box)) found.emplace_back(0, id);
+  }
+  if (found.size() < 2) return true;
+  for (auto& [key, id] : found)
+    if (!WalkOrderKey(nodes, id, key)) return false;
+  std::sort(found.begin(), found.end());
+  return true;
+}
+
 }  // namespace
+
+void PhysicsWorld::Impl::NoteHeldDynamic(int32 id) {
+  const auto at = static_cast<size_t>(id);
+  if (at >= heldDynamicIn.size()) heldDynamicIn.resize(at + 1 + heldDynamicIn.size() / 2, 0);
+  if (heldDynamicIn[at]) return;
+  heldDynamicIn[at] = 1;
+  heldDynamic.push_back(id);
+}
+
+// Every side read while held is read in the hold, so it agrees with the
+// proxies noted here and in the move buffer.
+void PhysicsWorld::Impl::StartHold() {
+  StalePairSides();
+  heldDynamic.clear();
+  heldDynamicIn.clear();
+  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    if (b->GetType() != b2_dynamicBody) continue;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      const b2FixtureProxy* proxies = f->*Reach(ProxiesOf{});
+      for (int32 i = 0, n = f->*Reach(ProxyCountOf{}); i < n; ++i) NoteHeldDynamic(proxies[i].proxyId);
+    }
+  }
+}
 
 const PhysicsWorld::Impl::PairSide& PhysicsWorld::Impl::PairSideOf(const b2DynamicTree& tree, int32 id) {
   if (static_cast<size_t>(id) >= pairSides.size()) pairSides.resize(static_cast<size_t>(id) + 1 + pairSides.size() / 2);
@@ -54,6 +110,13 @@ void PhysicsWorld::Impl::HoldMovedPairs() {
   auto& cm = const_cast<b2ContactManager&>(world.GetContactManager());
   b2BroadPhase& bp = cm.m_broadPhase;
   const b2DynamicTree& tree = bp.*Reach(TreeOf{});
+  int32* moves = bp.*Reach(MovesOf{});
+  int32& moveCount = bp.*Reach(MoveCountOf{});
+  for (int32 i = 0; i < moveCount; ++i) {
+    if (moves[i] == b2BroadPhase::e_nullProxy) continue;
+    const auto* proxy = static_cast<const b2FixtureProxy*>(tree.GetUserData(moves[i]));
+    if (proxy->fixture->GetBody()->GetType() == b2_dynamicBody) NoteHeldDynamic(moves[i]);
+  }
   auto passes = [this](const PairSide& a, const PairSide& b) {
     if (a.body == b.body || (!a.dynamic && !b.dynamic)) return false;
     if (a.filtered && b.filtered && !LayersAndGroupsMeet(a.layer, a.group, b.layer, b.group)) return false;
@@ -74,8 +137,6 @@ void PhysicsWorld::Impl::HoldMovedPairs() {
   // query of the larger id; the pair is the smaller id first. Checking a pair
   // as it is found changes nothing the queries read, so the order is the
   // native one, which checks them all after the queries.
-  int32* moves = bp.*Reach(MovesOf{});
-  int32& moveCount = bp.*Reach(MoveCountOf{});
   struct Query {
     Impl* w;
     const b2DynamicTree* tree;
@@ -108,6 +169,12 @@ void PhysicsWorld::Impl::HoldMovedPairs() {
     Query q{this, &tree, self, PairSideOf(tree, self), false};
     q.jointed = const_cast<b2Body*>(q.side.body)->GetJointList() != nullptr;
     const b2AABB box = tree.GetFatAABB(self);
+    // Two sides that are not dynamic never pair: a proxy that is not dynamic
+    // meets only the dynamic ones, far fewer than the leaves its box covers.
+    if (!q.side.dynamic && OverlappingInWalkOrder(nodes, heldDynamic, box, heldCandidates)) {
+      for (const auto& [key, id] : heldCandidates) q.QueryCallback(id);
+      continue;
+    }
     stack.clear();
     stack.push_back(root);
     while (!stack.empty()) {

@@ -201,6 +201,16 @@ struct PhysicsWorld::Impl {
   };
   std::vector<PairSide> pairSides;
   std::vector<int32> pairStack;  // the held pairing's walk
+  // While held, every proxy whose body is dynamic (and perhaps some that are
+  // no longer, or are gone), each once: a proxy that is not dynamic pairs only
+  // with dynamic ones, so its query tests these instead of walking the tree.
+  // A proxy made, or whose body's type changes, passes through the move
+  // buffer, where the held pairing notes it before any query.
+  std::vector<int32> heldDynamic;
+  std::vector<uint8_t> heldDynamicIn;  // by proxy id
+  std::vector<std::pair<uint64_t, int32>> heldCandidates;
+  void StartHold();
+  void NoteHeldDynamic(int32 id);
   uint32_t pairSideEpoch = 1;
   void StalePairSides() { ++pairSideEpoch; }
   const PairSide& PairSideOf(const b2DynamicTree& tree, int32 id);

@@ -869,7 +869,10 @@ PhysicsWorld& PhysicsWorld::Get() {
 
 int PhysicsWorld::stepCount() const { return impl_->steps; }
 
-void PhysicsWorld::HoldContactsUntilStep() { impl_->holdContacts = true; }
+void PhysicsWorld::HoldContactsUntilStep() {
+  if (!impl_->holdContacts) impl_->StartHold();
+  impl_->holdContacts = true;
+}
 
 void PhysicsWorld::Flush(bool syncTransforms) {
   if (!g_inHooks && !g_hooks.empty()) {

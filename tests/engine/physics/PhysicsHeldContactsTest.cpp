@@ -190,7 +190,8 @@ class PhysicsHeldContactsTest : public test::EngineTest {
   // Pairs refused where they are made, until a body changes while the
   // contacts are held: a fixed body turned dynamic, a body leaving its group.
   // Each is paired again at the next query, and must then be judged as it is
-  // now. Both pairs are placed overlapping, so their contacts outlive the step.
+  // now; a fixed body made afterwards pairs with the one turned dynamic. The
+  // pairs are placed overlapping, so their contacts outlive the step.
   CrowdRun Changes(bool hold) {
     CrowdRun run;
     g_heard = &run.heard;
@@ -213,9 +214,11 @@ class PhysicsHeldContactsTest : public test::EngineTest {
     for (int i = 0; i < 20; ++i) make("Other" + std::to_string(i), RigidbodyType2D::Dynamic, 0);
     fixedA->SetBodyType(RigidbodyType2D::Dynamic);
     groupA->SetGroup(0);
+    Rigidbody2D* fixedC = make("FixedC", RigidbodyType2D::Static, 0);
     make("Last", RigidbodyType2D::Dynamic, 0);
     fixedA->transform().SetPosition({10, 0, 0});
     fixedB->transform().SetPosition({10.3f, 0.2f, 0});
+    fixedC->transform().SetPosition({9.7f, -0.2f, 0});
     groupA->transform().SetPosition({20, 0, 0});
     groupB->transform().SetPosition({20.3f, 0.2f, 0});
     step(1, 0.02f);
