@@ -34,6 +34,10 @@ struct RootOf {
   using type = int32 b2DynamicTree::*;
   friend type Reach(RootOf);
 };
+struct NodeCapacityOf {
+  using type = int32 b2DynamicTree::*;
+  friend type Reach(NodeCapacityOf);
+};
 struct ProxiesOf {
   using type = b2FixtureProxy* b2Fixture::*;
   friend type Reach(ProxiesOf);
@@ -47,6 +51,7 @@ template struct Expose<MovesOf, &b2BroadPhase::m_moveBuffer>;
 template struct Expose<MoveCountOf, &b2BroadPhase::m_moveCount>;
 template struct Expose<NodesOf, &b2DynamicTree::m_nodes>;
 template struct Expose<RootOf, &b2DynamicTree::m_root>;
+template struct Expose<NodeCapacityOf, &b2DynamicTree::m_nodeCapacity>;
 template struct Expose<ProxiesOf, &b2Fixture::m_proxies>;
 template struct Expose<ProxyCountOf, &b2Fixture::m_proxyCount>;
 

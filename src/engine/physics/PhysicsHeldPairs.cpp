@@ -28,39 +28,6 @@ bool JointRefuses(const b2Body* listed, const b2Body* other) {
   return false;
 }
 
-// The place of a leaf in the order `b2DynamicTree::Query` meets leaves in: the
-// walk pops a node's second child before its first, so at the node where two
-// leaves' paths part, the one under the second child comes first. The path from
-// the root, a bit per level (1 for a first child), read as a number aligned to
-// the top bit, orders them so. False for a leaf deeper than the key holds.
-bool WalkOrderKey(const b2TreeNode* nodes, int32 leaf, uint64_t& key) {
-  key = 0;
-  int depth = 0;
-  for (int32 id = leaf, up = nodes[leaf].parent; up != b2_nullNode; id = up, up = nodes[up].parent) {
-    if (++depth > 63) return false;
-    key = (key >> 1) | (static_cast<uint64_t>(nodes[up].child1 == id) << 63);
-  }
-  return true;
-}
-
-// The leaves of `candidates` (ids) that the walk would meet with `box`, in its
-// order, into `found`. Ancestors' boxes hold their leaves', so the walk meets
-// exactly the leaves whose own box meets `box`. False if a key cannot be made.
-bool OverlappingInWalkOrder(const b2TreeNode* nodes, const std::vector<int32>& candidates, const b2AABB& box,
-                            std::vector<std::pair<uint64_t, int32>>& found) {
-  found.clear();
-  for (int32 id : candidates) {
-    const b2TreeNode& n = nodes[id];
-    // A gone proxy's node is free (-1) or reused as a branch (above 0).
-    if (n.height == 0 && b2TestOverlap(n.aabb, box)) found.emplace_back(0, id);
-  }
-  if (found.size() < 2) return true;
-  for (auto& [key, id] : found)
-    if (!WalkOrderKey(nodes, id, key)) return false;
-  std::sort(found.begin(), found.end());
-  return true;
-}
-
 }  // namespace
 
 void PhysicsWorld::Impl::NoteHeldDynamic(int32 id) {
@@ -163,24 +130,40 @@ void PhysicsWorld::Impl::HoldMovedPairs() {
   const b2TreeNode* nodes = tree.*Reach(NodesOf{});
   const int32 root = tree.*Reach(RootOf{});
   std::vector<int32>& stack = pairStack;
+  // Two sides that are not dynamic never pair, so the query of a proxy that is
+  // not dynamic enters only the nodes above a dynamic leaf, marked once per
+  // pairing: it meets the same dynamic leaves in the same order.
+  bool marked = false;
+  auto markAboveDynamic = [&] {
+    marked = true;
+    if (++dynamicMark == 0) {
+      std::fill(dynamicMarks.begin(), dynamicMarks.end(), 0);
+      dynamicMark = 1;
+    }
+    if (dynamicMarks.size() < static_cast<size_t>(tree.*Reach(NodeCapacityOf{})))
+      dynamicMarks.resize(static_cast<size_t>(tree.*Reach(NodeCapacityOf{})), 0);
+    for (int32 id : heldDynamic) {
+      // A gone proxy's node is free (-1) or reused as a branch (above 0).
+      if (nodes[id].height != 0) continue;
+      for (int32 n = id; n != b2_nullNode && dynamicMarks[static_cast<size_t>(n)] != dynamicMark; n = nodes[n].parent)
+        dynamicMarks[static_cast<size_t>(n)] = dynamicMark;
+    }
+  };
   for (int32 i = 0; i < moveCount; ++i) {
     const int32 self = moves[i];
     if (self == b2BroadPhase::e_nullProxy) continue;
     Query q{this, &tree, self, PairSideOf(tree, self), false};
     q.jointed = const_cast<b2Body*>(q.side.body)->GetJointList() != nullptr;
     const b2AABB box = tree.GetFatAABB(self);
-    // Two sides that are not dynamic never pair: a proxy that is not dynamic
-    // meets only the dynamic ones, far fewer than the leaves its box covers.
-    if (!q.side.dynamic && OverlappingInWalkOrder(nodes, heldDynamic, box, heldCandidates)) {
-      for (const auto& [key, id] : heldCandidates) q.QueryCallback(id);
-      continue;
-    }
+    const bool dynamicOnly = !q.side.dynamic;
+    if (dynamicOnly && !marked) markAboveDynamic();
     stack.clear();
     stack.push_back(root);
     while (!stack.empty()) {
       const int32 id = stack.back();
       stack.pop_back();
       if (id == b2_nullNode) continue;
+      if (dynamicOnly && dynamicMarks[static_cast<size_t>(id)] != dynamicMark) continue;
       const b2TreeNode& node = nodes[id];
       if (!b2TestOverlap(node.aabb, box)) continue;
       if (node.IsLeaf()) {

@@ -203,12 +203,13 @@ struct PhysicsWorld::Impl {
   std::vector<int32> pairStack;  // the held pairing's walk
   // While held, every proxy whose body is dynamic (and perhaps some that are
   // no longer, or are gone), each once: a proxy that is not dynamic pairs only
-  // with dynamic ones, so its query tests these instead of walking the tree.
+  // with dynamic ones, so its query enters only the nodes above these.
   // A proxy made, or whose body's type changes, passes through the move
   // buffer, where the held pairing notes it before any query.
   std::vector<int32> heldDynamic;
   std::vector<uint8_t> heldDynamicIn;  // by proxy id
-  std::vector<std::pair<uint64_t, int32>> heldCandidates;
+  std::vector<uint32_t> dynamicMarks;  // by tree node: above a noted proxy in this pairing
+  uint32_t dynamicMark = 0;
   void StartHold();
   void NoteHeldDynamic(int32 id);
   uint32_t pairSideEpoch = 1;
