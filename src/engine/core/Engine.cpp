@@ -140,19 +140,34 @@ void Engine::UnregisterComponent(Component* c) {
 void Engine::MergeComponents() {
   if (!dirtyComponents_ && added_.empty()) return;
   std::erase(components_, nullptr);
-  bool sortNeeded = false;
+  // The list stays sorted by execution order, then by creation: the new
+  // components are sorted among themselves and merged in. Each one's order is
+  // read once; sequences are unique, so the order is total.
+  const size_t kept = components_.size();
   for (Component* c : added_)
     if (c) {
       c->addedSlot_ = -1;
       components_.push_back(c);
-      sortNeeded = true;
     }
   added_.clear();
-  if (sortNeeded) {
-    std::stable_sort(components_.begin(), components_.end(), [](Component* a, Component* b) {
-      int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-      return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
-    });
+  if (components_.size() > kept) {
+    struct Keyed {
+      int order;
+      uint64_t sequence;
+      Component* c;
+      bool operator<(const Keyed& o) const { return order != o.order ? order < o.order : sequence < o.sequence; }
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(components_.size());
+    for (Component* c : components_) keyed.push_back({c->ExecutionOrder(), c->sequence_, c});
+    const auto tail = keyed.begin() + static_cast<std::ptrdiff_t>(kept);
+    if (std::is_sorted(keyed.begin(), tail)) {
+      std::sort(tail, keyed.end());
+      std::inplace_merge(keyed.begin(), tail, keyed.end());
+    } else {
+      std::sort(keyed.begin(), keyed.end());
+    }
+    for (size_t i = 0; i < keyed.size(); ++i) components_[i] = keyed[i].c;
   }
   for (auto& list : calls_) list.clear();
   static constexpr uint8_t kBits[3] = {detail::kOwnFixedUpdate, detail::kOwnUpdate, detail::kOwnLateUpdate};
