@@ -73,6 +73,18 @@ TEST_F(EngineCoreTest, ExecutionOrderWinsOverCreationOrder) {
   for (auto& t : trace)
     if (t.find(":Update") != std::string::npos) updates.push_back(t);
   EXPECT_EQ(updates, (std::vector<std::string>{"early:Update", "mid:Update", "late:Update"}));
+  // Components added later go among the running ones by their order, after
+  // earlier ones of the same order.
+  go->AddComponent<Tracer>("later-late", 20);
+  go->AddComponent<Tracer>("later-mid", 0);
+  go->AddComponent<Tracer>("later-early", -5);
+  trace.clear();
+  step(1, 0.001f);
+  updates.clear();
+  for (auto& t : trace)
+    if (t.find(":Update") != std::string::npos) updates.push_back(t);
+  EXPECT_EQ(updates, (std::vector<std::string>{"early:Update", "later-early:Update", "mid:Update", "later-mid:Update",
+                                               "late:Update", "later-late:Update"}));
 }
 
 TEST_F(EngineCoreTest, InactiveObjectDefersAwakeAndStopsUpdates) {
