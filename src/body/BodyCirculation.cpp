@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "player/PlayerCamera.h"
 #include "substances/Painkillers.h"
+#include "world/RunSettingSlots.h"
 #include "world/WorldGeneration.h"
 #include "body/BodyMath.h"
 
@@ -60,7 +61,7 @@ void Body::HandleCirculation(Painkillers* pnk) {
   // 9. Fibrillation.
   {
     float progress = fibrillationProgress;
-    const float rate = Rs<"fibrillationrate">();
+    const float rate = RunSettingFloat<"fibrillationrate">();
     if (progress > 0) {
       if (fibrillationRising()) {
         progress += dt * rate;

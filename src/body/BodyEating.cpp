@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "player/PlayerCamera.h"
+#include "world/RunSettingSlots.h"
 
 using namespace body_math;
 
@@ -50,7 +51,7 @@ void Body::Burp() { burpTimer = eng::Random::Range(5.0f, 10.0f); }
 
 bool Body::canTakeNap() const {
   return (energy < 35 && averagePain < 31 && sicknessAmount < 80) || GetComponent<SleepingPills>() ||
-         RsBool<"nosleeprestrictions">();
+         RunSettingBool<"nosleeprestrictions">();
 }
 
 void Body::TakeANap() {

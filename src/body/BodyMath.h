@@ -4,7 +4,6 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/TextUtil.h"
-#include "world/RunSettingSlots.h"
 #include "world/WorldGeneration.h"
 
 namespace body_math {
@@ -16,9 +15,6 @@ inline float Toward(float v, float target, float step) {
   if (v < target) return std::min(v + step, target);
   return std::max(v - step, target);
 }
-// Run settings the physiology reads every frame, each found once (world/RunSettingSlots.h).
-template <RunSettingName Key> float Rs() { return RunSettingFloat<Key>(); }
-template <RunSettingName Key> bool RsBool() { return RunSettingBool<Key>(); }
 inline bool Chance(float p) { return eng::Random::value() < p; }
 // The body's per-frame steps pause while a layer is generated or a cutscene runs.
 inline bool WorldPaused() {

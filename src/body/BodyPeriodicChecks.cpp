@@ -18,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "player/PlayerCamera.h"
+#include "world/RunSettingSlots.h"
 #include "world/WorldGeneration.h"
 #include "body/BodyMath.h"
 
@@ -56,7 +57,7 @@ void Body::MinuteTick() {
   // The player's voice growls at low mood.
   if (auto* voice = GetComponent<PantSound>()) voice->TryGrowl();
   if (radiationSickness > 30) {
-    if (Chance(radiationSickness * 0.0025f * Rs<"infectionchance">())) {
+    if (Chance(radiationSickness * 0.0025f * RunSettingFloat<"infectionchance">())) {
       if (Limb* l = limbs[static_cast<size_t>(eng::Random::Range(0, kLimbCount))]) {
         l->infected = true;
         l->infectionAmount = std::max(l->infectionAmount, 10.0f);
@@ -75,7 +76,7 @@ void Body::MinuteTick() {
 }
 
 void Body::HalfMinuteTick() {
-  if (brainHealth < 95 && RsBool<"braindamagefx">() && !forceNoMovement) BrainDamageEvents();
+  if (brainHealth < 95 && RunSettingBool<"braindamagefx">() && !forceNoMovement) BrainDamageEvents();
   ApplyVisibleWeight();
 }
 
@@ -192,7 +193,7 @@ void Body::SecondTick() {
   currentTemperatureMovementMult = temperatureMovementCurve.Evaluate(temperature);
   // 3. Clotting and bleeding rates of the limbs.
   bleedClottingSpeed = 0.025f * Clamp01((bloodViscosity + 100) / 100) * Clamp01(1 - venomCurrent / 20);
-  bleedingSpeedMultiplier = (Clamp01(0.01f * (-bloodViscosity) / 100) + 0.01f) * Rs<"bleedrate">();
+  bleedingSpeedMultiplier = (Clamp01(0.01f * (-bloodViscosity) / 100) + 0.01f) * RunSettingFloat<"bleedrate">();
   // 4.
   lastStandTime -= 1;
   // 5. Embolism.
@@ -201,7 +202,7 @@ void Body::SecondTick() {
   else if (hasPulmonaryEmbolism && limbs[1]) limbs[1]->muscleHealth -= 0.6f;
   // 6. Stroke.
   if (bloodPressure > 180 && Chance(0.02f)) strokeAmount = std::max(strokeAmount, 0.1f);
-  if (strokeAmount > 0) strokeAmount += RsBool<"strokes">() ? 0.1333f : -0.1333f;
+  if (strokeAmount > 0) strokeAmount += RunSettingBool<"strokes">() ? 0.1333f : -0.1333f;
   // 7. Water intoxication.
   if (thirst > 175 && Chance(0.01666f)) TryStartFibrillation(true);
   // 8.
@@ -213,7 +214,7 @@ void Body::SecondTick() {
   // 10.
   bloodPressureChangeFromMedicine = Toward(bloodPressureChangeFromMedicine, 0, 1);
   // 11. Mood normalisation.
-  happiness = Toward(happiness, 0, Rs<"moodnormalizationrate">() * (happiness < 0 ? 0.01f : 0.0075f));
+  happiness = Toward(happiness, 0, RunSettingFloat<"moodnormalizationrate">() * (happiness < 0 ? 0.01f : 0.0075f));
   // 12. Barotrauma in the deep layers.
   if (const WorldGeneration* w = WorldGeneration::world) {
     const int depth = w->biomeDepth;
@@ -221,7 +222,7 @@ void Body::SecondTick() {
     if ((depth == 9 || (depth == 8 && y < 0)) && !w->generatingWorld) {
       if (!sleeping && (depth == 9 || barotrauma < 1)) barotrauma += 0.066f;
       if (hasCargo) barotrauma = 0;
-      if (!RsBool<"crushdepth">()) {
+      if (!RunSettingBool<"crushdepth">()) {
         if (barotrauma > 50) barotrauma = 50;
       } else {
         if (barotrauma > 65) {
@@ -245,7 +246,7 @@ void Body::HalfSecondTick() {
   const float base = w < -60 ? 5.0f : 11 + 0.1f * std::min(w, 0.0f);
   maxEncumberance = (base - 0.025f * sicknessAmount + (hunger > 100 ? 1.5f : 0.0f) - (hunger < 40 ? 1.5f : 0.0f) -
                      (thirst < 40 ? 1.0f : 0.0f) + std::min(0.5f * skills.STRFrom10(), 0.5f * skills.RESFrom10())) *
-                    Rs<"encumbrancecap">();
+                    RunSettingFloat<"encumbrancecap">();
   halfSecondCheckTime = 0;
   // 2.
   totalEncumberance = GetTotalEncumberance();

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "substances/Painkillers.h"
+#include "world/RunSettingSlots.h"
 #include "world/WorldGeneration.h"
 #include "body/BodyMath.h"
 
@@ -108,7 +109,7 @@ void Body::HandleBody(Painkillers* pnk) {
   else traumaAmount -= dt / 35;
   traumaAmount = Clamp(traumaAmount, 0, 100);
   // 11. Sepsis.
-  if (infectionSum > 100) septicShock = std::min(septicShock + infectionSum * dt * 0.00028f * Rs<"infectionspeed">(), 100.0f);
+  if (infectionSum > 100) septicShock = std::min(septicShock + infectionSum * dt * 0.00028f * RunSettingFloat<"infectionspeed">(), 100.0f);
   else septicShock = std::max(septicShock - 0.07f * dt, 0.0f);
   // 12. Venom.
   venomTotal = Toward(venomTotal, 0, dt / 10.5f);
@@ -161,20 +162,20 @@ void Body::HandleBody(Painkillers* pnk) {
     consciousness = Clamp(Toward(consciousness, target, step), 0, 100);
   }
   // 16.
-  if (brainHealth > 0) brainHealth += dt * 0.003f * Rs<"healingrate">();
+  if (brainHealth > 0) brainHealth += dt * 0.003f * RunSettingFloat<"healingrate">();
   brainHealth = Clamp(brainHealth, 0, 100);
   // 17.
   if (stamina < 1) shock = 60;
   // 18. Sickness.
-  sicknessAmount -= 0.06f * dt * Rs<"metabolismrate">();
+  sicknessAmount -= 0.06f * dt * RunSettingFloat<"metabolismrate">();
   if (sicknessAmount < 0) sicknessAmount = 0;
   if (sicknessAmount > 100) sicknessAmount = 100;
   if (sicknessAmount >= 95 && limbs[2]) limbs[2]->infected = true;
   // 19. Energy and the mood's drift.
   if (brainHealth > 0) {
-    const float metabolism = Rs<"metabolismrate">();
+    const float metabolism = RunSettingFloat<"metabolismrate">();
     if (consciousness > 30) {
-      energy -= sleepCycleSpeed * dt * 0.07f * Rs<"sleepcyclespeed">() * (2 - stamina / 100) *
+      energy -= sleepCycleSpeed * dt * 0.07f * RunSettingFloat<"sleepcyclespeed">() * (2 - stamina / 100) *
                 (1 + 0.02f * sicknessAmount) * (1 - Clamp(totalHappiness() / 100, -1, 0)) *
                 (caffeinated > 0 ? 0.55f : 1.0f);
       if (sicknessAmount > 20) happiness += -0.05f * Clamp01(sicknessAmount / 100) * dt * metabolism;
@@ -186,9 +187,9 @@ void Body::HandleBody(Painkillers* pnk) {
       if (temperature < 33.5f || temperature > 40) happiness += -0.03f * dt;
     } else {
       int q = forcedSleepQuality ? static_cast<int>(*forcedSleepQuality) : curSleep;
-      energy += dt * 0.4f * SleepQualityToRegen(q) * Rs<"sleepcyclespeed">() * sleepCycleSpeed;
+      energy += dt * 0.4f * SleepQualityToRegen(q) * RunSettingFloat<"sleepcyclespeed">() * sleepCycleSpeed;
       if (sleeping)
-        happiness = Toward(happiness, 0, dt * 0.01f * (happiness < 0 ? 1.0f : 0.5f) * Rs<"moodnormalizationrate">());
+        happiness = Toward(happiness, 0, dt * 0.01f * (happiness < 0 ? 1.0f : 0.5f) * RunSettingFloat<"moodnormalizationrate">());
       if (!triedRollingLastStand && brainHealth <= 15) TryLastStand();
     }
   }
@@ -199,7 +200,7 @@ void Body::HandleBody(Painkillers* pnk) {
     energy = 10;
   } else if (energy < 0) {
     energy = 0;
-    if (RsBool<"forcesleep">()) {
+    if (RunSettingBool<"forcesleep">()) {
       sleeping = true;
       consciousness = std::min(consciousness, 10.0f);
     }
@@ -211,11 +212,11 @@ void Body::HandleBody(Painkillers* pnk) {
                   (energy > 50 && (totalHappiness() < -50 || hunger < 35 || thirst < 35 || septicShock > 35 ||
                                    temperature < 30 || temperature > 40.5f)) ||
                   (energy > 4 && inWater) || temperature < 30;
-    if (reason && (energy > 99 || (!GetComponent<SleepingPills>() && !RsBool<"nosleeprestrictions">()))) WakeUp();
+    if (reason && (energy > 99 || (!GetComponent<SleepingPills>() && !RunSettingBool<"nosleeprestrictions">()))) WakeUp();
   }
   // 22. Needs.
   if (brainHealth > 0) {
-    const float metabolism = Rs<"metabolismrate">();
+    const float metabolism = RunSettingFloat<"metabolismrate">();
     hunger = Clamp(hunger - BaseHungerRate(), -50, 125);
     thirst = Clamp(thirst - BaseThirstRate(tempDiffFromNormal), -50, 250);
     if (thirst < 30 && limbs[1] && limbs[1]->pain < 25) limbs[1]->pain = Toward(limbs[1]->pain, 25, dt);
@@ -237,7 +238,7 @@ void Body::HandleBody(Painkillers* pnk) {
                    staminaGainMultiplier * (caffeinated > 0 ? 2.0f : 1.0f);
       float breath = breathing ? 1.0f : 0.0f;
       if (inWater && !hasScubaGear && !(stamina < 25)) breath = 0;
-      stamina += gain * breath * (1 + 0.02f * skills.RESFrom10()) * Rs<"staminaregen">() * (1 + 0.004f * curAdrenaline);
+      stamina += gain * breath * (1 + 0.02f * skills.RESFrom10()) * RunSettingFloat<"staminaregen">() * (1 + 0.004f * curAdrenaline);
     }
     stamina = Clamp(stamina, 0, std::max(bloodOxygen, 70.0f));
     // Stroke.

@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "substances/LiquidAffect.h"
+#include "world/RunSettingSlots.h"
 #include "world/WorldGeneration.h"
 #include "body/BodyMath.h"
 
@@ -32,8 +33,8 @@ float Limb::totalForce() const {
          (muscleHealth * 0.01f) * intact * present * painFactor;
 }
 
-float Limb::MuscleHealRate() const { return MuscleHealRate(Rs<"healingrate">()); }
-float Limb::SkinHealRate() const { return SkinHealRate(Rs<"healingrate">()); }
+float Limb::MuscleHealRate() const { return MuscleHealRate(RunSettingFloat<"healingrate">()); }
+float Limb::SkinHealRate() const { return SkinHealRate(RunSettingFloat<"healingrate">()); }
 
 float Limb::MuscleHealRate(float healingRate) const {
   if (!body) return 0;
@@ -53,8 +54,8 @@ float Limb::SkinHealRate(float healingRate) const {
 
 float Limb::injuryHealTime() const {
   bool splint = GetComponent<SplintLimb>() != nullptr;
-  if (broken) return boneHealTimer / (Rs<"healingrate">() * boneHealSpeed * (splint ? 2.5f : 1.0f));
-  if (dislocated) return dislocationTimer / (Rs<"healingrate">() * dislocationHealSpeed * (splint ? 2.0f : 1.0f));
+  if (broken) return boneHealTimer / (RunSettingFloat<"healingrate">() * boneHealSpeed * (splint ? 2.5f : 1.0f));
+  if (dislocated) return dislocationTimer / (RunSettingFloat<"healingrate">() * dislocationHealSpeed * (splint ? 2.0f : 1.0f));
   return 0;
 }
 
@@ -109,7 +110,7 @@ void Limb::Awake() {
 
 void Limb::Start() {
   if (dismembered && gameObject()) gameObject()->SetActive(false);
-  brokenPainMultiplier *= Rs<"fracturepain">();
+  brokenPainMultiplier *= RunSettingFloat<"fracturepain">();
 }
 
 void Limb::Update() { Step(eng::Time::deltaTime()); }
@@ -147,8 +148,8 @@ void Limb::Step(float dt) {
   }
   // 2.
   if (WorldPaused()) return;
-  const float healingRate = Rs<"healingrate">();
-  const float infectionSpeed = Rs<"infectionspeed">();
+  const float healingRate = RunSettingFloat<"healingrate">();
+  const float infectionSpeed = RunSettingFloat<"infectionspeed">();
   // 3. Blood loss into the body.
   body->bloodVolume -= dt * body->bleedingSpeedMultiplier * totalBleedAmount();
   // 4. Damage shader parameters.
@@ -196,7 +197,7 @@ void Limb::Step(float dt) {
     infectionCheckTime_ -= dt;
     if (infectionCheckTime_ < 0) {
       infectionCheckTime_ = infectionRollPeriod;
-      float base = Rs<"infectionchance">() * body->infectionChanceMultiplier;
+      float base = RunSettingFloat<"infectionchance">() * body->infectionChanceMultiplier;
       float r = skinHealth * 0.01f / 0.8f;
       float q = 1 - (r + (1 - r) * 0.77f) + 0.007f * bleedAmount;
       float chance = base <= 1 ? base * q : 1 - std::pow(2.0f, -(base - 1)) * (1 - q);

@@ -21,9 +21,9 @@
 #include "multiplayer/sync/ZQInvulnerabilityController.h"
 #include "items/ItemInfo.h"
 #include "player/PlayerCamera.h"
+#include "world/RunSettingSlots.h"
 #include "world/WorldGeneration.h"
 
-using body_math::Rs;
 
 namespace {
 // The player's camera shakes with its own body's injuries.
@@ -64,7 +64,7 @@ std::vector<Item*> Limb::GetLimbWearables() const {
 }
 
 float Limb::GetArmorReduction() const {
-  float r = 1 + Rs<"bonuslimbarmor">() + (body ? body->bonusLimbProtection : 0.0f) + prostheticInfo.armorChange;
+  float r = 1 + RunSettingFloat<"bonuslimbarmor">() + (body ? body->bonusLimbProtection : 0.0f) + prostheticInfo.armorChange;
   for (Item* it : GetLimbWearables())
     if (const ItemInfo* info = Item::TryGetItem(it->id)) r += info->wearableArmor;
   return std::max(r, 0.1f);
