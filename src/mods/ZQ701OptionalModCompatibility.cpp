@@ -113,6 +113,7 @@ void ZQ701OptionalModCompatibility::SelectSkinPath(const std::string& path) {
   replaced_.clear();
   sprites_.clear();
   textures_.clear();
+  pixelsLeft_ = ZQChangeSkinAdapter::kMaxPackPixels;
   selectedPath = path;
   selectedName = path.empty() ? std::string() : fs::path(path).filename().string();
   if (!selectedName.empty()) ZQPrefs::SetString(kSelectedKey, selectedName);
@@ -142,8 +143,13 @@ eng::TexturePtr ZQ701OptionalModCompatibility::LoadTexture(const std::string& sp
       std::vector<char> bytes(static_cast<size_t>(size));
       if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) continue;
       if (static_cast<unsigned char>(bytes[0]) != 0x89 || bytes[1] != 'P' || bytes[2] != 'N' || bytes[3] != 'G') continue;
-      auto img = eng::Image::Decode(bytes.data(), bytes.size());
-      if (!img || !img->valid() || img->width > kMaxPngSide || img->height > kMaxPngSide) continue;
+      // The sides, and the pixels left to the pack, are checked on the header before decoding.
+      int w = 0, h = 0;
+      if (!eng::Image::ReadSize(bytes.data(), bytes.size(), &w, &h) || w > kMaxPngSide || h > kMaxPngSide) continue;
+      if (int64_t(w) * h > pixelsLeft_) continue;
+      auto img = eng::Image::Decode(bytes.data(), bytes.size(), nullptr, int64_t(w) * h);
+      if (!img || !img->valid()) continue;
+      pixelsLeft_ -= int64_t(w) * h;
       auto tex = eng::Texture::Create(img->width, img->height);
       tex->mutablePixels() = std::move(img->rgba);
       tex->filterMode = eng::FilterMode::Point;

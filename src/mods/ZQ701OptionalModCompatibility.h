@@ -58,6 +58,7 @@ class ZQ701OptionalModCompatibility : public eng::Component {
     bool operator()(const std::string& a, const std::string& b) const;
   };
   std::map<std::string, eng::TexturePtr, LessIgnoreCase> textures_;  // null: remembered absence
+  int64_t pixelsLeft_ = 4 * 1024 * 1024;  // decoded pixels the selected pack may still take
   std::map<std::string, eng::SpritePtr, LessIgnoreCase> sprites_;
   // Renderers this layer changed, with the sprite each showed before, so a new
   // selection can put them back before the old pictures go.

@@ -11,6 +11,7 @@
 #include "body/Body.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Statics.h"
 #include "engine/core/TextUtil.h"
@@ -64,16 +65,21 @@ bool HasPngPart(const fs::path& dir) {
   return false;
 }
 
-eng::TexturePtr ReadPng(const fs::path& file) {
+eng::TexturePtr ReadPng(const fs::path& file, eng::ImageBudget& pixels) {
   std::error_code ec;
   auto size = fs::file_size(file, ec);
   if (ec || size == 0 || size > kMaxPngBytes) return nullptr;
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes(static_cast<size_t>(size));
   if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return nullptr;
-  // A picture that does not decode simply gives no replacement; nothing is reported.
-  auto img = eng::Image::Decode(bytes.data(), bytes.size());
-  if (!img || !img->valid()) return nullptr;
+  // A picture that does not decode, or would take more pixels than a pack may,
+  // gives no replacement.
+  std::string why;
+  auto img = pixels.Decode(bytes.data(), bytes.size(), &why);
+  if (!img || !img->valid()) {
+    eng::Log::Warning("[ChangeSkin] " + file.filename().string() + " is left out: " + why);
+    return nullptr;
+  }
   auto tex = eng::Texture::Create(img->width, img->height);
   tex->mutablePixels() = std::move(img->rgba);
   tex->filterMode = eng::FilterMode::Point;
@@ -87,13 +93,14 @@ void EnsureTextures() {
   if (s.loaded || s.skinPath.empty()) return;
   s.loaded = true;
   std::error_code ec;
+  eng::ImageBudget pixels(ZQChangeSkinAdapter::kMaxImagePixels, ZQChangeSkinAdapter::kMaxPackPixels);
   for (auto& part : fs::directory_iterator(s.skinPath, ec)) {
     if (!part.is_directory(ec) || part.is_symlink(ec) || !ZQChangeSkinAdapter::IsPart(part.path().filename().string()))
       continue;
     std::error_code ec2;
     for (auto& f : fs::directory_iterator(part.path(), ec2)) {
       if (!f.is_regular_file(ec2) || f.is_symlink(ec2) || !IsPng(f.path())) continue;
-      if (auto tex = ReadPng(f.path())) s.textures[f.path().stem().string()] = tex;  // the last one read wins
+      if (auto tex = ReadPng(f.path(), pixels)) s.textures[f.path().stem().string()] = tex;  // the last one read wins
     }
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Skin packs: a mod whose folder tree holds part folders ("Body", "Head",
 // "Wings", "Tail") of PNG files. While the chosen skin mod is on, every sprite
 // of the player's body whose name equals a PNG's base name is shown with that
@@ -18,6 +19,10 @@ class SpriteRenderer;
 class ZQChangeSkinAdapter {
  public:
   static constexpr float kTickSeconds = 0.2f;
+  // Decoded pixels of one picture and of a whole pack, read from each header
+  // before decoding (a pack's pictures are sprites a few dozen pixels wide);
+  // the same bounds hold for a pack sent by another player.
+  static constexpr int64_t kMaxImagePixels = 1024 * 1024, kMaxPackPixels = 4 * 1024 * 1024;
 
   static bool IsPart(const std::string& folderName);
   // The skin folder inside a mod folder, or "" when it has none.

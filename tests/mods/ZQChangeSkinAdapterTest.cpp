@@ -19,6 +19,7 @@
 #include "player/PlayerCamera.h"
 #include "run/RunSettings.h"
 #include "support/EngineFixture.h"
+#include "support/HostileInput.h"
 #include "world/WorldGeneration.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +91,8 @@ TEST_F(ChangeSkinTest, MalformedPacksAreRefused) {
       {"not a PNG at all", {{"Body/experimentUpTorso.png", "this is not a picture"}}, true, false},
       {"a truncated PNG", {{"Body/experimentUpTorso.png", PngBytes(8, 8).substr(0, 40)}}, true, false},
       {"an empty file", {{"Body/experimentUpTorso.png", ""}}, true, false},
+      {"a picture of more pixels than a pack picture may have",
+       {{"Body/experimentUpTorso.png", test::BombPng(1100, 1000)}}, true, false},
       {"only ChangeSkin.dll beside it", {{"Body/experimentUpTorso.png", good}, {"ChangeSkin.dll", "MZ"}}, true, true},
       {"part and extension in other letter case", {{"bODY/experimentUpTorso.PNG", good}}, true, true},
   };
@@ -119,6 +122,29 @@ TEST_F(ChangeSkinTest, MalformedPacksAreRefused) {
     ZQChangeSkinAdapter::Configure(nullptr, false);
     EXPECT_EQ(LimbRenderer(1)->sprite, before) << "switching off puts the game's sprite back";
   }
+}
+
+// Pictures that claim far more pixels than their bytes suggest are refused on
+// their headers, each and all together, before anything is decoded.
+TEST_F(ChangeSkinTest, APackOfPictureBombsCostsNoMemory) {
+  const fs::path dir = mods() / "bombs";
+  const char* names[] = {"experimentUpTorso", "experimentDownTorso", "experimentHead", "experimentHeadMouth",
+                         "experimentHeadMouthHalf", "experimentUpArm"};
+  for (const char* n : names) WriteFile(dir / "Body" / (std::string(n) + ".png"), test::BombPng(8192, 8192));
+  SpawnPlayer();
+  ZQModManager::Install();
+  ZQInstalledMod* mod = Listed("bombs");
+  ASSERT_TRUE(mod);
+  eng::SpritePtr before = LimbRenderer(1)->sprite;
+  const int64_t rise = test::PeakMemoryRise([&] {
+    ZQChangeSkinAdapter::Configure(mod, true);
+    step(1);
+  });
+  EXPECT_LT(rise, 32 << 20);
+  EXPECT_EQ(LimbRenderer(1)->sprite, before);
+  ZQChangeSkinAdapter::Configure(nullptr, false);
+
+  ZQChangeSkinAdapter::Configure(nullptr, false);
 }
 
 TEST_F(ChangeSkinTest, ResolvesRobotFirstAndSkipsOg) {

@@ -12,6 +12,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/io/Gzip.h"
+#include "engine/io/Image.h"
 #include "mods/ZQChangeSkinAdapter.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
@@ -24,6 +25,8 @@ using X = ZQMultiplayerExtensions;
 using Skin = ZQMultiplayerSkinSync;
 
 ZQMultiplayerSkinSync* ZQMultiplayerSkinSync::instance = nullptr;
+const int64_t ZQMultiplayerSkinSync::MaxImagePixels = ZQChangeSkinAdapter::kMaxImagePixels;
+const int64_t ZQMultiplayerSkinSync::MaxPackagePixels = ZQChangeSkinAdapter::kMaxPackPixels;
 std::map<int32_t, ZQMultiplayerSkinSync::Incoming> ZQMultiplayerSkinSync::incoming;
 std::map<int32_t, ZQMultiplayerSkinSync::TextureMap> ZQMultiplayerSkinSync::remote;
 
@@ -249,12 +252,18 @@ std::string ZQMultiplayerSkinSync::BuildPackage(const std::string& folder) {
   std::string raw;
   PutInt(raw, static_cast<int32_t>(files.size()));
   size_t total = 0;
+  int64_t pixels = 0;
   for (const fs::path& f : files) {
     std::ifstream in(f, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) throw std::runtime_error("skin file unreadable");
     total += bytes.size();
     if (bytes.size() > MaxFileBytes || total > MaxRawBytes) throw std::runtime_error("skin PNG limit exceeded");
+    // What every receiver would refuse is not sent.
+    int w = 0, h = 0;
+    if (!eng::Image::ReadSize(bytes.data(), bytes.size(), &w, &h)) throw std::runtime_error("skin file is no PNG");
+    pixels += int64_t(w) * h;
+    if (int64_t(w) * h > MaxImagePixels || pixels > MaxPackagePixels) throw std::runtime_error("skin pixel limit exceeded");
     const std::string name = f.stem().string();
     for (size_t len = name.size();; len >>= 7) {
       raw.push_back(static_cast<char>((len & 0x7f) | (len > 0x7f ? 0x80 : 0)));
@@ -278,6 +287,7 @@ ZQMultiplayerSkinSync::TextureMap ZQMultiplayerSkinSync::DecodePackage(const std
   const int32_t count = r.Int();
   if (count < 0 || count > MaxEntries) throw std::runtime_error("invalid skin file count");
   size_t total = 0;
+  eng::ImageBudget pixels(MaxImagePixels, MaxPackagePixels);
   for (int32_t i = 0; i < count; ++i) {
     const std::string name = r.Name();
     const int32_t size = r.Int();
@@ -286,8 +296,11 @@ ZQMultiplayerSkinSync::TextureMap ZQMultiplayerSkinSync::DecodePackage(const std
         static_cast<size_t>(size) > MaxFileBytes || total > MaxRawBytes)
       throw std::runtime_error("invalid skin entry");
     const std::string bytes = r.Bytes(static_cast<size_t>(size));
-    eng::TexturePtr tex = eng::Texture::FromMemory(bytes.data(), bytes.size());
-    if (!tex) throw std::runtime_error("invalid PNG");
+    std::string why;
+    auto img = pixels.Decode(bytes.data(), bytes.size(), &why);
+    if (!img) throw std::runtime_error("invalid PNG: " + why);
+    eng::TexturePtr tex = eng::Texture::Create(img->width, img->height);
+    tex->mutablePixels() = std::move(img->rgba);
     tex->filterMode = eng::FilterMode::Point;
     tex->wrapMode = eng::WrapMode::Clamp;
     for (auto it = out.begin(); it != out.end();)

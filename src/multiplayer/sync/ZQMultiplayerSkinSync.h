@@ -21,6 +21,8 @@ class ZQMultiplayerSkinSync : public eng::Component {
   static constexpr size_t ChunkChars = 2800, MaxChunks = 256;
   static constexpr size_t MaxCompressedBytes = 786432, MaxRawBytes = 2097152, MaxFileBytes = 262144;
   static constexpr int MaxEntries = 128;
+  // Decoded pixels of a picture and of a package, read from each header before decoding.
+  static const int64_t MaxImagePixels, MaxPackagePixels;
   static constexpr size_t MaxNameChars = 100, MaxTokenChars = 32;
   static constexpr float AssemblyLifetime = 20, CheckInterval = 1;
 

@@ -14,6 +14,7 @@
 #include "engine/io/Image.h"
 #include "multiplayer/sync/SyncRig.h"
 #include "multiplayer/sync/ZQMultiplayerSkinSync.h"
+#include "support/HostileInput.h"
 
 namespace {
 
@@ -50,6 +51,32 @@ std::string Package(const std::vector<std::pair<std::string, std::string>>& entr
     raw += bytes;
   }
   return eng::GzipCompress(raw);
+}
+
+// Pictures are bounded by their decoded pixels, read from each header before
+// anything is decoded: a few kilobytes of PNG can claim 256 MB of pixels.
+TEST(SkinPackage, DecodedPixelsAreBoundedPerPictureAndPerPackageBeforeDecoding) {
+  std::vector<std::pair<std::string, std::string>> bombs;
+  for (int i = 0; i < 6; ++i) bombs.push_back({"bomb" + std::to_string(i), test::BombPng(8192, 8192)});
+  ASSERT_LT(bombs[0].second.size(), Skin::MaxFileBytes) << "each one is small enough to be sent";
+  const std::string package = Package(bombs, 6);
+  ASSERT_LT(package.size(), Skin::MaxCompressedBytes);
+  const int64_t rise = test::PeakMemoryRise([&] { EXPECT_THROW(Skin::DecodePackage(package), std::runtime_error); });
+  EXPECT_LT(rise, 32 << 20) << "six 8192 x 8192 pictures are refused, not decoded";
+
+  // 1024 x 1024 is the most a picture may have; four of them fill a package.
+  const std::string side = test::BombPng(1024, 1024);
+  EXPECT_EQ(Skin::DecodePackage(Package({{"a", side}, {"b", side}, {"c", side}, {"d", side}}, 4)).size(), 4u);
+  EXPECT_THROW(Skin::DecodePackage(Package({{"a", side}, {"b", side}, {"c", side}, {"d", side}, {"e", Png(1, 1)}}, 5)),
+               std::runtime_error);
+  EXPECT_THROW(Skin::DecodePackage(Package({{"a", test::BombPng(1025, 1024)}}, 1)), std::runtime_error);
+
+  // The sender keeps to the same bounds: what every receiver would refuse is not sent.
+  const fs::path dir = fs::temp_directory_path() / ("zq-skin-bomb-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  Write(dir / "Head" / "Face.png", test::BombPng(2048, 2048));
+  EXPECT_THROW(Skin::BuildPackage(dir.string()), std::runtime_error);
+  fs::remove_all(dir);
 }
 
 class SkinSync : public sync_rig::SessionTest {
