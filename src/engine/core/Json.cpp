@@ -127,6 +127,11 @@ double JsonFloat(float f) {
   return std::strtod(buf, nullptr);
 }
 
+void AppendMember(json& object, std::string key, json value) {
+  if (!object.is_object()) object = json::object();
+  object.get_ref<json::object_t&>().Container::emplace_back(std::move(key), std::move(value));
+}
+
 std::string DumpJson(const json& j, int indent) {
   return j.dump(indent, ' ', false, json::error_handler_t::replace);
 }

@@ -18,6 +18,9 @@ inline constexpr std::size_t kMaxJsonDepth = 512;
 // A float as the JSON number that prints as its shortest round-trip form
 // (0.45f prints "0.45", 100.0f prints "100.0").
 double JsonFloat(float f);
+// Appends a member the caller knows to be new, in constant time (the library's
+// own insertion searches the whole object first, quadratic over many members).
+void AppendMember(json& object, std::string key, json value);
 // Dump with the shared settings (indent < 0: compact).
 std::string DumpJson(const json& j, int indent = -1);
 // Parse without exceptions; nullopt-like: returns discarded value on failure,

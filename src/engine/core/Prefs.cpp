@@ -48,12 +48,15 @@ void PreferenceStore::Load() {
   }
   // One bad value costs only itself: the good ones load, the bad ones are
   // written aside with their section and key, as they were in the file.
+  // Keys are unique within a section of the parsed file, so they are appended.
   json bad = json::object();
+  json badMembers[3];
+  int s = 0;
   auto reject = [&](const char* section, const std::string& key, const json& v, const std::string& why) {
-    bad[section][key] = v;
+    AppendMember(badMembers[s], key, v);
     Log::Warning("Preference store " + name + ": " + section + "/" + key + " " + why + "; set aside.");
   };
-  for (int s = 0; s < 3; ++s) {
+  for (s = 0; s < 3; ++s) {
     const char* section = kSections[s];
     auto it = j.find(section);
     if (it == j.end()) continue;
@@ -86,6 +89,8 @@ void PreferenceStore::Load() {
       values_[k] = std::move(val);
     }
   }
+  for (int i = 0; i < 3; ++i)
+    if (!badMembers[i].is_null()) bad[kSections[i]] = std::move(badMembers[i]);
   if (!bad.empty()) {
     if (!Files::WriteAside(file_, DumpJson(bad, 1)))
       Log::Warning("Preference store: the values set aside could not be written beside " + name);
@@ -100,18 +105,20 @@ bool PreferenceStore::Save() {
     keepFileReported_ = true;
     return false;
   }
+  // The keys of the map are unique: appended, not looked up, so a store of
+  // many keys saves in linear time.
   json j = json::object();
   json ints = json::object(), floats = json::object(), strings = json::object();
   for (auto& [k, v] : values_) {
     switch (v.kind) {
-      case Kind::Int: ints[k] = v.i; break;
-      case Kind::Float: floats[k] = JsonFloat(v.f); break;
-      case Kind::String: strings[k] = v.s; break;
+      case Kind::Int: AppendMember(ints, k, v.i); break;
+      case Kind::Float: AppendMember(floats, k, JsonFloat(v.f)); break;
+      case Kind::String: AppendMember(strings, k, v.s); break;
     }
   }
-  j["ints"] = ints;
-  j["floats"] = floats;
-  j["strings"] = strings;
+  j["ints"] = std::move(ints);
+  j["floats"] = std::move(floats);
+  j["strings"] = std::move(strings);
   if (!Files::WriteAtomic(file_, DumpJson(j, 1))) {
     Log::Warning("Preference store could not be saved to " + file_.string());
     return false;
