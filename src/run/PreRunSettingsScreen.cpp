@@ -161,6 +161,8 @@ bool PreRunScript::PasteFromClipboard(std::string* error) {
       eng::Log::Info(pairs.back().first + " " + pairs.back().second);
     }
     RunSettingMap pasted = SaveSystem::TupleListToDic(pairs);  // throws for a bad name or value
+    // Each value within its setting's limits and choices, or nothing changes.
+    for (const auto& [name, value] : pasted) RunSettings::CheckValue(name, value);
     for (const auto& [name, value] : pasted) {
       bool found = false;
       for (auto& [n, v] : runSettings)

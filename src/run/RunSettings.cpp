@@ -1,5 +1,6 @@
 #include "run/RunSettings.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -210,4 +211,18 @@ void RunSettings::ApplyPreset(RunSettingMap& map, const std::string& presetName)
 
 std::map<std::string, RunSettingValue> RunSettings::ToLookup(const RunSettingMap& map) {
   return {map.begin(), map.end()};
+}
+
+void RunSettings::CheckValue(const std::string& name, const RunSettingValue& value) {
+  const RunSetting& s = GetSetting(name);
+  if (!s.Accepts(value)) throw std::invalid_argument("the value of \"" + name + "\" is of another kind.");
+  if (auto* f = std::get_if<float>(&value)) {
+    const auto& lim = static_cast<const RunSettingFloat&>(s).limits;
+    if (!std::isfinite(*f) || *f < lim.min || *f > lim.max)
+      throw std::invalid_argument("the value of \"" + name + "\" lies outside its range.");
+  } else if (auto* i = std::get_if<int>(&value)) {
+    const auto& choices = static_cast<const RunSettingDropdown&>(s).choices;
+    if (*i < 0 || static_cast<size_t>(*i) >= choices.size())
+      throw std::invalid_argument("the value of \"" + name + "\" is not one of its choices.");
+  }
 }

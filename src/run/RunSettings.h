@@ -74,6 +74,10 @@ class RunSettings {
   // The first entry with exactly this name (case-sensitive); throws
   // std::invalid_argument("Sequence contains no matching element") otherwise.
   static const RunSetting& GetSetting(const std::string& name);
+  // Throws std::invalid_argument, naming the setting, for a value that is not
+  // of its kind, a float that is not finite or lies outside the limits, or a
+  // choice that the setting does not have (names unknown throw as GetSetting).
+  static void CheckValue(const std::string& name, const RunSettingValue& value);
   static const RunSettingsPreset& GetPreset(const std::string& name);
 
   // The group id of a setting: the divider of the nearest setting at or above it.

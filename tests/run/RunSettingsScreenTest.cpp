@@ -111,6 +111,15 @@ TEST_F(RunSettingsScreenTest, WhatIsNoShareCodeChangesNothingAndIsReported) {
       {"twice", Code(R"([{"Item1":"timelimit","Item2":5.0},{"Item1":"timelimit","Item2":6.0}])")},
       {"good then bad", Code(R"([{"Item1":"timelimit","Item2":5.0},{"Item1":"xpgain","Item2":null}])")},
       {"inflates without end", bomb},
+      // Values of the right kind but outside the setting's limits or choices.
+      {"NaN", Code(R"([{"Item1":"xpgain","Item2":"NaN"}])")},
+      {"infinity", Code(R"([{"Item1":"xpgain","Item2":"Infinity"}])")},
+      {"1e30", Code(R"([{"Item1":"timelimit","Item2":1e30}])")},
+      {"below the minimum", Code(R"([{"Item1":"xpgain","Item2":-5.0}])")},
+      {"above the maximum", Code(R"([{"Item1":"traderchance","Item2":100.5}])")},
+      {"no such choice", Code(R"([{"Item1":"ambientlight","Item2":3}])")},
+      {"a negative choice", Code(R"([{"Item1":"startingsupplies","Item2":-1}])")},
+      {"good then out of range", Code(R"([{"Item1":"timelimit","Item2":90.0},{"Item1":"oreamount","Item2":4.0}])")},
   };
   auto* m = OpenScreen();
   m->ApplyPreset("relaxed");
