@@ -152,12 +152,12 @@ namespace {
 const FieldTable<Skills>& SkillsFields() {
   static const FieldTable<Skills> t = [] {
     FieldTable<Skills> f;
-    f.add("STR", &Skills::STR).add("RES", &Skills::RES).add("INT", &Skills::INT);
-    f.add("expSTR", &Skills::expSTR).add("expRES", &Skills::expRES).add("expINT", &Skills::expINT);
-    f.add("minSTR", &Skills::minSTR).add("maxSTR", &Skills::maxSTR).add("minRES", &Skills::minRES);
-    f.add("maxRES", &Skills::maxRES).add("minINT", &Skills::minINT).add("maxINT", &Skills::maxINT);
-    f.add("STRGainMult", &Skills::STRGainMult).add("RESGainMult", &Skills::RESGainMult);
-    f.add("INTGainMult", &Skills::INTGainMult);
+    f.add("STR", &Skills::STR, 0, kCount).add("RES", &Skills::RES, 0, kCount).add("INT", &Skills::INT, 0, kCount);
+    f.add("expSTR", &Skills::expSTR, -kAmount, kAmount).add("expRES", &Skills::expRES, -kAmount, kAmount).add("expINT", &Skills::expINT, -kAmount, kAmount);
+    f.add("minSTR", &Skills::minSTR, -kCount, kCount).add("maxSTR", &Skills::maxSTR, -kCount, kCount).add("minRES", &Skills::minRES, -kCount, kCount);
+    f.add("maxRES", &Skills::maxRES, -kCount, kCount).add("minINT", &Skills::minINT, -kCount, kCount).add("maxINT", &Skills::maxINT, -kCount, kCount);
+    f.add("STRGainMult", &Skills::STRGainMult, 0, kAmount).add("RESGainMult", &Skills::RESGainMult, 0, kAmount);
+    f.add("INTGainMult", &Skills::INTGainMult, 0, kAmount);
     return f;
   }();
   return t;
@@ -167,10 +167,10 @@ const FieldTable<Limb::ProstheticInfo>& ProstheticFields() {
   using P = Limb::ProstheticInfo;
   static const FieldTable<P> t = [] {
     FieldTable<P> f;
-    f.add("hasProsthetic", &P::hasProsthetic).add("itemId", &P::itemId).add("forceChange", &P::forceChange);
-    f.add("armorChange", &P::armorChange).add("destroyItem", &P::destroyItem);
-    f.add("appearancePath", &P::appearancePath).add("maxHoles", &P::maxHoles);
-    f.add("r", &P::r).add("g", &P::g).add("b", &P::b);
+    f.add("hasProsthetic", &P::hasProsthetic).add("itemId", &P::itemId).add("forceChange", &P::forceChange, -kAmount, kAmount);
+    f.add("armorChange", &P::armorChange, -kAmount, kAmount).add("destroyItem", &P::destroyItem);
+    f.add("appearancePath", &P::appearancePath).add("maxHoles", &P::maxHoles, 0, kCount);
+    f.add("r", &P::r, 0, 1).add("g", &P::g, 0, 1).add("b", &P::b, 0, 1);
     return f;
   }();
   return t;
@@ -209,46 +209,46 @@ bool SkillsFromJson(const eng::json& j, Skills& out, std::string* err) {
 const FieldTable<Body>& BodyFields() {
   static const FieldTable<Body> t = [] {
     FieldTable<Body> f;
-    f.add("maxSpeed", &Body::maxSpeed).add("jumpSpeed", &Body::jumpSpeed);
-    f.add("temporarySlowdown", &Body::temporarySlowdown).add("moveForce", &Body::moveForce);
-    f.add("slowdownAmount", &Body::slowdownAmount).add("bloodOxygen", &Body::bloodOxygen, 0, 100);
+    f.add("maxSpeed", &Body::maxSpeed, 0, 1000).add("jumpSpeed", &Body::jumpSpeed, 0, 1000);
+    f.add("temporarySlowdown", &Body::temporarySlowdown, -kTime, kTime).add("moveForce", &Body::moveForce, 0, kAmount);
+    f.add("slowdownAmount", &Body::slowdownAmount, -kAmount, kAmount).add("bloodOxygen", &Body::bloodOxygen, 0, 100);
     // The vitals only within what the simulation keeps them in: a loaded value
     // outside it would kill on arrival or break the body's arithmetic.
     f.add("bloodVolume", &Body::bloodVolume, -100, 200).add("heartRate", &Body::heartRate, 0, 400);
     f.add("respiratoryRate", &Body::respiratoryRate, 0, 100).add("bloodPressure", &Body::bloodPressure, 0, 250);
     f.add("bloodVesselSize", &Body::bloodVesselSize, 0.85f, 1.15f);
     f.add("fibrillationProgress", &Body::fibrillationProgress, 0, 100);
-    f.add("fibrillationForced", &Body::fibrillationForced).add("bloodViscosity", &Body::bloodViscosity);
+    f.add("fibrillationForced", &Body::fibrillationForced).add("bloodViscosity", &Body::bloodViscosity, -kAmount, kAmount);
     f.add("heartRatePressureOffset", &Body::heartRatePressureOffset, -30, 80);
     f.add("adrenaline", &Body::adrenaline, 0, 100);
-    f.add("curAdrenaline", &Body::curAdrenaline).add("happiness", &Body::happiness);
+    f.add("curAdrenaline", &Body::curAdrenaline, -kAmount, kAmount).add("happiness", &Body::happiness, -kAmount, kAmount);
     f.add("weightOffset", &Body::weightOffset, -80, 100).add("hunger", &Body::hunger, -50, 125);
     f.add("thirst", &Body::thirst, -50, 250);
     f.add("stamina", &Body::stamina, 0, 100).add("energy", &Body::energy, -50, 150);
     f.add("brainHealth", &Body::brainHealth, 0, 100);
     f.add("consciousness", &Body::consciousness, 0, 100).add("shock", &Body::shock, 0, 100);
-    f.add("temperature", &Body::temperature, 20, 50).add("sicknessAmount", &Body::sicknessAmount);
-    f.add("desensitizedMult", &Body::desensitizedMult).add("corpsesSeen", &Body::corpsesSeen);
+    f.add("temperature", &Body::temperature, 20, 50).add("sicknessAmount", &Body::sicknessAmount, -kAmount, kAmount);
+    f.add("desensitizedMult", &Body::desensitizedMult, -kAmount, kAmount).add("corpsesSeen", &Body::corpsesSeen, 0, kCount);
     f.add("septicShock", &Body::septicShock, 0, 100).add("disfigured", &Body::disfigured);
     f.add("eyeGone", &Body::eyeGone).add("bothEyesGone", &Body::bothEyesGone);
-    f.add("radiationSickness", &Body::radiationSickness, 0, 100).add("caffeinated", &Body::caffeinated);
+    f.add("radiationSickness", &Body::radiationSickness, 0, 100).add("caffeinated", &Body::caffeinated, -kTime, kTime);
     f.add("hearingLoss", &Body::hearingLoss, 0, 100).add("internalBleeding", &Body::internalBleeding, 0, 100);
-    f.add("hemothorax", &Body::hemothorax).add("painShock", &Body::painShock);
+    f.add("hemothorax", &Body::hemothorax, -kAmount, kAmount).add("painShock", &Body::painShock, -kAmount, kAmount);
     f.add("traumaAmount", &Body::traumaAmount, 0, 100).add("wetness", &Body::wetness, 0, 100);
-    f.add("badSleepAmount", &Body::badSleepAmount).add("goodSleepTime", &Body::goodSleepTime);
-    f.add("snowAmount", &Body::snowAmount).add("immunity", &Body::immunity, 0, 200);
-    f.add("antibioticImmunityTime", &Body::antibioticImmunityTime);
+    f.add("badSleepAmount", &Body::badSleepAmount, -kAmount, kAmount).add("goodSleepTime", &Body::goodSleepTime, -kTime, kTime);
+    f.add("snowAmount", &Body::snowAmount, -kAmount, kAmount).add("immunity", &Body::immunity, 0, 200);
+    f.add("antibioticImmunityTime", &Body::antibioticImmunityTime, -kTime, kTime);
     f.add("triedRollingLastStand", &Body::triedRollingLastStand);
     f.add("succesfullyRolledLastStand", &Body::succesfullyRolledLastStand);
-    f.add("lastStandTime", &Body::lastStandTime).add("dirtyness", &Body::dirtyness, 0, 100);
-    f.add("brainGrowSickness", &Body::brainGrowSickness).add("usedNeuralBooster", &Body::usedNeuralBooster);
-    f.add("clawHealth", &Body::clawHealth, 0, 100).add("clawRegrowTime", &Body::clawRegrowTime);
+    f.add("lastStandTime", &Body::lastStandTime, -kTime, kTime).add("dirtyness", &Body::dirtyness, 0, 100);
+    f.add("brainGrowSickness", &Body::brainGrowSickness, -kAmount, kAmount).add("usedNeuralBooster", &Body::usedNeuralBooster);
+    f.add("clawHealth", &Body::clawHealth, 0, 100).add("clawRegrowTime", &Body::clawRegrowTime, -kTime, kTime);
     f.custom({"skills", [](const Body& b) { return SkillsToJson(b.skills); },
               [](Body& b, const eng::json& j, std::string* e) { return SkillsFromJson(j, b.skills, e); }});
     f.add("hasPulmonaryEmbolism", &Body::hasPulmonaryEmbolism).add("strokeAmount", &Body::strokeAmount, 0, 100);
-    f.add("bloodPressureChangeFromMedicine", &Body::bloodPressureChangeFromMedicine);
-    f.add("venomTotal", &Body::venomTotal, 0, 100).add("venomCurrent", &Body::venomCurrent);
-    f.add("venomFake", &Body::venomFake);
+    f.add("bloodPressureChangeFromMedicine", &Body::bloodPressureChangeFromMedicine, -kAmount, kAmount);
+    f.add("venomTotal", &Body::venomTotal, 0, 100).add("venomCurrent", &Body::venomCurrent, -kAmount, kAmount);
+    f.add("venomFake", &Body::venomFake, -kAmount, kAmount);
     return f;
   }();
   return t;
@@ -259,12 +259,12 @@ const FieldTable<Limb>& LimbFields() {
     FieldTable<Limb> f;
     f.add("skinHealth", &Limb::skinHealth, 0, 100).add("muscleHealth", &Limb::muscleHealth, 0, 100);
     f.add("dislocated", &Limb::dislocated).add("broken", &Limb::broken).add("splinted", &Limb::splinted);
-    f.add("infected", &Limb::infected).add("infectionAmount", &Limb::infectionAmount).add("pain", &Limb::pain);
-    f.add("bleedAmount", &Limb::bleedAmount).add("dislocationTimer", &Limb::dislocationTimer);
-    f.add("boneHealTimer", &Limb::boneHealTimer).add("blockedBleeding", &Limb::blockedBleeding);
-    f.add("shrapnel", &Limb::shrapnel).add("furBloodAmount", &Limb::furBloodAmount);
-    f.add("disinfectionTime", &Limb::disinfectionTime).add("bandageSlowAmount", &Limb::bandageSlowAmount);
-    f.add("skinHealAmount", &Limb::skinHealAmount).add("dismembered", &Limb::dismembered);
+    f.add("infected", &Limb::infected).add("infectionAmount", &Limb::infectionAmount, -kAmount, kAmount).add("pain", &Limb::pain, -kAmount, kAmount);
+    f.add("bleedAmount", &Limb::bleedAmount, -kAmount, kAmount).add("dislocationTimer", &Limb::dislocationTimer, -kTime, kTime);
+    f.add("boneHealTimer", &Limb::boneHealTimer, -kTime, kTime).add("blockedBleeding", &Limb::blockedBleeding);
+    f.add("shrapnel", &Limb::shrapnel, 0, kCount).add("furBloodAmount", &Limb::furBloodAmount, -kAmount, kAmount);
+    f.add("disinfectionTime", &Limb::disinfectionTime, -kTime, kTime).add("bandageSlowAmount", &Limb::bandageSlowAmount, -kAmount, kAmount);
+    f.add("skinHealAmount", &Limb::skinHealAmount, -kAmount, kAmount).add("dismembered", &Limb::dismembered);
     f.custom({"prostheticInfo", [](const Limb& l) { return ProstheticFields().Write(l.prostheticInfo); },
               [](Limb& l, const eng::json& j, std::string* e) {
                 return RecordFromJson(ProstheticFields(), j, l.prostheticInfo, e);

@@ -22,6 +22,12 @@ namespace savefields {
 // Bounds of what a field read from a file may hold.
 constexpr size_t kMaxString = 4096;
 constexpr size_t kMaxList = 1024;
+// Every saved number is read back only within a range. Where the simulation
+// keeps a value in no tighter one, these wide bounds still keep a hostile file
+// from handing it -3e38, whose sums and products overflow.
+constexpr float kTime = 1e7f;       // timers and clocks in seconds, either sign
+constexpr float kAmount = 1e6f;     // amounts, forces and multipliers
+constexpr int kCount = 1000000;     // counts and indices
 
 // --- Value codecs: one per field type of the file -----------------------------
 // A float is a JSON number with a fractional part, or "NaN", "Infinity", "-Infinity".
@@ -62,15 +68,42 @@ template <class T> struct Field {
 
 template <class T> class FieldTable {
  public:
-  // A float member is stored only when finite: nothing the game writes is NaN or
-  // infinite, and such a value would poison every sum it enters.
+  // A member that is no single number (flags, texts, lists); a number needs its range.
   template <class V> FieldTable& add(const char* name, V T::*member) {
+    static_assert(!std::is_same_v<V, float> && !std::is_same_v<V, int>, "a saved number is read within a range");
     fields_.push_back({name, [member](const T& o) { return ToJson(o.*member); },
                        [member](T& o, const eng::json& j, std::string* e) {
                          V v{};
                          if (!FromJson(j, v, e)) return false;
-                         if constexpr (std::is_same_v<V, float>)
-                           if (!FiniteFloat(v, e)) return false;
+                         o.*member = std::move(v);
+                         return true;
+                       }});
+    return *this;
+  }
+  // An integer member stored only within [lo, hi].
+  FieldTable& add(const char* name, int T::*member, int lo, int hi) {
+    fields_.push_back({name, [member](const T& o) { return ToJson(o.*member); },
+                       [member, lo, hi](T& o, const eng::json& j, std::string* e) {
+                         int v = 0;
+                         if (!IntFromJson(j, v, e)) return false;
+                         if (v < lo || v > hi) {
+                           if (e) *e = "value " + std::to_string(v) + " lies outside " + std::to_string(lo) + " to " +
+                                       std::to_string(hi);
+                           return false;
+                         }
+                         o.*member = v;
+                         return true;
+                       }});
+    return *this;
+  }
+  // A list of floats, each within [lo, hi].
+  FieldTable& add(const char* name, std::vector<float> T::*member, float lo, float hi) {
+    fields_.push_back({name, [member](const T& o) { return ToJson(o.*member); },
+                       [member, lo, hi](T& o, const eng::json& j, std::string* e) {
+                         std::vector<float> v;
+                         if (!FromJson(j, v, e)) return false;
+                         for (float x : v)
+                           if (!FloatInRange(x, lo, hi, e)) return false;
                          o.*member = std::move(v);
                          return true;
                        }});

@@ -54,6 +54,13 @@ template <class V> V Member(const eng::json& root, const char* name, V fallback)
   return v;
 }
 
+// A number member read only within [lo, hi].
+template <class V> V Ranged(const eng::json& root, const char* name, V fallback, V lo, V hi) {
+  const V v = Member(root, name, fallback);
+  if (!(v >= lo && v <= hi)) throw std::runtime_error(std::string("\"") + name + "\" lies outside its range.");
+  return v;
+}
+
 void ApplyBody(Body& body, const eng::json& j) {
   for (const auto& [name, value] : j.items()) {
     const auto* f = savefields::BodyFields().Find(name);
@@ -223,18 +230,7 @@ std::map<std::string, RunSettingValue> RunSettingsOf(const eng::json& root) {
     pairs.emplace_back(p["Item1"].get<std::string>(), SaveSystem::PairValueText(p["Item2"]));
   }
   RunSettingMap read = SaveSystem::TupleListToDic(pairs);
-  for (const auto& [name, value] : read) {
-    const RunSetting& s = RunSettings::GetSetting(name);
-    if (auto* f = std::get_if<float>(&value)) {
-      const auto& lim = static_cast<const RunSettingFloat&>(s).limits;
-      if (!std::isfinite(*f) || *f < lim.min || *f > lim.max)
-        throw std::runtime_error("the value of \"" + name + "\" lies outside its range.");
-    } else if (auto* i = std::get_if<int>(&value)) {
-      const auto& choices = static_cast<const RunSettingDropdown&>(s).choices;
-      if (*i < 0 || static_cast<size_t>(*i) >= choices.size())
-        throw std::runtime_error("the value of \"" + name + "\" is not one of its choices.");
-    }
-  }
+  for (const auto& [name, value] : read) RunSettings::CheckValue(name, value);
   RunSettingMap merged = RunSettings::Apply("normal");
   for (auto& [name, value] : merged)
     for (const auto& [n, v] : read)
@@ -267,7 +263,8 @@ void ApplyWorldState(Body& body, const eng::json& root) {
     if (w) w->biomeDepth = biome;
   });
   step([&] {
-    if (w) w->totalTraveled = Member(root, "totalTraveled", 0);
+    const int traveled = Ranged(root, "totalTraveled", 0, 0, savefields::kCount);
+    if (w) w->totalTraveled = traveled;
   });
   step([&] {
     float loot = Member(root, "lootRarity", 0.0f), trap = Member(root, "trapRarity", 0.0f);
@@ -277,7 +274,8 @@ void ApplyWorldState(Body& body, const eng::json& root) {
   });
   step([&] { WorldGeneration::runSettings = RunSettingsOf(root); });
   step([&] {
-    if (cam) cam->caloriesConsumed = Member(root, "caloriesConsumed", 0);
+    const int calories = Ranged(root, "caloriesConsumed", 0, 0, savefields::kCount * 1000);
+    if (cam) cam->caloriesConsumed = calories;
   });
   step([&] {
     float t = Member(root, "runTime", 0.0f);
@@ -285,13 +283,17 @@ void ApplyWorldState(Body& body, const eng::json& root) {
     SaveSystem::savedRunTime = t;
   });
   step([&] {
-    std::array<int, 4> d{Member(root, "cHeight", 0), Member(root, "cAge", 0), Member(root, "cId", 0),
-                         Member(root, "cVer", 0)};
+    const int k = savefields::kCount;
+    std::array<int, 4> d{Ranged(root, "cHeight", 0, -k, k), Ranged(root, "cAge", 0, -k, k), Ranged(root, "cId", 0, -k, k),
+                         Ranged(root, "cVer", 0, -k, k)};
     SaveSystem::ApplyCharacterDetails(d);
   });
   step([&] {
     auto h = Member(root, "lastHappiness", std::vector<float>{});
     if (h.size() > body.lastHappiness.size()) throw std::runtime_error("\"lastHappiness\" holds too many samples.");
+    for (float x : h)
+      if (!(x >= -savefields::kAmount && x <= savefields::kAmount))
+        throw std::runtime_error("\"lastHappiness\" holds a sample outside its range.");
     std::array<float, 10> next{};
     for (size_t i = 0; i < h.size(); ++i) next[i] = h[i];
     body.lastHappiness = next;
@@ -315,7 +317,8 @@ void ApplyWorldState(Body& body, const eng::json& root) {
     }
   });
   step([&] {
-    if (w) w->endlessLoops = Member(root, "endlessLoops", 0);
+    const int loops = Ranged(root, "endlessLoops", 0, 0, savefields::kCount);
+    if (w) w->endlessLoops = loops;
   });
   step([&] {
     bool merc = Member(root, "isMercRun", false);

@@ -89,6 +89,10 @@ bool SaveReader::ReadItem(const eng::json& j, SavedItem& out, std::string* error
       !member("wearSlot", it.wearSlot) || !member("favourited", it.favourited) || !member("label", it.label) ||
       !member("swatch", it.swatch))
     return false;
+  if (!(it.condition >= -kAmount && it.condition <= kAmount)) {
+    *error = "item \"" + it.id + "\" has a condition outside its range";
+    return false;
+  }
   if (it.swatch < 0 || static_cast<size_t>(it.swatch) >= Item::ColorSwatches.size()) {
     *error = "item \"" + it.id + "\" names label colour " + std::to_string(it.swatch) + ", which does not exist";
     return false;

@@ -24,6 +24,9 @@
 namespace {
 
 using savefields::FieldTable;
+using savefields::kAmount;
+using savefields::kCount;
+using savefields::kTime;
 
 template <class T> SaveableClass Make(const char* name, FieldTable<T> fields) {
   auto table = std::make_shared<FieldTable<T>>(std::move(fields));
@@ -45,32 +48,32 @@ std::vector<SaveableClass> Build() {
   std::vector<SaveableClass> v;
   {
     FieldTable<AmmoScript> f;
-    f.add("maxRounds", &AmmoScript::maxRounds).add("rounds", &AmmoScript::rounds);
+    f.add("maxRounds", &AmmoScript::maxRounds, 0, kCount).add("rounds", &AmmoScript::rounds, 0, kCount);
     v.push_back(Make("AmmoScript", std::move(f)));
   }
   {
     FieldTable<Antidepressants> f;
-    f.add("amount", &Antidepressants::amount).add("currentAmount", &Antidepressants::currentAmount);
+    f.add("amount", &Antidepressants::amount, -kAmount, kAmount).add("currentAmount", &Antidepressants::currentAmount, -kAmount, kAmount);
     v.push_back(Make("Antidepressants", std::move(f)));
   }
   {
     FieldTable<BatteryItem> f;
-    f.add("maxCharge", &BatteryItem::maxCharge).add("batteryType", &BatteryItem::batteryType);
+    f.add("maxCharge", &BatteryItem::maxCharge, -kAmount, kAmount).add("batteryType", &BatteryItem::batteryType);
     v.push_back(Make("BatteryItem", std::move(f)));
   }
   {
     FieldTable<BlueprintScript> f;
-    f.add("recipeIndex", &BlueprintScript::recipeIndex);
+    f.add("recipeIndex", &BlueprintScript::recipeIndex, -1, kCount);
     v.push_back(Make("BlueprintScript", std::move(f)));
   }
   {
     FieldTable<ChilledLimb> f;
-    f.add("timeLeft", &ChilledLimb::timeLeft).add("maxTime", &ChilledLimb::maxTime);
+    f.add("timeLeft", &ChilledLimb::timeLeft, -kTime, kTime).add("maxTime", &ChilledLimb::maxTime, -kTime, kTime);
     v.push_back(Make("ChilledLimb", std::move(f)));
   }
   {
     FieldTable<EPdaScript> f;
-    f.add("savedIndex", &EPdaScript::savedIndex).add("hasBeenRead", &EPdaScript::hasBeenRead);
+    f.add("savedIndex", &EPdaScript::savedIndex, -1, kCount).add("hasBeenRead", &EPdaScript::hasBeenRead);
     v.push_back(Make("EPdaScript", std::move(f)));
   }
   {
@@ -81,7 +84,7 @@ std::vector<SaveableClass> Build() {
   {
     FieldTable<GunScript> f;
     f.addEnum("roundInChamber", &GunScript::roundInChamber, 3);
-    f.add("roundsInMag", &GunScript::roundsInMag).add("magCapacity", &GunScript::magCapacity);
+    f.add("roundsInMag", &GunScript::roundsInMag, 0, kCount).add("magCapacity", &GunScript::magCapacity, 0, kCount);
     f.add("hasMag", &GunScript::hasMag).add("triggerPressed", &GunScript::triggerPressed);
     f.add("firingPinStruck", &GunScript::firingPinStruck).add("safe", &GunScript::safe);
     f.add("racked", &GunScript::racked).add("lastRacked", &GunScript::lastRacked);
@@ -94,38 +97,38 @@ std::vector<SaveableClass> Build() {
   }
   {
     FieldTable<NonDescriptCan> f;
-    f.add("waterValue", &NonDescriptCan::waterValue).add("fatValue", &NonDescriptCan::fatValue);
-    f.add("foodValue", &NonDescriptCan::foodValue).add("happinessValue", &NonDescriptCan::happinessValue);
-    f.add("sicknessValue", &NonDescriptCan::sicknessValue).add("liquidIds", &NonDescriptCan::liquidIds);
-    f.add("liquidWeights", &NonDescriptCan::liquidWeights);
+    f.add("waterValue", &NonDescriptCan::waterValue, -kAmount, kAmount).add("fatValue", &NonDescriptCan::fatValue, -kAmount, kAmount);
+    f.add("foodValue", &NonDescriptCan::foodValue, -kAmount, kAmount).add("happinessValue", &NonDescriptCan::happinessValue, -kAmount, kAmount);
+    f.add("sicknessValue", &NonDescriptCan::sicknessValue, -kAmount, kAmount).add("liquidIds", &NonDescriptCan::liquidIds);
+    f.add("liquidWeights", &NonDescriptCan::liquidWeights, -kAmount, kAmount);
     v.push_back(Make("NonDescriptCan", std::move(f)));
   }
   {
     FieldTable<Painkillers> f;
-    f.add("opiateAmount", &Painkillers::opiateAmount).add("opiateTolerance", &Painkillers::opiateTolerance);
-    f.add("opiateReception", &Painkillers::opiateReception).add("antagonistAmount", &Painkillers::antagonistAmount);
-    f.add("actualOpiateReception", &Painkillers::actualOpiateReception).add("permanent", &Painkillers::permanent);
+    f.add("opiateAmount", &Painkillers::opiateAmount, -kAmount, kAmount).add("opiateTolerance", &Painkillers::opiateTolerance, -kAmount, kAmount);
+    f.add("opiateReception", &Painkillers::opiateReception, -kAmount, kAmount).add("antagonistAmount", &Painkillers::antagonistAmount, -kAmount, kAmount);
+    f.add("actualOpiateReception", &Painkillers::actualOpiateReception, -kAmount, kAmount).add("permanent", &Painkillers::permanent);
     v.push_back(Make("Painkillers", std::move(f)));
   }
   {
     FieldTable<PlushScript> f;
-    f.add("index", &PlushScript::index);
+    f.add("index", &PlushScript::index, -1, kCount);
     v.push_back(Make("PlushScript", std::move(f)));
   }
   {
     FieldTable<SleepingPills> f;
-    f.add("amount", &SleepingPills::amount);
+    f.add("amount", &SleepingPills::amount, -kAmount, kAmount);
     v.push_back(Make("SleepingPills", std::move(f)));
   }
   {
     FieldTable<SplintLimb> f;
-    f.add("condition", &SplintLimb::condition).add("conditionLossMinute", &SplintLimb::conditionLossMinute);
+    f.add("condition", &SplintLimb::condition, -kAmount, kAmount).add("conditionLossMinute", &SplintLimb::conditionLossMinute, -kAmount, kAmount);
     f.add("item", &SplintLimb::item);
     v.push_back(Make("SplintLimb", std::move(f)));
   }
   {
     FieldTable<TourniquetScript> f;
-    f.add("condition", &TourniquetScript::condition).add("timeApplied", &TourniquetScript::timeApplied);
+    f.add("condition", &TourniquetScript::condition, -kAmount, kAmount).add("timeApplied", &TourniquetScript::timeApplied, -kTime, kTime);
     v.push_back(Make("TourniquetScript", std::move(f)));
   }
   {

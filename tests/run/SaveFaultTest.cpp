@@ -7,7 +7,9 @@
 
 #include "additions/SteamManager.h"
 #include "core/ConsoleScript.h"
+#include "run/SaveFields.h"
 #include "run/SaveFixture.h"
+#include "run/Saveable.h"
 
 namespace savetest {
 namespace {
@@ -155,6 +157,12 @@ TEST_F(SaveFaultTest, ImpossibleVitalsAreRefusedFieldByFieldAndTheRunGoesOn) {
       {"skinHealth", "NaN", nullptr, &Limb::skinHealth},
       {"muscleHealth", 1e9, nullptr, &Limb::muscleHealth},
       {"pain", "Infinity", nullptr, &Limb::pain},
+      // Finite but far outside anything play reaches: a black world, then an abort at quit.
+      {"maxSpeed", -3e38, &Body::maxSpeed, nullptr},
+      {"moveForce", 3e38, &Body::moveForce, nullptr},
+      {"jumpSpeed", -1e30, &Body::jumpSpeed, nullptr},
+      {"happiness", -3e38, &Body::happiness, nullptr},
+      {"bleedAmount", 3e38, nullptr, &Limb::bleedAmount},
   };
   for (const Case& c : cases) {
     Restart();
@@ -175,6 +183,38 @@ TEST_F(SaveFaultTest, ImpossibleVitalsAreRefusedFieldByFieldAndTheRunGoesOn) {
     EXPECT_TRUE(body->alive()) << c.field;
     EXPECT_TRUE(std::isfinite(body->brainHealth) && std::isfinite(body->temperature)) << c.field;
     EXPECT_TRUE(SaveSystem::HasSave()) << c.field;
+    // The next save keeps the body's own value, not the file's.
+    const eng::json again = SaveSystem::BuildRecord();
+    const eng::json& saved = c.bodyMember ? again["body"][c.field] : again["limbs"][0][c.field];
+    EXPECT_TRUE(saved.is_number() && std::fabs(saved.get<double>()) < 1e7) << c.field << " " << saved.dump();
+  }
+}
+
+// Every number of every saved record is read within a range: a finite but
+// absurd value is refused by each field, whatever its kind.
+TEST_F(SaveFaultTest, EverySavedNumberHasItsRange) {
+  auto refusesAll = [](const auto& table, auto& object, const std::string& owner) {
+    for (const auto& f : table.fields())
+      for (const eng::json& v : {eng::json(-3e38), eng::json(3e38), eng::json(int64_t(-2000000000)),
+                                 eng::json(int64_t(2000000000))}) {
+        std::string err;
+        EXPECT_FALSE(f.read(object, v, &err)) << owner << "." << f.name << " took " << v.dump();
+      }
+  };
+  refusesAll(savefields::BodyFields(), *body, "Body");
+  refusesAll(savefields::LimbFields(), *body->limbs[0], "Limb");
+  // The component classes: each field set on a fresh component of its class.
+  for (const SaveableClass& k : Saveable::Classes()) {
+    eng::GameObject* go = eng::GameObject::Create("probe");
+    eng::Component* comp = k.add(go);
+    ASSERT_TRUE(comp) << k.name;
+    const eng::json written = k.write(comp);
+    for (const auto& [field, value] : written.items())
+      for (const eng::json& v : {eng::json(-3e38), eng::json(int64_t(-2000000000)), eng::json(int64_t(2000000000))}) {
+        std::string err;
+        EXPECT_NE(k.set(comp, field, v, &err), SaveableClass::SetResult::Ok) << k.name << "." << field << " took " << v.dump();
+      }
+    eng::Engine::DestroyImmediate(go);
   }
 }
 
