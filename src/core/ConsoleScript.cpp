@@ -97,6 +97,7 @@ eng::GameObject* BuildConsoleObject(const eng::TemplateContext& ctx) {
   inputText->enableWordWrapping = false;
   inputText->richText = false;
   auto* field = inputGo->AddComponent<InputField>();
+  field->characterLimit = ConsoleScript::kMaxLineChars;
   field->textComponent = inputText;
   field->targetGraphic = inputImage;
 
@@ -373,6 +374,8 @@ void ConsoleScript::RunCommandString(const std::string& commandstr) {
     Depth() { ++depth; }
     ~Depth() { --depth; }
   } guard;
+  if (eng::Utf16Length(commandstr) > size_t(kMaxLineChars))
+    throw CommandError("The line is longer than " + std::to_string(kMaxLineChars) + " characters.");
   std::string s = commandstr;
   std::replace(s.begin(), s.end(), '_', ' ');
   size_t start = 0;
@@ -512,5 +515,11 @@ void ConsoleScript::HandleBinds() {
   // A bind may change the list (a "bind clear" in its own string): iterate a copy.
   auto binds = customBinds;
   for (const auto& [key, cmd] : binds)
-    if (ZQInput::GetKeyDown(key)) RunCommandString(cmd);
+    if (ZQInput::GetKeyDown(key)) {
+      try {
+        RunCommandString(cmd);
+      } catch (const std::exception& e) {
+        LogToConsole(std::string("<color=orange>Bind failed: ") + e.what() + "</color>");
+      }
+    }
 }

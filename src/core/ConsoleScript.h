@@ -34,6 +34,10 @@ class ConsoleScript : public eng::Component {
   static constexpr int kMaxLogs = 100;
   static constexpr int kHistoryPastEnd = 9999;
   static constexpr int kMaxCommandNesting = 16;
+  // The longest line the console takes (UTF-16 units, as the field counts):
+  // the field stops there, and a longer line from elsewhere is refused whole,
+  // so a pasted megabyte never reaches the layout, the hints or the log.
+  static constexpr int kMaxLineChars = 1024;
 
   struct RepeatCommandArgs {
     int times = 0;

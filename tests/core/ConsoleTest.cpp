@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Clipboard.h"
+
 #include "additions/SteamManager.h"
 #include "core/ConsoleParsers.h"
 #include "core/ConsoleScript.h"
@@ -343,6 +345,28 @@ TEST_F(ConsoleTest, KeyboardOpensTypesSubmitsOnceAndCloses) {
   EXPECT_FALSE(con->active);
   step(60);
   EXPECT_FALSE(con->consoleCanvas->activeSelf());
+}
+
+// A megabyte pasted into the console stops at the line limit, and a longer
+// line from elsewhere (a bind, a custom command) is refused whole.
+TEST_F(ConsoleTest, AMegabyteLineIsBoundedNotRun) {
+  Press(eng::KeyCode::BackQuote);
+  step(30);
+  ASSERT_TRUE(con->input->isFocused());
+  eng::Clipboard::SetText("log " + std::string(1 << 20, 'x'));
+  in().PressKey(eng::KeyCode::LeftControl);
+  Press(eng::KeyCode::V);
+  in().ReleaseKey(eng::KeyCode::LeftControl);
+  step(1);
+  EXPECT_EQ(con->input->text().size(), size_t(ConsoleScript::kMaxLineChars));
+  Press(eng::KeyCode::Return);
+  EXPECT_EQ(Last(*con), std::string(ConsoleScript::kMaxLineChars - 4, 'x'));
+
+  const size_t logs = con->logs.size();
+  con->RunCommandString("log short");
+  EXPECT_EQ(Last(*con), "short");
+  EXPECT_THROW(con->RunCommandString("log " + std::string(1 << 20, 'z')), std::exception);
+  EXPECT_EQ(con->logs.size(), logs + 1) << "nothing of the long line ran";
 }
 
 TEST_F(ConsoleTest, RepeatRunsOnRealTimeEvenWhenPaused) {

@@ -196,7 +196,10 @@ void InputField::OnUpdateSelected(BaseEventData& e) {
           if (!readOnly) {
             std::string clip = Clipboard::GetText();
             size_t i = 0;
-            while (i < clip.size()) Insert(NextCodePoint(clip, i));  // each checked and limited
+            // Each character checked and limited; a full field reads no further,
+            // so pasting a megabyte costs no more than the limit.
+            const size_t limit = characterLimit > 0 ? static_cast<size_t>(characterLimit) : 0;
+            while (i < clip.size() && (!limit || Utf16Length(text_) < limit)) Insert(NextCodePoint(clip, i));
           }
           break;
         }
