@@ -1,7 +1,9 @@
 #include "run/MP3Menu.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <functional>
 
 #include "core/Locale.h"
 #include "core/ZQPlatformPaths.h"
@@ -138,6 +140,28 @@ void MP3Menu::UpdateList() {
   StartRoutine(LoadAllMusic(folder));
 }
 
+namespace {
+struct PendingDecode {
+  std::atomic<bool> done{false};
+  std::shared_ptr<eng::AudioClip> clip;
+  std::string error;
+};
+
+std::shared_ptr<PendingDecode> StartDecode(const std::string& path, const std::string& name) {
+  auto result = std::make_shared<PendingDecode>();
+  eng::AudioClip::DecodeFileAsync(path, name, [result](std::shared_ptr<eng::AudioClip> c, std::string e) {
+    result->clip = std::move(c);
+    result->error = std::move(e);
+    result->done.store(true, std::memory_order_release);
+  });
+  return result;
+}
+
+std::function<bool()> DecodeDone(std::shared_ptr<PendingDecode> result) {
+  return [result] { return result->done.load(std::memory_order_acquire); };
+}
+}  // namespace
+
 eng::Routine MP3Menu::LoadAllMusic(std::string folder) {
   loadingMusic = true;
   loader_ = true;
@@ -150,12 +174,16 @@ eng::Routine MP3Menu::LoadAllMusic(std::string folder) {
   for (const auto& file : files) {
     const std::string path = file.string();
     if (!EndsWith(path, ".mp3") && !EndsWith(path, ".wav") && !EndsWith(path, ".ogg")) continue;
-    co_await eng::NextFrame();  // one file a frame, so the game keeps drawing
+    co_await eng::NextFrame();
     const std::string name = file.filename().string();
-    if (auto clip = eng::AudioClip::DecodeFile(path, file.stem().string())) {
-      clips.push_back({path, std::move(clip), name});
+    // Decoded on the audio worker while the game keeps drawing; the frames only wait.
+    std::shared_ptr<PendingDecode> result = StartDecode(path, file.stem().string());
+    co_await eng::WaitUntil(DecodeDone(result));
+    if (result->clip) {
+      clips.push_back({path, std::move(result->clip), name});
       options.push_back(name);
     } else {
+      if (!result->error.empty()) eng::Log::Warning("[Music] " + result->error);
       eng::Log::Warning("[Music] " + name + " could not be played and is left out");
     }
   }

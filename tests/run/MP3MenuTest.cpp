@@ -14,6 +14,11 @@
 #include "run/MP3Menu.h"
 #include "run/MusicManager.h"
 #include "support/EngineFixture.h"
+#include "support/HostileInput.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -38,6 +43,21 @@ std::string Wav(int frames) {
   return b;
 }
 
+// An 8-bit mono WAV at 8 kHz of `bytes` samples of silence: small on disk,
+// many times larger once converted to the mixer's stereo floats.
+std::string LowRateWav(uint32_t bytes) {
+  std::string b = Wav(0);
+  auto at32 = [&b](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xff); };
+  at32(4, 36 + bytes);
+  at32(24, 8000);
+  at32(28, 8000);
+  b[32] = 1;
+  b[34] = 8;
+  at32(40, bytes);
+  b.append(bytes, '\x80');
+  return b;
+}
+
 class MP3MenuTest : public test::EngineTest {
  protected:
   std::filesystem::path Folder() { return ZQPlatformPaths::CustomMusicDirectory(); }
@@ -45,8 +65,15 @@ class MP3MenuTest : public test::EngineTest {
     MP3Menu* menu = MP3Menu::Open(nullptr);
     EXPECT_NE(menu, nullptr);
     step();
-    for (int i = 0; i < 60 && MP3Menu::loadingMusic; ++i) step();
+    WhileLoading();
     return menu;
+  }
+  // The files decode on the audio worker: frames go on meanwhile, in real time.
+  void WhileLoading() {
+    for (int i = 0; i < 5000 && MP3Menu::loadingMusic; ++i) {
+      step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   static const std::vector<std::string>& List() { return *MP3Menu::dropdownList; }
   static bool Listed(const std::string& name) { return std::count(List().begin(), List().end(), name) == 1; }
@@ -82,7 +109,7 @@ TEST_F(MP3MenuTest, PlayersFilesLoadOnceAndBrokenOnesAreLeftOut) {
   menu->Exit();  // refused while loading
   step();
   ASSERT_TRUE(menuObject);
-  for (int i = 0; i < 60 && MP3Menu::loadingMusic; ++i) step();
+  WhileLoading();
   ASSERT_FALSE(MP3Menu::loadingMusic);
   EXPECT_TRUE(Listed("tone.wav"));
   EXPECT_FALSE(Listed("broken.ogg"));
@@ -109,6 +136,37 @@ TEST_F(MP3MenuTest, PlayersFilesLoadOnceAndBrokenOnesAreLeftOut) {
   EXPECT_EQ(List().size(), before);
   EXPECT_FALSE(Listed("later.wav"));
   EXPECT_EQ(again->dropdown->options.size(), before);
+}
+
+// A file whose header promises more than the decoded bound is refused by its
+// length before it is converted, and decoding happens off the main thread.
+TEST_F(MP3MenuTest, ALongLowRateFileIsRefusedBeforeDecodingAndFilesDecodeOffTheFrame) {
+  std::filesystem::create_directories(Folder());
+  const auto file = Folder() / "long.wav";
+  ASSERT_TRUE(eng::Files::WriteAtomic(file, LowRateWav(15u << 20)));
+  ASSERT_LT(std::filesystem::file_size(file), eng::AudioClip::kMaxDecodeFileBytes);
+  std::shared_ptr<eng::AudioClip> clip;
+  const int64_t rise = test::PeakMemoryRise([&] { clip = eng::AudioClip::DecodeFile(file.string(), "long"); });
+  EXPECT_EQ(clip, nullptr);
+  EXPECT_LT(rise, 64 << 20);
+
+  ASSERT_TRUE(eng::Files::WriteAtomic(Folder() / "tone.wav", Wav(2205)));
+  std::atomic<bool> done{false};
+  std::thread::id where;
+  eng::AudioClip::DecodeFileAsync((Folder() / "tone.wav").string(), "tone", [&](std::shared_ptr<eng::AudioClip> c, std::string) {
+    clip = std::move(c);
+    where = std::this_thread::get_id();
+    done = true;
+  });
+  for (int i = 0; i < 5000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(done);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_NE(where, std::this_thread::get_id());
+
+  MusicManager::Create();
+  OpenAndLoad();
+  EXPECT_TRUE(Listed("tone.wav"));
+  EXPECT_FALSE(Listed("long.wav"));
 }
 
 }  // namespace

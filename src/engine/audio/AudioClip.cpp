@@ -172,21 +172,46 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view resourcePath) {
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::DecodeFile(const std::string& path, const std::string& name) {
+namespace {
+// The checks of a file from outside that need no decoding: a plain file, not too large.
+bool PlainSoundFile(const std::string& path, std::string* error) {
   std::error_code ec;
   const auto st = std::filesystem::symlink_status(path, ec);
   if (ec || !std::filesystem::is_regular_file(st)) {
-    Log::Warning("Sound file is not a plain file: " + path);
-    return nullptr;
+    *error = "Sound file is not a plain file: " + path;
+    return false;
   }
   const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxDecodeFileBytes) {
-    Log::Warning("Sound file too large: " + path);
+  if (ec || size > AudioClip::kMaxDecodeFileBytes) {
+    *error = "Sound file too large: " + path;
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::DecodeFile(const std::string& path, const std::string& name) {
+  std::string why;
+  if (!PlainSoundFile(path, &why)) {
+    Log::Warning(why);
     return nullptr;
   }
   auto* eng = Engine::currentOrNull();
   if (!AudioDeviceOpen(!eng || eng->headless())) return nullptr;
-  return AudioDecodeFile(path, name);
+  return AudioDecodeFile(path, name, kMaxDecodedBytes);
+}
+
+void AudioClip::DecodeFileAsync(std::string path, std::string name, Decoded done) {
+  // The device is opened here, on the caller's thread; only the decoding moves.
+  std::string why;
+  auto* eng = Engine::currentOrNull();
+  if (!PlainSoundFile(path, &why)) return done(nullptr, why);
+  if (!AudioDeviceOpen(!eng || eng->headless())) return done(nullptr, "Audio unavailable");
+  AudioWorker::Post([path = std::move(path), name = std::move(name), done = std::move(done)] {
+    std::string error;
+    auto clip = AudioDecodeFile(path, name, kMaxDecodedBytes, &error);
+    done(std::move(clip), std::move(error));
+  });
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float seconds, int frequency, int channels) {

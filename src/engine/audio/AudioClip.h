@@ -45,8 +45,16 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   static std::shared_ptr<AudioClip> Load(std::string_view resourcePath);
   // A sound file from outside the game (WAV, OGG or MP3, as the mixer reads them), named
   // `name`; nullptr when it is missing, too large, a link, or cannot be decoded (logged).
+  // A file that would decode to more than kMaxDecodedBytes is refused by the
+  // length in its header, before it is decoded.
   static std::shared_ptr<AudioClip> DecodeFile(const std::string& path, const std::string& name);
+  // The same with the decoding on the audio worker, off the frame: `done` is
+  // called there with the clip, or nullptr and the reason (which it may log
+  // once back on the main thread).
+  using Decoded = std::function<void(std::shared_ptr<AudioClip>, std::string error)>;
+  static void DecodeFileAsync(std::string path, std::string name, Decoded done);
   static constexpr uint64_t kMaxDecodeFileBytes = 64u << 20;
+  static constexpr uint64_t kMaxDecodedBytes = 256u << 20;  // about 12 minutes of stereo at 44.1 kHz
   // A clip of silence (tests, placeholders).
   static std::shared_ptr<AudioClip> Create(std::string name, float seconds, int frequency = 44100, int channels = 1);
   // Registers a clip under a resource path (replaces a table entry).
