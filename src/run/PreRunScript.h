@@ -120,6 +120,9 @@ class PreRunScript : public eng::Component {
   // std::runtime_error for text that is not a share code.
   static std::string CompressString(const std::string& text);
   static std::string DecompressString(const std::string& code);
+  // The run map a share code carries, every value checked against its
+  // setting; throws std::exception with the reason for anything else.
+  static RunSettingMap ReadShareCode(const std::string& code);
   // The share code of a run map.
   static std::string ShareCodeOf(const RunSettingMap& map);
   // Chooses the next run's character (with a click) and shows its texts.

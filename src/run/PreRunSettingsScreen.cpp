@@ -132,6 +132,24 @@ std::string PreRunScript::DecompressString(const std::string& code) {
   return text;
 }
 
+RunSettingMap PreRunScript::ReadShareCode(const std::string& code) {
+  const std::string text = DecompressString(code);
+  std::string perr;
+  eng::json arr = eng::ParseJson(text, &perr);
+  if (!arr.is_array()) throw std::runtime_error(perr.empty() ? "The code's text is not a JSON array." : perr);
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& el : arr) {
+    if (!el.is_object() || !el.contains("Item1") || !el.contains("Item2") || !el["Item1"].is_string())
+      throw std::runtime_error("An entry of the code is not a (name, value) pair.");
+    pairs.emplace_back(el["Item1"].get<std::string>(), SaveSystem::PairValueText(el["Item2"]));
+    eng::Log::Info(pairs.back().first + " " + pairs.back().second);
+  }
+  RunSettingMap pasted = SaveSystem::TupleListToDic(pairs);  // throws for a bad name or value
+  // Each value within its setting's limits and choices, or nothing changes.
+  for (const auto& [name, value] : pasted) RunSettings::CheckValue(name, value);
+  return pasted;
+}
+
 std::string PreRunScript::ShareCodeOf(const RunSettingMap& map) {
   eng::json pairs = eng::json::array();
   for (const auto& [name, value] : SaveSystem::DicToTupleList(RunSettings::ToLookup(map)))
@@ -149,20 +167,7 @@ std::string PreRunScript::CopyToClipboard() {
 bool PreRunScript::PasteFromClipboard(std::string* error) {
   bool ok = false;
   try {
-    const std::string text = DecompressString(eng::Clipboard::GetText());
-    std::string perr;
-    eng::json arr = eng::ParseJson(text, &perr);
-    if (!arr.is_array()) throw std::runtime_error(perr.empty() ? "The code's text is not a JSON array." : perr);
-    std::vector<std::pair<std::string, std::string>> pairs;
-    for (const auto& el : arr) {
-      if (!el.is_object() || !el.contains("Item1") || !el.contains("Item2") || !el["Item1"].is_string())
-        throw std::runtime_error("An entry of the code is not a (name, value) pair.");
-      pairs.emplace_back(el["Item1"].get<std::string>(), SaveSystem::PairValueText(el["Item2"]));
-      eng::Log::Info(pairs.back().first + " " + pairs.back().second);
-    }
-    RunSettingMap pasted = SaveSystem::TupleListToDic(pairs);  // throws for a bad name or value
-    // Each value within its setting's limits and choices, or nothing changes.
-    for (const auto& [name, value] : pasted) RunSettings::CheckValue(name, value);
+    const RunSettingMap pasted = ReadShareCode(eng::Clipboard::GetText());
     for (const auto& [name, value] : pasted) {
       bool found = false;
       for (auto& [n, v] : runSettings)
