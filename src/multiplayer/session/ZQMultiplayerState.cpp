@@ -101,7 +101,26 @@ void ZQMultiplayerState::SetResetInvulnerabilityHook(std::function<void()> reset
   S().resetInvulnerability = std::move(resetInvulnerability);
 }
 
-std::string ZQMultiplayerState::NormalizePlayerName(std::string_view v) {
+std::string ZQMultiplayerState::StripControlCharacters(std::string_view v) {
+  std::string out;
+  out.reserve(v.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(v[i]);
+    if (c < 0x20 || c == 0x7F) continue;
+    // U+0080..U+009F: 0xC2 followed by 0x80..0x9F.
+    if (c == 0xC2 && i + 1 < v.size() && static_cast<unsigned char>(v[i + 1]) <= 0x9F &&
+        static_cast<unsigned char>(v[i + 1]) >= 0x80) {
+      ++i;
+      continue;
+    }
+    out += v[i];
+  }
+  return out;
+}
+
+std::string ZQMultiplayerState::NormalizePlayerName(std::string_view raw) {
+  const std::string clean = StripControlCharacters(raw);
+  std::string_view v = clean;
   if (IsBlank(v)) return "Player";
   std::string s = eng::Trim(v);
   s = ZQComposeCanonical(s);
