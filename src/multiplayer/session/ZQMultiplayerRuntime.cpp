@@ -815,6 +815,7 @@ void ZQMultiplayerRuntime::HandleClientMessage(std::span<const uint8_t> frame) {
     case ZQMessageType::Error: {
       std::string text;
       if (!ZQSessionFrames::ReadError(frame, text, &err)) return bad();
+      serverRefusal = text.empty() ? std::string("-") : text;
       Fail(text);
       return;
     }
