@@ -495,7 +495,12 @@ void RelayServer::HandleExtension(Client& c, const std::string& payload) {
     return;
   }
   if (!c.uuid.empty() && HandleExploration(c, payload)) return;
-  if (payload.substr(0, payload.find('|')) == "APPQUIT") c.quitting = true;
+  const std::string tag = payload.substr(0, payload.find('|'));
+  if (tag == "APPQUIT") c.quitting = true;
+  // The others hear who went to the background and came back.
+  if (tag == "APPSUSPEND" || tag == "APPRESUME")
+    for (Client* m : room.members)
+      if (m != &c) SendExtension(*m, tag + "|" + std::to_string(c.id));
   if (ServerConsumed(payload)) return;
   Client* auth = ClientById(room, room.authority);
   if (!auth) return;

@@ -10,7 +10,9 @@
 
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSdlEvents.h"
 #include "multiplayer/session/SessionNet.h"
+#include "multiplayer/session/relay/ZQMultiplayerBackgroundSession.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
@@ -216,6 +218,39 @@ TEST_F(Relay, TheRoomsAuthorityHoldsTheHostsRightsUntilTheRelayNamesAnother) {
   EXPECT_FALSE(X::IsAdmin(2));
   EXPECT_TRUE(X::IsAdmin(3));
   EXPECT_FALSE(X::LocalIsAdmin());
+}
+
+// The window's minimise and focus events are the desktop's background: the game
+// pauses once for them together, tells the relay, and the relay tells the others.
+TEST_F(Relay, AWindowSentToTheBackgroundSuspendsThePlayerAndTheOthersHearOfIt) {
+  ZQMultiplayerRuntime* rt = ZQMultiplayerBootstrap::EnsureRuntimeAndModules()->GetComponent<ZQMultiplayerRuntime>();
+  ZQMultiplayerBackgroundSession::EnsureCreated();
+  ASSERT_TRUE(rt->StartDedicatedInternetRoomClient("Cave", "Ann")) << S::LastError;
+  ASSERT_TRUE(Pump([&] { return rt->IsSimulationAuthority(); })) << S::Status;
+  RawPeer bob;
+  ASSERT_TRUE(Join(bob, "Bob"));
+  ASSERT_TRUE(Pump([&] { return rt->GetPlayerNamePublic(3) == "Bob"; }, {&bob}));
+  auto count = [&](const std::string& text) {
+    int n = 0;
+    for (const std::string& t : bob.Texts()) n += t == text;
+    return n;
+  };
+  using A = eng::AppLifecycleEvent;
+  eng::ApplyAppLifecycleEvent(A::Minimized);
+  EXPECT_TRUE(ZQMultiplayerBackgroundSession::LocalSuspended());
+  EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0);
+  eng::ApplyAppLifecycleEvent(A::FocusLost);
+  ASSERT_TRUE(Pump([&] { return count("APPSUSPEND|2") == 1; }, {&bob}));
+  // Restored but still without focus: still in the background.
+  eng::ApplyAppLifecycleEvent(A::Restored);
+  for (int i = 0; i < 20; ++i) Pump([] { return true; }, {&bob});
+  EXPECT_TRUE(ZQMultiplayerBackgroundSession::LocalSuspended());
+  EXPECT_EQ(count("APPRESUME|2"), 0);
+  eng::ApplyAppLifecycleEvent(A::FocusGained);
+  EXPECT_FALSE(ZQMultiplayerBackgroundSession::LocalSuspended());
+  EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1);
+  ASSERT_TRUE(Pump([&] { return count("APPRESUME|2") == 1; }, {&bob}));
+  EXPECT_EQ(count("APPSUSPEND|2"), 1);
 }
 
 TEST_F(Relay, RoomsAreSeparateAndFullRoomsRefuse) {
