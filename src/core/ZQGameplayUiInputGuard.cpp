@@ -34,7 +34,7 @@ bool ZQGameplayUiInputGuard::PauseOpen() {
 bool ZQGameplayUiInputGuard::ShouldBlockScreenPoint(eng::Vector2 p) {
   const auto& o = overlays;
   return PauseOpen() || Ask(o.settingsWindowOpen) || Ask(o.zoomControls, p) || Ask(o.chatOverlay, p) ||
-         Ask(o.builderMode, p) || Ask(o.blockPainter, p) || Ask(o.reviveButtons, p);
+         Ask(o.builderMode, p) || Ask(o.blockPainter, p) || Ask(o.reviveButtons, p) || Ask(o.sessionNotice, p);
 }
 
 bool ZQGameplayUiInputGuard::ShouldBlockCurrentPointer() {
@@ -51,7 +51,7 @@ bool ZQGameplayUiInputGuard::ShouldBlockCurrentPointer() {
     auto m = eng::Input::mousePosition();
     eng::Vector2 p{m.x, m.y};
     v = Ask(o.zoomControls, p) || Ask(o.builderMode, p) || Ask(o.blockPainter, p) || Ask(o.chatOverlay, p) ||
-        Ask(o.reviveButtons, p);
+        Ask(o.reviveButtons, p) || Ask(o.sessionNotice, p);
   }
   currentPointerCacheFrame = frame;
   currentPointerCacheValue = v;

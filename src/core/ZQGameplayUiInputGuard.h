@@ -24,6 +24,7 @@ class ZQGameplayUiInputGuard : public eng::Component {
     PointTest builderMode;
     PointTest blockPainter;
     PointTest reviveButtons;
+    PointTest sessionNotice;  // the multiplayer's lost-link notice: all of the screen while modal
   };
   static Overlays overlays;
 

@@ -495,11 +495,26 @@ void RelayServer::HandleExtension(Client& c, const std::string& payload) {
     return;
   }
   if (!c.uuid.empty() && HandleExploration(c, payload)) return;
-  if (payload.substr(0, payload.find('|')) == "APPQUIT") c.quitting = true;
+  const std::string tag = payload.substr(0, payload.find('|'));
+  if (tag == "APPQUIT") c.quitting = true;
+  // The others hear who went to the background and came back.
+  if (tag == "APPSUSPEND" || tag == "APPRESUME")
+    for (Client* m : room.members)
+      if (m != &c) SendExtension(*m, tag + "|" + std::to_string(c.id));
   if (ServerConsumed(payload)) return;
   Client* auth = ClientById(room, room.authority);
   if (!auth) return;
-  SendExtension(*auth, "DSREQ|" + std::to_string(c.id) + "|" + payload);
+  // A request that would not fit the frame with its wrapper is refused whole:
+  // cut, it would reach the authority as another message.
+  std::string wrapped = ZQFieldMax::RelayRequestWrapper(c.id) + payload;
+  if (eng::Utf16Length(wrapped) > ZQFieldMax::ExtensionPayload) {
+    ++stats_.refusedFrames;
+    if (cfg_.log)
+      cfg_.log("refused a request of player " + std::to_string(c.id) + " too long to wrap (" +
+               std::to_string(eng::Utf16Length(payload)) + " units)");
+    return;
+  }
+  SendExtension(*auth, wrapped);
   ++stats_.relayedExtensions;
 }
 

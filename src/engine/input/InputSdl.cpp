@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/core/Application.h"
+#include "engine/core/Statics.h"
 #include "engine/input/InputSdlEvents.h"
 #include "engine/input/InputState.h"
 #include "engine/render/Screen.h"
@@ -187,14 +188,22 @@ int PadOf(SDL_JoystickID jid) {
 
 void Translate(const SDL_Event& e, InputSystem& sys) {
   using Raw = InputSystem::Raw;
+  using A = AppLifecycleEvent;
   switch (e.type) {
     case SDL_QUIT: Application::Quit(); break;
     case SDL_APP_LOWMEMORY: Application::RaiseLowMemory(); break;
+    case SDL_APP_WILLENTERBACKGROUND: ApplyAppLifecycleEvent(A::EnterBackground); break;
+    case SDL_APP_DIDENTERFOREGROUND: ApplyAppLifecycleEvent(A::EnterForeground); break;
     case SDL_WINDOWEVENT:
       if (auto* eng = Engine::currentOrNull()) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng->SetApplicationFocus(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng->SetApplicationFocus(false);
       }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ApplyAppLifecycleEvent(A::FocusGained);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ApplyAppLifecycleEvent(A::FocusLost);
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) ApplyAppLifecycleEvent(A::Minimized);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+        ApplyAppLifecycleEvent(A::Restored);
       if (e.window.event == SDL_WINDOWEVENT_ENTER) sys.SetMousePresent(true);
       break;
     case SDL_KEYDOWN:
@@ -300,6 +309,34 @@ void FeedSdlEvent(const SDL_Event& e) {
   if (auto* sys = InputSystem::currentOrNull()) Translate(e, *sys);
   auto copy = Listeners();
   for (auto& [id, fn] : copy) fn(e);
+}
+
+namespace {
+struct Lifecycle {
+  bool unfocused = false, minimized = false, background = false, paused = false;
+};
+Lifecycle& LifecycleState() {
+  static Lifecycle s;
+  static const bool registered = (Statics::RegisterReset("eng.AppLifecycle", [] { s = {}; }), true);
+  (void)registered;
+  return s;
+}
+}  // namespace
+
+void ApplyAppLifecycleEvent(AppLifecycleEvent e) {
+  auto& [unfocused, minimized, background, paused] = LifecycleState();
+  switch (e) {
+    case AppLifecycleEvent::FocusLost: unfocused = true; break;
+    case AppLifecycleEvent::FocusGained: unfocused = false; break;
+    case AppLifecycleEvent::Minimized: minimized = true; break;
+    case AppLifecycleEvent::Restored: minimized = false; break;
+    case AppLifecycleEvent::EnterBackground: background = true; break;
+    case AppLifecycleEvent::EnterForeground: background = false; break;
+  }
+  const bool now = unfocused || minimized || background;
+  if (now == paused) return;
+  paused = now;
+  if (auto* eng = Engine::currentOrNull()) eng->SetApplicationPaused(paused);
 }
 
 void InputSystem::PollSdl() {

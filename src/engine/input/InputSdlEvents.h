@@ -15,6 +15,12 @@ void RemoveSdlEventListener(int id);
 // Translates one SDL event into the input state (queued for this frame's poll
 // when called before it, else for the next frame).
 void FeedSdlEvent(const SDL_Event& e);
+// What the window and the system say of the application's place: any of
+// minimised, unfocused or sent to the background pauses it (the desktop's way
+// of going to the background), all three undone resume it. Each change of the
+// whole reaches Engine::SetApplicationPaused once.
+enum class AppLifecycleEvent { FocusLost, FocusGained, Minimized, Restored, EnterBackground, EnterForeground };
+void ApplyAppLifecycleEvent(AppLifecycleEvent e);
 // The key code of an SDL key (0 when the key has none).
 int KeyCodeFromSdlKey(int32_t sdlKey);
 

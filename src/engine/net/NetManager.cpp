@@ -746,6 +746,16 @@ int NetManager::Ping(NetPeerId peer) const {
   return static_cast<int>(rec->peer->roundTripTime);
 }
 
+int64_t NetManager::SinceHeardMs(NetPeerId peer) const {
+  std::lock_guard lock(impl_->mutex);
+  const Impl::Peer* rec = impl_->Find(peer);
+  if (!rec || rec->peer->state != ENET_PEER_STATE_CONNECTED) return -1;
+  const enet_uint32 now = enet_time_get(), last = rec->peer->lastReceiveTime;
+  // Times are 32-bit milliseconds that wrap; a receive stamped after `now` is a moment ago.
+  const enet_uint32 since = now - last;
+  return since >= 0x80000000u ? 0 : static_cast<int64_t>(since);
+}
+
 NetEndpoint NetManager::EndpointOf(NetPeerId peer) const {
   std::lock_guard lock(impl_->mutex);
   const Impl::Peer* rec = impl_->Find(peer);

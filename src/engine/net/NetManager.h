@@ -107,6 +107,9 @@ class NetManager {
   bool IsConnected(NetPeerId peer) const;
   // Mean round trip in milliseconds, or -1 for an unknown peer.
   int Ping(NetPeerId peer) const;
+  // Milliseconds since anything (data, acknowledgement or keep-alive) last came
+  // from a connected peer, or -1 for an unknown or unconnected one.
+  int64_t SinceHeardMs(NetPeerId peer) const;
   NetEndpoint EndpointOf(NetPeerId peer) const;
   // A 32-bit value standing for a key in the connect request (the key itself
   // follows once the connection is up).

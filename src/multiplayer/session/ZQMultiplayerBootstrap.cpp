@@ -9,6 +9,7 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/online/ZQCommandChatOverlay.h"
 #include "multiplayer/online/ZQMultiplayerLoadingOverlay.h"
+#include "multiplayer/online/ZQSessionTroubleNotice.h"
 #include "multiplayer/online/ZQPlazaController.h"
 #include "multiplayer/online/ZQPlazaEntry.h"
 #include "multiplayer/online/ZQMainMenuMultiplayerStack.h"
@@ -133,6 +134,8 @@ eng::GameObject* ZQMultiplayerBootstrap::EnsureRuntimeAndModules() {
     auto it = Types().find(name);
     if (it != Types().end() && it->second.pruneOthers) it->second.pruneOthers(go);
   }
+  // The lost-link notice rides with the runtime it watches, outside the documented module order.
+  if (!go->GetComponent<ZQSessionTroubleNotice>()) go->AddComponent<ZQSessionTroubleNotice>();
   auto lan = Types().find(OptionalLanDiscovery);
   if (lan == Types().end() || !lan->second.add) {
     warnedLanDiscoveryMissing = true;

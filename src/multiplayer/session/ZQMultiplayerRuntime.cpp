@@ -37,6 +37,14 @@ namespace {
 
 constexpr int kGameChannel = 0;
 
+// Whether `wrapped` fits one extension frame; a longer text would be cut there
+// and reach the other side as a different message, so it is not sent at all.
+bool FitsExtension(const std::string& wrapped) {
+  if (eng::Utf16Length(wrapped) <= ZQFieldMax::ExtensionPayload) return true;
+  eng::Log::Warning("[ZQ Multiplayer] an extension text too long for one frame was not sent: " + wrapped.substr(0, 48));
+  return false;
+}
+
 struct RuntimeStatics {
   ZQSessionHooks hooks;
   std::string bindAddress = "0.0.0.0";
@@ -807,6 +815,7 @@ void ZQMultiplayerRuntime::HandleClientMessage(std::span<const uint8_t> frame) {
     case ZQMessageType::Error: {
       std::string text;
       if (!ZQSessionFrames::ReadError(frame, text, &err)) return bad();
+      serverRefusal = text.empty() ? std::string("-") : text;
       Fail(text);
       return;
     }
@@ -864,6 +873,8 @@ void ZQMultiplayerRuntime::SendExtensionToServer(const std::string& text) {
     if (Hooks().handleServerMessage) Hooks().handleServerMessage(1, text);
     return;
   }
+  // Through a relay the request reaches the authority inside the relay's wrapper.
+  if (!FitsExtension(usingRelayTransport ? ZQFieldMax::RelayRequestWrapper(S::LocalPlayerId) + text : text)) return;
   SendToServer(ZQSessionFrames::BuildExtension(text), NetDelivery::ReliableOrdered);
 }
 
@@ -872,7 +883,7 @@ void ZQMultiplayerRuntime::SendExtensionToServer(const std::string& text) {
 void ZQMultiplayerRuntime::BroadcastExtensionFromHost(const std::string& text) {
   if (!IsRunning()) return;
   if (IsHost()) Broadcast(ZQSessionFrames::BuildExtension(text), NetDelivery::ReliableOrdered);
-  else if (IsSimulationAuthority())
+  else if (IsSimulationAuthority() && FitsExtension("DHOSTBCAST|" + text))
     SendToServer(ZQSessionFrames::BuildExtension("DHOSTBCAST|" + text), NetDelivery::ReliableOrdered);
 }
 
@@ -883,8 +894,8 @@ void ZQMultiplayerRuntime::BroadcastExtensionFromHostExcept(const std::string& t
     for (const auto& [peer, id] : peerIds)
       if (id != exceptPlayerId && peerHelloAccepted[peer]) manager->Send(peer, frame, kGameChannel, NetDelivery::ReliableOrdered);
   } else if (IsSimulationAuthority()) {
-    SendToServer(ZQSessionFrames::BuildExtension("DHOSTBCASTEX|" + std::to_string(exceptPlayerId) + "|" + text),
-                 NetDelivery::ReliableOrdered);
+    const std::string wrapped = "DHOSTBCASTEX|" + std::to_string(exceptPlayerId) + "|" + text;
+    if (FitsExtension(wrapped)) SendToServer(ZQSessionFrames::BuildExtension(wrapped), NetDelivery::ReliableOrdered);
   }
 }
 
@@ -897,8 +908,8 @@ void ZQMultiplayerRuntime::SendExtensionToPlayer(int32_t playerId, const std::st
     }
     SendToPlayer(playerId, ZQSessionFrames::BuildExtension(text), NetDelivery::ReliableOrdered);
   } else if (IsSimulationAuthority()) {
-    SendToServer(ZQSessionFrames::BuildExtension("DHOSTTO|" + std::to_string(playerId) + "|" + text),
-                 NetDelivery::ReliableOrdered);
+    const std::string wrapped = "DHOSTTO|" + std::to_string(playerId) + "|" + text;
+    if (FitsExtension(wrapped)) SendToServer(ZQSessionFrames::BuildExtension(wrapped), NetDelivery::ReliableOrdered);
   }
 }
 

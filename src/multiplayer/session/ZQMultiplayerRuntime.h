@@ -298,6 +298,11 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   std::map<int32_t, std::string> pendingRemoteNames;
   bool clientWelcomed = false;
   bool shuttingDown = false;
+  // What the server said when it refused this client: the session notice tells it.
+  std::string serverRefusal;
+  // Milliseconds since the transport last heard this client's server (its
+  // keep-alives count), or -1 without a connected server.
+  int64_t ServerSilenceMs() const { return manager && serverPeer ? manager->SinceHeardMs(serverPeer) : -1; }
   bool internetProbeAcknowledged = false;
   bool matchEnded = false, manualSpectating = false;
   int32_t spectateTargetId = -1;

@@ -84,6 +84,9 @@ class ZQMultiplayerState {
   // The invulnerability controller's reset alone (its owner sets it; the plaza music keeps its own).
   static void SetResetInvulnerabilityHook(std::function<void()> resetInvulnerability);
 
-  // Blank to "Player", trimmed, NFC, zero-width characters removed, at most 24 UTF-16 units.
+  // Blank to "Player", trimmed, NFC, control and zero-width characters removed, at most 24 UTF-16 units.
   static std::string NormalizePlayerName(std::string_view v);
+  // `v` without C0 and C1 control characters and DEL: what a peer sends never
+  // moves a terminal's cursor, rings its bell or shows as a box.
+  static std::string StripControlCharacters(std::string_view v);
 };

@@ -39,6 +39,8 @@ inline constexpr size_t ExtensionPayload = 4096;
 inline constexpr size_t RoomEntryName = 40;
 inline constexpr size_t RoomEntryScene = 80;
 inline constexpr size_t ResumeToken = 64;
+// The relay's wrapper of a client's request: "DSREQ|" and the sender's id.
+inline std::string RelayRequestWrapper(int32_t sender) { return "DSREQ|" + std::to_string(sender) + "|"; }
 }  // namespace ZQFieldMax
 
 // Largest frame a reader accepts; a pose relay or a full extension text fit well inside.

@@ -120,13 +120,18 @@ bool ZQMultiplayerExtensions::HandleOwnServerTag(int32_t sender, const std::stri
     BroadcastSystem(ZQPortLocaleV106::Fill(L("{0} revived {1}.", "{0} 님이 {1} 님을 살렸어."), {reviver, revived}));
     return true;
   }
+  // A line goes on as a player could have typed it: cut to the input's limit and
+  // without control characters, whatever a modified client sent.
   if (tag == "CHAT" && n >= 1) {
-    ApplyAndBroadcast("CHAT|" + std::to_string(sender) + "|" + E(rt->GetPlayerNamePublic(sender)) + "|" +
-                      E(D(f[1])));
+    const std::string text = CleanLine(D(f[1]), ChatLimit);
+    if (text.empty()) return true;
+    ApplyAndBroadcast("CHAT|" + std::to_string(sender) + "|" + E(rt->GetPlayerNamePublic(sender)) + "|" + E(text));
     return true;
   }
   if (tag == "SPEECH" && n >= 1) {
-    ApplyAndBroadcast("SPEECH|" + std::to_string(sender) + "|" + f[1]);
+    const std::string text = CleanLine(D(f[1]), SpeechLimit);
+    if (text.empty()) return true;
+    ApplyAndBroadcast("SPEECH|" + std::to_string(sender) + "|" + E(text));
     return true;
   }
   if (tag == "CMD" && n >= 1) {

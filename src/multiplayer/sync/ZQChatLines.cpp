@@ -20,13 +20,17 @@ std::deque<std::string>& Log() {
 }
 
 void Submit(std::string_view raw, size_t limit, const char* tag) {
-  std::string text = eng::TruncateUtf16(eng::Trim(raw), limit);
+  std::string text = X::CleanLine(eng::Trim(raw), limit);
   if (text.empty()) return;
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
   if (rt && rt->IsRunning()) rt->SendExtensionToServer(std::string(tag) + X::E(text));
 }
 
 }  // namespace
+
+std::string ZQMultiplayerExtensions::CleanLine(std::string_view text, size_t limit) {
+  return eng::TruncateUtf16(ZQMultiplayerState::StripControlCharacters(text), limit);
+}
 
 const std::deque<std::string>& ZQMultiplayerExtensions::ChatLines() { return Log(); }
 void ZQMultiplayerExtensions::ChatLinesClear() { Log().clear(); }

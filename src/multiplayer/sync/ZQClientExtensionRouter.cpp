@@ -259,14 +259,14 @@ bool ZQMultiplayerExtensions::HandleOwnClientTag(const std::string& payload, con
   }
   if (tag == "CHAT" && n >= 3) {
     if (!TryInt(f[1], id)) id = 0;
-    std::string name = D(f[2]), text = D(f[3]);
+    std::string name = ZQMultiplayerState::NormalizePlayerName(D(f[2])), text = CleanLine(D(f[3]), ChatLimit);
     AddLine(name + ": " + text);
     if (services().showBubble) services().showBubble(id, text, false);
     return true;
   }
   if (tag == "SPEECH" && n >= 2) {
     if (!TryInt(f[1], id)) id = 0;
-    if (services().showBubble) services().showBubble(id, D(f[2]), true);
+    if (services().showBubble) services().showBubble(id, CleanLine(D(f[2]), SpeechLimit), true);
     return true;
   }
   if (tag == "SYS" && n >= 1) {

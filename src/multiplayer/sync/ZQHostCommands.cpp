@@ -48,6 +48,11 @@ void ZQMultiplayerExtensions::SubmitCommand(std::string_view raw) {
 
 bool ZQMultiplayerExtensions::IsAdmin(int32_t id) {
   if (!Exploration() && (id == 1 || S::IsPlaza())) return true;
+  // A relay room has no player 1: the one the relay names to simulate holds the
+  // host's rights there, until the relay names another.
+  ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+  if (!Exploration() && rt && rt->IsDedicatedInternetServer() && id > 0 && rt->DedicatedAuthorityId() == id)
+    return true;
   return admins.count(id) != 0;
 }
 

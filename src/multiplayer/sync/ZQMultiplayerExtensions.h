@@ -25,6 +25,9 @@ class ZQMultiplayerExtensions {
   static std::string E(std::string_view text);
   // Decodes %XX runs that form valid UTF-8; anything else stays as written.
   static std::string D(std::string_view text);
+  // A chat or speech line as it may be shown: control characters gone, at most
+  // `limit` UTF-16 units.
+  static std::string CleanLine(std::string_view text, size_t limit);
   // Round-trip text of a float (7 significant digits when they read back exactly, else 9).
   static std::string F(float value);
   // Cuts at every "|", keeping empty fields; no fields for an empty payload.

@@ -173,9 +173,18 @@ std::string ZQWorldStateSync::ResolveResourceKey(const BuildingEntity* e) {
 
 void ZQWorldStateSync::DiscoverHostEntities() {
   if (!Authority() || !WorldReady()) return;
-  for (BuildingEntity* e : WorldEntities()) {
-    ZQWorldSyncEntity* m = e->gameObject()->GetComponent<ZQWorldSyncEntity>();
-    if (m && !m->networkId.empty() && hostEntities.count(m->networkId)) continue;
+  const std::vector<BuildingEntity*> entities = WorldEntities();
+  // A host promoted by a migration holds the old host's numbers on its bound
+  // replicas, which the survivors hold too: those keep their ids, and new
+  // numbers start past every id in use, so no two entities ever share one.
+  for (BuildingEntity* e : entities) {
+    const ZQWorldSyncEntity* m = e->gameObject()->GetComponent<ZQWorldSyncEntity>();
+    if (!m || m->networkId.size() < 2 || m->networkId[0] != 'W') continue;
+    int32_t n = 0;
+    if (X::TryInt(m->networkId.substr(1), n) && n >= nextEntityId && n < std::numeric_limits<int32_t>::max())
+      nextEntityId = n + 1;
+  }
+  auto take = [&](BuildingEntity* e, ZQWorldSyncEntity* m) {
     if (!m) m = e->gameObject()->AddComponent<ZQWorldSyncEntity>();
     if (m->networkId.empty()) m->networkId = "W" + std::to_string(nextEntityId++);
     m->resourceKey = ResolveResourceKey(e);
@@ -189,7 +198,21 @@ void ZQWorldStateSync::DiscoverHostEntities() {
     h.entity = e;
     h.marker = m;
     hostEntities[h.id] = std::move(h);
+  };
+  std::vector<BuildingEntity*> unnumbered;
+  for (BuildingEntity* e : entities) {
+    ZQWorldSyncEntity* m = e->gameObject()->GetComponent<ZQWorldSyncEntity>();
+    if (!m || m->networkId.empty()) {
+      unnumbered.push_back(e);
+      continue;
+    }
+    auto known = hostEntities.find(m->networkId);
+    if (known != hostEntities.end() && known->second.marker.get() == m) continue;
+    // An id another entity already holds (a replica the old host spawned twice) is renumbered.
+    if (known != hostEntities.end() && known->second.entity) m->networkId.clear();
+    take(e, m);
   }
+  for (BuildingEntity* e : unnumbered) take(e, e->gameObject()->GetComponent<ZQWorldSyncEntity>());
 }
 
 std::string ZQWorldStateSync::BuildEntityPacket(const HostEntity& h) const {

@@ -135,6 +135,16 @@ const std::vector<ZQPortLocaleV106::Row>& ZQPortLocaleV106::SessionRows() {
       {"To Be Continued...", "未完待续...", "つづく..."},
       {"The Cannibal", "食人者", "人食い"},
       {"Pacifist", "和平主义者", "平和主義者"},
+      {"No answer", "无响应", "応答なし"},
+      {"Connection lost", "连接已断开", "接続が切れました"},
+      {"Not let in", "未获准加入", "参加できませんでした"},
+      {"Multiplayer ended", "多人游戏已结束", "マルチプレイが終了しました"},
+      {"The server has not answered yet. Still trying…", "服务器尚未响应。仍在尝试…", "サーバーからまだ応答がありません。試行を続けています…"},
+      {"The link to the other players was lost. Trying to reconnect…", "与其他玩家的连接已断开。正在尝试重新连接…", "他のプレイヤーとの接続が切れました。再接続を試みています…"},
+      {"The server refused to let you in. The room may be full.", "服务器拒绝了你的加入。房间可能已满。", "サーバーに参加を拒否されました。ルームが満員かもしれません。"},
+      {"The multiplayer session ended because the link was lost.", "由于连接断开，多人游戏会话已结束。", "接続が切れたため、マルチプレイセッションが終了しました。"},
+      {"Back to menu", "返回菜单", "メニューに戻る"},
+      {"Keep playing alone", "独自继续游戏", "一人で続ける"},
   };
   return rows;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -26,6 +27,7 @@
 #include "multiplayer/sync/SyncRig.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
+#include "world/BuildingEntity.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -167,6 +169,22 @@ void Say(int fd, const std::string& line) {
     WorldGeneration* w = sync_rig::MakeLayer(2, 2, 3);
     for (int x = 0; x < 128; ++x)
       for (int y = 0; y < 64; ++y) w->Cell(x, y) = static_cast<uint16_t>(1 + (x + y) % 4);
+    // The layer's things, the same on every game, and one of the clients' own
+    // that the host does not have (their generation placed it), which stays unbound.
+    auto thing = [&](const char* name, int bx) {
+      eng::GameObject* go = eng::GameObject::Create(name);
+      BuildingEntity* e = go->AddComponent<BuildingEntity>();
+      e->id = eng::ToLower(name);
+      eng::Vector2 p = w->BlockToWorldPos({bx, 58});
+      go->transform().SetPosition({p.x, p.y, 0});
+      return e;
+    };
+    std::vector<BuildingEntity*> things{thing("Tree", 10), thing("PodConsole", 14), thing("PodLight", 18)};
+    std::vector<eng::Vector3> thingsAt;
+    for (BuildingEntity* t : things) thingsAt.push_back(t->transform().position());
+    if (role != 'H') thing("Crate", 100);
+    bool shifted = false;
+    int thingsShifted = -1;
     eng::GameObject* body = rig::MakeBody(0, "PlayerBody");
     eng::Vector2 at = w->BlockToWorldPos({32, kDigY + 3});
     body->transform().SetPosition({at.x, at.y, 0});
@@ -225,6 +243,25 @@ void Say(int fd, const std::string& line) {
         char t[32];
         std::snprintf(t, sizeof t, "%.2f", std::chrono::duration<double>(Clock::now() - lostAt).count());
         Say(outFd, std::string("M ") + t);
+      }
+      // The new host moves the layer's things once the session is whole again;
+      // everyone reports how many of them it sees moved.
+      if (resumed && S::Role == ZQMultiplayerRole::Host && !shifted) {
+        shifted = true;
+        for (BuildingEntity* t : things) {
+          eng::Vector3 p = t->transform().position();
+          t->transform().SetPosition({p.x + 3, p.y, 0});
+        }
+      }
+      if (resumed) {
+        int moved = 0;
+        for (size_t i = 0; i < things.size(); ++i) {
+          eng::Vector3 p = things[i]->transform().position();
+          if (std::fabs(p.x - thingsAt[i].x - 3) < 0.05f && std::fabs(p.y - thingsAt[i].y) < 0.05f &&
+              things[i]->gameObject()->activeSelf())
+            ++moved;
+        }
+        if (moved != thingsShifted) Say(outFd, "T " + std::to_string(thingsShifted = moved));
       }
       char c = 0;
       ssize_t n = read(cmdFd, &c, 1);
@@ -317,6 +354,8 @@ TEST(HostMigrationProcesses, KillingTheHostMidDigLeavesTheSurvivorsOnOneWorldWit
            seenBy(a).size() == kDigTo - kDigFrom + 1 && seenBy(b).size() == kDigTo - kDigFrom + 1;
   }, 45)) << report();
   const double resumedAfter = std::chrono::duration<double>(Clock::now() - killedAt).count();
+  // The world's things came through: what the new host moves, the other sees moved.
+  EXPECT_TRUE(WaitFor({&a, &b}, [&] { return a.Has("T 3") && b.Has("T 3"); }, 10)) << report();
   EXPECT_TRUE(a.Has("S 방장 이전 중…")) << a.log;
   EXPECT_TRUE(b.Has("S 방장 이전 중…")) << b.log;
   a.Send('Q');

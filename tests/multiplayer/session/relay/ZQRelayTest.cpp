@@ -8,8 +8,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSdlEvents.h"
 #include "multiplayer/session/SessionNet.h"
+#include "multiplayer/session/relay/ZQMultiplayerBackgroundSession.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
@@ -133,6 +136,121 @@ TEST_F(Relay, MalformedTrafficIsRefusedAndTheRoomGoesOn) {
   ASSERT_TRUE(Pump([&] { return a.GotText("DSREQ|3|WBR|1|2|3"); }, {&a, &b}));
   EXPECT_FALSE(a.GotText("SYS|forged"));
   for (const std::string& t : a.Texts()) EXPECT_LE(t.size(), 4200u) << "no text beyond the payload limit is relayed";
+}
+
+// What the authority relays is what a player could have typed: chat cut to the
+// input's limit, no control characters in names, chat or speech; and a text
+// that would not fit a frame with its wrapper is refused whole, never cut.
+TEST_F(Relay, TheAuthorityRelaysCleanLinesAndNoTextArrivesCut) {
+  ZQMultiplayerRuntime* rt = ZQMultiplayerBootstrap::EnsureRuntimeAndModules()->GetComponent<ZQMultiplayerRuntime>();
+  ASSERT_TRUE(rt->StartDedicatedInternetRoomClient("Cave", "Ann")) << S::LastError;
+  ASSERT_TRUE(Pump([&] { return rt->IsSimulationAuthority(); })) << S::Status;
+  RawPeer mal, cid;
+  ASSERT_TRUE(Join(mal, "Mal\x01\x1b[31m\x07ory"));
+  ASSERT_TRUE(Join(cid, "Cid"));
+  ASSERT_TRUE(Pump([&] { return rt->GetPlayerNamePublic(4) == "Cid"; }, {&mal, &cid}));
+  EXPECT_EQ(rt->GetPlayerNamePublic(3), "Mal[31mory");
+
+  auto chatOf = [&](const RawPeer& p, const std::string& prefix) {
+    for (const std::string& t : p.Texts())
+      if (eng::StartsWith(t, prefix)) return t;
+    return std::string();
+  };
+  mal.SendText("CHAT|" + X::E(std::string(4000, 'x') + "\a\x1b[2J"));
+  mal.SendText("SPEECH|" + X::E("\x1b[2Jhi\x07 there\xC2\x85"));
+  ASSERT_TRUE(Pump([&] { return !chatOf(cid, "CHAT|3|").empty() && !chatOf(cid, "SPEECH|3|").empty(); },
+                   {&mal, &cid}));
+  auto f = X::Split(chatOf(cid, "CHAT|3|"));
+  ASSERT_EQ(f.size(), 4u);
+  EXPECT_EQ(X::D(f[2]), "Mal[31mory");
+  EXPECT_EQ(X::D(f[3]), std::string(240, 'x'));
+  EXPECT_EQ(X::D(X::Split(chatOf(cid, "SPEECH|3|"))[2]), "[2Jhi there");
+  EXPECT_EQ(X::ChatLines().back(), "Mal[31mory: " + std::string(240, 'x'));
+
+  // 4,090 units from a player make 4,098 with "DSREQ|3|": refused by the relay;
+  // 4,088 make exactly 4,096 and go on.
+  const uint64_t refused = server->stats().refusedFrames;
+  mal.SendText("CHAT|" + std::string(4085, 'a'));
+  ASSERT_TRUE(Pump([&] { return server->stats().refusedFrames == refused + 1; }, {&mal, &cid}));
+  mal.SendText("CHAT|" + std::string(4083, 'b'));
+  ASSERT_TRUE(Pump([&] { return !chatOf(cid, "CHAT|3|Mal%5B31mory|bbb").empty(); }, {&mal, &cid}));
+  EXPECT_TRUE(chatOf(cid, "CHAT|3|Mal%5B31mory|aaa").empty());
+  // The authority's own text that would not fit with its wrapper is not sent cut.
+  rt->BroadcastExtensionFromHost("SYS|" + std::string(4086, 'z'));
+  rt->BroadcastExtensionFromHost("SYS|fits");
+  ASSERT_TRUE(Pump([&] { return cid.GotText("SYS|fits"); }, {&mal, &cid}));
+  EXPECT_TRUE(chatOf(cid, "SYS|zzz").empty());
+}
+
+// In a relay room the authority the relay names holds the host's rights: its
+// commands are carried out, another player's are refused, and the rights move
+// with the relay's next choice.
+TEST_F(Relay, TheRoomsAuthorityHoldsTheHostsRightsUntilTheRelayNamesAnother) {
+  ZQMultiplayerRuntime* rt = ZQMultiplayerBootstrap::EnsureRuntimeAndModules()->GetComponent<ZQMultiplayerRuntime>();
+  ASSERT_TRUE(rt->StartDedicatedInternetRoomClient("Cave", "Ann")) << S::LastError;
+  ASSERT_TRUE(Pump([&] { return rt->IsSimulationAuthority(); })) << S::Status;
+  RawPeer bob;
+  ASSERT_TRUE(Join(bob, "Bob"));
+  ASSERT_TRUE(Pump([&] { return rt->GetPlayerNamePublic(3) == "Bob"; }, {&bob}));
+  const std::string refusal = X::E("This command requires admin permission.");
+
+  X::SubmitCommand("/god");
+  ASSERT_TRUE(Pump([&] { return X::godPlayers.count(2) == 1; }, {&bob})) << X::ChatLines().back();
+  bob.SendText("PDEAD|1");
+  ASSERT_TRUE(Pump([&] { return X::IsPlayerDead(3); }, {&bob}));
+  X::SubmitCommand("/revive Bob");
+  ASSERT_TRUE(Pump([&] { return bob.GotText("PDEAD|3|0"); }, {&bob}));
+  EXPECT_FALSE(X::IsPlayerDead(3));
+  bool revived = false;
+  for (const std::string& t : bob.Texts()) revived |= eng::StartsWith(t, "ACTION|3|REVIVE");
+  EXPECT_TRUE(revived);
+  for (const std::string& line : X::ChatLines()) EXPECT_EQ(line.find("requires admin"), std::string::npos) << line;
+  EXPECT_TRUE(X::LocalIsAdmin());
+
+  // Bob has no such rights while Ann simulates.
+  bob.SendText("CMD|" + X::E("/god"));
+  ASSERT_TRUE(Pump([&] { return bob.GotText("SYS|" + refusal); }, {&bob}));
+  EXPECT_EQ(X::godPlayers.count(3), 0u);
+
+  // The relay names Bob: Ann's rights go with the simulation.
+  X::HandleDedicatedServerTag("DAUTH|3");
+  EXPECT_FALSE(rt->IsSimulationAuthority());
+  EXPECT_FALSE(X::IsAdmin(2));
+  EXPECT_TRUE(X::IsAdmin(3));
+  EXPECT_FALSE(X::LocalIsAdmin());
+}
+
+// The window's minimise and focus events are the desktop's background: the game
+// pauses once for them together, tells the relay, and the relay tells the others.
+TEST_F(Relay, AWindowSentToTheBackgroundSuspendsThePlayerAndTheOthersHearOfIt) {
+  ZQMultiplayerRuntime* rt = ZQMultiplayerBootstrap::EnsureRuntimeAndModules()->GetComponent<ZQMultiplayerRuntime>();
+  ZQMultiplayerBackgroundSession::EnsureCreated();
+  ASSERT_TRUE(rt->StartDedicatedInternetRoomClient("Cave", "Ann")) << S::LastError;
+  ASSERT_TRUE(Pump([&] { return rt->IsSimulationAuthority(); })) << S::Status;
+  RawPeer bob;
+  ASSERT_TRUE(Join(bob, "Bob"));
+  ASSERT_TRUE(Pump([&] { return rt->GetPlayerNamePublic(3) == "Bob"; }, {&bob}));
+  auto count = [&](const std::string& text) {
+    int n = 0;
+    for (const std::string& t : bob.Texts()) n += t == text;
+    return n;
+  };
+  using A = eng::AppLifecycleEvent;
+  eng::ApplyAppLifecycleEvent(A::Minimized);
+  EXPECT_TRUE(ZQMultiplayerBackgroundSession::LocalSuspended());
+  EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0);
+  eng::ApplyAppLifecycleEvent(A::FocusLost);
+  ASSERT_TRUE(Pump([&] { return count("APPSUSPEND|2") == 1; }, {&bob}));
+  // Restored but still without focus: still in the background.
+  eng::ApplyAppLifecycleEvent(A::Restored);
+  for (int i = 0; i < 20; ++i) Pump([] { return true; }, {&bob});
+  EXPECT_TRUE(ZQMultiplayerBackgroundSession::LocalSuspended());
+  EXPECT_EQ(count("APPRESUME|2"), 0);
+  eng::ApplyAppLifecycleEvent(A::FocusGained);
+  EXPECT_FALSE(ZQMultiplayerBackgroundSession::LocalSuspended());
+  EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1);
+  ASSERT_TRUE(Pump([&] { return count("APPRESUME|2") == 1; }, {&bob}));
+  EXPECT_EQ(count("APPSUSPEND|2"), 1);
 }
 
 TEST_F(Relay, RoomsAreSeparateAndFullRoomsRefuse) {
