@@ -99,10 +99,12 @@ void BM_GenerationFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerationFrames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The main menu, past the content warning.
-void BM_MenuFrameDrawn(benchmark::State& state) {
-  SceneFrame(state, "PreGen", "100 mouse 640 360\n101 button 0 down\n103 button 0 up\n");
-}
+// The main menu itself: past the content warning and the opening story (its "Skip story" button; the
+// pointer counts from the bottom left). The pointer then rests, so the picture drifts only with its noise.
+constexpr const char* kToMainMenu =
+    "100 mouse 640 360\n101 button 0 down\n103 button 0 up\n"
+    "150 mouse 1140 670\n151 button 0 down\n153 button 0 up\n200 mouse 900 200\n";
+void BM_MenuFrameDrawn(benchmark::State& state) { SceneFrame(state, "PreGen", kToMainMenu); }
 BENCHMARK(BM_MenuFrameDrawn)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_GameFrameDrawn(benchmark::State& state) { SceneFrame(state, "SampleScene"); }
