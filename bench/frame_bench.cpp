@@ -1,16 +1,19 @@
-// Whole frames of the game as the executable runs them headless at 1280 x 720,
-// with every frame drawn by the software renderer (what a window without a GPU
-// gets). The baseline, in the same run, is the same frame with the drawing
+// Whole frames of the game as the executable runs them at 1280 x 720, headless
+// and in a window, with every frame drawn by the software renderer (what a
+// window without a GPU gets). The baseline, in the same run, is the same frame with the drawing
 // left out (the device discards it): "ratio" is what drawing multiplies the
 // frame by, "draw_ms" what it adds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <vector>
 #include <iostream>
 #include <memory>
 
+#include "app/AppOptions.h"
+#include "app/GameScriptProbes.h"
 #include "app/GameSetup.h"
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
@@ -19,6 +22,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light2D.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "player/PlayerCamera.h"
 #include "player/ScreenEffects.h"
@@ -35,13 +39,46 @@ double StepMs(eng::Engine& engine) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-void SceneFrame(benchmark::State& state, const char* scene, const char* script = nullptr) {
-  eng::Engine engine(app::HeadlessConfig("vessrin-bench-frame", 1));
-  eng::RenderSystem* render = app::BootDrawnHeadless(engine, scene);
+// How a frame is shown: headless, or in a window on SDL's offscreen video driver (a real window
+// without a display) presented by the window's own surface (what the software renderer gives) or by
+// the renderer SDL picks by default (on a machine without a GPU, GL in software).
+enum class Shown { Headless, WindowSoftware, WindowDefault };
+
+// Boots the game as the executable does: with a window unless headless.
+eng::EngineConfig ConfigFor(Shown shown) {
+  eng::EngineConfig cfg = app::HeadlessConfig("vessrin-bench-frame", 1);
+  cfg.headless = shown == Shown::Headless;
+  if (shown != Shown::Headless) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (shown == Shown::WindowSoftware) setenv("SDL_RENDER_DRIVER", "software", 1);
+    else unsetenv("SDL_RENDER_DRIVER");
+  }
+  return cfg;
+}
+
+eng::RenderSystem* Boot(eng::Engine& engine, Shown shown, const char* scene, benchmark::State& state) {
+  if (shown == Shown::Headless) return app::BootDrawnHeadless(engine, scene);
+  app::AppOptions opts;
+  opts.headless = false;
+  opts.scene = scene;
+  int status = 0;
+  eng::RenderSystem* render = app::InstallGame(engine, opts, &status);
+  if (!render || !render->windowed()) return nullptr;
+  // The desktop path: a window of its own, each frame drawn into the device's surface and shown once.
+  state.SetLabel("window, presented by " + render->device().presentPath());
+  return render;
+}
+
+void SceneFrame(benchmark::State& state, const char* scene, const char* script = nullptr,
+                Shown shown = Shown::Headless) {
+  eng::Engine engine(ConfigFor(shown));
+  eng::RenderSystem* render = Boot(engine, shown, scene, state);
   if (!render) {
     state.SkipWithError("the scene did not boot");
     return;
   }
+  app::GameScriptProbes probes;
   std::unique_ptr<app::ScriptPlayer> player;
   if (script) {
     std::string error;
@@ -50,7 +87,7 @@ void SceneFrame(benchmark::State& state, const char* scene, const char* script =
       state.SkipWithError(error.c_str());
       return;
     }
-    player = std::make_unique<app::ScriptPlayer>(std::move(*parsed), nullptr, &std::cerr);
+    player = std::make_unique<app::ScriptPlayer>(std::move(*parsed), &probes, &std::cerr);
   }
   // Past loading, the intro and the camera's settling.
   for (int i = 0; i < 300; ++i) {
@@ -99,14 +136,29 @@ void BM_GenerationFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerationFrames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The main menu, past the content warning.
-void BM_MenuFrameDrawn(benchmark::State& state) {
-  SceneFrame(state, "PreGen", "100 mouse 640 360\n101 button 0 down\n103 button 0 up\n");
-}
+// The main menu itself: past the content warning and the opening story (its "Skip story" button; the
+// pointer counts from the bottom left). The pointer then rests, so the picture drifts only with its noise.
+constexpr const char* kToMainMenu =
+    "100 mouse 640 360\n101 button 0 down\n103 button 0 up\n"
+    "+0 try panel story open within 60\n+0 if panel story open\n"
+    "+30 mouse at button Skip story\n+1 button 0 down\n+2 button 0 up\n+0 endif\n+30 mouse 900 200\n";
+void BM_MenuFrameDrawn(benchmark::State& state) { SceneFrame(state, "PreGen", kToMainMenu); }
 BENCHMARK(BM_MenuFrameDrawn)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_GameFrameDrawn(benchmark::State& state) { SceneFrame(state, "SampleScene"); }
 BENCHMARK(BM_GameFrameDrawn)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The same frames in a window, drawn and presented, against the same frame undrawn and not presented
+// (arg 0: the software renderer's window surface; arg 1: the renderer SDL picks).
+void BM_MenuFrameWindow(benchmark::State& state) {
+  SceneFrame(state, "PreGen", kToMainMenu, state.range(0) ? Shown::WindowDefault : Shown::WindowSoftware);
+}
+BENCHMARK(BM_MenuFrameWindow)->Arg(0)->Arg(1)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_GameFrameWindow(benchmark::State& state) {
+  SceneFrame(state, "SampleScene", nullptr, state.range(0) ? Shown::WindowDefault : Shown::WindowSoftware);
+}
+BENCHMARK(BM_GameFrameWindow)->Arg(0)->Arg(1)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // Every screen pass at once, written after the controller has set its own values. The effects are
 // found once (a walk over every object each frame would be the bench's own cost, not the game's).

@@ -96,12 +96,22 @@ RelayServer::RelayServer(RelayConfig cfg) : cfg_(std::move(cfg)) {
 
 RelayServer::~RelayServer() { Stop(); }
 
+namespace {
+constexpr size_t kRefusalSlots = 8;  // room for refusals to be answered
+}
+
+size_t RelayServer::MaxClients() { return eng::NetManager::MaxPeers() - kRefusalSlots; }
+
 bool RelayServer::Start(std::string* error) {
+  if (cfg_.maxClients < 1 || cfg_.maxClients > MaxClients()) {
+    if (error) *error = "the client cap must be 1 to " + std::to_string(MaxClients());
+    return false;
+  }
   eng::NetConfig nc;
   nc.disconnectTimeoutMs = 4500;
   nc.handshakeTimeoutMs = static_cast<int>(cfg_.helloTimeoutSeconds * 1000);
   nc.channels = 2;
-  nc.maxPeers = cfg_.maxClients + 8;  // room for refusals to be answered
+  nc.maxPeers = cfg_.maxClients + kRefusalSlots;
   nc.maxMessageBytes = ZQMaxFrameBytes;
   nc.unconnectedMessages = false;
   net_ = std::make_unique<eng::NetManager>(static_cast<eng::NetListener&>(*this), nc);

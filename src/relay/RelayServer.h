@@ -55,6 +55,8 @@ class RelayServer : private eng::NetListener {
 
   bool Start(std::string* error = nullptr);
   void Stop();
+  // The largest `maxClients` the transport can serve (it keeps slots for refusals beside them).
+  static size_t MaxClients();
   bool IsRunning() const;
   uint16_t Port() const;
   // One service pass: deliver network events, drop silent peers, send.

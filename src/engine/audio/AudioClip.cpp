@@ -143,7 +143,7 @@ void AudioClip::Settle() const {
   }
   // The length given at load stands: the mixer reads that many frames.
   const size_t want = static_cast<size_t>(frames_) * static_cast<size_t>(channels_);
-  if (failed || s.size() != want) {
+  if ((failed || s.size() != want) && !AudioWorker::Stopping()) {
     Log::Warning("Sound clip " + name_ + (failed ? " could not be made" : " came out of the wrong length"));
     try {
       if (failed) s.assign(want, 0.0f);

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSynth.h"
 
+#include "engine/audio/AudioWorker.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -317,6 +319,8 @@ std::vector<float> Music(const std::string& name, const json& e) {
   RandomGenerator rng(p.seed);
   float lp1 = 0, lp2 = 0, wl = 0;
   for (size_t i = 0; i < frames; ++i) {
+    // A piece of minutes takes a while: the process's end does not wait for it.
+    if ((i & 8191) == 0 && AudioWorker::Stopping()) return {};
     double t = static_cast<double>(i) / kSynthRate;
     float v = 0;
     if (pad) {

@@ -151,6 +151,13 @@ void AudioSystem::EndFrame() {
   std::lock_guard lk(mu_);
   for (auto& v : voices_)
     if (!v->finished) UpdateVoice(*v, listener);
+  for (auto& v : voices_) {
+    if (!v->finished) continue;
+    auto it = bySource_.find(v->sourceKey);
+    if (it == bySource_.end()) continue;
+    std::erase(it->second, v.get());
+    if (it->second.empty()) bySource_.erase(it);
+  }
   std::erase_if(voices_, [](const std::unique_ptr<Voice>& v) { return v->finished; });
 }
 
@@ -184,6 +191,7 @@ uint64_t AudioSystem::StartVoice(AudioSource* src, std::shared_ptr<AudioClip> cl
   std::lock_guard lk(mu_);
   played_.push_back(std::move(rec));
   if (played_.size() > 4096) played_.erase(played_.begin(), played_.begin() + 1024);  // bounded record
+  bySource_[src].push_back(v.get());
   voices_.push_back(std::move(v));
   return id;
 }
@@ -196,8 +204,10 @@ void AudioSystem::StopVoice(uint64_t id) {
 
 void AudioSystem::StopSource(const AudioSource* src) {
   std::lock_guard lk(mu_);
-  for (auto& v : voices_)
-    if (v->sourceKey == src) v->finished = true;
+  auto it = bySource_.find(src);
+  if (it == bySource_.end()) return;
+  for (Voice* v : it->second) v->finished = true;
+  bySource_.erase(it);
 }
 
 void AudioSystem::SetPaused(uint64_t id, bool paused) {

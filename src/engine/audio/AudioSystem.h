@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -93,6 +94,9 @@ class AudioSystem : public EngineSystem {
   Output output_;
   mutable std::mutex mu_;
   std::vector<std::unique_ptr<Voice>> voices_;
+  // The voices of each source not yet ended: a source's end stops its own voices without a walk over
+  // every voice (a sweep of falling liquid starts thousands of short ones between two frame ends).
+  std::unordered_map<const AudioSource*, std::vector<Voice*>> bySource_;
   std::vector<AudioPlayRecord> played_;
   uint64_t nextId_ = 1;
   bool deviceOpen_ = false;

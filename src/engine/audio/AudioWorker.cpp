@@ -1,5 +1,6 @@
 #include "engine/audio/AudioWorker.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -7,6 +8,8 @@
 
 namespace eng::AudioWorker {
 namespace {
+
+std::atomic<bool> ending{false};
 
 struct Worker {
   std::mutex mu;
@@ -21,6 +24,7 @@ struct Worker {
     {
       std::lock_guard lk(mu);
       stopping = true;
+      ending.store(true, std::memory_order_relaxed);
       queue.clear();
     }
     wake.notify_all();
@@ -64,6 +68,8 @@ void Post(std::function<void()> work, bool first) {
   }
   w.wake.notify_one();
 }
+
+bool Stopping() { return ending.load(std::memory_order_relaxed); }
 
 void WaitIdle() {
   Worker& w = TheWorker();

@@ -25,6 +25,9 @@ constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
 constexpr uintptr_t kBurst = uintptr_t{16} << 20;
 
 uintptr_t g_advisedEnd = 0;  // the heap is advised up to here
+// The boot's growth (everything up to the first frame's end) is only advised: gathered at once it
+// would hold the first frame for tens of milliseconds.
+bool g_pastBoot = false;
 
 uintptr_t HeapEnd() { return reinterpret_cast<uintptr_t>(sbrk(0)); }
 
@@ -35,6 +38,8 @@ void Begin() {
 }
 
 void AdviseGrowth() {
+  const bool boot = !g_pastBoot;
+  g_pastBoot = true;
   const uintptr_t end = HeapEnd();
   if (g_advisedEnd == 0 || end < g_advisedEnd) {  // first use, or the heap was trimmed
     g_advisedEnd = end;
@@ -49,7 +54,7 @@ void AdviseGrowth() {
   void* at = reinterpret_cast<void*>(from);
   const size_t len = to - from;
   madvise(at, len, MADV_HUGEPAGE);
-  if (burst) madvise(at, len, MADV_COLLAPSE);
+  if (burst && !boot) madvise(at, len, MADV_COLLAPSE);
 }
 
 #else

@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -459,6 +460,12 @@ const char* NetDisconnectReasonName(NetDisconnectReason r) {
   return "Unknown";
 }
 
+size_t NetManager::MaxPeers() {
+  size_t p = ENET_PROTOCOL_MAXIMUM_PEER_ID;
+  while (p > 1 && p + SpareSlots(p) > ENET_PROTOCOL_MAXIMUM_PEER_ID) --p;
+  return p;
+}
+
 uint32_t NetManager::KeyTag(std::string_view key) {
   uint32_t h = 2166136261u;
   for (unsigned char c : key) {
@@ -485,10 +492,21 @@ bool NetManager::Start(uint16_t port, const std::string& bindAddress, std::strin
     if (error) *error = "invalid bind address " + bindAddress;
     return false;
   }
+  if (impl_->cfg.maxPeers > MaxPeers()) {
+    if (error)
+      *error = std::to_string(impl_->cfg.maxPeers) + " peers asked for; the transport holds at most " +
+               std::to_string(MaxPeers());
+    return false;
+  }
   size_t peers = std::max<size_t>(1, impl_->cfg.maxPeers) + SpareSlots(impl_->cfg.maxPeers);
+  errno = 0;
   ENetHost* h = enet_host_create(&addr, peers, static_cast<size_t>(impl_->cfg.channels + 1), 0, 0);
   if (!h) {
-    if (error) *error = "cannot bind UDP port " + std::to_string(port);
+    const int why = errno;
+    if (error) {
+      *error = "cannot bind UDP port " + std::to_string(port);
+      if (why) *error += std::string(": ") + std::strerror(why);
+    }
     return false;
   }
   h->maximumPacketSize = impl_->cfg.maxMessageBytes + 64;

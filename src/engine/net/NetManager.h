@@ -114,6 +114,9 @@ class NetManager {
   // A 32-bit value standing for a key in the connect request (the key itself
   // follows once the connection is up).
   static uint32_t KeyTag(std::string_view key);
+  // The largest `maxPeers` the transport can hold: its 4,095 peer slots take the spare ones for
+  // handshakes and refusals too.
+  static size_t MaxPeers();
   // Flushes every running manager (the engine's end-of-frame hook).
   static void FlushAll();
 

@@ -9,8 +9,6 @@
 // but each proxy's side of the checks is read once from a table by proxy id,
 // and a pair is kept as two ids with nothing recorded per collider.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/physics/NativeMembers.h"
 #include "engine/physics/PhysicsNative.h"
@@ -221,7 +219,6 @@ void PhysicsWorld::Impl::MakeHeldContacts() {
       continue;
     contactIndex.AddPair(cm, a, b, steps);
   }
-  if (getenv("HELDDBG")) fprintf(stderr, "held %zu made %d\n", heldPairs.size(), cm.m_contactCount);
   heldPairs.clear();
   heldDropped.clear();
 }

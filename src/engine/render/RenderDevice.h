@@ -32,6 +32,9 @@ class RenderDevice {
   Vector2Int screenSize() const;
   void ResizeOffscreen(int width, int height);
   void* nativeWindow() const;  // SDL_Window* (engine backends only)
+  // How a finished frame reaches the window: "window surface", or the name of the renderer that presents it
+  // ("" offscreen). Every frame is drawn in software into the device's own surface either way.
+  std::string presentPath() const;
   void SetTitle(const std::string& title);
   bool SetFullscreen(bool on);
   // The window's size when not fullscreen (screen coordinates).

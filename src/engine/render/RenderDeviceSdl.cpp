@@ -185,7 +185,13 @@ struct CachedGlyph {
 
 struct RenderDevice::Impl {
   bool discard = false;
+  // Every frame is drawn by the software renderer into `surface`, whose pixels draws may also write
+  // themselves. With a window, the finished frame is shown once: through `presenter` (an accelerated
+  // renderer) as one texture, else copied into the window's own surface.
   SDL_Window* window = nullptr;
+  SDL_Renderer* presenter = nullptr;
+  SDL_Texture* presentTex = nullptr;
+  int presentW = 0, presentH = 0;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   bool videoInit = false;
@@ -230,11 +236,9 @@ struct RenderDevice::Impl {
         SDL_RenderCopy(renderer, t, &src, &whole);
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        if (!window) {
-          piece.px.resize(size_t(w) * size_t(h) * 4);
-          if (SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_RGBA32, piece.px.data(), w * 4) != 0)
-            piece.px.clear();
-        }
+        piece.px.resize(size_t(w) * size_t(h) * 4);
+        if (SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_RGBA32, piece.px.data(), w * 4) != 0)
+          piece.px.clear();
       } else {
         SDL_DestroyTexture(out);
         out = nullptr;
@@ -290,7 +294,7 @@ struct RenderDevice::Impl {
   // The offscreen screen when draws may write its pixels themselves.
   SDL_Surface* DirectScreen() {
     if (kept) return kept;
-    if (window || target || discard || !surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 ||
+    if (target || discard || !surface || surface->format->format != SDL_PIXELFORMAT_RGBA32 ||
         SDL_MUSTLOCK(surface))
       return nullptr;
     return surface;
@@ -346,6 +350,7 @@ struct RenderDevice::Impl {
       if (g.tex) SDL_DestroyTexture(g.tex);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
+    DropPresenter();
     if (window) SDL_DestroyWindow(window);
     if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -370,46 +375,116 @@ struct RenderDevice::Impl {
     passW = passH = 0;
   }
 
+  void DropPresenter() {
+    if (presentTex) SDL_DestroyTexture(presentTex);
+    presentTex = nullptr;
+    presentW = presentH = 0;
+    if (presenter) SDL_DestroyRenderer(presenter);
+    presenter = nullptr;
+  }
+
+  // The window's size in pixels: what a frame must cover.
+  Vector2Int OutputSize() const {
+    int w = 0, h = 0;
+    if (presenter) SDL_GetRendererOutputSize(presenter, &w, &h);
+    else SDL_GetWindowSizeInPixels(window, &w, &h);
+    return {w, h};
+  }
+
+  // The drawing surface and its software renderer made anew at another size (caches go with the renderer).
+  bool ResizeSurface(int width, int height) {
+    DropCaches();
+    opaqueRects.clear();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+      Log::Error(std::string("Offscreen surface failed: ") + SDL_GetError());
+      return false;
+    }
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+      Log::Error(std::string("Software renderer failed: ") + SDL_GetError());
+      return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    hasClip = false;
+    return true;
+  }
+
   bool CornersTake(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
-    SDL_SetRenderDrawColor(renderer, r, g, b, 255);
-    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawColor(presenter, r, g, b, 255);
+    SDL_RenderClear(presenter);
     const SDL_Rect corners[2] = {{0, 0, 1, 1}, {w - 1, h - 1, 1, 1}};
     for (const SDL_Rect& c : corners) {
       Uint8 px[4] = {0, 0, 0, 0};
-      if (SDL_RenderReadPixels(renderer, &c, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return false;
+      if (SDL_RenderReadPixels(presenter, &c, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return false;
       if (px[0] != r || px[1] != g || px[2] != b) return false;
     }
     return true;
   }
 
   // When the window's output changes size (fullscreen, a new resolution, the
-  // user) the frame must cover all of it. Some accelerated drivers (software
-  // GL under a virtual display) keep the old back buffer, and the window then
-  // shows the old area in one corner: probe both corners once per size and
-  // fall back to the software renderer when they stay unpainted.
+  // user) the frame must cover all of it: the drawing surface follows. Some
+  // accelerated drivers (software GL under a virtual display) keep the old back
+  // buffer, and the window then shows the old area in one corner: probe both
+  // corners once per size and present through the window's surface when they stay unpainted.
   void FollowOutputSize() {
     if (!window) return;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
-    if (probedOutput.x == w && probedOutput.y == h) return;
-    probedOutput = {w, h};
-    SDL_RenderSetViewport(renderer, nullptr);
-    if (CornersTake(w, h, 255, 0, 255)) return;
+    const Vector2Int out = OutputSize();
+    if (out.x <= 0 || out.y <= 0) return;
+    if (!surface || surface->w != out.x || surface->h != out.y) ResizeSurface(out.x, out.y);
+    if (!presenter || (probedOutput.x == out.x && probedOutput.y == out.y)) return;
+    probedOutput = out;
+    SDL_RenderSetViewport(presenter, nullptr);
+    if (CornersTake(out.x, out.y, 255, 0, 255)) return;
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    if (info.flags & SDL_RENDERER_SOFTWARE) return;
-    SDL_Renderer* soft = nullptr;
-    DropCaches();
-    SDL_DestroyRenderer(renderer);
-    soft = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    renderer = soft ? soft : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) {
-      Log::Error(std::string("No renderer after the window resized: ") + SDL_GetError());
+    SDL_GetRendererInfo(presenter, &info);
+    const std::string name = info.name ? info.name : "accelerated";
+    DropPresenter();
+    Log::Info("The " + name + " renderer does not follow the window's size; presenting through the window's surface");
+  }
+
+  // Shows the finished frame in the window.
+  void PresentWindow() {
+    if (!surface) return;
+    if (presenter) {
+      if (!presentTex || presentW != surface->w || presentH != surface->h) {
+        if (presentTex) SDL_DestroyTexture(presentTex);
+        presentTex = SDL_CreateTexture(presenter, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, surface->w,
+                                       surface->h);
+        presentW = surface->w;
+        presentH = surface->h;
+        if (presentTex) SDL_SetTextureBlendMode(presentTex, SDL_BLENDMODE_NONE);
+      }
+      if (presentTex) {
+        SDL_UpdateTexture(presentTex, nullptr, surface->pixels, surface->pitch);
+        SDL_RenderCopy(presenter, presentTex, nullptr, nullptr);
+      }
+      SDL_RenderPresent(presenter);
       return;
     }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    Log::Info(std::string("The ") + (info.name ? info.name : "accelerated") +
-              " renderer does not follow the window's size; drawing in software");
+    SDL_Surface* ws = SDL_GetWindowSurface(window);
+    if (!ws) return;
+    const Uint32 f = ws->format->format;
+    if ((f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_XRGB8888) && !SDL_MUSTLOCK(ws)) {
+      // RGBA bytes to the window's 0xAARRGGBB words: red and blue change places.
+      const int w = std::min(ws->w, surface->w), h = std::min(ws->h, surface->h);
+      for (int y = 0; y < h; ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                             size_t(y) * size_t(surface->pitch));
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(ws->pixels) + size_t(y) * size_t(ws->pitch));
+        for (int x = 0; x < w; ++x) {
+          const uint32_t p = from[x];
+          to[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        }
+      }
+    } else {
+      SDL_BlitSurface(surface, nullptr, ws, nullptr);
+    }
+    SDL_UpdateWindowSurface(window);
   }
 
   void DropReleased() {
@@ -521,6 +596,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int heigh
     Log::Error(std::string("Offscreen surface failed: ") + SDL_GetError());
     return nullptr;
   }
+  SDL_SetSurfaceBlendMode(d->impl_->surface, SDL_BLENDMODE_NONE);
   d->impl_->renderer = SDL_CreateSoftwareRenderer(d->impl_->surface);
   if (!d->impl_->renderer) {
     Log::Error(std::string("Software renderer failed: ") + SDL_GetError());
@@ -530,6 +606,22 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int heigh
   return d;
 }
 
+namespace {
+// Whether a GL renderer's driver rasterizes on the CPU (no GPU): its threads would compete with the
+// game's own drawing for a copy the window's surface makes at once.
+bool SoftwareGl(const SDL_RendererInfo& info) {
+  if (!info.name || std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return false;
+  const std::string r(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software", "SwiftShader", "swrast"})
+    if (r.find(soft) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
 std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int width, int height,
                                                            std::string* error) {
   std::unique_ptr<RenderDevice> d(new RenderDevice());
@@ -537,30 +629,44 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     if (error) *error = std::string(what) + ": " + SDL_GetError();
     return nullptr;
   };
+  // The window's own surface, when it shows the frames, is plain memory: SDL would otherwise back it
+  // by a GL texture, which without a GPU is one more software rasterizer and a wait for its threads.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video init failed");
   d->impl_->videoInit = true;
   d->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!d->impl_->window) return fail("window creation failed");
-  d->impl_->renderer = SDL_CreateRenderer(d->impl_->window, -1,
-                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                              SDL_RENDERER_TARGETTEXTURE);
-  if (!d->impl_->renderer)
-    d->impl_->renderer = SDL_CreateRenderer(d->impl_->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (!d->impl_->renderer) return fail("renderer creation failed");
-  SDL_SetRenderDrawBlendMode(d->impl_->renderer, SDL_BLENDMODE_BLEND);
+  Impl& impl = *d->impl_;
+  // An accelerated renderer only shows the frame; a software one would copy it once more than the
+  // window's own surface does.
+  impl.presenter = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (impl.presenter) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl.presenter, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) ||
+        SoftwareGl(info)) {
+      if (info.name && !(info.flags & SDL_RENDERER_SOFTWARE))
+        Log::Info(std::string("The ") + info.name + " renderer draws in software here; presenting through the window's surface");
+      impl.DropPresenter();
+    }
+  }
+  if (!impl.presenter && !SDL_GetWindowSurface(impl.window)) return fail("no way to show frames in the window");
+  const Vector2Int out = impl.OutputSize();
+  if (!impl.ResizeSurface(std::max(out.x, 1), std::max(out.y, 1))) return fail("offscreen surface failed");
   return d;
 }
 
 bool RenderDevice::windowed() const { return impl_->window != nullptr; }
+std::string RenderDevice::presentPath() const {
+  if (!impl_->window) return "";
+  SDL_RendererInfo info{};
+  if (!impl_->presenter) return "window surface";
+  return SDL_GetRendererInfo(impl_->presenter, &info) == 0 && info.name ? info.name : "renderer";
+}
 void* RenderDevice::nativeWindow() const { return impl_->window; }
 
 Vector2Int RenderDevice::screenSize() const {
-  if (impl_->window) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-    return {w, h};
-  }
+  if (impl_->window) return impl_->OutputSize();
   return {impl_->surface->w, impl_->surface->h};
 }
 
@@ -568,19 +674,7 @@ void RenderDevice::ResizeOffscreen(int width, int height) {
   if (impl_->window || width <= 0 || height <= 0) return;
   if (impl_->surface->w == width && impl_->surface->h == height) return;
   // The software renderer is bound to its surface: make both anew, dropping caches.
-  for (auto& [id, t] : impl_->textures)
-    if (t.tex) SDL_DestroyTexture(t.tex);
-  for (auto& [k, g] : impl_->glyphs)
-    if (g.tex) SDL_DestroyTexture(g.tex);
-  impl_->textures.clear();
-  impl_->glyphs.clear();
-  impl_->DropPassTexture();
-  SDL_DestroyRenderer(impl_->renderer);
-  SDL_FreeSurface(impl_->surface);
-  impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
-  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
-  impl_->target = nullptr;
+  impl_->ResizeSurface(width, height);
 }
 
 void RenderDevice::SetTitle(const std::string& title) {
@@ -608,7 +702,7 @@ void RenderDevice::BeginFrame() {
 
 void RenderDevice::Present() {
   SetTarget(nullptr);
-  if (impl_->window) SDL_RenderPresent(impl_->renderer);
+  if (impl_->window && !impl_->discard) impl_->PresentWindow();
 }
 
 bool RenderDevice::closeRequested() {
@@ -939,7 +1033,7 @@ void RenderDevice::Geometry(const DrawVertex* v, int count, const Texture* tex, 
   if (tex && !cached)
     if (auto it = impl_->textures.find(tex->id()); it != impl_->textures.end()) {
       sourceTarget = &it->second;
-      if (!impl_->window && it->second.mirror && it->second.mirror->hasRuns) mirror = it->second.mirror.get();
+      if (it->second.mirror && it->second.mirror->hasRuns) mirror = it->second.mirror.get();
     }
   // The renderer is about to sample the texture: it needs its pixels, and a CPU-drawn cache must not use it.
   auto renderer = [&] {
@@ -1125,7 +1219,7 @@ void RenderDevice::Glyph(const Font& face, char32_t cp, int pixelSize, bool bold
 }
 
 void RenderDevice::KeepPixels(RenderTexture& rt) {
-  if (impl_->window || impl_->discard) return;
+  if (impl_->discard) return;
   auto it = impl_->textures.find(rt.id());
   if (it == impl_->textures.end() || !it->second.tex || !it->second.target) return;
   CachedTexture& c = it->second;
@@ -1146,7 +1240,7 @@ void RenderDevice::KeepPixels(RenderTexture& rt) {
 
 bool RenderDevice::BeginKept(RenderTexture& rt) {
   Impl& d = *impl_;
-  if (d.window || d.discard || d.kept || !d.TargetTexture(rt, false)) return false;
+  if (d.discard || d.kept || !d.TargetTexture(rt, false)) return false;
   CachedTexture& c = d.textures[rt.id()];
   auto m = std::make_unique<CachedTexture::Mirror>();
   m->w = c.w;
@@ -1212,7 +1306,7 @@ void RenderDevice::ProcessPixels(const Rect& area, PixelPass fn, void* user) {
   if (x1 <= x0 || y1 <= y0) return;
   const int w = x1 - x0, h = y1 - y0;
   SDL_Surface* s = impl_->surface;
-  if (!impl_->window && !impl_->target && s && s->format->format == SDL_PIXELFORMAT_RGBA32) {
+  if (!impl_->target && s && s->format->format == SDL_PIXELFORMAT_RGBA32) {
     // The software renderer draws into this surface: finish its queued draws and work in place.
     SDL_RenderFlush(impl_->renderer);
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);

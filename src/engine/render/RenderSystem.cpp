@@ -101,7 +101,7 @@ void RenderSystem::Render() {
   // Captures asked for before the frame draws are known here; later ones (from
   // the GUI pass) wait for the next drawn frame.
   bool wanted = !pendingFiles_.empty() || !pendingCaptures_.empty() || !pendingTargets_.empty() || keepLastFrame;
-  device_->SetDiscardDraws(settings_.drawOnlyCapturedFrames && !device_->windowed() && !wanted);
+  device_->SetDiscardDraws(settings_.drawOnlyCapturedFrames && !wanted);
   drawing_ = true;
   drawn_ = 0;
   matrix = Affine2D{};

@@ -180,11 +180,19 @@ void ScaledBlend(const Pixels& dst, const Texels& src, int sx, int sy, int sw, i
   const uint32_t incx = uint32_t((uint64_t(sw) << 16) / uint64_t(w)), incy = uint32_t((uint64_t(sh) << 16) / uint64_t(h));
   const uint32_t mr = rgba[0], mg = rgba[1], mb = rgba[2], ma = rgba[3];
   const bool white = mr == 255 && mg == 255 && mb == 255 && ma == 255;
+  // A scaled copy samples each texel many times over: its modulated, premultiplied colour is made
+  // once per run of the same texel, and a pixel like the one before it gets the same result.
+  struct Premul {
+    const uint8_t* texel = nullptr;
+    uint32_t r = 0, g = 0, b = 0, a = 0, k = 0;
+  } pm;
   uint32_t posy = incy / 2;
   for (int row = 0; row < h; ++row, posy += incy) {
     const uint8_t* line = src.px + (size_t(sy) + (posy >> 16)) * size_t(src.w) * 4 + size_t(sx) * 4;
     uint8_t* out = dst.px + size_t(y + row) * size_t(dst.pitch) + size_t(x) * 4;
     uint32_t posx = incx / 2;
+    uint32_t lastIn = 0, lastOut = 0;
+    const uint8_t* lastTexel = nullptr;
     for (int col = 0; col < w; ++col, posx += incx, out += 4) {
       const uint8_t* t = line + size_t(posx >> 16) * 4;
       if (t[3] == 0) continue;
@@ -192,7 +200,32 @@ void ScaledBlend(const Pixels& dst, const Texels& src, int sx, int sy, int sw, i
         std::memcpy(out, t, 4);
         continue;
       }
-      BlendModulated(out, t, mr, mg, mb, ma);
+      uint32_t in;
+      std::memcpy(&in, out, 4);
+      if (t == lastTexel && in == lastIn) {
+        std::memcpy(out, &lastOut, 4);
+        continue;
+      }
+      if (t != pm.texel) {
+        pm.texel = t;
+        pm.r = D255(t[0] * mr);
+        pm.g = D255(t[1] * mg);
+        pm.b = D255(t[2] * mb);
+        pm.a = D255(t[3] * ma);
+        if (pm.a < 255) {
+          pm.r = D255(pm.r * pm.a);
+          pm.g = D255(pm.g * pm.a);
+          pm.b = D255(pm.b * pm.a);
+        }
+        pm.k = 255 - pm.a;
+      }
+      out[0] = uint8_t(pm.r + D255(pm.k * out[0]));
+      out[1] = uint8_t(pm.g + D255(pm.k * out[1]));
+      out[2] = uint8_t(pm.b + D255(pm.k * out[2]));
+      out[3] = uint8_t(pm.a + D255(pm.k * out[3]));
+      lastTexel = t;
+      lastIn = in;
+      std::memcpy(&lastOut, out, 4);
     }
   }
 }

@@ -50,9 +50,11 @@ Registry& Reg() {
 }  // namespace
 
 struct Font::Impl {
-  // Each open size holds a file handle and a face, so only a few stay open;
-  // the probe size (regular) is never closed.
-  static constexpr size_t kMaxOpenSizes = 12;
+  // Each open size holds a file handle and a face, so not every size stays open; the probe size
+  // (regular) is never closed. A screen uses a few dozen sizes and styles of a face (a menu in a
+  // language of the fallback face draws with more than a dozen): fewer open ones than that reopen
+  // the file for every text of every frame.
+  static constexpr size_t kMaxOpenSizes = 48;
   struct Entry {
     TTF_Font* font = nullptr;
     uint64_t lastUse = 0;

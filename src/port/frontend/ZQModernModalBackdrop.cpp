@@ -15,6 +15,8 @@ namespace {
 
 struct BackdropState {
   eng::TexturePtr sceneTexture, blurA, blurB;
+  // The picture the live blur was last made of: the same one again gives the same blur.
+  uint64_t sourceId = 0, sourceVersion = 0;
 };
 
 BackdropState& B() {
@@ -123,10 +125,14 @@ bool ZQModernModalBackdrop::RenderLive(const eng::Texture* source) {
   auto& b = B();
   if (!b.sceneTexture || b.sceneTexture->width() != std::max(s.w, 8) || b.sceneTexture->height() != std::max(s.h, 8)) {
     b.sceneTexture = Make(s.w, s.h, "ZQ Backdrop Scene");
+    b.sourceId = 0;
     b.blurA = Make(s.w / 2, s.h / 2, "ZQ Backdrop Blur A");
     b.blurB = Make(s.w / 2, s.h / 2, "ZQ Backdrop Blur B");
   }
   lastRenderFrame = eng::Time::frameCount();
+  if (b.sourceId == source->id() && b.sourceVersion == source->version()) return true;
+  b.sourceId = source->id();
+  b.sourceVersion = source->version();
   Resample(*source, *b.sceneTexture);
   BlurPass(*b.sceneTexture, *b.blurA, 0);
   BlurPass(*b.blurA, *b.blurB, 1);

@@ -59,12 +59,14 @@ class ZQModernPreGenUI : public eng::Component {
   std::vector<TouchRegion> touchRegions;
   eng::TexturePtr pixel;
   // The animated background: the pointer's fast and slow followers, the character shown
-  // and the one fading out, the blink; the picture composed each frame at low resolution.
+  // and the one fading out, the blink; the picture composed at low resolution, again only when what it
+  // shows differs from the last one (`backgroundKey`).
   eng::Vector2 parallaxFirst{}, parallaxLast{};
   int64_t parallaxFrame = -1;
   int shownCharacter = -1, previousCharacter = -1, seenSelected = -1;
   float characterFade = 1, blinkTime = 5;
   eng::TexturePtr backgroundPicture;
+  std::vector<int64_t> backgroundKey;
 
   // The smallest rectangle of this aspect that covers the screen, centred.
   static eng::Rect CoverRect(float aspect, eng::Vector2 screen);
@@ -114,7 +116,8 @@ class ZQModernPreGenUI : public eng::Component {
   void EnsureStyles();
   eng::GUIStyle NewStyle(float size, eng::FontStyle style, eng::TextAnchor anchor, eng::Color color) const;
   void DrawAnimatedBackground();
-  // Composes the layers, veil and left shade into backgroundPicture (once a frame).
+  // Composes the layers, veil and left shade into backgroundPicture (at most once a frame, and only when
+  // a layer moved by a whole picture pixel, a face, fade, page or the screen changed).
   void ComposeBackground();
   // Refreshes the live blur behind dialogs and overlays from the background (repaints only).
   void RefreshBackdrop();

@@ -233,57 +233,31 @@ int ZQModernPreGenUI::ExperimentFrame(int c) const {
 void ZQModernPreGenUI::ComposeBackground() {
   const float W = screen_.x, H = screen_.y;
   const int cw = 480, ch = std::clamp(static_cast<int>(std::lround(480 * H / std::max(W, 1.f))), 120, 480);
-  if (!backgroundPicture || backgroundPicture->width() != cw || backgroundPicture->height() != ch) {
-    backgroundPicture = eng::Texture::Create(cw, ch);
-    backgroundPicture->filterMode = eng::FilterMode::Point;
-    backgroundPicture->name = "ZQ Menu Background";
-  }
   UpdateParallaxMotion();
   const Rect c = CoverRect(1.7777778f, screen_);
   const Rect frame{c.x + c.width / 2 - 0.54f * c.width, c.y + c.height / 2 - 0.54f * c.height, 1.08f * c.width,
                    1.08f * c.height};
   const float k = frame.height / 1080;
   const eng::Vector2 o = ParallaxOffset();
-  // Where each composed pixel falls in a layer (before its offset), for the frame and the cover.
-  std::vector<float> colF(static_cast<size_t>(cw)), rowF(static_cast<size_t>(ch)), colC(static_cast<size_t>(cw)),
-      rowC(static_cast<size_t>(ch));
-  for (int x = 0; x < cw; ++x) {
-    const float sx = (static_cast<float>(x) + 0.5f) * W / cw;
-    colF[static_cast<size_t>(x)] = (sx - frame.x) / frame.width * menu_art::kWidth;
-    colC[static_cast<size_t>(x)] = (sx - c.x) / c.width * menu_art::kWidth;
-  }
-  for (int y = 0; y < ch; ++y) {
-    const float sy = (static_cast<float>(y) + 0.5f) * H / ch;
-    rowF[static_cast<size_t>(y)] = (sy - frame.y) / frame.height * menu_art::kHeight;
-    rowC[static_cast<size_t>(y)] = (sy - c.y) / c.height * menu_art::kHeight;
-  }
-  auto& px = backgroundPicture->mutablePixels();
-  std::fill(px.begin(), px.end(), uint8_t(0));
-  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
-  auto draw = [&](const menu_art::Layer& l, float factor, float alpha, bool onCover) {
+  const float veil = page == Page::Menu ? 0.18f : 0.52f;
+  const float b = std::min(0.55f * W, 980 * s_);
+  // The layers to draw: each moves by whole pixels of its art (a picture pixel is about one art
+  // pixel), so the picture stays the same until one of them has moved a whole pixel.
+  struct Draw {
+    const menu_art::Layer* layer;
+    int a8, dx, dy;
+    bool onCover;
+  };
+  std::vector<Draw> draws;
+  auto add = [&](const menu_art::Layer& l, float factor, float alpha, bool onCover) {
     if (l.Empty() || alpha <= 0) return;
     const float ox = onCover ? 0 : o.x * factor * k * menu_art::kWidth / frame.width;
     const float oy = onCover ? 0 : -o.y * factor * k * menu_art::kHeight / frame.height;
-    const auto& cols = onCover ? colC : colF;
-    const auto& rows = onCover ? rowC : rowF;
-    const int a8 = static_cast<int>(alpha * 256);
-    for (int y = 0; y < ch; ++y) {
-      const int ly = static_cast<int>(std::floor(rows[static_cast<size_t>(y)] - oy));
-      if (ly < l.y0 || ly >= l.y1) continue;
-      uint8_t* d = &px[static_cast<size_t>(y) * cw * 4];
-      const uint8_t* srcRow = &l.rgba[static_cast<size_t>(ly) * menu_art::kWidth * 4];
-      for (int x = 0; x < cw; ++x, d += 4) {
-        const int lx = static_cast<int>(std::floor(cols[static_cast<size_t>(x)] - ox));
-        if (lx < l.x0 || lx >= l.x1) continue;
-        const uint8_t* s = srcRow + lx * 4;
-        const int a = (s[3] * a8) >> 8;
-        if (a == 0) continue;
-        for (int q = 0; q < 3; ++q) d[q] = static_cast<uint8_t>((s[q] * a + d[q] * (255 - a)) / 255);
-      }
-    }
+    draws.push_back({&l, static_cast<int>(alpha * 256), static_cast<int>(std::lround(ox)),
+                     static_cast<int>(std::lround(oy)), onCover});
   };
   const menu_art::Set& art = menu_art::Get();
-  for (size_t i = 0; i < art.scenery.size(); ++i) draw(art.scenery[i], menu_art::kSceneryFactor[i], 1, false);
+  for (size_t i = 0; i < art.scenery.size(); ++i) add(art.scenery[i], menu_art::kSceneryFactor[i], 1, false);
   auto character = [&](bool shine) {
     const float factor = shine ? menu_art::kShineFactor : menu_art::kCharacterFactor;
     auto layer = [&](int ch2) -> const menu_art::Layer& {
@@ -291,16 +265,72 @@ void ZQModernPreGenUI::ComposeBackground() {
       return shine ? art.shine[ci] : art.character[ci][static_cast<size_t>(ExperimentFrame(ch2))];
     };
     const int cur = std::clamp(shownCharacter, 0, 2);
-    if (characterFade < 1 && previousCharacter >= 0) draw(layer(previousCharacter), factor, 1 - characterFade, false);
-    draw(layer(cur), factor, characterFade, false);
+    if (characterFade < 1 && previousCharacter >= 0) add(layer(previousCharacter), factor, 1 - characterFade, false);
+    add(layer(cur), factor, characterFade, false);
   };
   character(false);
-  draw(art.glow, menu_art::kGlowFactor, 1, false);
+  add(art.glow, menu_art::kGlowFactor, 1, false);
   character(true);
-  draw(art.overlay, 0, 1, true);
+  add(art.overlay, 0, 1, true);
+
+  std::vector<int64_t> key = {static_cast<int64_t>(std::lround(W)), static_cast<int64_t>(std::lround(H)), ch,
+                              static_cast<int64_t>(veil * 1000), static_cast<int64_t>(std::lround(b * 16))};
+  for (const Draw& d : draws)
+    key.insert(key.end(), {static_cast<int64_t>(reinterpret_cast<intptr_t>(d.layer)), d.a8, d.dx, d.dy, d.onCover});
+  const bool same = backgroundPicture && backgroundPicture->width() == cw && backgroundPicture->height() == ch;
+  if (same && key == backgroundKey) return;
+  backgroundKey = std::move(key);
+  if (!same) {
+    backgroundPicture = eng::Texture::Create(cw, ch);
+    backgroundPicture->filterMode = eng::FilterMode::Point;
+    backgroundPicture->name = "ZQ Menu Background";
+  }
+  // The art pixel under each picture pixel (before a layer's move), for the frame and the cover.
+  std::vector<int> colF(static_cast<size_t>(cw)), rowF(static_cast<size_t>(ch)), colC(static_cast<size_t>(cw)),
+      rowC(static_cast<size_t>(ch));
+  for (int x = 0; x < cw; ++x) {
+    const float sx = (static_cast<float>(x) + 0.5f) * W / cw;
+    colF[static_cast<size_t>(x)] = static_cast<int>(std::floor((sx - frame.x) / frame.width * menu_art::kWidth));
+    colC[static_cast<size_t>(x)] = static_cast<int>(std::floor((sx - c.x) / c.width * menu_art::kWidth));
+  }
+  for (int y = 0; y < ch; ++y) {
+    const float sy = (static_cast<float>(y) + 0.5f) * H / ch;
+    rowF[static_cast<size_t>(y)] = static_cast<int>(std::floor((sy - frame.y) / frame.height * menu_art::kHeight));
+    rowC[static_cast<size_t>(y)] = static_cast<int>(std::floor((sy - c.y) / c.height * menu_art::kHeight));
+  }
+  auto& px = backgroundPicture->mutablePixels();
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = px[i + 1] = px[i + 2] = 0;
+    px[i + 3] = 255;
+  }
+  for (const Draw& dr : draws) {
+    const menu_art::Layer& l = *dr.layer;
+    const auto& cols = dr.onCover ? colC : colF;
+    const auto& rows = dr.onCover ? rowC : rowF;
+    // The picture's columns that fall inside the layer's bounds: a run, since the columns only grow.
+    int xa = 0, xb = cw;
+    while (xa < cw && cols[static_cast<size_t>(xa)] - dr.dx < l.x0) ++xa;
+    while (xb > xa && cols[static_cast<size_t>(xb - 1)] - dr.dx >= l.x1) --xb;
+    for (int y = 0; y < ch; ++y) {
+      const int ly = rows[static_cast<size_t>(y)] - dr.dy;
+      if (ly < l.y0 || ly >= l.y1) continue;
+      uint8_t* d = &px[(static_cast<size_t>(y) * cw + static_cast<size_t>(xa)) * 4];
+      const uint8_t* srcRow = &l.rgba[static_cast<size_t>(ly) * menu_art::kWidth * 4];
+      for (int x = xa; x < xb; ++x, d += 4) {
+        const uint8_t* s = srcRow + (cols[static_cast<size_t>(x)] - dr.dx) * 4;
+        const int a = (s[3] * dr.a8) >> 8;
+        if (a == 0) continue;
+        if (a == 255) {
+          d[0] = s[0];
+          d[1] = s[1];
+          d[2] = s[2];
+          continue;
+        }
+        for (int q = 0; q < 3; ++q) d[q] = static_cast<uint8_t>((s[q] * a + d[q] * (255 - a)) / 255);
+      }
+    }
+  }
   // The veil and the shade on the left keep the menu readable.
-  const float veil = page == Page::Menu ? 0.18f : 0.52f;
-  const float b = std::min(0.55f * W, 980 * s_);
   const int vr = static_cast<int>(0.01f * 255), vg = static_cast<int>(0.005f * 255), vb = static_cast<int>(0.035f * 255);
   const int sr = static_cast<int>(0.015f * 255), sg = static_cast<int>(0.008f * 255), sb = static_cast<int>(0.045f * 255);
   std::vector<int> shade(static_cast<size_t>(cw), 0);

@@ -24,16 +24,17 @@ void Identify() {
 
 void Usage() {
   Identify();
-  std::puts(
+  std::printf(
       "usage: vessrin-relay [--bind ADDRESS] [--port N] [--max-clients N] [--max-rooms N]\n"
       "                     [--max-room-players N] [--keys KEY1,KEY2,...] [--frames N] [--version]\n"
       "  --bind               address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
       "  --port               UDP port (default 19132)\n"
-      "  --max-clients        connected players in all (default 256)\n"
+      "  --max-clients        connected players in all (default 256, at most %zu)\n"
       "  --max-rooms          Internet rooms open at once (default 64)\n"
       "  --max-room-players   players in one room (default 16)\n"
       "  --keys               accepted connection keys, comma-separated (default: the game's)\n"
-      "  --frames             stop after N service passes (tests)");
+      "  --frames             stop after N service passes (tests)\n",
+      RelayServer::MaxClients());
 }
 
 bool ParseCount(const char* text, long lo, long hi, long& out) {
@@ -64,7 +65,14 @@ int main(int argc, char** argv) {
       cfg.bindAddress = arg;
     } else if (a == "--port" && (arg = next()) && ParseCount(arg, 0, 65535, v)) {
       cfg.port = static_cast<uint16_t>(v);
-    } else if (a == "--max-clients" && (arg = next()) && ParseCount(arg, 1, 4000, v)) {
+    } else if (a == "--max-clients" && (arg = next())) {
+      // The transport's peer slots bound it, spares for handshakes and refusals included.
+      const long most = static_cast<long>(RelayServer::MaxClients());
+      if (!ParseCount(arg, 1, most, v)) {
+        std::fprintf(stderr, "vessrin-relay: --max-clients must be a whole number from 1 to %ld (got '%s')\n", most,
+                     arg);
+        return 2;
+      }
       cfg.maxClients = static_cast<size_t>(v);
     } else if (a == "--max-rooms" && (arg = next()) && ParseCount(arg, 1, 4000, v)) {
       cfg.maxRooms = static_cast<size_t>(v);

@@ -111,6 +111,27 @@ TEST(NetManager, PortInUseFailsCleanly) {
   EXPECT_FALSE(second.IsRunning());
 }
 
+// The largest peer count the transport holds starts; one more is refused as too many, not as a bind failure.
+TEST(NetManager, PeerCapsUpToTheTransportsLimitStartAndAboveItAreNamed) {
+  ASSERT_GT(NetManager::MaxPeers(), 2000u);
+  struct Case {
+    size_t peers;
+    bool starts;
+  } cases[] = {{NetManager::MaxPeers(), true}, {NetManager::MaxPeers() + 1, false}, {4095, false}};
+  for (const Case& c : cases) {
+    Recorder r;
+    NetConfig cfg;
+    cfg.maxPeers = c.peers;
+    NetManager m(r, cfg);
+    std::string err;
+    EXPECT_EQ(m.Start(0, "127.0.0.1", &err), c.starts) << c.peers << ": " << err;
+    if (!c.starts) {
+      EXPECT_EQ(err.find("bind"), std::string::npos) << err;
+      EXPECT_NE(err.find(std::to_string(NetManager::MaxPeers())), std::string::npos) << err;
+    }
+  }
+}
+
 TEST(NetManager, UnconnectedDatagramsShareTheSocket) {
   Recorder al, bl;
   NetManager a(al), b(bl);

@@ -70,6 +70,29 @@ TEST_F(MenuBackgroundTest, AChosenCharacterFadesInAndEachBlinksItsOwnWay) {
   EXPECT_EQ(m->ExperimentFrame(2), 2);
 }
 
+TEST_F(MenuBackgroundTest, ThePictureIsComposedAgainOnlyWhenWhatItShowsChanges) {
+  SetPref("skipintro", 1);
+  Boot();
+  PassWarning();
+  ZQModernPreGenUI* m = ui();
+  ASSERT_NE(m, nullptr);
+  m->blinkTime = 100;
+  step(1, 0.f);  // the clock stands: neither the drift nor the followers move
+  ASSERT_NE(m->backgroundPicture, nullptr);
+  const uint64_t still = m->backgroundPicture->version();
+  step(5, 0.f);
+  EXPECT_EQ(m->backgroundPicture->version(), still) << "the same picture is not composed again";
+  const std::vector<uint8_t> before = m->backgroundPicture->pixels();
+  m->parallaxFirst = m->parallaxLast = {m->parallaxLast.x + 200, m->parallaxLast.y};
+  step(1, 0.f);
+  EXPECT_NE(m->backgroundPicture->version(), still) << "the layers moved";
+  EXPECT_NE(m->backgroundPicture->pixels(), before);
+  const uint64_t moved = m->backgroundPicture->version();
+  m->blinkTime = -0.07f;  // the eyes close
+  step(1, 0.f);
+  EXPECT_NE(m->backgroundPicture->version(), moved) << "the face changed";
+}
+
 TEST_F(MenuBackgroundTest, EveryLayerOfThePictureHasPixelsAndTheCharactersDiffer) {
   const menu_art::Set& art = menu_art::Get();
   for (const auto& l : art.scenery) EXPECT_FALSE(l.Empty());
