@@ -12,6 +12,7 @@
 #include "port/touch/ZQHaptics.h"
 #include "creatures/RadiationLine.h"
 #include "creatures/Talker.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -96,7 +97,7 @@ eng::Routine WorldGeneration::FinishWorldGeneration() {
   if (caveAudio) {
     caveAudio->Stop();
     if (biomeDepth >= 0 && biomeDepth < static_cast<int>(backgroundDrones.size()))
-      caveAudio->clip = backgroundDrones[static_cast<size_t>(biomeDepth)];
+      caveAudio->clip = eng::AudioClip::Load(backgroundDrones[static_cast<size_t>(biomeDepth)]);
     caveAudio->Play();
   }
   DisableAllChunks();

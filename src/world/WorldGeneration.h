@@ -23,7 +23,6 @@
 #include "world/StructureTemplate.h"
 
 namespace eng {
-class AudioClip;
 class AudioMixerGroup;
 class Light2D;
 class AudioSource;

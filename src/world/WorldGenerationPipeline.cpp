@@ -116,7 +116,7 @@ WorldGeneration* WorldGeneration::CreateLayerObject() {
   ambient->intensity = 0;
   auto* w = go->AddComponent<WorldGeneration>();
   w->ambientLight = ambient;
-  for (int i = 0; i < kCaveDroneCount; ++i) w->backgroundDrones.push_back(eng::AudioClip::Load(kCaveDronePrefix + std::to_string(i)));
+  for (int i = 0; i < kCaveDroneCount; ++i) w->backgroundDrones.push_back(kCaveDronePrefix + std::to_string(i));
   // The earthquake rumble and the rain, looping silently until the layer step gives them a volume.
   auto loopSource = [go](const char* name, const char* clip) {
     auto* child = eng::GameObject::Create(name, go);

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "run/PantSound.h"
 #include "world/GameSceneFixture.h"
@@ -57,6 +59,13 @@ class WorldSoundLevelsTest : public worldtest::GameSceneTest {
   }
   Levels Measure() {
     Levels l;
+    // The ear is the game camera's.
+    eng::Camera* cam = eng::Camera::main();
+    EXPECT_NE(cam, nullptr);
+    if (cam) {
+      EXPECT_NE(cam->GetComponent<eng::AudioListener>(), nullptr);
+      EXPECT_LT(eng::Vector3::Distance(eng::AudioListener::Position(), cam->transform().position()), 1e-3f);
+    }
     PantSound& voice = *body().GetComponent<PantSound>();
     // Two seconds of the layer's ambience alone.
     const size_t from = Now();
