@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
 #include "port/frontend/GameSceneFixture.h"
+#include "port/frontend/ZQPostSplashIntro.h"
 #include "port/runtime/ZQGraphicsModeConfig.h"
 
 namespace gamescenetest {
@@ -30,6 +31,7 @@ class PauseBrightnessPictureTest : public GameSceneTest {
     RegisterCoreInstallers();
     RegisterLocaleInstallers();
     RegisterFrontendInstallers();
+    ZQPostSplashIntro::playedThisLaunch = true;  // this launch's intro has played
     RegisterPlayerScreens();
     PlayerCamera::RegisterCharacterTemplates();
     eng::Engine::RegisterScene("SampleScene", [this](eng::Scene&) {
