@@ -9,6 +9,7 @@
 #include "body/Limb.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -23,6 +24,7 @@
 #include "engine/sprite/Texture.h"
 #include "engine/tilemap/TilemapRenderer.h"
 #include "player/PlayerCamera.h"
+#include "port/runtime/ZQWorldVisualRecovery.h"
 #include "world/WorldGeneration.h"
 
 void ZQAnimatorModeStudioWorld::Install() {
@@ -40,6 +42,18 @@ void ZQAnimatorModeStudioWorld::LateUpdate() {
   if (!setupFinished || !ZQAnimatorModeState::Active) return;
   if (WorldGeneration::world) WorldGeneration::world->DisableAllChunks();
   HideWorldExceptBody();
+  KeepViewLevel();
+}
+
+void ZQAnimatorModeStudioWorld::KeepViewLevel() {
+  PlayerCamera* pc = PlayerCamera::main;
+  if (!pc) return;
+  // The layer's arrival shake rolls the view; the studio films it level.
+  pc->shaker.pos = {0, 0};
+  pc->shaker.velocity = {0, 0};
+  if (body && !body->reversedControls) pc->transform().SetRotation(0);
+  // The layer's title card and alerts belong to the run, not to the studio's picture.
+  if (pc->alertCanvas && pc->alertCanvas->activeSelf()) pc->alertCanvas->SetActive(false);
 }
 
 eng::Routine ZQAnimatorModeStudioWorld::Setup() {
@@ -158,10 +172,28 @@ bool ZQAnimatorModeStudioWorld::IsStudioPart(const eng::Transform* t) const {
   return false;
 }
 
+bool ZQAnimatorModeStudioWorld::IsStudioEffect(const eng::Transform* t) {
+  for (; t; t = t->parent())
+    if (t->gameObject()->name().rfind(kEffectPrefix, 0) == 0) return true;
+  return false;
+}
+
 void ZQAnimatorModeStudioWorld::HideWorldExceptBody() {
+  // Every kind of picture of the run goes: sprites and tiles, and the layer's own renderers too (glass and
+  // other block overlays, the rain and fog overlay, particles, lines, the screen passes and the sight mask).
+  // The effects the studio fires itself stay. A lamp's halo is switched on again by its glow every frame:
+  // the glow goes first.
+  for (ZQEmissiveLightGlow* g : eng::Engine::FindObjectsOfType<ZQEmissiveLightGlow>())
+    if (g && g->enabled() && !IsBodyPart(&g->transform()) && !IsStudioPart(&g->transform()) &&
+        g->gameObject()->scene() == eng::Engine::current().activeScene())
+      g->SetEnabled(false);
   for (eng::Renderer* r : eng::Engine::FindObjectsOfType<eng::Renderer>()) {
     if (!r || !r->enabled() || IsBodyPart(&r->transform()) || IsStudioPart(&r->transform())) continue;
-    if (dynamic_cast<eng::SpriteRenderer*>(r) || r->GetComponent<eng::TilemapRenderer>()) r->SetEnabled(false);
+    if (IsStudioEffect(&r->transform())) continue;
+    // What outlives the run scene (the post look, the port's overlays) is not the run's to hide: nothing
+    // would switch it back on after the studio.
+    if (r->gameObject()->scene() != eng::Engine::current().activeScene()) continue;
+    r->SetEnabled(false);
   }
   for (eng::Collider2D* c : eng::Engine::FindObjectsOfType<eng::Collider2D>()) {
     if (!c || !c->enabled() || IsBodyPart(&c->transform()) || IsStudioPart(&c->transform()) || c->isTrigger()) continue;
@@ -185,23 +217,7 @@ eng::GameObject* ZQAnimatorModeStudioWorld::BuildStage() {
   go->transform().SetPosition({kBodyX, feet - kStageHeight / 2, 0});
   auto* box = go->AddComponent<eng::BoxCollider2D>();
   box->SetSize({kStageWidth, kStageHeight});
-  // A plank with a lit top edge, 10 pixels a unit.
-  const int w = static_cast<int>(kStageWidth * 10), h = static_cast<int>(kStageHeight * 10);
-  auto tex = eng::Texture::Create(w, h, {0.16f, 0.17f, 0.22f, 1});
-  auto& px = tex->mutablePixels();
-  for (int x = 0; x < w; ++x)
-    for (int y = 0; y < h; ++y) {
-      uint8_t* p = &px[(size_t(y) * w + x) * 4];
-      const bool top = y == 0, seam = x % 20 == 0;
-      const uint8_t v = top ? 120 : seam ? 30 : static_cast<uint8_t>(44 + (x * 7 + y * 13) % 6);
-      p[0] = v;
-      p[1] = static_cast<uint8_t>(v + 4);
-      p[2] = static_cast<uint8_t>(v + 14);
-      p[3] = 255;
-    }
-  auto* r = go->AddComponent<eng::SpriteRenderer>();
-  r->sprite = eng::Sprite::FromTexture(tex, 10);
-  r->sortingOrder = -10;
+  // Not drawn: the studio's picture holds only the actor and the background.
   // The studio is lit evenly, whatever the layer's darkness.
   auto* lightGo = eng::GameObject::Create("Animator Studio Light", gameObject());
   auto* light = lightGo->AddComponent<eng::Light2D>();

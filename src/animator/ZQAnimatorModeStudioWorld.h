@@ -1,8 +1,8 @@
 #pragma once
 // Turns the run scene into the empty studio: waits for the player's body,
 // stops the layer's loading display, moves the body to the studio's spot,
-// hides every sprite and tile picture and switches off every solid collider
-// that is not the body's, puts a stage under the body, frames the camera and
+// hides every picture and switches off every solid collider that is not the
+// body's, puts an unseen stage under the body, frames the camera level and
 // opens the studio screen.
 #include <array>
 #include <unordered_set>
@@ -47,8 +47,13 @@ class ZQAnimatorModeStudioWorld : public eng::Component {
   // the world brings objects into view.
   void HideWorldExceptBody();
   bool IsStudioPart(const eng::Transform* t) const;
-  // The stage the body stands on once the world's ground is switched off: a
-  // plank under its lowest collider.
+  // An effect fired from the studio's effects tab (or a part of one): its object's name starts so.
+  static constexpr const char* kEffectPrefix = "Animator FX - ";
+  static bool IsStudioEffect(const eng::Transform* t);
+  // No roll from the layer's shakes and no title card over the studio's picture.
+  void KeepViewLevel();
+  // The stage the body stands on once the world's ground is switched off: an
+  // unseen plank under its lowest collider.
   eng::GameObject* BuildStage();
   static constexpr float kStageWidth = 14, kStageHeight = 0.4f;
 

@@ -45,6 +45,7 @@
 #include "multiplayer/sync/ZQWorldStateSync.h"
 #include "player/Climbable.h"
 #include "player/GlobalDark.h"
+#include "port/frontend/ZQPostSplashIntro.h"
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
@@ -448,6 +449,8 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (n != 2) return usage("scene NAME");
     eng::Scene* s = eng::Engine::current().activeScene();
     std::string name = s ? s->name() : "(none)";
+    // The launch's intro covers the first scene until it ends: nothing of the scene can be used before.
+    if (ZQPostSplashIntro::IsPlaying) return std::string("the intro is playing");
     if (name == w[1]) return std::nullopt;
     return "the scene is " + name;
   }

@@ -201,6 +201,7 @@ void PlayerCamera::Start() {
   BuildWorldAids();
   satSmooth = 1;
   if (auto* s = Settings::Get<SettingBool>("pixelate")) ApplyPixelate(s->value);
+  UpdateGammaVolume();
   // A new run's character: the health panel shows it, the save keeps it.
   if (!SaveSystem::loadedRun && body) {
     const int height = static_cast<int>(static_cast<float>(eng::Random::Range(130, 161)) * body->heightMultiplier);
@@ -215,6 +216,11 @@ void PlayerCamera::Start() {
   BuildCraftingPanel();
   BuildTradePanel();
   BuildItemCustomizer();
+}
+
+void PlayerCamera::UpdateGammaVolume() {
+  gamma = std::clamp(ZQPrefs::GetFloat(kGammaPref, 0), 0.0f, 1.0f);
+  if (mainScreenPass) mainScreenPass->SetFloat("_Gamma", gamma);
 }
 
 void PlayerCamera::ApplyPixelate(bool on) {

@@ -182,7 +182,10 @@ class PlayerCamera : public eng::Component {
     dropletAmount = 1;
     dropletColor = c;
   }
-  void UpdateGammaVolume() {}
+  // Brings the screen's gamma lift up to the preference "gamma" (0 as drawn, 1 clearly brighter).
+  void UpdateGammaVolume();
+  static constexpr const char* kGammaPref = "gamma";
+  float gamma = 0;  // the preference "gamma" as last applied
   static std::string TimeToString(std::chrono::duration<double> span);
   std::string AddComaIfTrue(const std::string& text, bool bl) const { return bl ? text + ", " : text; }
   float muteTimeVolume() const;

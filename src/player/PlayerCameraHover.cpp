@@ -1,6 +1,8 @@
 // Naming what the pointer rests on in the world: the player's own body, an
 // item (with its outline), a world object (and whether it can be used), a
 // block with its remaining health, or the fluid of the cell.
+#include <algorithm>
+
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "core/Locale.h"
@@ -10,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/core/TextUtil.h"
+#include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "items/Item.h"
 #include "items/UsableObject.h"
@@ -26,6 +29,19 @@ void SetTooltip(const std::string& name, const std::string& desc) {
   if (GlobalDark* dark = GlobalDark::main) dark->SetTooltip(name, desc);
 }
 eng::Vector2 Flat(eng::Vector3 v) { return {v.x, v.y}; }
+
+// Below this much light (its brightest channel, exposure included) a block or fluid is not named.
+constexpr float kHoverDarkness = 0.02f;
+
+// Where the scene is lit and no light reaches the point, the frame draws it black: nothing there is named.
+bool InTotalDarkness(eng::Vector2 w) {
+  bool lit = false;
+  eng::Light2D::ForEachActive([&](eng::Light2D*) { lit = true; });
+  if (!lit) return false;  // without lights the frame is drawn flat-lit
+  const eng::Color c = eng::Light2D::LightAt(w);
+  const float exposure = std::max(0.0f, eng::Light2D::sceneExposure);
+  return std::max({c.r, c.g, c.b}) * exposure < kHoverDarkness;
+}
 }  // namespace
 
 void PlayerCamera::MarkPlayerBody() {
@@ -122,6 +138,7 @@ void PlayerCamera::HandleBlockHover(eng::Collider2D*) {
   WorldGeneration* W = WorldGeneration::world;
   if (!W) return;
   const eng::Vector2 w = PointerWorld();
+  if (InTotalDarkness(w)) return;
   const eng::Vector2Int cell = W->WorldToBlockPos(w);
   const std::optional<BlockInfo> info = WorldGeneration::GetBlockInfo(W->GetBlock(cell));
   std::string desc;
@@ -142,6 +159,7 @@ void PlayerCamera::HandleFluidHover() {
   FluidManager* F = FluidManager::main;
   WorldGeneration* W = WorldGeneration::world;
   if (!F || !W || !F->gridExists()) return;
+  if (InTotalDarkness(PointerWorld())) return;
   const eng::Vector2Int cell = W->WorldToBlockPos(PointerWorld());
   const int kind = F->WaterInfo(cell).kind;
   if (kind == liquid::kNone) return;

@@ -154,6 +154,7 @@ void PlayerCamera::HandleScreenShaders() {
     m.SetFloat("_Dirtyness", dirtSmooth);
     m.SetFloat("_SaturationMult", satSmooth);
     m.SetFloat("_Brightness", brightness);
+    m.SetFloat("_Gamma", gamma);
     m.SetFloat("_PosterizeSteps", b.charType == 1 ? 800.0f : 124.0f);
     m.SetFloat("_NightVisAmount", b.charType == 1 ? 0.2f : 0.0f);
   }

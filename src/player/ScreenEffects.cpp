@@ -4,6 +4,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/RenderDraw.h"
+#include "player/ScreenGamma.h"
+#include "player/ScreenTextures.h"
 
 namespace {
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -26,6 +28,10 @@ std::shared_ptr<eng::Material> Pass(const char* shader, const char* name) {
 void RunPass(uint8_t* rgba, int w, int h, int pitch, void* user) {
   ScreenPass::Apply(rgba, w, h, pitch, *static_cast<const ScreenPassParams*>(user));
 }
+
+void RunGamma(uint8_t* rgba, int w, int h, int pitch, void* user) {
+  ScreenGamma::Apply(rgba, w, h, pitch, *static_cast<const float*>(user));
+}
 }  // namespace
 
 ScreenEffects::ScreenEffects()
@@ -36,6 +42,8 @@ ScreenEffects::ScreenEffects()
   lit = false;  // a pass over the lit frame
   mainPass->SetFloat("_BrightMult", 1);
   mainPass->SetFloat("_Consciousness", 1);
+  // For the low-spec stand-in that draws pain as a layer: red that keeps to the edges.
+  mainPass->SetTexture(ScreenTextures::kPainTexture, ScreenTextures::PainEdges());
 }
 
 ScreenPassParams ScreenEffects::Compute(int height) const {
@@ -92,4 +100,9 @@ void ScreenEffects::Draw(const eng::RenderView&) {
     eng::Draw::FillRect({0, 0, bx, all.height}, black);
     eng::Draw::FillRect({all.width - bx, 0, bx, all.height}, black);
   }
+  // The brightness preference lifts the finished picture, last of all.
+  float gamma = Gamma();
+  if (gamma > 0.002f) eng::Draw::ProcessPixels(all, &RunGamma, &gamma);
 }
+
+float ScreenEffects::Gamma() const { return Clamp01(mainPass->GetFloat("_Gamma")); }

@@ -32,6 +32,8 @@ class ScreenEffects : public eng::Renderer {
   ScreenPassParams Compute(int height) const;
   // How far lost eyes close the view in from the edges, 0..1.
   float Blindness() const;
+  // The brightness preference's lift of the finished picture, 0..1.
+  float Gamma() const;
 
   eng::Rect worldBounds() const override { return {-1e6f, -1e6f, 2e6f, 2e6f}; }
   void Draw(const eng::RenderView& view) override;

@@ -110,6 +110,7 @@ eng::Routine WorldGeneration::FinishWorldGeneration() {
   ShowLayerTitle();
   ArrivalEffects();
   specialLightOn = biomeDepth == 9 || specialLightEnable;
+  if (crimsonParticle) crimsonParticle->SetActive(biomeDepth == 10);
   if (!canStartMercRun && !isMercRun)
     for (const char* id : {"regenerationchip", "capacitorchip", "swapchip", "rejuvenationchip", "aichip", "kineticchip"})
       if (Item::TryGetItem(id)) Item::GetItem(id).rec.min = 99;

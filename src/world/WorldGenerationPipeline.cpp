@@ -40,6 +40,7 @@
 #include "run/RunSettings.h"
 #include "run/SaveSystem.h"
 #include "world/BlockPalette.h"
+#include "world/CrimsonParticles.h"
 #include "world/FluidManager.h"
 #include "world/LayerOverlay.h"
 #include "world/LoadingPicture.h"
@@ -137,6 +138,7 @@ WorldGeneration* WorldGeneration::CreateLayerObject() {
   w->tiles = BlockPalette::Build();
   w->loadingObject = loading;
   loading_picture::Build(*w, loading);
+  w->crimsonParticle = CrimsonParticles::Build(go);
   return w;
 }
 

@@ -22,6 +22,7 @@
 #include "player/PlayerCamera.h"
 #include "player/PlayerScreensInstaller.h"
 #include "port/frontend/FrontendInstallers.h"
+#include "port/frontend/ZQPostSplashIntro.h"
 #include "port/runtime/RuntimeInstallers.h"
 #include "run/ScrollableText.h"
 #include "support/EngineFixture.h"
@@ -53,6 +54,7 @@ class StudioTest : public test::EngineTest {
     RegisterCoreInstallers();
     RegisterLocaleInstallers();
     RegisterFrontendInstallers();
+    ZQPostSplashIntro::playedThisLaunch = true;  // this launch's intro has played
     RegisterMinigameInstallers();
     RegisterPlayerScreens();
     RegisterAnimatorInstallers();

@@ -219,4 +219,53 @@ TEST_F(StudioTest, APendingStudioComesBackAtStartAndExportsEveryFrameAsAnIndexed
   if (const char* dir = std::getenv("VESSRIN_SHOT_DIR")) png->WritePng(std::string(dir) + "/animator-studio.png");
 }
 
+TEST_F(StudioTest, AnExportedFrameOfTheEmptyStudioHoldsOnlyTheActorAndTheBackground) {
+  SetPref(ZQAnimatorModeState::kPendingKey, 1);
+  InstallRender(640, 360);
+  Boot("SampleScene");
+  ASSERT_TRUE(WaitForStudio());
+  step(30);
+  Body* actor = Actor();
+  ASSERT_NE(actor, nullptr);
+  auto* studioWorld = eng::Engine::FindObjectOfType<ZQAnimatorModeStudioWorld>(true);
+  ASSERT_NE(studioWorld, nullptr);
+  // Every picture of the run scene left on is the actor's or the studio's own, of whatever kind.
+  for (eng::Renderer* r : eng::Engine::FindObjectsOfType<eng::Renderer>()) {
+    if (!r->enabled() || !r->gameObject()->activeInHierarchy()) continue;
+    if (r->gameObject()->scene() != engine().activeScene()) continue;
+    EXPECT_TRUE(studioWorld->IsBodyPart(&r->transform()) || studioWorld->IsStudioPart(&r->transform()))
+        << r->gameObject()->name();
+  }
+  // The view is level and carries no title card, even after a shake.
+  PlayerCamera::main->LifePodShake();
+  step(5);
+  EXPECT_NEAR(std::fmod(PlayerCamera::main->transform().rotation() + 360, 360), 0, 0.01f);
+  ASSERT_NE(PlayerCamera::main->alertCanvas, nullptr);
+  EXPECT_FALSE(PlayerCamera::main->alertCanvas->activeInHierarchy());
+  // The exported frame with the actor set aside: the viewport shows one colour, the background's.
+  for (eng::Renderer* r : actor->gameObject()->GetComponentsInChildren<eng::Renderer>()) r->SetEnabled(false);
+  for (Limb* l : actor->limbs)
+    if (l)
+      for (eng::Renderer* r : l->gameObject()->GetComponentsInChildren<eng::Renderer>()) r->SetEnabled(false);
+  studio().ShowTab("Export");
+  ASSERT_TRUE(Press("□ Current frame PNG"));
+  ASSERT_TRUE(StepUntil([] { return !studio().lastPngPath.empty(); }, 10));
+  auto png = eng::Image::LoadFile(studio().lastPngPath);
+  ASSERT_TRUE(png);
+  if (const char* dir = std::getenv("VESSRIN_SHOT_DIR")) png->WritePng(std::string(dir) + "/animator-empty-stage.png");
+  // The viewport panel, below its caption (image rows run from the top).
+  const int x0 = int(0.33f * png->width), x1 = int(0.71f * png->width);
+  const int y0 = int((1 - 0.88f) * png->height), y1 = int((1 - 0.47f) * png->height);
+  const uint32_t bg = png->PixelRGBA(x0, y1 - 1) >> 8;
+  int other = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t c = png->PixelRGBA(x, y) >> 8;
+      const int d = std::abs(int(c >> 16) - int(bg >> 16)) + std::abs(int((c >> 8) & 255) - int((bg >> 8) & 255)) +
+                    std::abs(int(c & 255) - int(bg & 255));
+      other += d > 12 ? 1 : 0;
+    }
+  EXPECT_EQ(other, 0) << "pixels of the viewport that are not its background";
+}
+
 }  // namespace

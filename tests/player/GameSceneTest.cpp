@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
@@ -100,6 +101,24 @@ TEST_F(GameSceneTest, ChunkWindowFollowsTheCameraAcrossChunkBorders) {
     step();
   }
   EXPECT_EQ(DrawnColumns(0), (std::set<int>{2, 3, 4, 5, 6}));
+}
+
+TEST_F(GameSceneTest, TheCrimsonMotesDriftOnlyOnTheAscentLayer) {
+  eng::GameObject* motes = world->crimsonParticle;
+  ASSERT_NE(motes, nullptr) << "built with the layer object";
+  auto* ps = motes->GetComponent<eng::ParticleSystem>();
+  ASSERT_NE(ps, nullptr);
+  EXPECT_GT(ps->startColor.r, ps->startColor.g * 4) << "crimson";
+  Generate();
+  EXPECT_FALSE(motes->activeSelf()) << "not on the first layer";
+  for (int layer : {10, 9, 10, 3}) {
+    SCOPED_TRACE(layer);
+    world->biomeDepth = layer;
+    world->StartRoutine(world->FinishWorldGeneration());
+    step(240);
+    EXPECT_EQ(motes->activeSelf(), layer == 10);
+    if (layer == 10) EXPECT_GT(ps->particleCount(), 10) << "they drift over the view";
+  }
 }
 
 }  // namespace

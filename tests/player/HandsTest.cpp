@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Light2D.h"
+
 #include <cmath>
 
 #include "body/Limb.h"
@@ -298,6 +300,56 @@ TEST_F(HandsTest, NothingInTheWorldIsHoveredUnderThePauseScreen) {
   pc->HandleMouseOver(none, usable);
   EXPECT_EQ(GlobalDark::main->tooltipText.first, "");
   PauseHandler::TogglePause();
+}
+
+TEST_F(HandsTest, BlocksAndFluidsInTotalDarknessAreNotNamed) {
+  GlobalDark::CheckForDark();
+  ASSERT_NE(GlobalDark::main, nullptr);
+  GlobalDark* dark = GlobalDark::main;
+  auto hoverAt = [&](eng::Vector2 world) {
+    dark->SetTooltip("", "");
+    Point(Screen(world));
+    step();
+    UsableObject* usable = nullptr;
+    pc->HandleWorldHover(usable);
+  };
+  const eng::Vector2 b = BodyPos();
+  // Beyond the reach of the body's own eye light.
+  const eng::Vector2Int cell = world->WorldToBlockPos(b + eng::Vector2{12, -1});
+  world->Cell(cell.x, cell.y) = 1;
+  const auto info = WorldGeneration::GetBlockInfo(1);
+  ASSERT_TRUE(info);
+  const eng::Vector2 cellCentre = world->BlockToWorldPos(cell);
+  Wall(cellCentre, {0.9f, 0.9f});
+  const eng::Vector2 air = b + eng::Vector2{-12, 2};
+  const eng::Vector2Int wet = world->WorldToBlockPos(air);
+  FluidManager::main->SetLiquid(wet.x, wet.y, liquid::kWater);
+  ASSERT_LT(eng::Light2D::LightAt(cellCentre).r, 0.01f);
+  ASSERT_LT(eng::Light2D::LightAt(air).r, 0.01f);
+  // A lit layer whose light is out: the frame draws both black, and neither is named.
+  auto* sky = eng::GameObject::Create("Layer Light")->AddComponent<eng::Light2D>();
+  sky->lightType = eng::Light2DType::Global;
+  sky->intensity = 0;
+  struct Case {
+    float light;
+    bool named;
+  };
+  for (Case c : {Case{0, false}, Case{0.01f, false}, Case{0.3f, true}}) {
+    SCOPED_TRACE(c.light);
+    sky->intensity = c.light;
+    hoverAt(cellCentre);
+    EXPECT_EQ(dark->tooltipText.first, c.named ? info->name : std::string());
+    hoverAt(air);
+    EXPECT_EQ(dark->tooltipText.first, c.named ? Locale::GetOther("water") : std::string());
+  }
+  // A lamp in the dark names what it reaches.
+  sky->intensity = 0;
+  auto* lamp = eng::GameObject::Create("Lamp")->AddComponent<eng::Light2D>();
+  lamp->transform().SetPosition(cellCentre);
+  lamp->pointLightOuterRadius = 2;
+  lamp->intensity = 1;
+  hoverAt(cellCentre);
+  EXPECT_EQ(dark->tooltipText.first, info->name);
 }
 
 TEST_F(HandsTest, WorldHoverNamesBlocksFluidsAndUsableObjects) {

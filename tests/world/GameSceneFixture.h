@@ -15,6 +15,7 @@
 #include "minigames/MinigameInstallers.h"
 #include "player/PlayerCamera.h"
 #include "port/frontend/FrontendInstallers.h"
+#include "port/frontend/ZQPostSplashIntro.h"
 #include "support/EngineFixture.h"
 #include "world/WorldGeneration.h"
 #include "world/WorldObjectTemplates.h"
@@ -30,6 +31,7 @@ class GameSceneTest : public test::EngineTest {
     RegisterCoreInstallers();
     RegisterLocaleInstallers();
     RegisterFrontendInstallers();
+    ZQPostSplashIntro::playedThisLaunch = true;  // this launch's intro has played
     RegisterMinigameInstallers();
     eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
       WorldObjectTemplates::RegisterAll();

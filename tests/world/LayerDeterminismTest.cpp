@@ -22,6 +22,7 @@
 #include "player/PlayerCamera.h"
 #include "player/PlayerScreensInstaller.h"
 #include "port/frontend/FrontendInstallers.h"
+#include "port/frontend/ZQPostSplashIntro.h"
 #include "port/runtime/RuntimeInstallers.h"
 #include "port/touch/TouchInstallers.h"
 #include "support/EngineFixture.h"
@@ -52,6 +53,7 @@ class LayerDeterminismTest : public test::EngineTest {
     RegisterCoreInstallers();
     RegisterLocaleInstallers();
     RegisterFrontendInstallers();
+    ZQPostSplashIntro::playedThisLaunch = true;  // this launch's intro has played
     RegisterRuntimeInstallers();
     RegisterMinigameInstallers();
     RegisterPlayerScreens();

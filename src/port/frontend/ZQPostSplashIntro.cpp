@@ -50,7 +50,7 @@ void ZQPostSplashIntro::Install() {
 }
 
 std::string ZQPostSplashIntro::StreamingUrl(const std::string& relative) {
-  std::string joined = (eng::Files::DataDir() / "StreamingAssets" / relative).generic_string();
+  std::string joined = (eng::Files::AssetsDir() / "StreamingAssets" / relative).generic_string();
   std::replace(joined.begin(), joined.end(), '\\', '/');
   if (joined.find("://") != std::string::npos) return joined;
   std::error_code ec;
@@ -109,10 +109,13 @@ void ZQPostSplashIntro::FitPicture() {
 }
 
 std::shared_ptr<eng::AudioClip> ZQPostSplashIntro::LoadSoundTrack() const {
-  const std::string path = LocalPath(StreamingUrl(kSoundTrack));
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-  return eng::AudioClip::DecodeFile(path, "intro");
+  // The shipped track is a WAV (our tools write no MP3); an MP3 put in its place is taken first.
+  for (const char* name : {kSoundTrack, kSoundTrackWav}) {
+    const std::string path = LocalPath(StreamingUrl(name));
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return eng::AudioClip::DecodeFile(path, "intro");
+  }
+  return nullptr;
 }
 
 void ZQPostSplashIntro::Start() { StartRoutine(Play()); }

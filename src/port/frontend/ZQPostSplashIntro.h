@@ -24,6 +24,7 @@ class ZQPostSplashIntro : public eng::Component {
   static constexpr const char* kObjectName = "ZQ Post Splash Intro";
   static constexpr const char* kFramesFolder = "ZQIntroFrames";
   static constexpr const char* kSoundTrack = "ZQIntro/intro.mp3";
+  static constexpr const char* kSoundTrackWav = "ZQIntro/intro.wav";  // what tools/gen_intro.py writes
   static constexpr const char* kVideo = "ZQIntro/intro.mp4";
   static constexpr float kFramesPerSecond = 15;
   static constexpr int kSortingOrder = 32767;

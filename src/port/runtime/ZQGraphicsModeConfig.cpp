@@ -18,6 +18,7 @@ void ZQGraphicsModeConfig::SetMode(int value) {
   ZQSevenGraphicsGuard::Apply();
   if (EffectiveMode() == 1) TryApplyOptionalApkParity();
   ZQSevenGraphicsGuard::RefreshCompatibilityWarning();
+  if (PlayerCamera::main) PlayerCamera::main->UpdateGammaVolume();
   if (WorldGeneration::world) {
     try {
       WorldGeneration::world->UpdateAllBackgroundColors();

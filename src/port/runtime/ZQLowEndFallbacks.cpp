@@ -17,6 +17,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
 #include "player/PlayerCamera.h"
+#include "player/ScreenTextures.h"
 #include "port/runtime/ZQGraphicsModeConfig.h"
 #include "port/runtime/ZQGraphicsQuality.h"
 
@@ -253,7 +254,7 @@ void ZQStableScreenEffects::Update() {
     if (t && (!img->sprite || img->sprite->texture != t)) img->sprite = eng::Sprite::FromTexture(t);
   };
   const float t = eng::Time::unscaledTime();
-  texture(pain, m, "_SampleTexture2D_7c233926384f459ea956215906aed791_Texture_1_Texture2D");
+  texture(pain, m, ScreenTextures::kPainTexture);
   texture(frost, m, "_ScreenIce");
   texture(dirt, m, "_SampleTexture2D_6f4676ee6a194673957ea638ac6e3bc9_Texture_1_Texture2D");
   const float painV = std::clamp(fm("_Pain", 0), 0.0f, 1.0f);

@@ -19,6 +19,7 @@
 #include "player/PlayerCamera.h"
 #include "player/PlayerScreensInstaller.h"
 #include "port/frontend/FrontendInstallers.h"
+#include "port/frontend/ZQPostSplashIntro.h"
 #include "run/RunSettings.h"
 #include "world/WorldFixture.h"
 
@@ -37,6 +38,7 @@ class GameSceneTest : public test::WorldTest {
     RegisterCoreInstallers();
     RegisterLocaleInstallers();
     RegisterFrontendInstallers();
+    ZQPostSplashIntro::playedThisLaunch = true;  // this launch's intro has played
     RegisterPlayerScreens();
     eng::Engine::RegisterScene("SampleScene", [this](eng::Scene&) {
       WorldGeneration::runSettings = RunSettings::ToLookup(RunSettings::Apply("normal"));

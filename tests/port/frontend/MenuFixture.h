@@ -10,6 +10,7 @@
 #include "engine/core/Files.h"
 #include "engine/gui/GuiSystem.h"
 #include "port/frontend/FrontendInstallers.h"
+#include "port/frontend/ZQPostSplashIntro.h"
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "run/PreRunScript.h"
 #include "run/SaveSystem.h"
@@ -38,6 +39,7 @@ class MenuTest : public test::EngineTest {
     RegisterCoreInstallers();
     RegisterLocaleInstallers();
     RegisterFrontendInstallers();
+    ZQPostSplashIntro::playedThisLaunch = true;  // this launch's intro has played
     engine().Boot("PreGen");
     for (int i = 0; i < 10 && !(ui() && ui()->initialized); ++i) step();
     step(70);  // the fade clears and the buttons slide in

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
@@ -27,8 +30,17 @@ class PostSplashIntroTest : public test::EngineTest {
   // Registered sprites outlive a test: later tests get no frames.
   void TearDown() override {
     for (const std::string& p : registered) eng::SpriteLibrary::Unregister(p);
+    if (!shippedData.empty()) eng::Files::SetAssetsDir(shippedData);
     EngineTest::TearDown();
   }
+  // Shipped data without the intro: only what a test registers plays.
+  void WithoutShippedIntro() {
+    shippedData = eng::Files::AssetsDir();
+    const std::filesystem::path bare = dataDir() / "bare-assets";
+    std::filesystem::create_directories(bare);
+    eng::Files::SetAssetsDir(bare);
+  }
+  std::filesystem::path shippedData;
   std::vector<std::string> registered;
   // 30 frames, registered out of order: the intro sorts them by name.
   void RegisterFrames(int n) {
@@ -45,6 +57,7 @@ class PostSplashIntroTest : public test::EngineTest {
 };
 
 TEST_F(PostSplashIntroTest, ThirtyFramesPlayForTwoSecondsFrozenAndOnceALaunch) {
+  WithoutShippedIntro();
   RegisterFrames(30);
   eng::Time::SetTimeScale(0.5f);
   ZQPostSplashIntro::Install();
@@ -73,7 +86,37 @@ TEST_F(PostSplashIntroTest, ThirtyFramesPlayForTwoSecondsFrozenAndOnceALaunch) {
   EXPECT_FALSE(eng::AudioListener::pause());
 }
 
+TEST_F(PostSplashIntroTest, TheShippedIntroPlaysItsFramesAndTrackOnceAtTheFirstSceneAndEndsItself) {
+  RegisterCoreInstallers();
+  RegisterLocaleInstallers();
+  RegisterFrontendInstallers();
+  engine().Boot("PreGen");
+  EXPECT_TRUE(ZQPostSplashIntro::playedThisLaunch);
+  ZQPostSplashIntro* intro = Intro();
+  ASSERT_NE(intro, nullptr);
+  ASSERT_TRUE(ZQPostSplashIntro::IsPlaying);
+  std::set<std::string> shown;
+  int frames = 0;
+  for (; frames < 400 && ZQPostSplashIntro::IsPlaying; ++frames) {
+    step(1, 1.0f / 60);
+    if (Intro() && Intro()->videoImage && Intro()->videoImage->sprite) shown.insert(Intro()->videoImage->sprite->name);
+    if (Intro()) {
+      EXPECT_FALSE(ZQModernPreGenUI::IsMainPage());
+      EXPECT_NE(Intro()->audioSource->clip, nullptr) << "the track plays with the frames";
+    }
+  }
+  // Thirty frames at 15 a second: two seconds, every one of them shown, then the menu.
+  EXPECT_EQ(shown.size(), 30u);
+  EXPECT_TRUE(shown.count("intro_00") && shown.count("intro_29"));
+  EXPECT_NEAR(frames / 60.0, 2.0, 0.1);
+  step();
+  EXPECT_EQ(Intro(), nullptr);
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+  EXPECT_FALSE(eng::AudioListener::pause());
+}
+
 TEST_F(PostSplashIntroTest, WithoutFramesOrAVideoTheIntroEndsAtOnceAndTheMenuComesUp) {
+  WithoutShippedIntro();
   RegisterCoreInstallers();
   RegisterLocaleInstallers();
   RegisterFrontendInstallers();

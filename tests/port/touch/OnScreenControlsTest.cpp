@@ -6,6 +6,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiEventSystem.h"
 #include "port/frontend/FrontendInstallers.h"
+#include "port/frontend/ZQPostSplashIntro.h"
 #include "port/touch/TouchFixture.h"
 #include "port/touch/ZQControlVisual.h"
 #include "port/touch/ZQMobileZoomController.h"
@@ -148,6 +149,7 @@ class FromTheMenuTest : public OnScreenControlsTest {
  protected:
   std::string firstScene() const override {
     RegisterFrontendInstallers();
+    ZQPostSplashIntro::playedThisLaunch = true;  // this launch's intro has played
     return "PreGen";
   }
 };
