@@ -3,6 +3,8 @@
 // layer modifiers, explosions and stains.
 #include <gtest/gtest.h>
 
+#include "multiplayer/online/ZQExplorationClient.h"
+
 #include <cmath>
 
 #include "body/Limb.h"
@@ -245,6 +247,18 @@ TEST_F(LayerFlowTest, EveryModifierChangesWhatItNamesAndIsUndone) {
     }
   }
   w.ResetLayerModifiers();
+
+  // An exploration session rolls none, and a layer entered with one active leaves it behind.
+  w.biomeDepth = 4;
+  w.ApplyLayerModifiers();
+  ASSERT_FALSE(w.layerPrefix.empty());
+  ZQExplorationClient::Active = true;
+  for (int i = 0; i < 20; ++i) {
+    w.ApplyLayerModifiers();
+    EXPECT_TRUE(w.layerPrefix.empty());
+    for (const auto& m : table) EXPECT_FALSE(m->active) << m->ClassName();
+  }
+  ZQExplorationClient::Active = false;
 }
 
 TEST_F(LayerFlowTest, AnExplosionDigsAHoleAndHurtsWhatIsInTheOpen) {
