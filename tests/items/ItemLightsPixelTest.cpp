@@ -90,5 +90,38 @@ TEST_F(ItemLightsPixelTest, EveryItemLightSwitchedOnBrightensWhereItShines) {
   }
 }
 
+// A flashlight held and switched on lights the side the pointer is on, to the right and to the left.
+TEST_F(ItemLightsPixelTest, TheFlashlightsBeamFollowsTheAim) {
+  auto* wall = eng::GameObject::Create("Wall");
+  auto* wr = wall->AddComponent<eng::SpriteRenderer>();
+  wr->sprite = eng::Sprite::Solid(8, 8, {0.6f, 0.6f, 0.6f, 1}, 0.25f);
+  wr->sortingOrder = -100;
+  const eng::Vector2 home = eng::Vector2(body->transform().position());
+  wall->transform().SetPosition({home.x, home.y, 5});
+  auto* dark = eng::GameObject::Create("Dark")->AddComponent<eng::Light2D>();
+  dark->lightType = eng::Light2DType::Global;
+  dark->intensity = 0.05f;
+  eng::GameObject* go = eng::Templates::Instantiate("flashlight", {home.x, home.y, 0}, 0);
+  ASSERT_NE(go, nullptr);
+  Item* light = go->GetComponent<Item>();
+  body->PickUpItem(light, body->handSlot, true);
+  ASSERT_TRUE(body->HoldingItem(light));
+  go->GetComponent<CustomItemBehaviour>()->state = 1;
+  const eng::Camera* camera = pc->GetComponent<eng::Camera>();
+  for (const float side : {1.0f, -1.0f}) {
+    SCOPED_TRACE(side > 0 ? "aimed right" : "aimed left");
+    for (int i = 0; i < 40; ++i) {  // the body turns toward the pointer and the camera settles
+      const eng::Vector2 hand = eng::Vector2(go->transform().position());
+      const eng::Vector3 s = camera->WorldToScreenPoint({hand.x + side * 5, hand.y, 0});
+      in().SetMousePosition({s.x, s.y});
+      step(1);
+    }
+    const eng::Vector2 hand = eng::Vector2(go->transform().position());
+    const float ahead = LuminanceAround(hand + eng::Vector2{side * 5, 0}, 1.5f);
+    const float behind = LuminanceAround(hand + eng::Vector2{-side * 5, 0}, 1.5f);
+    EXPECT_GT(ahead, behind + 15) << "ahead " << ahead << ", behind " << behind;
+  }
+}
+
 }  // namespace
 }  // namespace playertest
