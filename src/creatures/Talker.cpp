@@ -334,6 +334,10 @@ void Talker::Update() {
 
 void Talker::LateUpdate() {
   if (!text) return;
+  // The open trade panel mirrors its trader's line: the world copy would say it a second time.
+  const PlayerCamera* pc = PlayerCamera::main;
+  const bool mirrored = pc && pc->TradeMenuOpen() && pc->lastTrader && pc->lastTrader->talker == this;
+  if (text->enabled() == mirrored) text->SetEnabled(!mirrored);
   if (body) {
     Limb* head = body->limbs[0];
     eng::Vector3 p = head ? head->transform().position() : transform().position();
