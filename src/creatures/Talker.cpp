@@ -146,6 +146,9 @@ void Talker::Start() {
     text = go->AddComponent<eng::TextRenderer>();
     text->size = 0.55f;
     text->sortingOrder = 3000;
+    // Drawn after the light layer and the line-of-sight shade: readable in the dark, and whole
+    // where a wall begins beside the speaker.
+    text->lit = false;
   }
   text->text.clear();
   wasConscious = true;
