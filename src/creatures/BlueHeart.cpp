@@ -104,8 +104,14 @@ void BlueHeart::Start() {
 
 bool BlueHeart::canStartCutscene() const {
   Body* body = hazard::PlayerBody();
-  return body && body->standing &&
-         eng::Vector2::Distance(hazard::Pos2(transform()), hazard::Pos2(body->transform())) < kStartDistance;
+  if (!body || !body->standing) return false;
+  const eng::Vector2 here = hazard::Pos2(transform()), at = hazard::Pos2(body->transform());
+  if (eng::Vector2::Distance(here, at) >= kStartDistance) return false;
+  // Beside it means in its chamber: a wall or the shut reinforced door between them keeps it waiting.
+  for (const eng::RaycastHit2D& h : eng::Physics2D::LinecastAll(here, at, eng::LayerMask::GetMask({"Ground", "Descriptor"})))
+    if (h.collider && !h.collider->isTrigger() && h.collider->enabled() && &h.collider->transform() != &transform())
+      return false;
+  return true;
 }
 
 void BlueHeart::Pulse() {

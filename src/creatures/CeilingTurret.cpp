@@ -46,7 +46,7 @@ void CeilingTurret::Update() {
     const float x = std::fmod(10 * eng::Time::time(), 2.0f);
     openLight->intensity = (1 - std::abs(x - 1)) * timeSawMovement * 5;
   }
-  if (!hazard::InDrawnWindow(hazard::Pos2(transform()))) {
+  if (!hazard::OnScreen(*gameObject())) {
     StopHum();
     return;
   }

@@ -208,7 +208,12 @@ void EndLabScript::BeginEscapeSequence() {
 eng::Routine EndLabScript::EscapeSequence() {
   co_await eng::WaitSeconds(5);
   SayOther(announcer.get(), Locale::GetOther("escapealert"));
-  co_await eng::WaitUntil([this] { return eng::Vector2::Distance(BodyPos(), At(kEscapeDoor)) < 2; });
+  // At the door, or past it: a player who ran through stops beyond its reach and still leaves.
+  co_await eng::WaitUntil([this] {
+    const eng::Vector2 body = BodyPos(), door = At(kEscapeDoor);
+    return eng::Vector2::Distance(body, door) < 2 ||
+           (body.x >= door.x && body.x < door.x + kEscapePastDoor && std::abs(body.y - door.y) < 2);
+  });
   Fade();
   co_await eng::WaitUntil(FadeDone);
   if (Body* b = PlayerBody()) {

@@ -34,6 +34,7 @@ class EndLabScript : public eng::Component {
   static constexpr float kEntryX = 70;
   static constexpr eng::Vector2 kExitPoint{5, 1.5f};
   static constexpr eng::Vector2 kEscapeDoor{87, 1.5f};
+  static constexpr float kEscapePastDoor = 6;  // the corridor beyond the door, where a runner stops
   static constexpr eng::Vector2 kSurgeryArrival{102, 1.2f};
   static constexpr float kWalkX = 140, kDoorX = 150, kOutY = 2.5f, kOutMaxX = 170;
   static EndLabScript* instance;

@@ -20,7 +20,7 @@ void GunmineScript::Update() {
     flash->SetEnabled(flashTime_ > 0);
   }
   const eng::Vector2 here = hazard::Pos2(transform());
-  if (!hazard::InDrawnWindow(here)) return;
+  if (!hazard::OnScreen(*gameObject())) return;
   const eng::Vector2 up = transform().up();
   const bool over = static_cast<bool>(eng::Physics2D::Raycast(here, up, 1, eng::LayerMask::GetMask({"Body", "Limb"})));
   if (!over) cooldown -= dt;

@@ -40,6 +40,11 @@ bool InDrawnWindow(eng::Vector2 p) {
   return r && r->enabled();
 }
 
+bool OnScreen(eng::GameObject& go) {
+  eng::Renderer* r = go.GetComponent<eng::Renderer>();
+  return r && r->isVisible();
+}
+
 bool LineClear(eng::Vector2 from, eng::Vector2 to, const eng::Transform* self) {
   for (const eng::RaycastHit2D& h : eng::Physics2D::LinecastAll(from, to, eng::LayerMask::GetMask({"Ground"})))
     if (h.collider && &h.collider->transform() != self) return false;

@@ -29,6 +29,9 @@ float DistanceToPlayer(const eng::Transform& t);  // infinity without a player
 
 // True while the renderer of the chunk that holds the point is enabled.
 bool InDrawnWindow(eng::Vector2 p);
+// True while the object's own picture lies in a camera's view (as of the last
+// drawn frame): what the player can see, narrower than the chunk window.
+bool OnScreen(eng::GameObject& go);
 
 // No "Ground" collider (other than self's) lies between the points.
 bool LineClear(eng::Vector2 from, eng::Vector2 to, const eng::Transform* self);

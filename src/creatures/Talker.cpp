@@ -146,6 +146,9 @@ void Talker::Start() {
     text = go->AddComponent<eng::TextRenderer>();
     text->size = 0.55f;
     text->sortingOrder = 3000;
+    // Drawn after the light layer and the line-of-sight shade: readable in the dark, and whole
+    // where a wall begins beside the speaker.
+    text->lit = false;
   }
   text->text.clear();
   wasConscious = true;
@@ -334,6 +337,10 @@ void Talker::Update() {
 
 void Talker::LateUpdate() {
   if (!text) return;
+  // The open trade panel mirrors its trader's line: the world copy would say it a second time.
+  const PlayerCamera* pc = PlayerCamera::main;
+  const bool mirrored = pc && pc->TradeMenuOpen() && pc->lastTrader && pc->lastTrader->talker == this;
+  if (text->enabled() == mirrored) text->SetEnabled(!mirrored);
   if (body) {
     Limb* head = body->limbs[0];
     eng::Vector3 p = head ? head->transform().position() : transform().position();

@@ -56,7 +56,9 @@ eng::Light2D* ChildLight(eng::GameObject* go, eng::Color c, float radius, float 
   l->pointLightInnerAngle = cone < 360 ? cone * 0.6f : 360;
   l->shadowsEnabled = true;  // a beam stops at the wall it meets
   l->shadowIntensity = 1;
-  l->intensity = 0;  // off until the behaviour says otherwise
+  // Full strength whenever it is enabled: the item's behaviour switches it (and the ones that
+  // dim or strobe it write their own intensity).
+  l->intensity = 1;
   go->AddComponent<LightItem>()->light = l;
   return l;
 }
@@ -117,7 +119,7 @@ void OwnLight(eng::GameObject* go, eng::Color c, float radius) {
   l->color = c;
   l->pointLightOuterRadius = radius;
   l->pointLightInnerRadius = radius * 0.2f;
-  l->intensity = 0;
+  l->intensity = 1;  // its behaviour sets it by the item's condition
 }
 
 // The flame at the torch's head (lit while it burns and is not stored) and its crackle.

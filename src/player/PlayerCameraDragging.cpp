@@ -123,6 +123,22 @@ void PlayerCamera::TryPickupFromUI(const UiHits& hits) {
 void PlayerCamera::TryPickupFromWorld(UsableObject* usable) {
   const eng::Vector2 w = PointerWorld();
   eng::Collider2D* c = ColliderAt(w, {"Item"});
+  if (c) {
+    if (Item* item = c->GetComponentInParent<Item>()) {
+      dragItem = item;
+      return;
+    }
+  }
+  // The object the hover offers to use wins over the body standing in front of it: the click does
+  // what its tooltip says.
+  if (usable && body) {
+    const eng::Vector3 up = usable->transform().position(), bp = body->transform().position();
+    if (eng::Vector2::Distance({up.x, up.y}, {bp.x, bp.y}) < usable->rangeMultiplier * 10) {
+      usable->gameObject()->SendMessage("OnUse", {}, eng::SendMessageOptions::DontRequireReceiver);
+      PlayUISound(UISoundType::Click, 1);
+      return;
+    }
+  }
   if (!c) c = ColliderAt(w, {"Body", "Limb"});
   if (!c) c = ColliderAt(w, {"Descriptor", "Ground"});
   if (!c) return;
@@ -130,17 +146,7 @@ void PlayerCamera::TryPickupFromWorld(UsableObject* usable) {
     dragItem = item;
     return;
   }
-  if (c->gameObject()->CompareTag("Player")) {
-    radialOpen = true;
-    return;
-  }
-  if (usable && body) {
-    const eng::Vector3 up = usable->transform().position(), bp = body->transform().position();
-    if (eng::Vector2::Distance({up.x, up.y}, {bp.x, bp.y}) < usable->rangeMultiplier * 10) {
-      usable->gameObject()->SendMessage("OnUse", {}, eng::SendMessageOptions::DontRequireReceiver);
-      PlayUISound(UISoundType::Click, 1);
-    }
-  }
+  if (c->gameObject()->CompareTag("Player")) radialOpen = true;
 }
 
 void PlayerCamera::HandleWhileDragging(const UiHits& hits) {

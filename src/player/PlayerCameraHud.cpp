@@ -318,6 +318,8 @@ void PlayerCamera::HandleDepthLine() {
 const eng::Color PlayerCamera::kUnselectedSpeedIcon{0.62f, 0.62f, 0.62f, 0.6f};
 
 std::string PlayerCamera::TimescaleText(float scale) {
+  // Slow motion still runs: rounded to a whole number it would read as paused.
+  if (scale > 0 && scale < 1) return "x" + eng::FormatNumber(scale, "0.##");
   return "x" + std::to_string(static_cast<long long>(eng::RoundHalfEvenF(scale)));
 }
 

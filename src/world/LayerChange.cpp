@@ -242,6 +242,12 @@ eng::Routine WorldGeneration::RegenerateWorld(bool twice) {
 }
 
 eng::Routine WorldGeneration::Clear() {
+  // A change that begins with the bottom's panel open (the console, the host's continue) leaves
+  // the panel and its slow walk here: on the next layer they would hold its exits shut.
+  if (savePanelShown) {
+    ShowSavePanel(false);
+    if (Body* b = body()) b->forceWalk = false;
+  }
   if (loadingObject) loadingObject->SetActive(true);
   ZQResetLoadingProgress(kStageClearing);
   SetLoadingText(kStageClearing);

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/physics/Physics2D.h"
+#include "multiplayer/online/ZQExplorationClient.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "player/PlayerCamera.h"
 #include "world/FluidManager.h"
@@ -168,7 +169,8 @@ void WorldGeneration::ResetLayerModifiers() {
 }
 
 void WorldGeneration::ApplyLayerModifiers() {
-  if (ZQMultiplayerState::IsPlaza()) {
+  // Shared layers roll none: the plaza, and an exploration session (its client runs in Adventure mode).
+  if (ZQMultiplayerState::IsPlaza() || ZQExplorationClient::Active) {
     ResetLayerModifiers();
     return;
   }

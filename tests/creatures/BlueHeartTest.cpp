@@ -210,4 +210,20 @@ TEST_F(BlueHeartTest, TheTerminalTakesItsSampleFromOneContainerAndOpensTheDoorsN
   EXPECT_NE(screen->sprite, first);
 }
 
+// The chamber's shut reinforced door stands between the heart and a body 9 units away: the
+// heart waits; once the door is scenery (the terminal took its sample) the cutscene starts.
+TEST_F(BlueHeartTest, TheHeartWaitsBehindTheShutReinforcedDoor) {
+  eng::GameObject* door = eng::Templates::Instantiate(BioTerminalScript::kDoorId, BodyPos() + eng::Vector2{4.5f, 0}, 0);
+  ASSERT_NE(door, nullptr);
+  BlueHeart* heart = Heart({9, 0.5f});
+  ASSERT_NE(heart, nullptr);
+  ASSERT_TRUE(body->standing);
+  step(30);
+  EXPECT_FALSE(heart->cutsceneStarted);
+  EXPECT_FALSE(body->forceNoMovement);
+  door->GetComponent<BuildingEntity>()->Backgroundify();
+  step(2);
+  EXPECT_TRUE(heart->cutsceneStarted);
+}
+
 }  // namespace

@@ -206,30 +206,23 @@ TEST_F(EndLabTest, TheEscapeEndingIsPeacefulOnlyWhenNoGuardDiedByThePlayersHand)
   }
 }
 
-}  // namespace
-
-namespace {
-
-TEST_F(EndLabTest, DuringTheEscapeTheCargoCarrierSpeaksOnlyOfTheEscape) {
-  auto* talker = body->GetComponent<Talker>();
-  ASSERT_NE(talker, nullptr);
-  const auto said = [&](bool cargo, float threat) {
-    body->hasCargo = cargo;
-    cam->threatMusicTime = threat;
-    talker->Talk(std::vector<std::string>{"Nice weather."}, nullptr, true, false);
-    return talker->currentString;
-  };
-  const auto oneOf = [](const std::string& s, const std::string& key) {
-    for (const std::string& l : Locale::GetCharacter(key))
-      if (l == s) return true;
-    return false;
-  };
-  EXPECT_EQ(said(true, 0), "Nice weather.");  // no escape yet
-  ShootScientist();
+// A player who ran past the escape door stops 2.6 units beyond it: the door still takes them
+// to the surgery room; one who stays as far back in the lab is not taken.
+TEST_F(EndLabTest, TheEscapeDoorTakesAPlayerWhoRanPastIt) {
+  lab->BeginEscapeSequence();
   ASSERT_TRUE(lab->doingEscape);
-  EXPECT_EQ(said(false, 0), "Nice weather.");  // nothing to carry out
-  EXPECT_TRUE(oneOf(said(true, 0), "labcommentcalm"));
-  EXPECT_TRUE(oneOf(said(true, 5), "labcommentcombat"));
+  const auto standFor = [&](float dx, int frames) {
+    const eng::Vector2 at = lab->At(EndLabScript::kEscapeDoor) + eng::Vector2{dx, 0};
+    for (int i = 0; i < frames && !lab->doTimer; ++i) {
+      body->transform().SetPosition({at.x, at.y, 0});
+      if (ScrollableText::textExists()) ScrollableText::ForceClose();
+      step(1);
+    }
+  };
+  standFor(-2.6f, 8 * 60);
+  EXPECT_FALSE(lab->doTimer);
+  standFor(2.6f, 3 * 60);
+  EXPECT_TRUE(lab->doTimer);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "world/BuildingEntity.h"
 #include "world/WorldObjectTemplates.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextRenderer.h"
 
 namespace playertest {
 namespace {
@@ -448,6 +449,31 @@ TEST_F(TraderTest, ADeadTraderDropsItsStockOnceAndWeighsOnThePlayer) {
   EXPECT_EQ(t->items.size(), 1u);
   step(5);
   EXPECT_FALSE(pc->currentTrader);
+}
+
+// The hostility warning, said with the trade panel open, is written once: in the panel. Its
+// world line over the trader shows again once the panel is closed.
+TEST_F(TraderTest, TheWarningLineIsDrawnOnceWhileThePanelShowsIt) {
+  TraderScript* t = Meet(1);
+  ASSERT_NE(t, nullptr);
+  step(200);
+  t->gameObject()->SendMessage("OnUse");
+  step(1);
+  ASSERT_TRUE(pc->TradeMenuOpen());
+  t->reputation = 25;
+  for (int i = 0; i < 60 * 12 && t->hostileLineTime < 1; ++i) step(1);
+  ASSERT_GE(t->hostileLineTime, 1);
+  step(20);  // the warning is being written
+  ASSERT_NE(t->talker->text, nullptr);
+  ASSERT_FALSE(t->talker->visibleText().empty());
+  const std::string panel = pc->traderTalkText->text();  // a frame behind the line as it is written
+  EXPECT_FALSE(panel.empty());
+  EXPECT_EQ(t->talker->visibleText().rfind(panel, 0), 0u) << panel;
+  EXPECT_FALSE(t->talker->text->isActiveAndEnabled());  // not a second time in the world
+  pc->ToggleTradeMenu();
+  step(1);
+  ASSERT_FALSE(pc->TradeMenuOpen());
+  EXPECT_TRUE(t->talker->text->isActiveAndEnabled());
 }
 
 TEST_F(TraderTest, AnItemDraggedFromTheRingOntoTheGiveAreaBecomesCredit) {

@@ -56,14 +56,20 @@ TEST_F(ItemScriptsTest, AHeaterClosesItsShareOfTheGapEveryHalfSecondAndClampsIts
   body->temperature = 31;
   h->OnWillRenderObject();
   EXPECT_FLOAT_EQ(body->temperature, 31);
-  // The space heater of the layers warms like this.
   WorldObjectTemplates::RegisterAll();
   WorldPropTemplates::RegisterAll();
-  eng::GameObject* prop = eng::Templates::Instantiate("spaceheater", {20, 20, 0}, 0);
+  // The space heater of the layers warms a body of normal temperature beside it.
+  eng::GameObject* prop = eng::Templates::Instantiate("spaceheater", body->transform().position() + eng::Vector3{1, 0, 0}, 0);
   ASSERT_NE(prop, nullptr);
-  ASSERT_NE(prop->GetComponent<Heater>(), nullptr);
-  EXPECT_GT(prop->GetComponent<Heater>()->desiredTemp, 30);
-  EXPECT_FALSE(prop->GetComponent<Heater>()->cooker);
+  auto* space = prop->GetComponent<Heater>();
+  ASSERT_NE(space, nullptr);
+  EXPECT_FALSE(space->cooker);
+  body->temperature = 37;
+  for (int i = 0; i < 20; ++i) {
+    simulate(0.6f);
+    space->OnWillRenderObject();
+  }
+  EXPECT_GT(body->temperature, 37.5f);
   WorldPropTemplates::UnregisterAll();
   WorldObjectTemplates::UnregisterAll();
 }

@@ -24,8 +24,12 @@ class HudTest : public playertest::PlayerTest {};
 
 TEST_F(HudTest, TimeScaleReadoutAndSpeedIcons) {
   const std::pair<float, const char*> cases[] = {{1, "x1"}, {5, "x5"}, {20, "x20"}, {25, "x25"},
-                                                 {3.5f, "x4"}, {2.5f, "x2"}, {0.16f, "x0"}, {0, "x0"}};
+                                                 {3.5f, "x4"}, {2.5f, "x2"}, {0.16f, "x0.16"}, {0, "x0"}};
   for (auto [scale, text] : cases) EXPECT_EQ(PlayerCamera::TimescaleText(scale), text) << scale;
+  // What the readout shows while a note is read in slow motion.
+  pc->SetTimeScale(PlayerCamera::SpeedType::Slowmo, false, true);
+  step();
+  EXPECT_EQ(pc->timescaleText->text(), "x0.16");
 
   ASSERT_NE(pc->timescaleText, nullptr);
   ASSERT_EQ(pc->speedImages.size(), 7u);

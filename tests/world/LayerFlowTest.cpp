@@ -3,6 +3,8 @@
 // layer modifiers, explosions and stains.
 #include <gtest/gtest.h>
 
+#include "multiplayer/online/ZQExplorationClient.h"
+
 #include <cmath>
 
 #include "body/Limb.h"
@@ -147,6 +149,26 @@ TEST_F(LayerFlowTest, TheBottomPanelContinuesToTheNextLayerInPlace) {
   EXPECT_GT(body().transform().position().y, w.BottomExitY() + 10);
 }
 
+// A change that starts while the bottom's panel is open (the console's layer skip, the host's
+// continue reaching a client) closes the panel and ends its slow walk; the next layer's exits fire.
+TEST_F(LayerFlowTest, ALayerChangeWithTheBottomPanelOpenLeavesThePanelBehind) {
+  BootRun();
+  WorldGeneration& w = world();
+  const eng::Vector3 at = body().transform().position();
+  MoveBody({at.x, w.BottomExitY() - 0.5f});
+  step();
+  ASSERT_TRUE(LayerFinishPanel::IsShown());
+  ASSERT_TRUE(body().forceWalk);
+  w.StartRoutine(w.RegenerateWorld(false));
+  ASSERT_TRUE(WaitForLayer(1));
+  EXPECT_FALSE(LayerFinishPanel::IsShown());
+  EXPECT_FALSE(w.savePanelShown);
+  EXPECT_FALSE(body().forceWalk);
+  MoveBody({body().transform().position().x, w.BottomExitY() - 0.5f});
+  step();
+  EXPECT_TRUE(LayerFinishPanel::IsShown());  // this layer's bottom works
+}
+
 TEST_F(LayerFlowTest, LayerIndicesOfRegenerationAndTheModifierTitle) {
   BootRun(100);
   WorldGeneration& w = world();
@@ -245,6 +267,18 @@ TEST_F(LayerFlowTest, EveryModifierChangesWhatItNamesAndIsUndone) {
     }
   }
   w.ResetLayerModifiers();
+
+  // An exploration session rolls none, and a layer entered with one active leaves it behind.
+  w.biomeDepth = 4;
+  w.ApplyLayerModifiers();
+  ASSERT_FALSE(w.layerPrefix.empty());
+  ZQExplorationClient::Active = true;
+  for (int i = 0; i < 20; ++i) {
+    w.ApplyLayerModifiers();
+    EXPECT_TRUE(w.layerPrefix.empty());
+    for (const auto& m : table) EXPECT_FALSE(m->active) << m->ClassName();
+  }
+  ZQExplorationClient::Active = false;
 }
 
 TEST_F(LayerFlowTest, AnExplosionDigsAHoleAndHurtsWhatIsInTheOpen) {
