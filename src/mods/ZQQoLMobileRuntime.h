@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 class Body;
 class Container;
@@ -143,6 +144,9 @@ class ZQQoLMobileRuntime : public eng::Component {
   static bool CanMutateWorld();
   // "{0:00}:{1:00}:{2:00}" of whole seconds (hours unbounded).
   static std::string TimerText(int64_t seconds);
+  // Where the run timer is drawn on a GUI screen of this size: the top right, below the HUD's
+  // time-speed row.
+  static eng::Rect TimerRect(eng::Vector2 screen);
 
   // Hooks called by the game.
   // `visible`, except that a made recipe is left out while active with the option on.
