@@ -1265,6 +1265,22 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (ShownText(words)) return std::nullopt;
     return "no shown text has \"" + words + "\"";
   }
+  if (what == "apart") {
+    // Two texts drawn on the screen whose boxes do not overlap: "apart Store all / x1".
+    const auto bar = std::find(w.begin(), w.end(), "/");
+    if (bar == w.begin() + 1 || bar == w.end() || bar + 1 == w.end()) return usage("apart WORDS / WORDS");
+    auto join = [](auto from, auto to) {
+      std::string out;
+      for (auto it = from; it != to; ++it) out += (out.empty() ? "" : " ") + *it;
+      return out;
+    };
+    const std::string a = join(w.begin() + 1, bar), b = join(bar + 1, w.end());
+    const eng::DrawnText* ta = ShownText(a);
+    const eng::DrawnText* tb = ShownText(b);
+    if (!ta || !tb) return "no shown text has \"" + (ta ? b : a) + "\"";
+    if (ta->box.Overlaps(tb->box)) return "\"" + ta->text + "\" overlaps \"" + tb->text + "\"";
+    return std::nullopt;
+  }
   if (what == "alert") {
     if (n < 2) return usage("alert WORDS");
     std::string words = w[1];

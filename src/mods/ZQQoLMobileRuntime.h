@@ -52,6 +52,11 @@ class ZQQoLMobileAdapter {
   // ungrouped, the worn row in one line, the toolbar destroyed.
   static void RemoveToolbar();
   static eng::GameObject* Toolbar();
+  // The toolbar's size and its height above the panel's top edge, in the panel's units.
+  static constexpr eng::Vector2 kToolbarSize{620, 44};
+  static constexpr float kToolbarRaise = 8;
+  // Moves the toolbar left of the top right corner's readouts when its place would cover them.
+  static void KeepToolbarClearOfTheCorner(PlayerCamera* cam);
 
   // Identical items of the open container in one cell with a count badge
   // (ZQQoLContainerStacks.cpp): the number of cells shown.
