@@ -23,16 +23,24 @@ void ZQWallTraversal::Bootstrap() {
   go->AddComponent<ZQWallTraversal>();
 }
 
-int ZQWallTraversal::WallSide(Body* b) {
-  if (!b || !b->col) return 0;
+namespace {
+// Whether a box of the body's shape cast `distance` toward `side` meets the ground layer.
+bool WallWithin(Body* b, int side, float distance) {
   const int ground = eng::LayerMask::NameToLayer("Ground");
-  if (ground < 0) return 0;
+  if (ground < 0) return false;
   const eng::Vector3 p = b->transform().position();
   const eng::Vector2 centre = eng::Vector2{p.x, p.y} + b->col->offset();
   const eng::Vector2 size = b->col->size() * 0.92f;
+  return static_cast<bool>(
+      eng::Physics2D::BoxCast(centre, size, 0, {static_cast<float>(side), 0}, distance, 1u << ground));
+}
+}  // namespace
+
+int ZQWallTraversal::WallSide(Body* b) {
+  if (!b || !b->col) return 0;
   const float distance = std::max(b->col->edgeRadius() + 0.16f, 0.12f);
-  const bool right = static_cast<bool>(eng::Physics2D::BoxCast(centre, size, 0, {1, 0}, distance, 1u << ground));
-  const bool left = static_cast<bool>(eng::Physics2D::BoxCast(centre, size, 0, {-1, 0}, distance, 1u << ground));
+  const bool right = WallWithin(b, 1, distance);
+  const bool left = WallWithin(b, -1, distance);
   if (right && !left) return 1;
   if (left && !right) return -1;
   if (left && right) return b->moveDir.x >= 0 ? 1 : -1;
@@ -43,10 +51,23 @@ void ZQWallTraversal::Update() {
   Body* b = PlayerCamera::main ? PlayerCamera::main->body : nullptr;
   body = b;
   if (!b || !b->rb || !b->col || !b->standing || b->grounded || b->climbing()) return;
-  const int side = WallSide(b);
+  const int touching = WallSide(b);
+  int side = touching;
   const bool up = ZQInput::GetKey(KeyBinds::GetBind("up"));
   const bool jump = ZQInput::GetKeyDown(KeyBinds::GetBind("jump"));
+  // A climb that runs past the top of a low lip goes on up the wall that stands back above it
+  // (the pod's sides): the body is drawn over to it instead of dropping back.
+  float pull = 0.35f;
+  const float nowGame = eng::Time::time();
+  if (touching == 0 && up && climbSide != 0 && nowGame - lastClimbTime <= kStepBackGrace &&
+      WallWithin(b, climbSide, kStepBackReach)) {
+    side = climbSide;
+    pull = kStepBackPull;
+  }
+  if (!up) climbSide = 0;
   if (side != 0 && up && b->stamina > 0.5f) {
+    climbSide = side;
+    lastClimbTime = nowGame;
     const float dt = eng::Time::deltaTime();
     const float target = 3.8f + 2.4f * std::clamp(b->stamina / 100.0f, 0.0f, 1.0f);
     eng::Vector2 v = b->rb->velocity();
@@ -57,7 +78,7 @@ void ZQWallTraversal::Update() {
     const float fall = eng::Physics2D::gravity().y * b->rb->gravityScale() * dt;
     v.y = v.y + std::clamp(target - v.y, -maxStep, maxStep) - fall;
     const float k = std::clamp(8 * dt, 0.0f, 1.0f);
-    v.x = v.x + k * (side * 0.35f - v.x);
+    v.x = v.x + k * (side * pull - v.x);
     b->rb->SetVelocity(v);
     b->stamina = std::max(0.0f, b->stamina - 4.2f * dt);
     const float now = eng::Time::unscaledTime();
@@ -66,7 +87,7 @@ void ZQWallTraversal::Update() {
       body_services::Haptic("UiTick");
     }
   }
-  if (side != 0 && jump) StartRoutine(VerifyWallJump(side));
+  if (touching != 0 && jump) StartRoutine(VerifyWallJump(touching));
 }
 
 eng::Routine ZQWallTraversal::VerifyWallJump(int side) {

@@ -16,6 +16,13 @@ class ZQWallTraversal : public eng::Component {
   eng::Handle<Body> body;
   float nextGripHaptic = 0;
   float nextFallbackJump = 0;
+  // The side of the last climbing frame and its game time: a wall that steps back by up to
+  // kStepBackReach above a lip is climbed on for kStepBackGrace after the lip ends.
+  int climbSide = 0;
+  float lastClimbTime = -1;
+  static constexpr float kStepBackReach = 1.1f;
+  static constexpr float kStepBackGrace = 0.4f;
+  static constexpr float kStepBackPull = 4.0f;  // units a second toward the wall
 
   static void Bootstrap();
   // +1 a wall touches the body on its right, -1 on its left, 0 neither.

@@ -89,6 +89,13 @@ void ZQAnimatorModeController::Update() {
   UpdateTime();
 }
 
+void ZQAnimatorModeController::LateUpdate() {
+  // The player camera follows the body in its own update; a view the studio moved stays put.
+  if (!ZQAnimatorModeState::Active || Instance != this || !viewPinned) return;
+  if (eng::Camera* c = ViewCamera())
+    c->transform().SetPosition({viewCentre.x, viewCentre.y, c->transform().position().z});
+}
+
 void ZQAnimatorModeController::OnDestroy() {
   if (Instance == this && !eng::Engine::IsUnloadingScene())
     if (eng::Camera* c = ViewCamera()) c->rect = {0, 0, 1, 1};
@@ -361,14 +368,20 @@ void ZQAnimatorModeController::FocusActor() {
   if (!c || !actor) return;
   const eng::Vector3 a = actor->transform().position();
   c->transform().SetPosition({a.x, a.y, c->transform().position().z});
+  viewCentre = {a.x, a.y};
+  viewPinned = true;
 }
 
 void ZQAnimatorModeController::HandleViewportDrag(float dx, float dy) {
   eng::Camera* c = ViewCamera();
   if (!c) return;
-  const float k = c->orthographic ? 2 * c->orthographicSize / std::max(float(eng::Screen::height()), 1.0f) : 0.01f;
+  // World units per pixel of the camera's own picture (the viewport panel, not the screen):
+  // the scene under the pointer follows it.
+  const float k = c->orthographic ? 2 * c->orthographicSize / std::max(c->pixelRect().height, 1.0f) : 0.01f;
   const eng::Vector3 p = c->transform().position();
   c->transform().SetPosition({p.x - dx * k, p.y - dy * k, p.z});
+  viewCentre = {p.x - dx * k, p.y - dy * k};
+  viewPinned = true;
 }
 
 void ZQAnimatorModeController::HandleViewportZoom(float s) {

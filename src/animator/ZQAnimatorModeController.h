@@ -61,6 +61,11 @@ class ZQAnimatorModeController : public eng::Component {
   eng::Handle<Body> actor;
   eng::Handle<Limb> selectedLimb;
   std::string tab = "Actor";
+  // The tab column's buttons by tab key: the shown tab's is lit.
+  std::vector<std::pair<std::string, eng::Handle<eng::ui::Image>>> tabButtons;
+  // Where the view was panned or focused to: kept against the player camera's own follow.
+  bool viewPinned = false;
+  eng::Vector2 viewCentre{};
   eng::AudioSource* bgm = nullptr;
   ZQAnimatorMedia* media = nullptr;
   ZQAnimatorAviExporter* exporter = nullptr;
@@ -80,6 +85,7 @@ class ZQAnimatorModeController : public eng::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
 

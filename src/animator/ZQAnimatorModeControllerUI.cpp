@@ -218,10 +218,12 @@ void ZQAnimatorModeController::BuildLeft(ui::RectTransform* root) {
       {"Camera", L("카메라", "CAMERA", "相机", "カメラ")},
       {"Export", L("출력", "EXPORT", "输出", "出力")},
   };
+  tabButtons.clear();
   for (int i = 0; i < 7; ++i) {
     const std::string key = tabs[i].key;
-    Btn(left, tabs[i].text, {0.02f, 0.86f - 0.115f * i}, {0.25f, 0.96f - 0.115f * i}, [this, key] { ShowTab(key); },
-        key == tab ? accent : panel2);
+    ui::Image* b = Btn(left, tabs[i].text, {0.02f, 0.86f - 0.115f * i}, {0.25f, 0.96f - 0.115f * i},
+                       [this, key] { ShowTab(key); }, key == tab ? accent : panel2);
+    tabButtons.emplace_back(key, b);
   }
   leftContent = Scroll("Content", left, {0.27f, 0.03f}, {0.98f, 0.97f});
 }

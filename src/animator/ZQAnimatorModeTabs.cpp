@@ -1,4 +1,5 @@
 // The tab column's list: the controls of one studio tab.
+#include <algorithm>
 #include <string>
 
 #include "animator/ZQAnimatorMedia.h"
@@ -60,6 +61,8 @@ ui::InputField* PathField(ui::RectTransform* parent, float x, float y, float w, 
 
 void ZQAnimatorModeController::ShowTab(const std::string& key) {
   tab = key;
+  for (auto& [k, img] : tabButtons)
+    if (ui::Image* i = img.get()) i->color = k == key ? accent : panel2;
   ui::RectTransform* content = leftContent.get();
   if (!content) return;
   const std::string keptPath = mediaPath ? mediaPath->text() : std::string();
@@ -72,8 +75,10 @@ void ZQAnimatorModeController::ShowTab(const std::string& key) {
     eng::Engine::Destroy(*it);
   }
   float y = -8;
+  // As wide as the list (it narrows on tall screens, where the canvas grows taller than wide).
+  const float width = std::clamp(content->rect().width - 16, 120.0f, 250.0f);
   auto button = [&](const std::string& text, std::function<void()> action, eng::Color c) {
-    BtnPixel(content, text, 8, y, 250, 42, std::move(action), c);
+    BtnPixel(content, text, 8, y, width, 42, std::move(action), c);
     y -= 50;
   };
   if (key == "Actor") {
@@ -86,7 +91,7 @@ void ZQAnimatorModeController::ShowTab(const std::string& key) {
     button(actor ? "● " + actor->gameObject()->name() : L("캐릭터 없음", "No character", "无角色", "キャラクターなし"),
            nullptr, accent);
   } else if (key == "Motion") {
-    LabelPixel(content, L("애니메이션 클립", "Animation clips", "动画片段", "アニメーションクリップ"), 8, y, 250, 30, 15,
+    LabelPixel(content, L("애니메이션 클립", "Animation clips", "动画片段", "アニメーションクリップ"), 8, y, width, 30, 15,
                true);
     y -= 38;
     int n = 0;
@@ -99,7 +104,7 @@ void ZQAnimatorModeController::ShowTab(const std::string& key) {
       LabelPixel(content,
                  L("먼저 캐릭터를 선택해 주세요.", "Choose a character first.", "请先选择角色。",
                    "先にキャラクターを選んでください。"),
-                 8, y, 250, 50, 14, false);
+                 8, y, width, 50, 14, false);
     } else {
       int n = 0;
       for (Limb* limb : actor->limbs) {
@@ -115,7 +120,7 @@ void ZQAnimatorModeController::ShowTab(const std::string& key) {
     }
   } else if (key == "Media") {
     // Without a platform document picker the file is named here.
-    mediaPath = PathField(content, 8, y, 250, 36, keptPath);
+    mediaPath = PathField(content, 8, y, width, 36, keptPath);
     y -= 44;
     button(L("♪ 음원 업로드", "♪ Upload audio", "♪ 上传音频", "♪ 音源アップロード"), [this] { PickAudio(); }, accent);
     button(L("▣ 이미지 업로드", "▣ Upload image", "▣ 上传图片", "▣ 画像アップロード"), [this] { PickImage(false); },
@@ -128,7 +133,7 @@ void ZQAnimatorModeController::ShowTab(const std::string& key) {
            panel2);
     const std::string n = std::to_string(data.Project.media.size());
     LabelPixel(content, L("미디어 " + n + "개", L("", "Media", "", "") + ": " + n, "媒体：" + n + " 个", "メディア：" + n + " 件"),
-               8, y, 250, 36, 13, false);
+               8, y, width, 36, 13, false);
   } else if (key == "FX") {
     for (const std::string& preset : ZQAnimatorParticleLibrary::Presets())
       button("✦ " + preset, [this, preset] { AddParticle(preset); }, panel2);

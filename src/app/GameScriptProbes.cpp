@@ -23,6 +23,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiImage.h"
@@ -309,10 +310,14 @@ eng::GameObject* ShownByPath(const std::string& path) {
   return nullptr;
 }
 
-// The first shown UI text that contains the words (rich-text tags and all).
-eng::GameObject* ShownText(const std::string& words) {
-  for (eng::ui::Text* t : eng::Engine::FindObjectsOfType<eng::ui::Text>())
-    if (t->gameObject()->activeInHierarchy() && t->text().find(words) != std::string::npos) return t->gameObject();
+// The first run of text the last frame drew on the screen that holds the words, as the
+// player reads it (rich-text tags are not drawn; a tooltip is). Drawn order, so a
+// widget's own label comes before a tooltip repeating it.
+const eng::DrawnText* ShownText(const std::string& words) {
+  const eng::RenderSystem* rs = eng::RenderSystem::current();
+  if (!rs) return nullptr;
+  for (const eng::DrawnText& t : rs->drawnTexts())
+    if (t.text.find(words) != std::string::npos) return &t;
   return nullptr;
 }
 
@@ -1263,6 +1268,22 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     if (ShownText(words)) return std::nullopt;
     return "no shown text has \"" + words + "\"";
   }
+  if (what == "apart") {
+    // Two texts drawn on the screen whose boxes do not overlap: "apart Store all / x1".
+    const auto bar = std::find(w.begin(), w.end(), "/");
+    if (bar == w.begin() + 1 || bar == w.end() || bar + 1 == w.end()) return usage("apart WORDS / WORDS");
+    auto join = [](auto from, auto to) {
+      std::string out;
+      for (auto it = from; it != to; ++it) out += (out.empty() ? "" : " ") + *it;
+      return out;
+    };
+    const std::string a = join(w.begin() + 1, bar), b = join(bar + 1, w.end());
+    const eng::DrawnText* ta = ShownText(a);
+    const eng::DrawnText* tb = ShownText(b);
+    if (!ta || !tb) return "no shown text has \"" + (ta ? b : a) + "\"";
+    if (ta->box.Overlaps(tb->box)) return "\"" + ta->text + "\" overlaps \"" + tb->text + "\"";
+    return std::nullopt;
+  }
   if (what == "alert") {
     if (n < 2) return usage("alert WORDS");
     std::string words = w[1];
@@ -1507,7 +1528,10 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
     }
     std::string words = w[1];
     for (size_t i = 2; i < w.size(); ++i) words += " " + w[i];
-    if (eng::GameObject* go = ShownText(words)) return CentreOf(go, why);
+    if (const eng::DrawnText* t = ShownText(words)) {
+      const float sh = static_cast<float>(eng::Screen::height());
+      return eng::Vector2{t->box.x + t->box.width * 0.5f, sh - (t->box.y + t->box.height * 0.5f)};
+    }
     *why = "no shown text with \"" + words + "\"";
     return std::nullopt;
   }

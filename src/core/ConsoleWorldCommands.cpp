@@ -2,6 +2,7 @@
 // the layer (the cheat commands).
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "creatures/HazardTemplates.h"
 #include "body/Body.h"
@@ -110,6 +111,32 @@ void Kill(const Args&) {
   Log("Killed the player.");
 }
 
+namespace {
+// How far below the point the spawn looks for ground, in blocks.
+constexpr int kSpawnGroundReach = 30;
+
+// Where a prop that stands on the ground goes for a point: one unit above the top of the
+// first solid cell at or below the point (the height the command has always assumed), with
+// that cell as the one it stands on; nullopt when there is none within reach.
+struct GroundSpot {
+  eng::Vector2 at;
+  eng::Vector2Int cell;
+};
+std::optional<GroundSpot> GroundBelow(eng::Vector2 pos) {
+  const WorldGeneration* w = WorldGeneration::world;
+  if (!w) return std::nullopt;
+  const eng::Vector2Int start = w->WorldToBlockPos(pos);
+  for (int d = 0; d <= kSpawnGroundReach; ++d) {
+    const eng::Vector2Int cell{start.x, start.y - d};
+    if (w->GetBlock(cell) == 0) continue;
+    if (d == 0) return std::nullopt;  // the point itself lies in the ground
+    const eng::Vector2 top = w->BlockToWorldPos(cell) + eng::Vector2{0, 0.5f};
+    return GroundSpot{{pos.x, top.y + 1}, cell};
+  }
+  return std::nullopt;
+}
+}  // namespace
+
 void Spawn(const Args& a) {
   const std::string& id = a[1];
   eng::Vector2 pos = a.size() > 2 ? ParsePosition(a[2]) : ParsePosition("cursor");
@@ -118,6 +145,22 @@ void Spawn(const Args& a) {
   for (int i = 0; i < amount; ++i) {
     eng::GameObject* go = Utils::Create(id, pos.x, pos.y);
     if (!go) throw CommandError("Could not find entity \"" + id + "\".");
+    // A prop that needs ground stands on the ground below the point (it would break at once
+    // in the air), or is not made, and the console says why.
+    if (auto* be = go->GetComponent<BuildingEntity>(); be && be->requireGround && WorldGeneration::world) {
+      const std::optional<GroundSpot> spot = GroundBelow(pos);
+      if (!spot) {
+        go->SetActive(false);
+        eng::Engine::Destroy(go);
+        throw CommandError("\"" + id + "\" needs ground to stand on, and there is none within " +
+                           std::to_string(kSpawnGroundReach) + " blocks below " + FormatVector(pos) + ".");
+      }
+      go->transform().SetPosition({spot->at.x, spot->at.y, go->transform().position().z});
+      be->blockPlacedOn = spot->cell;
+      be->ListenToGround();
+      if (i == 0 && amount == 1) pos = spot->at;
+      continue;
+    }
     if (Item* item = go->GetComponent<Item>()) {
       item->SetCondition(condition);
       Body* body = PlayerCamera::main->body;

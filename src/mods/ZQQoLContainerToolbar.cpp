@@ -7,6 +7,7 @@
 
 #include "body/Body.h"
 #include "core/Locale.h"
+#include "core/UIUtil.h"
 #include "core/ZQLanguageRuntime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayoutGroup.h"
@@ -210,6 +212,44 @@ void ZQQoLMobileAdapter::RemoveToolbar() {
   s.toolbar = nullptr;
 }
 
+namespace {
+// The screen boxes (y up) of what stands in the top right corner above the container panel:
+// the HUD's time-speed readout and icons, and the mod's run timer.
+std::vector<eng::Rect> CornerBoxes(PlayerCamera* cam) {
+  std::vector<eng::Rect> out;
+  std::vector<eng::Component*> row(cam->speedImages.begin(), cam->speedImages.end());
+  row.push_back(cam->timescaleText);
+  for (eng::Component* c : row)
+    if (auto* rt = c && c->gameObject()->activeInHierarchy() ? c->GetComponent<eng::ui::RectTransform>() : nullptr)
+      out.push_back(rt->worldRect());
+  if (ZQQoLMobileRuntime::Active() && ZQQoLMobileRuntime::Timer()) {
+    const float W = static_cast<float>(eng::Screen::width()), H = static_cast<float>(eng::Screen::height());
+    const eng::Rect t = ZQQoLMobileRuntime::TimerRect({W, H});  // y down
+    out.push_back({t.x, H - t.y - t.height, t.width, t.height});
+  }
+  return out;
+}
+}  // namespace
+
+void ZQQoLMobileAdapter::KeepToolbarClearOfTheCorner(PlayerCamera* cam) {
+  auto* rt = St().toolbar ? St().toolbar->GetComponent<eng::ui::RectTransform>() : nullptr;
+  if (!rt) return;
+  // The toolbar stands centred above the panel; where that would put it over the corner's
+  // readouts it moves left (never right of its place, never off the screen's left edge).
+  const eng::Rect now = rt->worldRect();
+  const float scale = now.width / kToolbarSize.x;
+  if (scale <= 0) return;
+  const float offset = rt->anchoredPosition().x * scale;
+  eng::Rect home{now.x - offset, now.y, now.width, now.height};
+  float shift = 0;
+  for (const eng::Rect& b : CornerBoxes(cam)) {
+    const eng::Rect at{home.x + shift, home.y, home.width, home.height};
+    if (at.Overlaps(b)) shift = std::min(shift, b.x - 4 - home.xMax());
+  }
+  shift = std::max(shift, -home.x);
+  rt->SetAnchoredPosition({shift / scale, kToolbarRaise});
+}
+
 void ZQQoLMobileAdapter::Tick() {
   if (!Enabled()) return;
   PlayerCamera* cam = PlayerCamera::main;
@@ -221,8 +261,8 @@ void ZQQoLMobileAdapter::Tick() {
     auto* rt = go->AddComponent<eng::ui::RectTransform>();
     rt->SetAnchors({0.5f, 1}, {0.5f, 1});
     rt->SetPivot({0.5f, 0});
-    rt->SetAnchoredPosition({0, 8});
-    rt->SetSizeDelta({620, 44});
+    rt->SetAnchoredPosition({0, kToolbarRaise});
+    rt->SetSizeDelta(kToolbarSize);
     auto* layout = go->AddComponent<eng::ui::HorizontalLayoutGroup>();
     layout->spacing = 8;
     layout->childControlWidth = layout->childControlHeight = true;
@@ -233,8 +273,12 @@ void ZQQoLMobileAdapter::Tick() {
     MakeButton(go, 2, [] { SortCurrent("condition"); }, cam);
     MakeButton(go, 3, [] { TakeAll(); }, cam);
     MakeButton(go, 4, [] { StoreAll(); }, cam);
+    // On the interface layer like the panel it sits on: the pointer over it is over the
+    // interface (no world hover or tooltip under it, and its buttons take the clicks).
+    UIUtil::PutOnUiLayer(go);
   }
   s.toolbar->SetActive(cam->containerMenu->activeInHierarchy() && cam->currentContainer);
+  if (s.toolbar->activeSelf()) KeepToolbarClearOfTheCorner(cam);
   const bool sort = CanSort(cam), transfer = CanTransfer(cam);
   for (int i = 0; i < 5; ++i) {
     if (auto* b = s.buttons[i].get()) b->SetInteractable(i < 3 ? sort : transfer);

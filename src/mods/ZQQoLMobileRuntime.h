@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 class Body;
 class Container;
@@ -51,6 +52,11 @@ class ZQQoLMobileAdapter {
   // ungrouped, the worn row in one line, the toolbar destroyed.
   static void RemoveToolbar();
   static eng::GameObject* Toolbar();
+  // The toolbar's size and its height above the panel's top edge, in the panel's units.
+  static constexpr eng::Vector2 kToolbarSize{620, 44};
+  static constexpr float kToolbarRaise = 8;
+  // Moves the toolbar left of the top right corner's readouts when its place would cover them.
+  static void KeepToolbarClearOfTheCorner(PlayerCamera* cam);
 
   // Identical items of the open container in one cell with a count badge
   // (ZQQoLContainerStacks.cpp): the number of cells shown.
@@ -143,6 +149,9 @@ class ZQQoLMobileRuntime : public eng::Component {
   static bool CanMutateWorld();
   // "{0:00}:{1:00}:{2:00}" of whole seconds (hours unbounded).
   static std::string TimerText(int64_t seconds);
+  // Where the run timer is drawn on a GUI screen of this size: the top right, below the HUD's
+  // time-speed row.
+  static eng::Rect TimerRect(eng::Vector2 screen);
 
   // Hooks called by the game.
   // `visible`, except that a made recipe is left out while active with the option on.

@@ -27,6 +27,9 @@
 #include "player/PlayerCamera.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "run/SaveSystem.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
+#include "engine/ui/UiText.h"
 #include "world/WorldGeneration.h"
 
 ZQQoLMobileRuntime* ZQQoLMobileRuntime::instance = nullptr;
@@ -177,6 +180,25 @@ void ZQQoLMobileRuntime::ScanSoundCannons() {
   }
 }
 
+eng::Rect ZQQoLMobileRuntime::TimerRect(eng::Vector2 screen) {
+  // The top right corner, under the HUD's time-speed readout and icons when they show
+  // (they sit in that corner too; a label over them would hide both).
+  float top = 12;
+  if (PlayerCamera* cam = PlayerCamera::main) {
+    const float H = static_cast<float>(eng::Screen::height());
+    const float toGui = H > 0 ? screen.y / H : 1;
+    std::vector<eng::Component*> row(cam->speedImages.begin(), cam->speedImages.end());
+    row.push_back(cam->timescaleText);
+    for (eng::Component* c : row) {
+      auto* rt = c && c->gameObject()->activeInHierarchy() ? c->GetComponent<eng::ui::RectTransform>() : nullptr;
+      if (!rt) continue;
+      const eng::Rect r = rt->worldRect();  // y up
+      top = std::max(top, (H - r.y) * toGui + 6);
+    }
+  }
+  return {screen.x - 230, top, 210, 42};
+}
+
 void ZQQoLMobileRuntime::OnGUI() {
   if (instance != this || !Active() || !InGameScene()) return;
   const eng::Vector2 scr = ScreenSize();
@@ -186,7 +208,7 @@ void ZQQoLMobileRuntime::OnGUI() {
     style.alignment = eng::TextAnchor::UpperRight;
     style.normal.textColor = eng::Color::white();
     const auto n = static_cast<int64_t>(std::max(0.0f, eng::Time::timeSinceLevelLoad()));
-    eng::GUI::Label({scr.x - 230, 12, 210, 42}, TimerText(n), style);
+    eng::GUI::Label(TimerRect(scr), TimerText(n), style);
   }
   DrawSoundCannonWarning();
 }

@@ -76,18 +76,20 @@ void PlayerCamera::BuildGunMenu() {
   gunUnsafeSprite = gun_panel_pictures::SafetyOff();
   gunBulletSprites = {gun_panel_pictures::Chamber(0), gun_panel_pictures::Chamber(1), gun_panel_pictures::Chamber(2)};
 
-  // Right of the held item's picture (bottom left of the screen).
+  // Bottom left of the screen, right of the held item's picture and of its two name lines
+  // (which reach x = 480): a long name never runs under the pictures.
   gunMenu = eng::GameObject::Create("GunMenu", mainView);
   UIUtil::PlaceRect(gunMenu, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0})->Stretch();
-  gunRackImage = PanelImage("Rack", gunMenu, {250, 170}, gunNormalSprite);
+  constexpr float x0 = 540;
+  gunRackImage = PanelImage("Rack", gunMenu, {x0, 170}, gunNormalSprite);
   MakeButton(gunRackImage, [this] { GunRack(); });
-  ui::Image* mag = PanelImage("Magazine", gunMenu, {325, 170}, gun_panel_pictures::Magazine());
+  ui::Image* mag = PanelImage("Magazine", gunMenu, {x0 + 75, 170}, gun_panel_pictures::Magazine());
   gunMagButton = MakeButton(mag, [this] { GunEjectMag(); });
-  gunSafetyImage = PanelImage("Safety", gunMenu, {385, 170}, gunSafeSprite);
+  gunSafetyImage = PanelImage("Safety", gunMenu, {x0 + 135, 170}, gunSafeSprite);
   MakeButton(gunSafetyImage, [this] { GunToggleSafety(); });
-  gunChamberImage = PanelImage("Chamber", gunMenu, {440, 170}, gunBulletSprites[2]);
-  gunBindText = {PanelText("RackKey", gunMenu, {250, 125}), PanelText("UnloadKey", gunMenu, {325, 125}),
-                 PanelText("Rounds", gunMenu, {440, 125})};
+  gunChamberImage = PanelImage("Chamber", gunMenu, {x0 + 190, 170}, gunBulletSprites[2]);
+  gunBindText = {PanelText("RackKey", gunMenu, {x0, 125}), PanelText("UnloadKey", gunMenu, {x0 + 75, 125}),
+                 PanelText("Rounds", gunMenu, {x0 + 190, 125})};
   gunMenu->SetActive(false);
 
   crosshair = PanelImage("Crosshair", mainView, {0, 0}, gun_panel_pictures::Crosshair());

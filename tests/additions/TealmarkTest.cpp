@@ -223,6 +223,39 @@ TEST_F(TealmarkTest, WallClimbingRisesUnderTheGamesGravity) {
   EXPECT_LT(body->stamina, 97);
 }
 
+// A wall that steps back by a block above a low lip (the start pod's sides) is climbed on
+// while "up" is held: the climb does not end where the lip does and the body drop back.
+TEST_F(TealmarkTest, AClimbGoesOnUpAWallThatStepsBackAboveALowLip) {
+  eng::GameObject::Create(ZQWallTraversal::ObjectName)->AddComponent<ZQWallTraversal>();
+  eng::Physics2D::SetGravity({0, -55});
+  body->transform().SetPosition({0, 0, 0});
+  const float halfWidth = body->col->size().x / 2, halfHeight = body->col->size().y / 2;
+  const float bottom = body->col->offset().y - halfHeight;
+  // The lip: one block on the body's left, its top a fifth of the body's height above its feet.
+  const float lipTop = bottom + 0.2f * body->col->size().y;
+  Wall({-halfWidth - 0.5f - 0.05f, lipTop - 0.5f}, {1, 1});
+  // The wall proper, a block further left, from the lip up.
+  Wall({-halfWidth - 1.5f - 0.05f, lipTop + 30}, {1, 60});
+  eng::Physics2D::SyncTransforms();
+  ASSERT_EQ(ZQWallTraversal::WallSide(body), -1) << "the lip touches the body";
+  body->standing = true;
+  body->grounded = false;
+  body->stamina = 100;
+  body->rb->SetVelocity({0, 0});
+  auto& in = eng::InputSystem::current();
+  in.PressKey(KeyBinds::GetBind("up"));
+  float lowest = 0;
+  for (int f = 0; f < 120; ++f) {
+    step(1);
+    lowest = std::min(lowest, body->transform().position().y);
+  }
+  in.ReleaseKey(KeyBinds::GetBind("up"));
+  EXPECT_GT(body->transform().position().y, 5) << "two seconds of climbing at 3.8 to 6.2 a second";
+  EXPECT_GT(lowest, -0.5f) << "it never dropped back";
+  EXPECT_LT(body->stamina, 100 - 4.2f * 1.8f) << "stamina drained the whole climb";
+  EXPECT_EQ(ZQWallTraversal::WallSide(body), -1) << "against the wall proper";
+}
+
 TEST_F(TealmarkTest, WallClimbingPullsTheBodyUpWhileStaminaLasts) {
   auto* wt = eng::GameObject::Create(ZQWallTraversal::ObjectName)->AddComponent<ZQWallTraversal>();
   body->transform().SetPosition({0, 0, 0});

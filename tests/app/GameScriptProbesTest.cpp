@@ -804,3 +804,80 @@ TEST_F(GameScriptBreachProbeTest, TheBreachIsFollowedFromTheTopEdgeThroughBothSt
 }
 
 }  // namespace
+
+#include "engine/gui/GuiSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
+#include "player/GlobalDark.h"
+#include "world/ScrapEaterScript.h"
+#include "world/WorldPropTemplates.h"
+
+namespace {
+
+class GameScriptTextProbeTest : public playertest::DrawnPopulationTest {
+ protected:
+  void SetUp() override {
+    DrawnPopulationTest::SetUp();
+    // The two passes that draw the game's texts: the interface canvases and the GUI overlays.
+    engine().AddOwnedSystem<eng::GuiSystem>();
+    engine().AddOwnedSystem<eng::ui::UiSystem>();
+    WorldPropTemplates::RegisterAll();
+  }
+  void TearDown() override {
+    WorldPropTemplates::UnregisterAll();
+    DrawnPopulationTest::TearDown();
+  }
+  app::GameScriptProbes probes;
+  std::optional<std::string> Test(std::vector<std::string> words) { return probes.Test(words); }
+  // A line of the HUD canvas at a point of the screen (pixels from the bottom-left).
+  eng::ui::Text* HudLine(const std::string& text, eng::Vector2 at) {
+    eng::GameObject* go = eng::GameObject::Create("ProbeLine", pc->hudCanvas);
+    auto* rt = go->AddComponent<eng::ui::RectTransform>();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({400, 40});
+    rt->SetAnchoredPosition(at);
+    auto* t = go->AddComponent<eng::ui::Text>();
+    t->SetText(text);
+    return t;
+  }
+};
+
+// The text probe reads what the last frame drew on the screen: a world tooltip counts, a
+// label moved off the screen or faded out does not, and a rich-text tag is not read.
+TEST_F(GameScriptTextProbeTest, TheTextProbeReadsWhatTheFrameDrewTooltipsIncluded) {
+  GlobalDark::CheckForDark();
+  const eng::Vector3 p = body->transform().position();
+  eng::GameObject* go = eng::Templates::Instantiate("scrapeater", {p.x + 2, p.y + 1, 0});
+  ASSERT_NE(go, nullptr);
+  auto* eater = go->GetComponent<ScrapEaterScript>();
+  ASSERT_NE(eater, nullptr);
+  eater->scrapAmount = ScrapEaterScript::target / 2;
+  step(2);
+  EXPECT_NE(Test({"text", "50%", "full"}), std::nullopt) << "nothing hovered yet";
+  const eng::Vector3 s = eng::Camera::main()->WorldToScreenPoint(go->transform().position());
+  in().SetMousePosition({s.x, s.y});
+  step(20);
+  ASSERT_TRUE(GlobalDark::main->tooltipActive);
+  EXPECT_EQ(Test({"text", "50%", "full."}), std::nullopt);
+  EXPECT_EQ(Test({"text", "open", "the", "door."}), std::nullopt) << "a wrapped line reads on";
+  std::string why;
+  const auto aim = probes.Aim({"text", "50%", "full."}, &why);
+  ASSERT_NE(aim, std::nullopt) << why;
+  EXPECT_GT(aim->x, s.x) << "the tooltip hangs right of the pointer";
+
+  const float W = float(eng::Screen::width()), H = float(eng::Screen::height());
+  eng::ui::Text* line = HudLine("Probe <b>bold</b> words", {W * 0.5f, H * 0.5f});
+  step(2);
+  EXPECT_EQ(Test({"text", "Probe", "bold", "words"}), std::nullopt);
+  EXPECT_NE(Test({"text", "<b>"}), std::nullopt) << "tags are not drawn";
+  line->gameObject()->GetComponent<eng::ui::RectTransform>()->SetAnchoredPosition({W * 50, H * 0.5f});
+  step(2);
+  EXPECT_NE(Test({"text", "Probe"}), std::nullopt) << "off the screen";
+  line->gameObject()->GetComponent<eng::ui::RectTransform>()->SetAnchoredPosition({W * 0.5f, H * 0.5f});
+  line->color.a = 0;
+  step(2);
+  EXPECT_NE(Test({"text", "Probe"}), std::nullopt) << "faded out";
+}
+
+}  // namespace

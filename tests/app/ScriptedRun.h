@@ -40,14 +40,16 @@ struct ScriptedRun {
 // Plays tests/app/<script> for at most `frames` frames; the log is <name>.log.
 // Several scripts are played one after the other in one start of the game, joined
 // into <name>.txt in the run's folder (a stage that goes on where another leaves off).
+// `moreInts` adds preference ints to the run's file (",\"key\":1" each).
 inline ScriptedRun PlayScripts(const std::string& folder, const std::vector<std::string>& scripts,
-                               const std::string& name, int frames) {
+                               const std::string& name, int frames, const std::string& moreInts = "") {
   ScriptedRun r;
   r.dir = std::filesystem::path(VESSRIN_BUILD_DIR) / folder;
   std::filesystem::remove_all(r.dir);
   std::filesystem::create_directories(r.dir / "data");
   std::ofstream(r.dir / "data" / "prefs.json")
-      << R"({"ints":{"didbasiccourse":1,"ZQSevenTutorialBasicDone":1},"floats":{},"strings":{}})" << "\n";
+      << R"({"ints":{"didbasiccourse":1,"ZQSevenTutorialBasicDone":1)" << moreInts
+      << R"(},"floats":{},"strings":{}})" << "\n";
   std::string script = std::string(VESSRIN_SOURCE_DIR) + "/tests/app/" + scripts.at(0);
   if (scripts.size() > 1) {
     script = (r.dir / (name + ".txt")).string();

@@ -548,3 +548,58 @@ TEST_F(ConsoleWorldTest, LayerCommandsAndTheOnesNotYetBuilt) {
 }
 
 }  // namespace
+
+#include "world/BuildingEntity.h"
+#include "world/WorldObjectTemplates.h"
+#include "world/WorldPropTemplates.h"
+
+namespace {
+
+class ConsoleSpawnGroundTest : public ConsoleWorldTest {
+ protected:
+  void SetUp() override {
+    ConsoleWorldTest::SetUp();
+    WorldObjectTemplates::RegisterAll();
+    WorldPropTemplates::RegisterAll();
+  }
+  void TearDown() override {
+    WorldPropTemplates::UnregisterAll();
+    WorldObjectTemplates::UnregisterAll();
+    ConsoleWorldTest::TearDown();
+  }
+  static std::vector<BuildingEntity*> Props(const std::string& id) {
+    std::vector<BuildingEntity*> out;
+    for (BuildingEntity* b : eng::Engine::FindObjectsOfType<BuildingEntity>())
+      if (b->id == id && !b->pendingDestroy() && b->gameObject()->activeInHierarchy()) out.push_back(b);
+    return out;
+  }
+};
+
+// A prop that needs ground, spawned at a point in the air, stands on the first ground below
+// it and stays; with no ground below, the console says so and makes nothing.
+TEST_F(ConsoleSpawnGroundTest, APropThatNeedsGroundStandsOnTheGroundBelowThePointOrIsRefused) {
+  const eng::Vector2 bp = body->transform().position();
+  const eng::Vector2Int at = world->WorldToBlockPos(bp);
+  for (int x = at.x - 3; x <= at.x + 3; ++x) world->SetBlock(x, at.y - 4, 1);  // a floor four cells down
+  step(1);
+  const std::string said = Run("spawn coldpuff player");
+  const auto made = Props("coldpuff");
+  ASSERT_EQ(made.size(), 1u) << said;
+  ASSERT_TRUE(made[0]->requireGround);
+  EXPECT_EQ(made[0]->blockPlacedOn, (eng::Vector2Int{at.x, at.y - 4}));
+  const float floorTop = world->BlockToWorldPos({at.x, at.y - 4}).y + 0.5f;
+  EXPECT_NEAR(made[0]->transform().position().y, floorTop + 1, 1e-3f);
+  EXPECT_EQ(said, "Created \"coldpuff\" at " + console::FormatVector(made[0]->transform().position()) + ".");
+  world->SetBlock(at.x + 3, at.y - 4, 0);  // the floor's chunk changes; the puff keeps its cell
+  step(5);
+  EXPECT_EQ(Props("coldpuff").size(), 1u) << "it stands";
+
+  // Off the floor's columns nothing is below.
+  const eng::Vector2 off = world->BlockToWorldPos({at.x + 6, at.y});
+  const std::string refused = Run("spawn coldpuff " + std::to_string(off.x) + "," + std::to_string(off.y));
+  EXPECT_NE(refused.find("needs ground to stand on"), std::string::npos) << refused;
+  step(2);
+  EXPECT_EQ(Props("coldpuff").size(), 1u) << "nothing more was made";
+}
+
+}  // namespace

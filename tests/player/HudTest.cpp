@@ -274,3 +274,115 @@ TEST_F(HudTest, RadiationFrontSinksIrradiatesThePlayerAboveAndIsMarkedOnTheDepth
 }
 
 }  // namespace
+
+#include "engine/gui/GuiSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "items/ItemTemplates.h"
+
+namespace {
+
+// The HUD as the renderer draws it, so that what reaches the screen can be compared.
+class DrawnHudTest : public playertest::PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    eng::RenderSettings rs;
+    rs.drawOnlyCapturedFrames = true;
+    eng::RenderSystem::Install(engine(), rs);
+    engine().AddOwnedSystem<eng::GuiSystem>();
+    engine().AddOwnedSystem<eng::ui::UiSystem>();
+    ItemTemplates::RegisterAll();
+    step(2);
+  }
+  // The screen box (top-left origin) of the first drawn run that is exactly `text`.
+  std::optional<eng::Rect> Drawn(const std::string& text) {
+    for (const eng::DrawnText& t : eng::RenderSystem::current()->drawnTexts())
+      if (t.text == text) return t.box;
+    return std::nullopt;
+  }
+  // What a name looks like on the screen: its rich-text tags are not drawn.
+  static std::string Plain(const std::string& rich) {
+    std::string out;
+    bool tag = false;
+    for (char c : rich) {
+      if (c == '<') tag = true;
+      else if (c == '>') tag = false;
+      else if (!tag) out += c;
+    }
+    return out;
+  }
+  // The screen boxes (top-left origin) of the gun panel's shown pictures and texts.
+  std::vector<std::pair<std::string, eng::Rect>> GunPanelBoxes() {
+    std::vector<std::pair<std::string, eng::Rect>> out;
+    const float H = float(eng::Screen::height());
+    for (auto* rt : pc->gunMenu->GetComponentsInChildren<eng::ui::RectTransform>()) {
+      eng::GameObject* go = rt->gameObject();
+      if (go == pc->gunMenu || !go->activeInHierarchy()) continue;
+      if (auto* t = go->GetComponent<eng::ui::Text>()) {
+        if (auto box = Drawn(t->text())) out.push_back({go->name(), *box});
+        continue;
+      }
+      const eng::Rect r = rt->worldRect();
+      out.push_back({go->name(), {r.x, H - r.y - r.height, r.width, r.height}});
+    }
+    return out;
+  }
+};
+
+// Every item the hands can hold shows its own name in the hand line once the player knows it
+// (not a raw key, not the unknown placeholder), and the line never lies under the gun panel.
+TEST_F(DrawnHudTest, EveryHoldableItemShowsItsNameClearOfTheGunPanel) {
+  body->skills.INT = 99;
+  int walked = 0, guns = 0;
+  std::vector<std::string> ids;
+  for (const auto& [id, info] : Item::GlobalItems)
+    if (info) ids.push_back(id);
+  for (int charType : {0, 1}) {  // the marksman sees the panel's key texts too
+    body->charType = charType;
+    for (const std::string& id : ids) {
+      eng::GameObject* go = eng::Templates::Instantiate(id, body->transform().position(), 0);
+      const eng::Handle<eng::GameObject> held(go);
+      Item* it = go ? go->GetComponent<Item>() : nullptr;
+      if (!it) {
+        if (go) eng::Engine::Destroy(go);
+        continue;
+      }
+      body->handSlot = 0;
+      body->PickUpItem(it, 0, true);
+      step(1);
+      if (!held || body->GetItem(0) != it) {
+        if (held) eng::Engine::Destroy(held.get());
+        step(1);
+        continue;
+      }
+      ++walked;
+      const std::string name = Plain(it->fullName());
+      EXPECT_EQ(pc->holdingText->text(), it->fullName()) << id;
+      EXPECT_NE(name.find(it->Stats().fullName), std::string::npos) << id;
+      EXPECT_NE(it->Stats().fullName, id) << id << " shows its raw key";
+      EXPECT_NE(name.find(Locale::GetOther("unknownobject")), 0u) << id;
+      const auto line = Drawn(name);
+      EXPECT_TRUE(line.has_value()) << id << ": \"" << name << "\" is not drawn";
+      if (line && pc->gunMenu->activeInHierarchy()) {
+        ++guns;
+        for (const auto& [part, box] : GunPanelBoxes())
+          EXPECT_FALSE(line->Overlaps(box)) << id << ": the hand line lies under the gun panel's " << part;
+      }
+      body->DropItem(0);
+      if (held) eng::Engine::Destroy(held.get());
+      step(1);
+    }
+  }
+  EXPECT_GT(walked, 200);
+  EXPECT_GE(guns, 8) << "four guns for each character";
+  // Below the level an item asks for, it is the unknown object (the level is what tells).
+  body->skills.INT = 0;
+  eng::GameObject* go = eng::Templates::Instantiate("pistol", body->transform().position(), 0);
+  ASSERT_NE(go, nullptr);
+  body->PickUpItem(go->GetComponent<Item>(), 0, true);
+  step(1);
+  EXPECT_EQ(pc->holdingText->text(), Locale::GetOther("unknownobject"));
+}
+
+}  // namespace

@@ -56,6 +56,62 @@ void Sliced(RenderSystem& rs, const Texture& tex, const Rect& src, const Rect& d
     }
 }
 
+// Notes what of a layout reaches the screen, for probes that read what the
+// player sees: the visible glyphs inside the screen and the clip, at an alpha
+// that shows, split where a glyph is hidden.
+void NoteDrawnText(RenderSystem& rs, const TextLayoutResult& layout, Vector2 origin, float alpha, int maxVisible) {
+  if (!rs.drawing() || rs.device().target()) return;
+  const Vector2Int ss = rs.device().screenSize();
+  Rect shown{0, 0, float(ss.x), float(ss.y)};
+  if (!rs.clipStack.empty()) {
+    const Rect& c = rs.clipStack.back();
+    const float x0 = std::max(shown.x, c.x), y0 = std::max(shown.y, c.y);
+    const float x1 = std::min(shown.xMax(), c.xMax()), y1 = std::min(shown.yMax(), c.yMax());
+    if (x1 <= x0 || y1 <= y0) return;
+    shown = {x0, y0, x1 - x0, y1 - y0};
+  }
+  DrawnText run;
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  auto flush = [&] {
+    while (!run.text.empty() && run.text.back() == ' ') run.text.pop_back();
+    if (!run.text.empty()) {
+      run.box = {minX, minY, maxX - minX, maxY - minY};
+      rs.NoteDrawnText(std::move(run));
+    }
+    run = DrawnText{};
+  };
+  int shownCount = 0, lastLine = -1;
+  for (const auto& g : layout.glyphs) {
+    if (maxVisible >= 0 && g.visible && shownCount >= maxVisible) break;
+    if (lastLine >= 0 && g.line != lastLine && !run.text.empty() && run.text.back() != ' ') run.text += ' ';
+    lastLine = g.line;
+    if (!g.visible) {
+      if (!run.text.empty() && run.text.back() != ' ') run.text += ' ';
+      continue;
+    }
+    ++shownCount;
+    const LineInfo& ln = layout.lines[size_t(g.line)];
+    const Vector2 a = M(rs, {origin.x + g.x, origin.y + ln.y});
+    const Vector2 b = M(rs, {origin.x + g.x + g.advance, origin.y + ln.y + ln.height});
+    const Rect r{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    const bool drawn = g.spriteIndex < 0 && g.font && g.color.a * alpha >= 0.05f && r.width > 0.5f &&
+                       r.height > 0.5f && r.Overlaps(shown);
+    if (!drawn) {
+      if (g.spriteIndex >= 0 && !run.text.empty()) {  // an icon among words reads as a blank
+        if (run.text.back() != ' ') run.text += ' ';
+        continue;
+      }
+      flush();
+      continue;
+    }
+    if (run.text.empty()) minX = r.x, minY = r.y, maxX = r.xMax(), maxY = r.yMax();
+    minX = std::min(minX, r.x), minY = std::min(minY, r.y);
+    maxX = std::max(maxX, r.xMax()), maxY = std::max(maxY, r.yMax());
+    run.text += EncodeUtf8(g.codepoint);
+  }
+  flush();
+}
+
 }  // namespace
 
 bool Draw::Ready() {
@@ -259,6 +315,7 @@ void Draw::Layout(const TextLayoutResult& layout, Vector2 origin, float alpha, i
                   const TextStyle* style) {
   RenderSystem* rs = Sys();
   if (!rs) return;
+  NoteDrawnText(*rs, layout, origin, alpha, maxVisible);
   // Highlights behind marked runs.
   for (const auto& g : layout.glyphs) {
     if (g.run < 0 || g.run >= int(layout.runs.size()) || !layout.runs[size_t(g.run)].marked) continue;

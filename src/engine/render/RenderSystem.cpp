@@ -104,6 +104,7 @@ void RenderSystem::Render() {
   device_->SetDiscardDraws(settings_.drawOnlyCapturedFrames && !wanted);
   drawing_ = true;
   drawn_ = 0;
+  textsDrawing_.clear();
   matrix = Affine2D{};
   clipStack.clear();
   auto cams = Camera::allCameras();
@@ -307,6 +308,7 @@ void RenderSystem::EndFrame() {
     // Nothing was drawn: a capture asked for during this frame's GUI pass is
     // taken from the next frame, which will be drawn for it.
     device_->SetDiscardDraws(false);
+    textsDrawn_.swap(textsDrawing_);
     drawing_ = false;
     matrix = Affine2D{};
     clipStack.clear();
@@ -338,6 +340,7 @@ void RenderSystem::EndFrame() {
   }
   device_->Present();
   if (device_->windowed() && device_->closeRequested()) Application::Quit();
+  textsDrawn_.swap(textsDrawing_);
   drawing_ = false;
   matrix = Affine2D{};
   clipStack.clear();

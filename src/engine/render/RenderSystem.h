@@ -22,6 +22,14 @@ class Camera;
 class RenderDevice;
 class RenderTexture;
 
+// A run of text as it reached the screen in a frame: only the characters that
+// were drawn inside the screen and the clip, visibly, in reading order.
+// Characters not drawn split the run; a line break reads as a blank.
+struct DrawnText {
+  std::string text;
+  Rect box;  // screen pixels, origin top-left, y down
+};
+
 struct RenderSettings {
   int width = 1280;
   int height = 720;
@@ -87,6 +95,11 @@ class RenderSystem : public EngineSystem {
   std::vector<Rect> clipStack;
   void ApplyClip();
 
+  // The texts the last finished frame drew on the screen (render textures excluded).
+  const std::vector<DrawnText>& drawnTexts() const { return textsDrawn_; }
+  // Draw notes each run of text it puts on the screen.
+  void NoteDrawnText(DrawnText t) { textsDrawing_.push_back(std::move(t)); }
+
   // Stats of the last frame.
   int renderersDrawn() const { return drawn_; }
   int renderersVisible() const { return visibleCount_; }
@@ -107,6 +120,7 @@ class RenderSystem : public EngineSystem {
   std::vector<std::function<void(const Image&)>> pendingCaptures_;
   std::vector<std::shared_ptr<RenderTexture>> pendingTargets_;
   std::optional<Image> lastFrame_;
+  std::vector<DrawnText> textsDrawing_, textsDrawn_;
 };
 
 }  // namespace eng

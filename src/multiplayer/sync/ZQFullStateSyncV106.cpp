@@ -15,6 +15,7 @@
 #include "creatures/TraderScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
@@ -139,10 +140,27 @@ std::string ZQFullStateSyncV106::TypeName(const eng::Component& c) {
   return status == 0 && d ? std::string(d.get()) : std::string(raw);
 }
 
+namespace {
+// A top-level object's place among the scene's top-level objects of its name. Peers that
+// loaded the same layer hold those in the same order, while the top level as a whole differs
+// (objects one peer made and another did not, in between): the plain index would give the
+// same object other keys on other machines.
+int RootRank(const eng::GameObject& g) {
+  const eng::Scene* scene = g.scene();
+  if (!scene) return g.transform().GetSiblingIndex();
+  int rank = 0;
+  for (const auto& r : scene->roots()) {
+    if (r.get() == &g) return rank;
+    if (r && r->name() == g.name()) ++rank;
+  }
+  return rank;
+}
+}  // namespace
+
 std::string ZQFullStateSyncV106::StableKey(const eng::Component& c) {
   std::string text = TypeName(c);
   for (const eng::GameObject* g = c.gameObject(); g; g = g->parent())
-    text += "/" + g->name() + "#" + std::to_string(g->transform().GetSiblingIndex());
+    text += "/" + g->name() + "#" + std::to_string(g->parent() ? g->transform().GetSiblingIndex() : RootRank(*g));
   char buf[9];
   std::snprintf(buf, sizeof buf, "%08x", ZQMultiplayerReflection::StableHash(text));
   return buf;

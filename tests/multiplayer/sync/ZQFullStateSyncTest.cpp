@@ -148,6 +148,24 @@ TEST_F(FullState, ABurstOfStatesForObjectsThisSceneLacksScansItOnceAFrame) {
   EXPECT_LE(F::instance->scans - scansBefore, frames + 1);
 }
 
+// A loose thing's key does not depend on the other top-level objects of the scene: a peer
+// whose scene holds one more (a tree the other lacks) or holds them in another order keys the
+// same thing alike, while two things of one name keep two keys.
+TEST_F(FullState, KeysOfLooseThingsStandWhateverElseTheTopLevelHolds) {
+  Item* first = Rock(1, 1);
+  Item* second = Rock(2, 1);
+  const std::string a = F::StableKey(*first), b = F::StableKey(*second);
+  EXPECT_NE(a, b);
+  eng::GameObject* tree = eng::GameObject::Create("Geotree (90)");
+  tree->transform().SetSiblingIndex(0);  // before both rocks
+  eng::GameObject* other = eng::GameObject::Create("Lamp");
+  other->transform().SetSiblingIndex(1);
+  first->gameObject()->transform().SetAsLastSibling();  // the rocks' own order kept, others moved around
+  second->gameObject()->transform().SetAsLastSibling();
+  EXPECT_EQ(F::StableKey(*first), a);
+  EXPECT_EQ(F::StableKey(*second), b);
+}
+
 TEST(FullStateText, KindsKeysAndNumbers) {
   EXPECT_EQ(F::TryKind("SpikeStabberScript"), 'T');
   EXPECT_EQ(F::TryKind("ElderThornbackBehaviour"), 'E');
