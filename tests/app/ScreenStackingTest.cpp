@@ -33,6 +33,7 @@ TEST_F(ScreenStackingTest, TheOpeningStoryHidesAndHoldsTheAnimatorButton) {
   ScrollableText::CreateText("A story<>that goes on", true);
   step(3);
   EXPECT_EQ(ByOwner(ZQAnimatorModeMenuEntry::kObjectName), nullptr) << "drawn over the story";
+  ASSERT_NE(eng::Stacking::Top(), nullptr);
   EXPECT_EQ(eng::Stacking::Top()->name, ScrollableText::kCanvasName);
   // The skip button stays on the story it skips.
   EXPECT_NE(Drawn("button", "Skip story"), nullptr);

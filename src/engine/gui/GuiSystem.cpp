@@ -183,6 +183,8 @@ void GuiSystem::Record(std::string_view kind, const Rect& local, std::string_vie
   r.kind = std::string(kind);
   r.rect = LocalToAbsolute(local);
   r.screenRect = ToScreen(r.rect);
+  r.clip = ToScreen(ctx_.groups.empty() ? r.rect : ctx_.groups.back().clip);
+  r.covered = coveredCall_;
   r.text = std::string(text);
   r.tooltip = std::string(tooltip);
   r.hover = hover;
@@ -383,7 +385,9 @@ void GuiSystem::RunEvent(Event& e, const std::vector<Component*>& order) {
       if (repaint && hide) return;
       Event away = e;
       away.absolutePosition_ = {-100000, -100000};
+      coveredCall_ = true;
       CallOnGUI(c, away);
+      coveredCall_ = false;
     };
     if (repaint)
       for (size_t i = 0; i < sorted.size(); ++i)
