@@ -492,7 +492,8 @@ void ZQModernPreGenUI::DrawTutorialWarning() {
 
 void ZQModernPreGenUI::DrawToast() {
   const float s = s_, W = screen_.x, H = screen_.y;
-  Rect r{W / 2 - 310 * s, H - 128 * s, 620 * s, 58 * s};
+  // Clear of the bottom row of buttons (story, music, animator) at H - 82.
+  Rect r{W / 2 - 310 * s, H - 150 * s, 620 * s, 58 * s};
   DrawSolid(r, Color(0.035f, 0.02f, 0.075f, 0.96f));
   eng::GUIStyle st = *smallStyle_;
   st.alignment = eng::TextAnchor::MiddleCenter;
