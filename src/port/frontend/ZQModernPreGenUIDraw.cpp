@@ -446,10 +446,11 @@ void ZQModernPreGenUI::DrawTutorialConfirm() {
   if (locked) name += L("  [잠김]", "  [LOCKED]");
   eng::GUIStyle body = *bodyStyle_;
   body.fontSize = FontSize(28 * s);
-  GUI::Label({px + 90 * s, py + 116 * s, pw - 180 * s, 60 * s}, name, body);
+  // Between the arrows (px + 42 .. 116 and their mirror), and the description under them.
+  GUI::Label({px + 124 * s, py + 116 * s, pw - 248 * s, 60 * s}, name, body);
   const CourseText& d = kCourseDescriptions[i];
   body.fontSize = FontSize(20 * s);
-  GUI::Label({px + 86 * s, py + 184 * s, pw - 172 * s, 128 * s}, ZQPortLocaleV106::L4(d.ko, d.en, d.zh, d.ja), body);
+  GUI::Label({px + 86 * s, py + 200 * s, pw - 172 * s, 116 * s}, ZQPortLocaleV106::L4(d.ko, d.en, d.zh, d.ja), body);
   DrawCompactButton({px + 42 * s, py + 132 * s, 74 * s, 64 * s}, "◀", UiAction::TutorialPrev, true);
   DrawCompactButton({px + pw - 116 * s, py + 132 * s, 74 * s, 64 * s}, "▶", UiAction::TutorialNext, true);
   eng::GUIStyle note = *smallStyle_;
