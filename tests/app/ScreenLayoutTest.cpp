@@ -37,7 +37,6 @@ constexpr struct {
   const char* b;
 } kStillOpen[] = {
     {"text cut", "ZQ 1.0.1 Original Run Settings Host label"},
-    {"caption wider than its box", "ZQ Modern PreGen UI button"},
     {"caption wider than its box", "ZQ Vuz Settings Compat button"},
     {"text cut", "ZQ Vuz Settings Compat label"},
     {"text cut", "ZQ Modern PreGen UI label"},

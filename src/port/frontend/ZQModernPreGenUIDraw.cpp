@@ -150,6 +150,8 @@ void ZQModernPreGenUI::DrawCompactButton(const Rect& r, const std::string& label
   st.alignment = eng::TextAnchor::MiddleCenter;
   st.fontSize = FontSize(19 * s_);
   st.padding = {8, 8, 0, 0};
+  // A caption wider than its button (Spanish, small screens) is set smaller, never cut.
+  while (st.fontSize > 9 && st.CalcSize(eng::GUIContent(label)).x > r.width) --st.fontSize;
   bool was = GUI::enabled();
   if (!enabled) GUI::SetEnabled(false);
   bool clicked = GUI::Button(r, label, st);
