@@ -2,6 +2,9 @@
 # made of every .cpp under that folder (not recursing into nested library folders).
 function(vessrin_library name dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+  if(VESSRIN_PROTOCOL_SOURCES)
+    list(REMOVE_ITEM srcs ${VESSRIN_PROTOCOL_SOURCES})
+  endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARGN})

@@ -91,7 +91,7 @@ std::string NewToken() {
 }  // namespace
 
 RelayServer::RelayServer(RelayConfig cfg) : cfg_(std::move(cfg)) {
-  if (cfg_.keys.empty()) cfg_.keys = ZQMultiplayerState::RelayConnectionKeys();
+  if (cfg_.keys.empty()) cfg_.keys = ZQMultiplayerState::DefaultConnectionKeys();
 }
 
 RelayServer::~RelayServer() { Stop(); }

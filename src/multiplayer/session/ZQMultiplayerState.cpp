@@ -9,7 +9,6 @@
 #include "engine/core/Statics.h"
 #include "engine/core/TextUtil.h"
 #include "multiplayer/session/ZQStatusTranslator.h"
-#include "multiplayer/session/ZQUnicodeCompose.h"
 
 bool ZQMultiplayerState::Enabled = false;
 ZQMultiplayerRole ZQMultiplayerState::Role = ZQMultiplayerRole::None;
@@ -27,12 +26,11 @@ namespace {
 // run reaches another machine; a deployment sets both.
 const char* const kDefaultRelayHost = "relay.vessrin.invalid";
 const char* const kDefaultRelayNumericHost = "127.0.0.1";
-const std::vector<std::string> kDefaultKeys = {"VDSESSION9", "VDSESSION8", "VDSESSION7", "VDRELAY2", "VDRELAY1"};
 
 struct Settings {
   std::string relayHost = kDefaultRelayHost;
   std::string relayNumericHost = kDefaultRelayNumericHost;
-  std::vector<std::string> keys = kDefaultKeys;
+  std::vector<std::string> keys = ZQMultiplayerState::DefaultConnectionKeys();
   std::vector<int> relayPorts = {ZQMultiplayerState::PlazaDefaultPort, ZQMultiplayerState::DefaultPort};
   std::function<std::string()> deviceName;
   std::function<void()> stopPlazaMusic;
@@ -59,10 +57,6 @@ std::string HostName() {
 }
 
 bool IsBlank(std::string_view s) { return eng::Trim(s).empty(); }
-
-void RemoveAll(std::string& s, std::string_view what) {
-  for (size_t p; (p = s.find(what)) != std::string::npos;) s.erase(p, what.size());
-}
 
 void SaveNow() { ZQPrefs::Save(); }
 
@@ -99,14 +93,6 @@ void ZQMultiplayerState::SetSelectionHooks(std::function<void()> stopPlazaMusic,
 
 void ZQMultiplayerState::SetResetInvulnerabilityHook(std::function<void()> resetInvulnerability) {
   S().resetInvulnerability = std::move(resetInvulnerability);
-}
-
-std::string ZQMultiplayerState::NormalizePlayerName(std::string_view v) {
-  if (IsBlank(v)) return "Player";
-  std::string s = eng::Trim(v);
-  s = ZQComposeCanonical(s);
-  for (const char* zw : {"\u200B", "\u200C", "\u200D", "\uFEFF"}) RemoveAll(s, zw);
-  return eng::TruncateUtf16(s, 24);
 }
 
 std::string ZQMultiplayerState::DefaultDeviceName() {

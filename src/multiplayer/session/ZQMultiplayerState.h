@@ -36,6 +36,8 @@ class ZQMultiplayerState {
   static std::string PlazaServerTailnetHost();
   static const std::string& ConnectionKey();
   static const std::vector<std::string>& RelayConnectionKeys();
+  // The keys a deployment starts with; the relay accepts these unless told otherwise.
+  static const std::vector<std::string>& DefaultConnectionKeys();
   static const std::vector<int>& RelayCandidatePorts();
   static std::vector<std::string> RelayCandidateHosts();
   static void SetRelayHosts(std::string hostName, std::string numericHost);

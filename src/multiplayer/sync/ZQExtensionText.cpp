@@ -7,9 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/TextUtil.h"
-#include "multiplayer/session/ZQStatusTranslator.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
-#include "port/frontend/ZQPortLocaleV106.h"
 
 namespace {
 
@@ -203,10 +201,4 @@ bool ZQMultiplayerExtensions::TryInt(std::string_view text, int32_t& value) {
   if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return false;
   value = static_cast<int32_t>(v);
   return true;
-}
-
-bool ZQMultiplayerExtensions::IsKorean() { return ZQStatusTranslator::IsKorean(); }
-
-std::string ZQMultiplayerExtensions::L(const char* english, const char* korean) {
-  return ZQPortLocaleV106::L(korean, english);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "multiplayer/session/ZQMultiplayerState.h"
 #include "relay/RelayServer.h"
 
 namespace {
@@ -15,10 +16,17 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
+// What this binary is, for --version and the head of --help.
+void Identify() {
+  std::printf("vessrin-relay: the Vessrin Drift relay server (Internet rooms, the plaza, the exploration world),"
+              " session protocol %d\n", ZQMultiplayerState::ProtocolVersion);
+}
+
 void Usage() {
+  Identify();
   std::puts(
       "usage: vessrin-relay [--bind ADDRESS] [--port N] [--max-clients N] [--max-rooms N]\n"
-      "                     [--max-room-players N] [--keys KEY1,KEY2,...] [--frames N]\n"
+      "                     [--max-room-players N] [--keys KEY1,KEY2,...] [--frames N] [--version]\n"
       "  --bind               address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
       "  --port               UDP port (default 19132)\n"
       "  --max-clients        connected players in all (default 256)\n"
@@ -48,6 +56,9 @@ int main(int argc, char** argv) {
     const char* arg = nullptr;
     if (a == "--help" || a == "-h") {
       Usage();
+      return 0;
+    } else if (a == "--version") {
+      Identify();
       return 0;
     } else if (a == "--bind" && (arg = next())) {
       cfg.bindAddress = arg;
