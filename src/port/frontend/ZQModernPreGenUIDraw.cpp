@@ -438,7 +438,13 @@ void ZQModernPreGenUI::DrawTutorialConfirm() {
   eng::GUIStyle title = *titleStyle_;
   title.alignment = eng::TextAnchor::MiddleCenter;
   title.fontSize = FontSize(38 * s);
-  GUI::Label({px + 30 * s, py + 24 * s, pw - 60 * s, 64 * s}, L("훈련 코스 선택", "SELECT A TRAINING COURSE"), title);
+  const Rect titleRect{px + 30 * s, py + 24 * s, pw - 60 * s, 64 * s};
+  const std::string titleText = L("훈련 코스 선택", "SELECT A TRAINING COURSE");
+  // On one line within its place (Spanish is longer): set smaller rather than wrapped and cut.
+  while (title.fontSize > 10 && (title.wordWrap ? title.CalcHeight(eng::GUIContent(titleText), titleRect.width) > titleRect.height
+                                                : title.CalcSize(eng::GUIContent(titleText)).x > titleRect.width))
+    --title.fontSize;
+  GUI::Label(titleRect, titleText, title);
   const auto& courses = TutorialHandler::availableCourses();
   selectedTutorialCourse = std::clamp(selectedTutorialCourse, 0, static_cast<int>(courses.size()) - 1);
   const size_t i = static_cast<size_t>(selectedTutorialCourse);
@@ -462,7 +468,7 @@ void ZQModernPreGenUI::DrawTutorialConfirm() {
                     : L("New 방식의 코스 진행과 설명을 사용합니다.", "Uses the New-style course flow and instructions."),
              note);
   DrawCompactButton({px + 48 * s, py + ph - 90 * s, 190 * s, 54 * s}, L("뒤로", "Back"), UiAction::TutorialBack, true);
-  DrawCompactButton({px + pw - 278 * s, py + ph - 90 * s, 230 * s, 54 * s}, L("훈련 시작", "Start training"),
+  DrawCompactButton({px + pw - 318 * s, py + ph - 90 * s, 270 * s, 54 * s}, L("훈련 시작", "Start training"),
                     UiAction::TutorialStart, !locked);
 }
 
