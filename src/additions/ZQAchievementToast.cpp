@@ -1,5 +1,8 @@
 #include "additions/ZQAchievementToast.h"
 
+#include "core/ScreenLayers.h"
+#include "engine/gui/Stacking.h"
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -73,6 +76,7 @@ eng::Rect ZQAchievementToast::PanelRect(eng::Vector2 screen) const {
 }
 
 void ZQAchievementToast::OnGUI() {
+  eng::Stacking::SetLayer(this, ScreenLayers::kNotices);
   if (!panelActive) return;
   eng::GUI::SetDepth(kGuiDepth);
   auto* gui = eng::GuiSystem::active();

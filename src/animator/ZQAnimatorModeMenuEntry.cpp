@@ -1,5 +1,7 @@
 #include "animator/ZQAnimatorModeMenuEntry.h"
 
+#include "engine/gui/Stacking.h"
+
 #include <algorithm>
 
 #include "animator/ZQAnimatorModeController.h"
@@ -10,7 +12,6 @@
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/render/Screen.h"
-#include "mods/ZQModManagerUI.h"
 #include "port/frontend/ZQModernPreGenUI.h"
 #include "port/frontend/ZQRecoveredUiTheme.h"
 #include "run/PreRunScript.h"
@@ -43,7 +44,8 @@ void ZQAnimatorModeMenuEntry::Launch() {
 }
 
 void ZQAnimatorModeMenuEntry::OnGUI() {
-  if (!PreRunScript::instance || !ZQModernPreGenUI::IsMainPage() || ZQModManagerUI::IsOpen()) return;
+  // Part of the main page: hidden with it behind any window open in front.
+  if (!PreRunScript::instance || !ZQModernPreGenUI::IsMainPage() || eng::Stacking::Covered(this)) return;
   const PreRunScript& menu = *PreRunScript::instance;
   if (ZQAnimatorModeSession::Launching || menu.startedLoading) return;
   if ((menu.tutorialWarning && menu.tutorialWarning->activeInHierarchy()) ||

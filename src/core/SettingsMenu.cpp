@@ -1,5 +1,8 @@
 #include "core/SettingsMenu.h"
 
+#include "core/ScreenLayers.h"
+#include "engine/gui/Stacking.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -65,6 +68,7 @@ void SettingsMenu::Awake() {
     return;
   }
   instance = this;
+  eng::Stacking::AddModal({"Settings Menu", ScreenLayers::kSettingsWindow, [] { return instance != nullptr; }, this, {}});
 }
 
 void SettingsMenu::Start() {
@@ -73,7 +77,9 @@ void SettingsMenu::Start() {
 }
 
 void SettingsMenu::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  eng::Stacking::Remove("Settings Menu");
+  instance = nullptr;
 }
 
 void SettingsMenu::SelectTab(int tab) { SelectTab(static_cast<Cat>(std::clamp(tab, 0, 4))); }

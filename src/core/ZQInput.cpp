@@ -8,6 +8,7 @@
 #include "core/ZQInputDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/gui/Stacking.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/core/Statics.h"
@@ -145,7 +146,8 @@ bool ZQInput::IsUiPointerBlocked() {
 }
 
 bool ZQInput::PointerBlocked() {
-  return IsUiPointerBlocked() || ZQGameplayUiInputGuard::ShouldBlockCurrentPointer();
+  // An open modal surface takes the pointer from everything beneath it, the game included.
+  return eng::Stacking::Top() || IsUiPointerBlocked() || ZQGameplayUiInputGuard::ShouldBlockCurrentPointer();
 }
 
 bool ZQInput::GetKey(int k) {

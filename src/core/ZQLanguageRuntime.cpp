@@ -72,6 +72,9 @@ const std::pair<const char*, const char*> kPrefix[] = {
     {"호스트 실행 중 · UDP ", "Hosting · UDP "},
     {"접속 완료 · Player ", "Connected · Player "},
     {"멀티 월드 불러오는 중… ", "Loading multiplayer world… "},
+    {"호스트 시작 실패: ", "Host failed to start: "},
+    {"패킷 처리 실패: ", "Packet handling failed: "},
+    {"플레이어 접속 · ", "Players connected · "},
 };
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include "mods/ZQModManagerUI.h"
 
+#include "core/ScreenLayers.h"
+#include "engine/gui/Stacking.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -68,6 +71,7 @@ void ZQModManagerUI::Awake() {
     return;
   }
   g_instance = this;
+  eng::Stacking::AddModal({"ZQ Mod Manager UI", ScreenLayers::kModManager, [] { return g_open; }, this, {}});
   static bool registered = [] {
     eng::Statics::RegisterReset("ZQModManagerUI", [] {
       g_open = false;
@@ -79,7 +83,9 @@ void ZQModManagerUI::Awake() {
 }
 
 void ZQModManagerUI::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_instance != this) return;
+  eng::Stacking::Remove("ZQ Mod Manager UI");
+  g_instance = nullptr;
 }
 
 void ZQModManagerUI::PickZip() {

@@ -1,5 +1,8 @@
 #include "player/GlobalDark.h"
 
+#include "core/ScreenLayers.h"
+#include "engine/gui/Stacking.h"
+
 #include "run/MenuWidgets.h"
 
 #include "additions/SteamManager.h"
@@ -128,8 +131,10 @@ void GlobalDark::HandleTooltip() {
   tooltipPosition = {mouse.x, mouse.y};
   auto ui = UIUtil::GetUITooltip(UIUtil::GetEventSystemRaycastResults());
   if (!ui.first.empty()) tooltipText = ui;
-  // A settings window in front hides the hover tooltip of what lies behind it.
-  tooltipActive = showTooltip() && !ZQSevenSettingsCompatMenu::IsOpen() && !SettingsMenu::instance;
+  // An open modal hides the hover tooltip of what lies behind it (the raycast
+  // already leaves out what it covers, so a tooltip of its own still shows).
+  const bool covered = eng::Stacking::Top() && ui.first.empty();
+  tooltipActive = showTooltip() && !covered && !ZQSevenSettingsCompatMenu::IsOpen() && !SettingsMenu::instance;
   if (!tooltipActive) {
     tooltipScale = 0.1f;
     return;
@@ -164,6 +169,7 @@ void GlobalDark::HandleTooltip() {
 
 void GlobalDark::OnGUI() {
   eng::GUI::SetDepth(kGuiDepth);
+  eng::Stacking::SetLayer(this, ScreenLayers::kScreenFade);
   eng::Event* e = eng::Event::current();
   if (!e || e->type != eng::EventType::Repaint || !eng::Draw::Ready()) return;
   const float W = static_cast<float>(eng::Screen::width()), H = static_cast<float>(eng::Screen::height());

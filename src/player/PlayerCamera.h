@@ -286,6 +286,9 @@ class PlayerCamera : public eng::Component {
   void DampDraggedItem();
   // The pointer's world point through the game camera.
   eng::Vector2 PointerWorld() const;
+  // The pointer lies on a panel, a modal or a GUI control drawn over the world:
+  // the world behind is neither hovered nor pressed.
+  static bool WorldPointerTaken();
   // The drop onto a limb picture of the health panel (the panel's treatment entry).
   bool ApplyWoundItemOnLimb(eng::GameObject* element);
   // Item drags wait while a treatment minigame runs.

@@ -121,6 +121,7 @@ void PlayerCamera::TryPickupFromUI(const UiHits& hits) {
 }
 
 void PlayerCamera::TryPickupFromWorld(UsableObject* usable) {
+  if (WorldPointerTaken()) return;
   const eng::Vector2 w = PointerWorld();
   eng::Collider2D* c = ColliderAt(w, {"Item"});
   if (c) {

@@ -7,6 +7,8 @@
 #include "body/Limb.h"
 #include "core/Locale.h"
 #include "core/UIUtil.h"
+#include "core/ZQInput.h"
+#include "engine/gui/Stacking.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider2D.h"
@@ -58,6 +60,11 @@ void PlayerCamera::MarkPlayerBody() {
   }
 }
 
+bool PlayerCamera::WorldPointerTaken() {
+  const eng::Vector3 p = ZQInput::mousePosition();
+  return eng::Stacking::PointerTaken({p.x, p.y});
+}
+
 void PlayerCamera::HandleMouseOver(const UiHits& hits, UsableObject*& usable) {
   if (hoverSquare) {
     hoverSquare->SetEnabled(false);
@@ -67,6 +74,8 @@ void PlayerCamera::HandleMouseOver(const UiHits& hits, UsableObject*& usable) {
   // The pause screen is drawn by the immediate-mode GUI over the whole screen,
   // out of reach of the interface raycast: under it nothing is hovered.
   if (PauseHandler::paused()) return;
+  // Nor under a panel, a modal or a control drawn over the world.
+  if (WorldPointerTaken()) return;
   if (!UIUtil::IsPointerOverUIElement(hits) || radialOpen) HandleWorldHover(usable);
 }
 

@@ -1,5 +1,8 @@
 #include "run/ScrollableText.h"
 
+#include "core/ScreenLayers.h"
+#include "engine/gui/Stacking.h"
+
 #include "engine/gui/GuiEvent.h"
 #include "port/frontend/ZQPreGenInput.h"
 
@@ -141,6 +144,9 @@ void ScrollableText::CreateText(const std::string& str, bool cover, const std::v
   if (list) panel->sprites = *list;
   textObj = go;
   UIUtil::PutOnUiLayer(canvasObj);
+  eng::Stacking::Modal modal{kCanvasName, ScreenLayers::kStory, [] { return textObj != nullptr; }, {}, canvasObj};
+  modal.hidesGui = cover;
+  eng::Stacking::AddModal(std::move(modal));
 }
 
 void ScrollableText::ForceClose() {

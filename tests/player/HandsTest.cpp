@@ -12,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiDropdown.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
@@ -26,6 +27,10 @@
 #include "player/GlobalDark.h"
 #include "player/PauseHandler.h"
 #include "player/PlayerFixture.h"
+#include "core/UIUtil.h"
+#include "engine/render/Camera.h"
+#include "run/MP3Menu.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace playertest {
 namespace {
@@ -440,6 +445,68 @@ TEST_F(HandsTest, ABatteryDroppedOnADeviceGoesIn) {
   EXPECT_NEAR(torch->condition, 0.75f, 1e-3);  // the torch runs on it at once
   EXPECT_EQ(body->GetItem(1), torch);  // the device stays; the battery is used up
   EXPECT_EQ(body->GetItem(0), nullptr);
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+// The music menu lies over the world: while the pointer is on it nothing behind
+// is named, and a press there picks nothing up, the inventory ring open or not.
+TEST_F(HandsTest, NothingBehindTheMusicMenuIsHoveredOrPressed) {
+  GlobalDark::CheckForDark();
+  ASSERT_NE(pc->mainCanvas, nullptr);
+  MP3Menu* menu = MP3Menu::Open(pc->mainCanvas);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->dropdown, nullptr);
+  step(2);
+  auto middle = [](eng::GameObject* go) {
+    eng::ui::Canvas::ForceUpdateCanvases();
+    const eng::Rect r = go->GetComponent<eng::ui::RectTransform>()->worldRect();
+    return eng::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+  };
+  auto hover = [&] {
+    UsableObject* usable = nullptr;
+    GlobalDark::main->tooltipText = {};
+    pc->HandleMouseOver(UIUtil::GetEventSystemRaycastResults(), usable);
+    return GlobalDark::main->tooltipText.first;
+  };
+  // Under the menu's middle, then under its open list: something of the world,
+  // named there while the menu is away.
+  for (bool list : {false, true}) {
+    SCOPED_TRACE(list ? "open list" : "menu");
+    if (list) menu->dropdown->Show();
+    step(2);
+    const eng::Vector2 on = middle(list ? menu->dropdown->listObject() : menu->gameObject());
+    const eng::Vector3 w = pc->GetComponent<eng::Camera>()->ScreenToWorldPoint({on.x, on.y, 0});
+    Item* item = Real("bandage", {w.x, w.y});
+    ASSERT_NE(item, nullptr);
+    item->GetComponent<eng::Rigidbody2D>()->SetSimulated(false);
+    menu->gameObject()->SetActive(false);
+    Point(on);
+    step(2);
+    ASSERT_FALSE(hover().empty()) << "nothing under the pointer to hover";
+    menu->gameObject()->SetActive(true);
+    if (list) menu->dropdown->Show();
+    step(2);
+    for (bool ring : {false, true}) {
+      SCOPED_TRACE(ring ? "ring open" : "ring closed");
+      pc->radialOpen = ring;
+      Point(on);
+      step(2);
+      EXPECT_EQ(hover(), "");
+      in().PressMouseButton(1);
+      step();
+      EXPECT_EQ(pc->dragItem, nullptr);
+      in().ReleaseMouseButton(1);
+      step(2);
+      EXPECT_FALSE(body->HoldingItem(item));
+      if (list) menu->dropdown->Show();
+    }
+    item->gameObject()->SetActive(false);
+  }
 }
 
 }  // namespace

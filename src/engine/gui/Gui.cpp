@@ -310,6 +310,10 @@ void GUI::Label(const Rect& r, const GUIContent& c, const GUIStyle& s) {
   bool hover = MouseIn(g, r);
   DrawStyle(g, s, r, c, hover, false, false, false);
   g->Record("label", r, c.text, 0, hover, false, false, false, 0, c.tooltip);
+  if (!c.text.empty()) {
+    if (s.wordWrap) g->NoteTextHeight(s.CalcHeight(c, r.width));
+    else g->NoteTextWidth(s.CalcSize(c).x);
+  }
 }
 
 bool GUI::Button(const Rect& r, const GUIContent& c) { return Button(r, c, SkinOf(Sys()).button); }

@@ -9,6 +9,7 @@
 #include "engine/text/Font.h"
 #include "engine/core/GameObject.h"
 #include "engine/gui/GuiLayoutCache.h"
+#include "engine/gui/Stacking.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/core/Log.h"
@@ -182,6 +183,8 @@ void GuiSystem::Record(std::string_view kind, const Rect& local, std::string_vie
   r.kind = std::string(kind);
   r.rect = LocalToAbsolute(local);
   r.screenRect = ToScreen(r.rect);
+  r.clip = ToScreen(ctx_.groups.empty() ? r.rect : ctx_.groups.back().clip);
+  r.covered = coveredCall_;
   r.text = std::string(text);
   r.tooltip = std::string(tooltip);
   r.hover = hover;
@@ -359,9 +362,38 @@ void GuiSystem::RunEvent(Event& e, const std::vector<Component*>& order) {
     std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
       return repaint ? a.first > b.first : a.first < b.first;
     });
-  for (auto& [d, c] : sorted) {
-    if (c->pendingDestroy() || !c->isActiveAndEnabled()) continue;
-    CallOnGUI(c, e);
+  const Stacking::Modal* top = Stacking::Top();
+  if (!top) {
+    for (auto& [d, c] : sorted) {
+      if (c->pendingDestroy() || !c->isActiveAndEnabled()) continue;
+      CallOnGUI(c, e);
+    }
+  } else {
+    // Beneath an open modal: no input, no hover, drawn first (under everything
+    // uncovered), and not at all under a retained modal, which lies below this pass.
+    const bool layout = e.type == EventType::Layout;
+    const bool hide = top->hidesGui;
+    std::vector<char> covered(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i) covered[i] = Stacking::Covered(sorted[i].second);
+    auto call = [&](Component* c, bool beneath) {
+      if (c->pendingDestroy() || !c->isActiveAndEnabled()) return;
+      if (!beneath) {
+        CallOnGUI(c, e);
+        return;
+      }
+      if (!layout && !repaint) return;
+      if (repaint && hide) return;
+      Event away = e;
+      away.absolutePosition_ = {-100000, -100000};
+      coveredCall_ = true;
+      CallOnGUI(c, away);
+      coveredCall_ = false;
+    };
+    if (repaint)
+      for (size_t i = 0; i < sorted.size(); ++i)
+        if (covered[i]) call(sorted[i].second, true);
+    for (size_t i = 0; i < sorted.size(); ++i)
+      if (!repaint || !covered[i]) call(sorted[i].second, covered[i]);
   }
   ctx_.event = nullptr;
   ctx_.component = nullptr;

@@ -33,7 +33,10 @@ struct GuiControlRecord {
   int depth = 0;
   int controlId = 0;
   std::string owner;  // name of the drawing component's object
-  float textWidth = 0;  // buttons: the width their text needs in their style, padding included
+  float textWidth = 0;   // buttons and labels on one line: the width their text needs, padding included
+  float textHeight = 0;  // wrapped labels: the height their text needs at their width
+  Rect clip;             // the group or scroll view clipping it, like screenRect
+  bool covered = false;  // drawn beneath an open modal (eng::Stacking)
 };
 
 class GuiSystem : public EngineSystem {
@@ -139,6 +142,9 @@ class GuiSystem : public EngineSystem {
   void NoteTextWidth(float width) {
     if (Repainting() && !building_.empty()) building_.back().textWidth = width;
   }
+  void NoteTextHeight(float height) {
+    if (Repainting() && !building_.empty()) building_.back().textHeight = height;
+  }
   bool Repainting() const { return ctx_.event && ctx_.event->type == EventType::Repaint; }
   int NewControlId(FocusType focus);
   // The calling component's layout state, made on first use in a pass.
@@ -161,6 +167,7 @@ class GuiSystem : public EngineSystem {
   Vector2 lastMouse_;
   Vector2 passScreen_{1920, 1080};
   bool passDrawing_ = false;
+  bool coveredCall_ = false;  // the component being called lies beneath an open modal
   Vector2 pollMouse_;
   bool hasPollMouse_ = false;
   bool mouseDown_[3] = {false, false, false};

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/gui/Stacking.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiCanvasGroup.h"
 #include "engine/ui/UiExecuteEvents.h"
@@ -121,6 +122,8 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
     if (auto* rt = c->GetComponent<RectTransform>(); rt && rt->parentRect()) rt->parentRect()->Apply();
     Walk(c->gameObject(), c, data.position, CanvasGroup::AllowsRaycasts(parent), depth, hits);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+    // Beneath an open modal nothing is hit.
+    if (Stacking::Top()) std::erase_if(hits, [](const RaycastResult& h) { return Stacking::Covered(h.gameObject); });
     results.insert(results.end(), hits.begin(), hits.end());
   }
   std::stable_sort(results.begin(), results.end(),

@@ -1,5 +1,8 @@
 #include "multiplayer/online/ZQPlazaEntry.h"
 
+#include "core/ScreenLayers.h"
+#include "engine/gui/Stacking.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -125,6 +128,7 @@ void ZQPlazaNicknameDialog::Awake() {
     return;
   }
   instance = this;
+  eng::Stacking::AddModal({ObjectName, ScreenLayers::kNameDialog, [] { return IsOpen(); }, this, {}});
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -133,7 +137,9 @@ void ZQPlazaNicknameDialog::Awake() {
 }
 
 void ZQPlazaNicknameDialog::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  eng::Stacking::Remove(ObjectName);
+  instance = nullptr;
 }
 
 void ZQPlazaNicknameDialog::Play() {

@@ -561,7 +561,8 @@ void ZQMultiplayerRuntime::OnPeerConnected(eng::NetPeerId peer) {
     peerIds[peer] = id;
     peerHelloAccepted[peer] = false;
     helloDeadlines[peer] = Now() + HelloTimeout;
-    S::Status = "플레이어 접속 · " + std::to_string(manager->ConnectedPeersCount()) + "명";
+    // Shown through the status translator in the player's language (a prefix form: no unit after the count).
+    S::Status = "플레이어 접속 · " + std::to_string(manager->ConnectedPeersCount());
     return;
   }
   serverPeer = peer;

@@ -175,10 +175,10 @@ void DrawSwitch(eng::GameObject* screen, const char* toggleName, const char* lab
   state.normal.textColor = eng::Color(1, 0.85f, 0.5f, 1);
   const float lx = r.x + box + 14 * s, lw = r.width - box - 18 * s, half = r.height / 2;
   if (eng::GameObject* l = child(labelName))
-    if (auto* lt = l->GetComponent<eng::ui::Text>()) eng::GUI::Label({lx, r.y + 1 * s, lw, half}, lt->text(), line);
+    if (auto* lt = l->GetComponent<eng::ui::Text>()) eng::GUI::Label({lx, r.y, lw, half}, lt->text(), line);
   if (eng::GameObject* st = child(statusName))
     if (auto* tt = st->GetComponent<eng::ui::Text>())
-      eng::GUI::Label({lx, r.y + half - 1 * s, lw, half}, tt->text(), state);
+      eng::GUI::Label({lx, r.y + half, lw, half}, tt->text(), state);
 }
 
 }  // namespace

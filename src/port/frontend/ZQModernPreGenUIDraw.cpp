@@ -150,6 +150,8 @@ void ZQModernPreGenUI::DrawCompactButton(const Rect& r, const std::string& label
   st.alignment = eng::TextAnchor::MiddleCenter;
   st.fontSize = FontSize(19 * s_);
   st.padding = {8, 8, 0, 0};
+  // A caption wider than its button (Spanish, small screens) is set smaller, never cut.
+  while (st.fontSize > 9 && st.CalcSize(eng::GUIContent(label)).x > r.width) --st.fontSize;
   bool was = GUI::enabled();
   if (!enabled) GUI::SetEnabled(false);
   bool clicked = GUI::Button(r, label, st);
@@ -466,7 +468,13 @@ void ZQModernPreGenUI::DrawTutorialConfirm() {
   eng::GUIStyle title = *titleStyle_;
   title.alignment = eng::TextAnchor::MiddleCenter;
   title.fontSize = FontSize(38 * s);
-  GUI::Label({px + 30 * s, py + 24 * s, pw - 60 * s, 64 * s}, L("훈련 코스 선택", "SELECT A TRAINING COURSE"), title);
+  const Rect titleRect{px + 30 * s, py + 24 * s, pw - 60 * s, 64 * s};
+  const std::string titleText = L("훈련 코스 선택", "SELECT A TRAINING COURSE");
+  // On one line within its place (Spanish is longer): set smaller rather than wrapped and cut.
+  while (title.fontSize > 10 && (title.wordWrap ? title.CalcHeight(eng::GUIContent(titleText), titleRect.width) > titleRect.height
+                                                : title.CalcSize(eng::GUIContent(titleText)).x > titleRect.width))
+    --title.fontSize;
+  GUI::Label(titleRect, titleText, title);
   const auto& courses = TutorialHandler::availableCourses();
   selectedTutorialCourse = std::clamp(selectedTutorialCourse, 0, static_cast<int>(courses.size()) - 1);
   const size_t i = static_cast<size_t>(selectedTutorialCourse);
@@ -476,10 +484,11 @@ void ZQModernPreGenUI::DrawTutorialConfirm() {
   if (locked) name += L("  [잠김]", "  [LOCKED]");
   eng::GUIStyle body = *bodyStyle_;
   body.fontSize = FontSize(28 * s);
-  GUI::Label({px + 90 * s, py + 116 * s, pw - 180 * s, 60 * s}, name, body);
+  // Between the arrows (px + 42 .. 116 and their mirror), and the description under them.
+  GUI::Label({px + 124 * s, py + 116 * s, pw - 248 * s, 60 * s}, name, body);
   const CourseText& d = kCourseDescriptions[i];
   body.fontSize = FontSize(20 * s);
-  GUI::Label({px + 86 * s, py + 184 * s, pw - 172 * s, 128 * s}, ZQPortLocaleV106::L4(d.ko, d.en, d.zh, d.ja), body);
+  GUI::Label({px + 86 * s, py + 200 * s, pw - 172 * s, 116 * s}, ZQPortLocaleV106::L4(d.ko, d.en, d.zh, d.ja), body);
   DrawCompactButton({px + 42 * s, py + 132 * s, 74 * s, 64 * s}, "◀", UiAction::TutorialPrev, true);
   DrawCompactButton({px + pw - 116 * s, py + 132 * s, 74 * s, 64 * s}, "▶", UiAction::TutorialNext, true);
   eng::GUIStyle note = *smallStyle_;
@@ -489,7 +498,7 @@ void ZQModernPreGenUI::DrawTutorialConfirm() {
                     : L("New 방식의 코스 진행과 설명을 사용합니다.", "Uses the New-style course flow and instructions."),
              note);
   DrawCompactButton({px + 48 * s, py + ph - 90 * s, 190 * s, 54 * s}, L("뒤로", "Back"), UiAction::TutorialBack, true);
-  DrawCompactButton({px + pw - 278 * s, py + ph - 90 * s, 230 * s, 54 * s}, L("훈련 시작", "Start training"),
+  DrawCompactButton({px + pw - 318 * s, py + ph - 90 * s, 270 * s, 54 * s}, L("훈련 시작", "Start training"),
                     UiAction::TutorialStart, !locked);
 }
 
@@ -522,7 +531,8 @@ void ZQModernPreGenUI::DrawTutorialWarning() {
 
 void ZQModernPreGenUI::DrawToast() {
   const float s = s_, W = screen_.x, H = screen_.y;
-  Rect r{W / 2 - 310 * s, H - 128 * s, 620 * s, 58 * s};
+  // Clear of the bottom row of buttons (story, music, animator) at H - 82.
+  Rect r{W / 2 - 310 * s, H - 150 * s, 620 * s, 58 * s};
   DrawSolid(r, Color(0.035f, 0.02f, 0.075f, 0.96f));
   eng::GUIStyle st = *smallStyle_;
   st.alignment = eng::TextAnchor::MiddleCenter;

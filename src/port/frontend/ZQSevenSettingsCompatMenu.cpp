@@ -1,5 +1,8 @@
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
 
+#include "core/ScreenLayers.h"
+#include "engine/gui/Stacking.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,11 +71,13 @@ void ZQSevenSettingsCompatMenu::Awake() {
   instance = this;
   eng::Engine::current().DontDestroyOnLoad(gameObject());
   ZQGameplayUiInputGuard::overlays.settingsWindowOpen = [] { return IsOpen(); };
+  eng::Stacking::AddModal({"ZQ Settings Window", ScreenLayers::kSettingsWindow, [] { return IsOpen(); }, this, {}});
 }
 
 void ZQSevenSettingsCompatMenu::OnDestroy() {
   if (instance != this) return;
   ZQGameplayUiInputGuard::overlays.settingsWindowOpen = nullptr;
+  eng::Stacking::Remove("ZQ Settings Window");
   instance = nullptr;
 }
 

@@ -1,5 +1,8 @@
 #include "port/frontend/ZQStorySkipButton.h"
 
+#include "core/ScreenLayers.h"
+#include "engine/gui/Stacking.h"
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -29,6 +32,7 @@ int ZQStorySkipButton::FontSizeFor(float screenHeight) {
 }
 
 void ZQStorySkipButton::OnGUI() {
+  eng::Stacking::SetLayer(this, ScreenLayers::kStorySkip);  // it stays on the story it skips
   if (!ScrollableText::textExists()) return;
   auto* gui = eng::GuiSystem::active();
   const eng::Vector2 scr = gui ? gui->screenSize() : eng::Screen::size();

@@ -1,5 +1,8 @@
 #include "port/runtime/ZQDesktopFileChooser.h"
 
+#include "core/ScreenLayers.h"
+#include "engine/gui/Stacking.h"
+
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -62,11 +65,13 @@ void ZQDesktopFileChooser::Awake() {
   }
   instance = this;
   ZQAndroidDocumentPicker::SetBridge(this);
+  eng::Stacking::AddModal({kObjectName, ScreenLayers::kFileChooser, [this] { return open; }, this, {}});
 }
 
 void ZQDesktopFileChooser::OnDestroy() {
   if (instance != this) return;
   if (ZQAndroidDocumentPicker::Bridge() == this) ZQAndroidDocumentPicker::SetBridge(nullptr);
+  eng::Stacking::Remove(kObjectName);
   instance = nullptr;
 }
 

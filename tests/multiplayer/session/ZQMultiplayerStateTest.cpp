@@ -97,8 +97,13 @@ TEST_F(MultiplayerState, DisplayStatusFollowsInterfaceLanguage) {
   EXPECT_EQ(S::DisplayStatus(), "Connecting to server…");
   S::Status = "호스트 실행 중 · UDP 7790";
   EXPECT_EQ(S::DisplayStatus(), "Hosting · UDP 7790");
+  // The failures and the count of players read in the player's language, not in Korean.
   S::Status = "패킷 처리 실패: frame ends";
-  EXPECT_EQ(S::DisplayStatus(), S::Status);
+  EXPECT_EQ(S::DisplayStatus(), "Packet handling failed: frame ends");
+  S::Status = "호스트 시작 실패: port taken";
+  EXPECT_EQ(S::DisplayStatus(), "Host failed to start: port taken");
+  S::Status = "플레이어 접속 · 3";
+  EXPECT_EQ(S::DisplayStatus(), "Players connected · 3");
   ZQPrefs::SetString("zq.locale.selected", "ko");
   S::Status = "Connected · Player 2";
   EXPECT_EQ(S::DisplayStatus(), "접속 완료 · Player 2");
