@@ -71,12 +71,13 @@ TEST(AppRunTest, HeadlessRunWritesScreenshotAndLogs) {
   EXPECT_TRUE(std::filesystem::exists(data / "keybinds.json"));
 }
 
-// The first scene is the menu: its warning page is black where the engine test scene has its sky.
+// The first scene is the menu (once the launch's two-second intro is over): its warning page is black where
+// the engine test scene has its sky.
 TEST(AppRunTest, FirstSceneIsTheMenuAndTheTestSceneStaysReachable) {
   test::TempDir dir;
   auto data = dir.path() / "data";
   auto menu = dir.path() / "menu.png", pattern = dir.path() / "pattern.png";
-  ASSERT_EQ(RunVessrin("--headless --frames 30 --data-dir " + data.string() + " --screenshot " + menu.string()), 0);
+  ASSERT_EQ(RunVessrin("--headless --frames 160 --data-dir " + data.string() + " --screenshot " + menu.string()), 0);
   ASSERT_EQ(RunVessrin("--headless --frames 30 --scene TestPattern --data-dir " + data.string() + " --screenshot " +
                        pattern.string()),
             0);

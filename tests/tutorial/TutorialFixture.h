@@ -17,7 +17,6 @@
 #include "minigames/MinigameInstallers.h"
 #include "player/PlayerCamera.h"
 #include "port/frontend/FrontendInstallers.h"
-#include "port/frontend/ZQPostSplashIntro.h"
 #include "support/EngineFixture.h"
 #include "tutorial/TutorialFacility.h"
 #include "tutorial/TutorialHandler.h"
@@ -36,7 +35,6 @@ class TutorialTest : public test::EngineTest {
     RegisterCoreInstallers();
     RegisterLocaleInstallers();
     RegisterFrontendInstallers();
-    ZQPostSplashIntro::playedThisLaunch = true;  // this launch's intro has played
     RegisterMinigameInstallers();
     RegisterTutorialInstallers();
     eng::Engine::AddInstaller(eng::InstallerPhase::Registration, "WorldObjectTemplates", [] {
