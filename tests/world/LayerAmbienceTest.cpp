@@ -44,7 +44,9 @@ TEST_F(LayerAmbienceTest, EachLayerPlaysItsCaveDroneAfterArrival) {
     EXPECT_TRUE(w.caveAudio->loop);
     EXPECT_GT(VoiceGain(clip), 0.01f) << "the drone is not in the mix";
     for (int other = 0; other < 12; ++other)
-      if (other != layer) EXPECT_EQ(VoiceGain("cave" + std::to_string(other)), 0) << "cave" << other << " still sounds";
+      if (other != layer) {
+        EXPECT_EQ(VoiceGain("cave" + std::to_string(other)), 0) << "cave" << other << " still sounds";
+      }
     ASSERT_NE(MusicManager::main, nullptr);
     if (layer == 9) {
       EXPECT_TRUE(MusicManager::main->source->isPlaying()) << "layer 9 arrives with its song";
