@@ -134,8 +134,13 @@ eng::GameObject* ZQMultiplayerBootstrap::EnsureRuntimeAndModules() {
     auto it = Types().find(name);
     if (it != Types().end() && it->second.pruneOthers) it->second.pruneOthers(go);
   }
-  // The lost-link notice rides with the runtime it watches, outside the documented module order.
-  if (!go->GetComponent<ZQSessionTroubleNotice>()) go->AddComponent<ZQSessionTroubleNotice>();
+  // The lost-link notice rides with the runtime it watches, outside the documented module
+  // order, from the first session on: a game that never goes online never has it.
+  ZQMultiplayerRuntime::Hooks().onTransportStarting = [] {
+    ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+    if (rt && !rt->gameObject()->GetComponent<ZQSessionTroubleNotice>())
+      rt->gameObject()->AddComponent<ZQSessionTroubleNotice>();
+  };
   auto lan = Types().find(OptionalLanDiscovery);
   if (lan == Types().end() || !lan->second.add) {
     warnedLanDiscoveryMissing = true;

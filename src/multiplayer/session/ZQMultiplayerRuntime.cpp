@@ -258,6 +258,7 @@ void ZQMultiplayerRuntime::LoadServerScene(const std::string& scene) {
 // Starting and ending
 
 bool ZQMultiplayerRuntime::CreateManager(std::string* error, uint16_t port, bool any) {
+  if (Hooks().onTransportStarting) Hooks().onTransportStarting();
   eng::NetConfig cfg;
   cfg.disconnectTimeoutMs = HostDisconnectTimeoutMs;
   // The same slack for a joiner's transport handshake and key (see HelloTimeout).

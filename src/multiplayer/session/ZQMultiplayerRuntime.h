@@ -38,6 +38,7 @@ struct ZQSessionHooks {
   std::function<void()> onHostSessionStarted;
   std::function<void()> onHostMigrationPromoted;
   std::function<void()> onRuntimeShutdown;
+  std::function<void()> onTransportStarting;  // a host, join or room is about to open its transport
   std::function<void()> notifyLocalLeaving;
   std::function<void(const std::string& scene)> onSceneLoaded;
   std::function<void(bool dead)> publishHostDeathState;

@@ -90,7 +90,6 @@ class SessionTrouble : public test::EngineTest {
     eng::Engine::RegisterScene("SampleScene", [](eng::Scene&) {});
     ZQMultiplayerExtensions::Install();
     rt = ZQMultiplayerBootstrap::EnsureRuntimeAndModules()->GetComponent<ZQMultiplayerRuntime>();
-    notice = rt->gameObject()->GetComponent<N>();
     engine().LoadScene("PreGen");
     step(2);
   }
@@ -115,6 +114,11 @@ class SessionTrouble : public test::EngineTest {
   // Seconds from now until the notice shows `want` (-1 when it does not within 8 s).
   double SecondsUntilShown(N::Trouble want, const std::function<void()>& also = {}) {
     const auto from = Clock::now();
+    notice = rt->gameObject()->GetComponent<N>();
+    if (!notice) {
+      ADD_FAILURE() << "the session's start puts the notice beside the runtime";
+      return -1;
+    }
     if (!Until([&] { return notice->shown == want; }, 8000, also)) return -1;
     return std::chrono::duration<double>(Clock::now() - from).count();
   }
@@ -130,7 +134,7 @@ struct Case {
 };
 
 TEST_F(SessionTrouble, EveryLostLinkIsToldWithinFiveSecondsInThePlayersLanguage) {
-  ASSERT_NE(notice, nullptr) << "the bootstrap puts the notice beside the runtime";
+  EXPECT_EQ(rt->gameObject()->GetComponent<N>(), nullptr) << "no notice before any session";
   UseLanguage("EN");
   std::map<N::Trouble, std::string> english;
   for (N::Trouble t : {N::Trouble::NoAnswer, N::Trouble::LinkLost, N::Trouble::Refused, N::Trouble::Ended})
@@ -166,7 +170,8 @@ TEST_F(SessionTrouble, EveryLostLinkIsToldWithinFiveSecondsInThePlayersLanguage)
       ASSERT_TRUE(Until([&] { return rt->clientWelcomed; }, 8000)) << S::Status;
       // A healthy session for a while: no notice.
       Until([] { return false; }, 3000);
-      EXPECT_EQ(notice->shown, N::Trouble::None);
+      ASSERT_NE(rt->gameObject()->GetComponent<N>(), nullptr);
+      EXPECT_EQ(rt->gameObject()->GetComponent<N>()->shown, N::Trouble::None);
       kill(child, SIGKILL);
       waitpid(child, nullptr, 0);
       children.pop_back();
@@ -196,6 +201,7 @@ TEST_F(SessionTrouble, EveryLostLinkIsToldWithinFiveSecondsInThePlayersLanguage)
       ASSERT_TRUE(rt->StartDedicatedInternetRoomClient("Cave", "Ann")) << S::LastError;
       told = SecondsUntilShown(c.expected, [&] { poll(); first.net.PollEvents(); });
     }
+    ASSERT_NE(notice, nullptr);
     EXPECT_GE(told, 0) << "never told; shown " << static_cast<int>(notice->shown) << ", status " << S::Status;
     EXPECT_LE(told, 5.0);
     // The player's own language, no raw key.

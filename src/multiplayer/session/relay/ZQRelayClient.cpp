@@ -152,6 +152,7 @@ bool ZQMultiplayerRuntime::RelayStartRequested(const std::string& host, int port
 }
 
 bool ZQMultiplayerRuntime::CreateRelayManager(std::string* error) {
+  if (Hooks().onTransportStarting) Hooks().onTransportStarting();
   eng::NetConfig cfg;
   cfg.disconnectTimeoutMs = RelayDisconnectTimeoutMs;
   cfg.channels = 2;
