@@ -340,7 +340,11 @@ void Talker::LateUpdate() {
   // The open trade panel mirrors its trader's line: the world copy would say it a second time.
   const PlayerCamera* pc = PlayerCamera::main;
   const bool mirrored = pc && pc->TradeMenuOpen() && pc->lastTrader && pc->lastTrader->talker == this;
-  if (text->enabled() == mirrored) text->SetEnabled(!mirrored);
+  // Only a change of the panel's state switches the line, so whoever else hides it (the studio) keeps it hidden.
+  if (mirrored != hiddenForTrade) {
+    hiddenForTrade = mirrored;
+    text->SetEnabled(!mirrored);
+  }
   if (body) {
     Limb* head = body->limbs[0];
     eng::Vector3 p = head ? head->transform().position() : transform().position();

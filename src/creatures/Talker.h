@@ -32,6 +32,7 @@ class Talker : public eng::Component {
   static std::u32string fullMouthChars, underwaterChars;
   static bool updatedChars;
   int lastStringProgress = -1;
+  bool hiddenForTrade = false;  // the line is switched off while the trade panel shows it
   std::shared_ptr<eng::AudioClip> talkSoundCustom;
   TraderScript* trader = nullptr;
   float talkTimeMult = 0;

@@ -11,6 +11,7 @@
 #include "engine/gui/GuiSystem.h"
 #include "engine/render/Screen.h"
 #include "port/frontend/ZQModernPreGenUI.h"
+#include "port/frontend/ZQPostSplashIntro.h"
 #include "run/ScrollableText.h"
 #include "support/EngineFixture.h"
 
@@ -25,6 +26,7 @@ class BootedGame : public test::EngineTest {
     ZQPrefs::SetInt("ZQSevenTutorialBasicDone", 1);
     ZQPrefs::SetInt("skipintro", 1);
     ZQPrefs::Save();
+    ZQPostSplashIntro::playedThisLaunch = true;  // this launch's intro has played
     app::AppOptions opts;
     opts.headless = true;
     opts.width = width;

@@ -47,6 +47,16 @@ class HandsTest : public PlayerTest {
     step(120);                     // the camera settles on the body
     eng::ui::Canvas::ForceUpdateCanvases();
   }
+  // Points at a world position for a frame and runs the world hover, as the controller does.
+  UsableObject* HoverAt(eng::Vector2 world) {
+    GlobalDark::main->SetTooltip("", "");
+    Point(Screen(world));
+    step();
+    UsableObject* usable = nullptr;
+    pc->cursor = 0;
+    pc->HandleWorldHover(usable);
+    return usable;
+  }
   eng::Vector2 Screen(eng::Vector2 world) {
     eng::Vector3 s = pc->GetComponent<eng::Camera>()->WorldToScreenPoint({world.x, world.y, 0});
     return {s.x, s.y};
@@ -311,13 +321,7 @@ TEST_F(HandsTest, BlocksAndFluidsInTotalDarknessAreNotNamed) {
   GlobalDark::CheckForDark();
   ASSERT_NE(GlobalDark::main, nullptr);
   GlobalDark* dark = GlobalDark::main;
-  auto hoverAt = [&](eng::Vector2 world) {
-    dark->SetTooltip("", "");
-    Point(Screen(world));
-    step();
-    UsableObject* usable = nullptr;
-    pc->HandleWorldHover(usable);
-  };
+  auto hoverAt = [&](eng::Vector2 world) { HoverAt(world); };
   const eng::Vector2 b = BodyPos();
   // Beyond the reach of the body's own eye light.
   const eng::Vector2Int cell = world->WorldToBlockPos(b + eng::Vector2{12, -1});
@@ -361,15 +365,7 @@ TEST_F(HandsTest, WorldHoverNamesBlocksFluidsAndUsableObjects) {
   GlobalDark::CheckForDark();
   ASSERT_NE(GlobalDark::main, nullptr);
   GlobalDark* dark = GlobalDark::main;
-  auto hoverAt = [&](eng::Vector2 world) {
-    dark->SetTooltip("", "");
-    Point(Screen(world));
-    step();
-    UsableObject* usable = nullptr;
-    pc->cursor = 0;
-    pc->HandleWorldHover(usable);
-    return usable;
-  };
+  auto hoverAt = [&](eng::Vector2 world) { return HoverAt(world); };
   const eng::Vector2 b = BodyPos();
 
   // A block with a damage record: 12.5 % left rounds to the even 12.
