@@ -12,7 +12,6 @@
 #include "port/touch/ZQHaptics.h"
 #include "creatures/RadiationLine.h"
 #include "creatures/Talker.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -94,12 +93,7 @@ eng::Routine WorldGeneration::FinishWorldGeneration() {
   if (biomeOverride == OverrideSceneType::None && biomeDepth != 9 && biomeDepth != 11) ApplyLayerModifiers();
 
   generatingWorld = false;
-  if (caveAudio) {
-    caveAudio->Stop();
-    if (biomeDepth >= 0 && biomeDepth < static_cast<int>(backgroundDrones.size()))
-      caveAudio->clip = eng::AudioClip::Load(backgroundDrones[static_cast<size_t>(biomeDepth)]);
-    caveAudio->Play();
-  }
+  if (caveAudio) caveAudio->Stop();
   DisableAllChunks();
   UpdateChunkVisibility();
   timeSinceFinishedGeneration = 0;
@@ -115,8 +109,8 @@ eng::Routine WorldGeneration::FinishWorldGeneration() {
     for (const char* id : {"regenerationchip", "capacitorchip", "swapchip", "rejuvenationchip", "aichip", "kineticchip"})
       if (Item::TryGetItem(id)) Item::GetItem(id).rec.min = 99;
   if (MusicManager* music = MusicManager::main) {
-    if (biomeDepth == 9) music->PlayLayerSong();
-    if (biomeDepth == 10) music->StartRoutine(music->AscentMusic());
+    if (biomeOverride == OverrideSceneType::None && biomeDepth == 9) music->PlayLayerSong();
+    if (biomeOverride == OverrideSceneType::None && biomeDepth == 10) music->StartRoutine(music->AscentMusic());
     music->cutsceneVolMult = 1;
   }
   eng::Log::Info("[World] Layer " + std::to_string(biomeDepth) + " ready");
