@@ -18,5 +18,8 @@ bool AudioDeviceIsOpen();
 // reason is logged, or given in *error (off the main thread, where nothing logs).
 std::shared_ptr<AudioClip> AudioDecodeFile(const std::string& path, const std::string& name,
                                            uint64_t maxDecodedBytes = 0, std::string* error = nullptr);
+// Frees what the backend kept for the calling thread (its error text); a thread of ours that decoded
+// calls it before it ends.
+void AudioThreadCleanup();
 
 }  // namespace eng

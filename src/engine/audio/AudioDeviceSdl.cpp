@@ -15,6 +15,8 @@ bool tried = false;
 bool open = false;
 }  // namespace
 
+void AudioThreadCleanup() { SDL_TLSCleanup(); }
+
 bool AudioDeviceOpen(bool headless) {
   if (tried) return open;
   tried = true;

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioWorker.h"
 
+#include "engine/audio/AudioDevice.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -35,7 +37,11 @@ struct Worker {
     std::unique_lock lk(mu);
     for (;;) {
       wake.wait(lk, [this] { return stopping || !queue.empty(); });
-      if (stopping) return;
+      if (stopping) {
+        lk.unlock();
+        AudioThreadCleanup();
+        return;
+      }
       std::function<void()> work = std::move(queue.front());
       queue.pop_front();
       busy = true;
