@@ -36,6 +36,15 @@ class TealmarkTest : public itemstest::ItemsTest {
     body->SetEnabled(false);  // the body's own movement stays out of the way
     ZQInput::Bootstrap();
   }
+  // The body off the ground beside a wall, rested, with "up" held from now on.
+  eng::InputSystem& HoldUpOffTheGround() {
+    body->standing = true;
+    body->grounded = false;
+    body->stamina = 100;
+    auto& in = eng::InputSystem::current();
+    in.PressKey(KeyBinds::GetBind("up"));
+    return in;
+  }
   Bomb* MakeBomb(eng::Vector2 at) {
     Item* item = ZQTealmarkBootstrap::SpawnTealmark({at.x, at.y, 0});
     return item ? item->GetComponent<Bomb>() : nullptr;
@@ -208,12 +217,8 @@ TEST_F(TealmarkTest, WallClimbingRisesUnderTheGamesGravity) {
   const float halfWidth = body->col->size().x / 2;
   Wall({halfWidth + 0.55f, 20}, {1, 60});  // 0.05 to the right of the body, far up
   eng::Physics2D::SyncTransforms();
-  body->standing = true;
-  body->grounded = false;
-  body->stamina = 100;
   body->rb->SetVelocity({0, 0});
-  auto& in = eng::InputSystem::current();
-  in.PressKey(KeyBinds::GetBind("up"));
+  auto& in = HoldUpOffTheGround();
   step(60);
   in.ReleaseKey(KeyBinds::GetBind("up"));
   const float y = body->transform().position().y;
@@ -238,12 +243,8 @@ TEST_F(TealmarkTest, AClimbGoesOnUpAWallThatStepsBackAboveALowLip) {
   Wall({-halfWidth - 1.5f - 0.05f, lipTop + 30}, {1, 60});
   eng::Physics2D::SyncTransforms();
   ASSERT_EQ(ZQWallTraversal::WallSide(body), -1) << "the lip touches the body";
-  body->standing = true;
-  body->grounded = false;
-  body->stamina = 100;
   body->rb->SetVelocity({0, 0});
-  auto& in = eng::InputSystem::current();
-  in.PressKey(KeyBinds::GetBind("up"));
+  auto& in = HoldUpOffTheGround();
   float lowest = 0;
   for (int f = 0; f < 120; ++f) {
     step(1);
@@ -263,11 +264,7 @@ TEST_F(TealmarkTest, WallClimbingPullsTheBodyUpWhileStaminaLasts) {
   Wall({halfWidth + 0.55f, 0}, {1, 20});  // 0.05 to the right of the body
   eng::Physics2D::SyncTransforms();
   EXPECT_EQ(ZQWallTraversal::WallSide(body), 1);
-  body->standing = true;
-  body->grounded = false;
-  body->stamina = 100;
-  auto& in = eng::InputSystem::current();
-  in.PressKey(KeyBinds::GetBind("up"));
+  auto& in = HoldUpOffTheGround();
   step(1);
   EXPECT_GT(body->rb->velocity().y, 0);
   EXPECT_LT(body->stamina, 100);
