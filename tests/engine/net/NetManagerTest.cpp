@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -322,6 +324,51 @@ TEST(NetManager, ForgedConnectFloodCannotKeepAClientOut) {
   PumpUntil({&host}, [] { return false; }, 700);
   fromFlooder.Connect("127.0.0.1", host.LocalPort(), "key-1");
   EXPECT_TRUE(PumpUntil({&host, &fromFlooder}, [&] { return later.connected.size() == 1; }, 1500));
+}
+
+// Forged connect requests from 64 addresses, two each (within the per-address
+// share) every 300 ms, that never finish their handshake: with the key's tag
+// (the game's default key is known) they fill the spare slots again and
+// again; without it they take none. Either way a real client is admitted while
+// the flood goes on (it runs up to six seconds; before the connect filter a
+// client stayed out for all of it). The join time is printed.
+TEST(NetManager, ForgedConnectsFromManyAddressesCannotKeepAClientOut) {
+  for (bool knownKey : {true, false}) {
+    SCOPED_TRACE(knownKey ? "forged with the key's tag" : "forged with another tag");
+    Recorder hl, cl;
+    NetConfig cfg;
+    cfg.maxPeers = 8;  // 16 spare slots
+    cfg.handshakeTimeoutMs = 10000;
+    cfg.keyTags = {NetManager::KeyTag("key-1")};
+    NetManager host(hl, cfg), client(cl);
+    ASSERT_TRUE(host.Start(0, "127.0.0.1"));
+    ASSERT_TRUE(client.Start(0, "127.0.0.1"));
+    std::vector<std::unique_ptr<test::ConnectFlood>> floods;
+    for (int i = 2; i < 66; ++i) {
+      floods.push_back(std::make_unique<test::ConnectFlood>("127.0.0." + std::to_string(i)));
+      ASSERT_TRUE(floods.back()->ok());
+    }
+    const uint32_t tag = knownKey ? NetManager::KeyTag("key-1") : 0x12345678u;
+    auto round = [&] {
+      for (auto& f : floods) f->Send(host.LocalPort(), 2, tag);
+    };
+    round();
+    PumpUntil({&host}, [] { return false; }, 100);
+    const auto start = std::chrono::steady_clock::now();
+    auto nextRound = start;
+    client.Connect("127.0.0.1", host.LocalPort(), "key-1");
+    const bool joined = PumpUntil({&host, &client}, [&] {
+      if (std::chrono::steady_clock::now() >= nextRound) {
+        round();
+        nextRound += std::chrono::milliseconds(300);
+      }
+      return hl.connected.size() == 1 && cl.connected.size() == 1;
+    }, 6000);
+    EXPECT_TRUE(joined);
+    std::printf("join under the flood (%s): %.0f ms\n", knownKey ? "key's tag" : "other tag",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_EQ(hl.requests, std::vector<std::string>{"key-1"});
+  }
 }
 
 TEST(NetManager, SlowHandlersDoNotStopTheAcknowledgementsOfAPeerThatKeepsSending) {
