@@ -69,6 +69,11 @@ constexpr auto kUnadmittedMinLife = std::chrono::milliseconds(500);
 // How long an incoming transport handshake may wait for the round trip that
 // proves its address: a forged request's slot is short-lived.
 constexpr auto kUnprovenLife = std::chrono::milliseconds(3000);
+// Our own attempt that has had no answer for this long starts over with a new
+// request (the transport's resends back off to seconds apart; a host that
+// dropped the first ones for a flood hears again soon). Under half the life
+// above, so one joiner holds at most two of a host's unproven slots.
+constexpr auto kConnectRetry = std::chrono::milliseconds(1400);
 
 uint32_t ReadBig32(const enet_uint8* p) {
   return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
@@ -146,6 +151,7 @@ struct NetManager::Impl {
     enet_uint32 connectTag = 0;
     std::string key;
     Clock::time_point deadline{};
+    Clock::time_point retryAt{};  // our own attempt: when an unanswered request is made again
     bool told = false;  // the listener knows of the peer (admitted, or our own attempt)
     // Messages of SendOnAdmission waiting for the host's acceptance.
     struct Early {
@@ -508,10 +514,36 @@ struct NetManager::Impl {
   // Handshakes that do not finish in time end: transport handshakes of
   // incoming connections are reset, peers that sent no key are refused, and
   // refused peers that never acknowledged are reset.
+  // Our unanswered attempt starts over on a fresh request, within the time
+  // the first one had; false when no slot was left for it (the attempt failed).
+  bool RestartAttempt(NetPeerId id, Peer& rec, Clock::time_point now) {
+    const ENetAddress addr = rec.peer->address;
+    rec.peer->data = nullptr;
+    enet_peer_reset(rec.peer);
+    ENetPeer* p = enet_host_connect(host, &addr, static_cast<size_t>(cfg.channels + 1), KeyTag(rec.key));
+    if (!p) return false;
+    p->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(rec.deadline - now).count();
+    enet_peer_timeout(p, 0, static_cast<enet_uint32>(left), static_cast<enet_uint32>(left));
+    rec.peer = p;
+    rec.retryAt = now + kConnectRetry;
+    return true;
+  }
+
   void CheckHandshakes() {
     auto now = Clock::now();
     for (auto it = peers.begin(); it != peers.end();) {
       Peer& rec = it->second;
+      if (rec.outgoing && rec.state == State::Connecting && !rec.localClose &&
+          rec.peer->state == ENET_PEER_STATE_CONNECTING && now >= rec.retryAt && rec.deadline - now > kConnectRetry) {
+        if (!RestartAttempt(it->first, rec, now)) {
+          const NetPeerId id = it->first;
+          it = peers.erase(it);
+          listener.OnPeerDisconnected(id, NetDisconnectReason::ConnectionFailed);
+          if (!host) return;
+          continue;
+        }
+      }
       if (rec.state == State::Pending && now >= rec.deadline) {
         Reject(rec);
       } else if (rec.state == State::Closing && !rec.told && !rec.outgoing && now >= rec.deadline) {
@@ -703,6 +735,8 @@ NetPeerId NetManager::Connect(const std::string& address, uint16_t port, std::st
   rec.outgoing = true;
   rec.told = true;
   rec.key = std::string(key);
+  rec.deadline = Clock::now() + std::chrono::milliseconds(m.cfg.disconnectTimeoutMs);
+  rec.retryAt = Clock::now() + kConnectRetry;
   m.peers[id] = rec;
   return id;
 }
