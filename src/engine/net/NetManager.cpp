@@ -263,15 +263,15 @@ struct NetManager::Impl {
     return n;
   }
 
-  // A connect request is dropped when it is malformed, carries no key tag
-  // this side admits, or its address already holds its share of unadmitted
-  // connections. When the unadmitted fill the spare slots, the oldest of them
-  // makes room.
+  // A connect request is dropped when it is malformed or its address already
+  // holds its share of unadmitted connections. When the unadmitted fill the
+  // spare slots, one that carries a key tag this side admits makes room by
+  // pushing out the oldest of them; another is dropped. (A wrong key still
+  // gets a slot and a refusal while there is room, so a client learns of it
+  // at once.)
   bool RefuseConnect(const ENetHost* h) {
     uint32_t tag = 0, connectId = 0;
     if (!ReadConnect(h->receivedData, h->receivedDataLength, &tag, &connectId)) return true;
-    if (!cfg.keyTags.empty() && std::find(cfg.keyTags.begin(), cfg.keyTags.end(), tag) == cfg.keyTags.end())
-      return true;
     const ENetAddress& from = h->receivedAddress;
     // A resent request of a handshake under way: the transport answers it without a new slot.
     for (size_t i = 0; i < host->peerCount; ++i) {
@@ -281,12 +281,19 @@ struct NetManager::Impl {
         return false;
     }
     if (Unadmitted(&from.host) >= kMaxUnadmittedPerAddress) return true;
-    return Unadmitted(nullptr) >= SpareSlots(cfg.maxPeers) && !EvictOldestUnadmitted();
+    if (Unadmitted(nullptr) < SpareSlots(cfg.maxPeers)) return false;
+    // A request without one of our keys' tags makes no room for itself.
+    return !KnownTag(tag) || !EvictOldestUnadmitted();
+  }
+
+  bool KnownTag(uint32_t tag) const {
+    return cfg.keyTags.empty() || std::find(cfg.keyTags.begin(), cfg.keyTags.end(), tag) != cfg.keyTags.end();
   }
 
   // Frees the slot of the unadmitted connection that has waited longest
-  // (refused peers still closing first); false when there is none, or when
-  // the oldest is still within its round trip's time.
+  // (refused peers still closing and requests without our keys' tags first,
+  // at any age); false when there is none, or when the oldest is still within
+  // its round trip's time.
   bool EvictOldestUnadmitted() {
     const auto now = Clock::now();
     const auto handshake = std::chrono::milliseconds(cfg.handshakeTimeoutMs);
@@ -300,13 +307,13 @@ struct NetManager::Impl {
       if (!p->data) {
         if (!HalfOpen(*p)) continue;
         auto seen = halfOpenSince.find(p);
-        rank = 1;
+        rank = KnownTag(p->eventData) ? 1 : 0;  // the request's tag, kept for its connect event
         since = seen == halfOpenSince.end() ? now : seen->second;
       } else {
         const Peer* rec = Find(IdOf(p));
         if (!rec || rec->outgoing) continue;
         if (rec->state == State::Closing && !rec->told) rank = 0;
-        else if (rec->state == State::Pending) rank = 1;
+        else if (rec->state == State::Pending) rank = KnownTag(rec->connectTag) ? 1 : 0;
         else continue;
         since = rec->deadline - handshake;
       }

@@ -57,9 +57,10 @@ struct NetConfig {
   bool unconnectedMessages = true;
   bool broadcast = false;       // allow sending unconnected datagrams to broadcast addresses
   int handshakeTimeoutMs = 5000;
-  // KeyTag of every key this side admits: a connect request that carries none
-  // of them is dropped before it takes a slot (empty: any tag gets a slot and
-  // the key is judged once it arrives).
+  // KeyTag of every key this side admits. When the slots for connections not
+  // yet admitted are full, a request that carries one of them pushes out the
+  // oldest of those and any other request is dropped (empty: every tag counts
+  // as known). The key itself is judged once it arrives.
   std::vector<uint32_t> keyTags;
   // Flushed by the engine at the end of every frame, and kept answering by a
   // keeper thread while its owner goes more than 100 ms without polling. A
