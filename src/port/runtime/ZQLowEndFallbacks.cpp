@@ -255,8 +255,8 @@ void ZQStableScreenEffects::Update() {
   };
   const float t = eng::Time::unscaledTime();
   texture(pain, m, ScreenTextures::kPainTexture);
-  texture(frost, m, "_ScreenIce");
-  texture(dirt, m, "_SampleTexture2D_6f4676ee6a194673957ea638ac6e3bc9_Texture_1_Texture2D");
+  texture(frost, m, ScreenTextures::kFrostTexture);
+  texture(dirt, m, ScreenTextures::kDirtTexture);
   const float painV = std::clamp(fm("_Pain", 0), 0.0f, 1.0f);
   const float frostV = std::clamp(fm("_FrostAmount", 0), 0.0f, 1.0f);
   const float dirtV = std::clamp(fm("_Dirtyness", 0), 0.0f, 1.0f);
