@@ -55,7 +55,6 @@ class ZQPostSplashIntro : public eng::Component {
 
   void InitializeImmediately();
   void Finish();
-  void HoldFreeze();
 
   void Start() override;
   void Update() override;
