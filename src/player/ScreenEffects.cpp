@@ -49,9 +49,6 @@ ScreenEffects::ScreenEffects()
   mainPass->SetFloat("_Consciousness", 1);
   // For the low-spec stand-in that draws pain as a layer: red that keeps to the edges.
   mainPass->SetTexture(ScreenTextures::kPainTexture, ScreenTextures::PainEdges());
-  // ... and frost and dirt that keep the middle of the view clear.
-  mainPass->SetTexture(ScreenTextures::kFrostTexture, ScreenTextures::FrostEdges());
-  mainPass->SetTexture(ScreenTextures::kDirtTexture, ScreenTextures::DirtSpots());
 }
 
 ScreenPassParams ScreenEffects::Compute(int height) const {

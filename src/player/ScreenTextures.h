@@ -1,7 +1,8 @@
 #pragma once
-// Textures the screen-pass materials carry for the stand-ins that draw their
-// effects as plain layers (the low-spec screen fallbacks): pain's red edges,
-// frost creeping in from the edges, and blotches of dirt.
+// Textures for the stand-ins that draw the screen effects as plain layers (the
+// low-spec screen fallbacks): pain's red edges, which the main screen pass
+// carries, and frost creeping in from the edges and blotches of dirt, which the
+// fallback takes where the pass carries none.
 #include "engine/sprite/Texture.h"
 
 class ScreenTextures {
