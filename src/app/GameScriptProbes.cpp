@@ -1269,7 +1269,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return "no shown text has \"" + words + "\"";
   }
   if (what == "apart") {
-    // Two texts drawn on the screen whose boxes do not overlap: "apart Store all / x1".
+    // Two texts drawn on the screen whose boxes lie apart: "apart Store all / x1".
     const auto bar = std::find(w.begin(), w.end(), "/");
     if (bar == w.begin() + 1 || bar == w.end() || bar + 1 == w.end()) return usage("apart WORDS / WORDS");
     auto join = [](auto from, auto to) {
@@ -1281,7 +1281,11 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     const eng::DrawnText* ta = ShownText(a);
     const eng::DrawnText* tb = ShownText(b);
     if (!ta || !tb) return "no shown text has \"" + (ta ? b : a) + "\"";
-    if (ta->box.Overlaps(tb->box)) return "\"" + ta->text + "\" overlaps \"" + tb->text + "\"";
+    // Texts nearer than a few pixels run into each other and read as one line.
+    constexpr float kReadingGap = 4;
+    const eng::Rect grown{ta->box.x - kReadingGap, ta->box.y - kReadingGap, ta->box.width + 2 * kReadingGap,
+                          ta->box.height + 2 * kReadingGap};
+    if (grown.Overlaps(tb->box)) return "\"" + ta->text + "\" overlaps or touches \"" + tb->text + "\"";
     return std::nullopt;
   }
   if (what == "alert") {
