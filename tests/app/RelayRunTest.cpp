@@ -162,6 +162,10 @@ TEST(RelayRunTest, TwoPlayersPlayOneLayerTogetherInARelayRoom) {
 TEST(HostedRunTest, TwoPlayersPlayOneLayerTogetherInAHostedSession) {
   const fs::path dir = fs::path(VESSRIN_BUILD_DIR) / "hosted-session";
   ExpectOneLayerPlayedTogether(dir, PlaySession(dir, ""));
+  // Bob's join by address probed Ann's path first, and her game answered.
+  EXPECT_NE(apptest::ReadFile(dir / "bob" / "Logs" / "vessrin-console.log")
+                .find("the host answered the Internet path probe"),
+            std::string::npos) << SessionLines(dir, "bob");
 }
 
 }  // namespace

@@ -551,6 +551,7 @@ void ZQMultiplayerRuntime::OnUnconnectedMessage(const eng::NetEndpoint& from, st
   if (text == probe && S::Role == ZQMultiplayerRole::Host && IsRunning()) {
     manager->SendUnconnected(from, {reinterpret_cast<const uint8_t*>(ack.data()), ack.size()});
   } else if (text == ack && S::Role == ZQMultiplayerRole::Client) {
+    if (!internetProbeAcknowledged) eng::Log::Info("[ZQ Multiplayer] the host answered the Internet path probe");
     internetProbeAcknowledged = true;
     S::Status = "인터넷 UDP 경로 확인됨 · 서버 인증 중…";
   }
