@@ -93,8 +93,9 @@ eng::GameObject* BuildEndLab(const eng::TemplateContext& ctx) {
   auto* lab = eng::GameObject::Create("EndLab", ctx.parent);
   auto* s = lab->AddComponent<EndLabScript>();
 
-  // The scientist on his gallery over the hall; a shot at him starts the escape.
-  eng::GameObject* sci = Prop(lab, "Scientist", {14, 6}, nullptr, 3);
+  // The scientist on his gallery, a bridge over the hall that steps lead up to from
+  // either side: a player who may use items walks up to him; a shot starts the escape.
+  eng::GameObject* sci = Prop(lab, "Scientist", {20, 6}, nullptr, 3);
   sci->SetTag(EndLabScript::kScientistTag);
   sci->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));
   auto* sciCol = sci->AddComponent<eng::BoxCollider2D>();
