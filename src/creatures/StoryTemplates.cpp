@@ -101,6 +101,7 @@ eng::GameObject* BuildEndLab(const eng::TemplateContext& ctx) {
   auto* sciCol = sci->AddComponent<eng::BoxCollider2D>();
   sciCol->SetSize({1.1f, 2.6f});
   sciCol->SetOffset({0, 1.3f});
+  sciCol->SetTrigger(true);  // shots find him; a body walking the gallery passes him
   s->scientistSprites = ScientistFrames();
   s->scientist = sci->GetComponent<eng::SpriteRenderer>();
   s->scientist->sprite = s->scientistSprites[0];

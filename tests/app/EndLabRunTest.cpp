@@ -67,4 +67,25 @@ TEST(EndLabRunTest, AChippedRunWalksOutOfTheEndLabIntoTheBiopodEnding) {
     EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
 
+// From the lab's arrival on with no console line: up the steps onto the scientist's
+// gallery, the shot at him there, the side door, the lab's syringe and the cargo
+// surgery opened on the surgical device. The arrival itself is still the console's.
+TEST(EndLabRunTest, AnUnchippedRunWalksUpToTheScientistAndOpensTheCargoSurgeryWithoutTheConsole) {
+  const apptest::ScriptedRun run = apptest::PlayScripts(
+      "end-lab-free", {"end-lab-armed-arrival.txt", "whole-run/end-lab-to-escape.txt"}, "end-lab-free", 9000);
+  const std::filesystem::path& out = run.dir;
+  const std::string& log = run.log;
+  ASSERT_TRUE(run.exited());
+  EXPECT_EQ(run.status(), 0) << log << run.out;
+  EXPECT_EQ(log.find("FAIL"), std::string::npos) << log;
+  // The console is used only before the lab: nothing after the arrival types into it.
+  const std::string script = apptest::ReadFile(std::filesystem::path(VESSRIN_SOURCE_DIR) / "tests/app/whole-run/end-lab-to-escape.txt");
+  for (const char* line : {"BackQuote", " type "}) EXPECT_EQ(script.find(line), std::string::npos) << line;
+  for (const char* line : {"ok: layer 11", "ok: player y > 7", "ok: lab items == 1", "ok: lab escape == 1",
+                           "ok: player x > 95", "ok: lab surgery == 1", "ok: minigame CargoMinigame"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  for (const char* shot : {"endlab-free-02-gallery.png", "endlab-free-03-scientist-shot.png", "endlab-free-06-cargo-surgery.png"})
+    EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
+}
+
 }  // namespace
