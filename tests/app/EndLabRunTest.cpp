@@ -68,9 +68,13 @@ TEST(EndLabRunTest, AChippedRunWalksOutOfTheEndLabIntoTheBiopodEnding) {
 }
 
 // From the lab's arrival on with no console line: up the steps onto the scientist's
-// gallery, the shot at him there, the side door, the lab's syringe and the cargo
-// surgery opened on the surgical device. The arrival itself is still the console's.
-TEST(EndLabRunTest, AnUnchippedRunWalksUpToTheScientistAndOpensTheCargoSurgeryWithoutTheConsole) {
+// gallery, the shot at him there, the side door, the lab's syringe, the cargo surgery
+// opened on the surgical device and its clamps set by a hand the guards' wounds shake.
+// The arrival itself is still the console's.
+TEST(EndLabRunTest, AnUnchippedRunWalksUpToTheScientistAndSetsTheSurgerysClampsWithoutTheConsole) {
+#ifdef VESSRIN_SANITIZED
+  GTEST_SKIP() << "played by the ordinary build";  // the guards' timing decides how steady the hand is
+#endif
   const apptest::ScriptedRun run = apptest::PlayScripts(
       "end-lab-free", {"end-lab-armed-arrival.txt", "whole-run/end-lab-to-escape.txt"}, "end-lab-free", 9000);
   const std::filesystem::path& out = run.dir;
@@ -79,12 +83,14 @@ TEST(EndLabRunTest, AnUnchippedRunWalksUpToTheScientistAndOpensTheCargoSurgeryWi
   EXPECT_EQ(run.status(), 0) << log << run.out;
   EXPECT_EQ(log.find("FAIL"), std::string::npos) << log;
   // The console is used only before the lab: nothing after the arrival types into it.
-  const std::string script = apptest::ReadFile(std::filesystem::path(VESSRIN_SOURCE_DIR) / "tests/app/whole-run/end-lab-to-escape.txt");
+  const std::string script =
+      apptest::ReadFile(std::filesystem::path(VESSRIN_SOURCE_DIR) / "tests/app/whole-run/end-lab-to-escape.txt");
   for (const char* line : {"BackQuote", " type "}) EXPECT_EQ(script.find(line), std::string::npos) << line;
   for (const char* line : {"ok: layer 11", "ok: player y > 7", "ok: lab items == 1", "ok: lab escape == 1",
-                           "ok: player x > 95", "ok: lab surgery == 1", "ok: minigame CargoMinigame"})
+                           "ok: player x > 95", "ok: lab surgery == 1", "ok: minigame CargoMinigame", "ok: lab stage == 1"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-  for (const char* shot : {"endlab-free-02-gallery.png", "endlab-free-03-scientist-shot.png", "endlab-free-06-cargo-surgery.png"})
+  for (const char* shot : {"endlab-free-02-gallery.png", "endlab-free-03-scientist-shot.png", "endlab-free-06-cargo-surgery.png",
+                           "endlab-free-07-clamps.png"})
     EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
 
