@@ -40,7 +40,7 @@ class EndLabTest : public itemstest::ItemsTest {
   }
   void ShootScientist() {
     FireInfo f;
-    f.pos = lab->At({14, 2});
+    f.pos = lab->At({20, 2});  // from under his gallery, straight up
     f.dir = {0, 1};
     f.ignoreBody = true;
     GunShot::Fire(f);
