@@ -118,7 +118,7 @@ eng::GameObject* BuildEndLab(const eng::TemplateContext& ctx) {
 
   // The surgery room: the guard door the player comes through, the anaesthetic, the device.
   if (eng::GameObject* door = eng::Templates::Instantiate(GuardSpawner::kTemplate, {}, 0, lab)) {
-    door->transform().SetLocalPosition({100, 0, 0});
+    door->transform().SetLocalPosition({100, GuardSpawner::kSpawnDrop, 0});  // its sill on the floor
     auto* spawner = door->GetComponent<GuardSpawner>();
     spawner->guardsToSpawn = 2;
     spawner->maxDistanceToSpawn = 36;
