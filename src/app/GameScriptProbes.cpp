@@ -56,6 +56,8 @@
 #include "creatures/BlueHeart.h"
 #include "creatures/BoughtItem.h"
 #include "creatures/EndLabScript.h"
+#include "creatures/GuardScript.h"
+#include "creatures/GuardSpawner.h"
 #include "creatures/Talker.h"
 #include "creatures/TraderScript.h"
 #include "player/DeathScreen.h"
@@ -797,7 +799,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return "no block at " + Show(at.x) + " " + Show(at.y + dy) + (n == 4 ? " to " + Show(at.y + dy2) : "");
   }
   if (what == "near") {
-    // How far the nearest world object of that id stands from the player (dx: how far right of it).
+    // How far the nearest world object, or loose item, of that id lies from the player (dx: how far right of it).
     if (n != 4 && n != 5) return usage("near ID [dx] OP NUMBER");
     const bool dx = n == 5;
     if (dx && w[2] != "dx") return usage("near ID [dx] OP NUMBER");
@@ -807,6 +809,12 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     for (BuildingEntity* b : eng::Engine::FindObjectsOfType<BuildingEntity>()) {
       if (b->id != w[1] || !b->gameObject()->activeInHierarchy()) continue;
       const eng::Vector3 at = b->transform().position();
+      const eng::Vector2 d{at.x - p->x, at.y - p->y};
+      if (!best || d.x * d.x + d.y * d.y < best->x * best->x + best->y * best->y) best = d;
+    }
+    for (Item* it : ItemsWithId(w[1])) {  // or a loose item of that id
+      if (!it->gameObject()->activeInHierarchy() || Carried(it)) continue;
+      const eng::Vector3 at = it->gameObject()->transform().position();
       const eng::Vector2 d{at.x - p->x, at.y - p->y};
       if (!best || d.x * d.x + d.y * d.y < best->x * best->x + best->y * best->y) best = d;
     }
@@ -1321,7 +1329,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return "the scientist says \"" + said + "\"";
   }
   if (what == "lab") {
-    if (n != 4) return usage("lab escape|surgery|items|timer|stage OP NUMBER, or lab scientist WORDS");
+    if (n != 4) return usage("lab escape|surgery|items|timer|stage|guards OP NUMBER, or lab scientist WORDS");
     const EndLabScript* lab = EndLabScript::instance;
     if (!lab) return "there is no end lab";
     const PlayerCamera* cam = PlayerCamera::main;
@@ -1330,6 +1338,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
                                    : w[1] == "items"   ? std::optional<float>(cam && !cam->blockItemUsage ? 1.0f : 0.0f)
                                    : w[1] == "timer"   ? std::optional<float>(lab->timeLeft)
                                    : w[1] == "stage"   ? std::optional<float>(CargoStage())
+                                   : w[1] == "guards"  ? std::optional<float>(lab->endGuardSpawner ? lab->endGuardSpawner->guardsToSpawn : 0)
                                                        : std::nullopt;
     if (!v) return "the lab has no " + w[1];
     return Compare("the lab's " + w[1], *v, w[2], w[3]);
@@ -1698,6 +1707,12 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
       const eng::Rect r = sr->worldBounds();
       if (what == "trader") return OnScreen(ReachablePoint(c, r), why);
       return OnScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, why);
+    }
+    // A guard is drawn by a child and stands on its feet: aim at the middle of what a shot hits.
+    if (const auto* col = c->GetComponent<eng::Collider2D>();
+        col && col->enabled() && c->gameObject()->CompareTag(GuardScript::kTag)) {
+      const eng::Rect r = col->bounds();
+      if (r.width > 0 && r.height > 0) return OnScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, why);
     }
     const eng::Vector3 p = c->transform().position();
     return OnScreen({p.x, p.y}, why);
