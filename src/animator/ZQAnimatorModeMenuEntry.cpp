@@ -87,7 +87,7 @@ void ZQAnimatorModeMenuEntry::DrawQuestion(eng::Vector2 screen) {
   const float w = std::min(screen.x - 40 * s, 720 * s), h = 300 * s;
   const eng::Rect panel{(screen.x - w) / 2, (screen.y - h) / 2, w, h};
   GUI::Box(panel, "");
-  eng::GUIStyle text = ZQRecoveredUiTheme::ButtonStyle();
+  eng::GUIStyle text = GUI::skin()->label;
   text.alignment = eng::TextAnchor::MiddleCenter;
   text.wordWrap = true;
   text.fontSize = std::max(10, static_cast<int>(22 * s));
