@@ -310,7 +310,10 @@ std::string ZQBuilderMode::NewNetworkId() {
 eng::Vector2 ZQBuilderMode::GetPlacementPoint(Body* body) {
   eng::Camera* cam = eng::Camera::main();
   const eng::Vector3 m = eng::Input::mousePosition();
-  if (cam && eng::Input::mousePresent() && m.x >= 0 && m.y >= 0 && m.x <= eng::Screen::width() &&
+  // A mouse that chose the entry rests on the builder's own window or buttons: the point under it
+  // would hide the object behind them, so it goes in front of the body instead.
+  const bool overOwnGui = IsPointerOverBuilderGui({m.x, static_cast<float>(eng::Screen::height()) - m.y});
+  if (cam && eng::Input::mousePresent() && !overOwnGui && m.x >= 0 && m.y >= 0 && m.x <= eng::Screen::width() &&
       m.y <= eng::Screen::height()) {
     const float z = std::abs(cam->transform().position().z);
     const eng::Vector3 p = cam->ScreenToWorldPoint({m.x, m.y, z});

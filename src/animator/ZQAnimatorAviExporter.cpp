@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Image.h"
 #include "engine/render/RenderSystem.h"
+#include "player/PauseHandler.h"
 
 int ZQAnimatorAviExporter::FrameCount(float duration, int fps) {
   const int f = std::max(1, fps);
@@ -93,6 +94,7 @@ eng::Routine ZQAnimatorAviExporter::ExportCore(std::string path, float duration,
   const float oldScale = eng::Time::timeScale();
   oldScale_ = oldScale;
   running = true;
+  PauseHandler::timeHeldByCapture = true;
   eng::Time::SetTimeScale(0);
   framesCaptured = 0;
   auto shot = std::make_shared<std::optional<eng::Image>>();
@@ -116,6 +118,7 @@ eng::Routine ZQAnimatorAviExporter::ExportCore(std::string path, float duration,
   } catch (const std::exception& e) {
     error = e.what();
   }
+  PauseHandler::timeHeldByCapture = false;
   eng::Time::SetTimeScale(oldScale);
   running = false;
   if (!error.empty()) throw std::runtime_error(error);
@@ -123,6 +126,9 @@ eng::Routine ZQAnimatorAviExporter::ExportCore(std::string path, float duration,
 }
 
 void ZQAnimatorAviExporter::OnDestroy() {
-  if (running) eng::Time::SetTimeScale(oldScale_);
+  if (running) {
+    PauseHandler::timeHeldByCapture = false;
+    eng::Time::SetTimeScale(oldScale_);
+  }
   running = false;
 }

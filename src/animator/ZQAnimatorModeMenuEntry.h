@@ -16,12 +16,22 @@ class ZQAnimatorModeMenuEntry : public eng::Component {
   static std::string Label();
   // The button's rectangle in GUI points for a screen size.
   static eng::Rect ButtonRect(eng::Vector2 screen);
-  // What the button does.
+  // What the button does: with a saved run, ask first (the studio starts a new world, which
+  // deletes the save); otherwise launch.
+  static void Press();
   static void Launch();
+  // The question's answers.
+  static void ConfirmLaunch();
+  static void KeepRun();
+  static std::string QuestionText();
 
   void Awake() override;
   void OnDestroy() override;
   void OnGUI() override;
 
   int launches = 0;
+  bool confirming = false;  // the question is open
+
+ private:
+  void DrawQuestion(eng::Vector2 screen);
 };

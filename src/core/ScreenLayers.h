@@ -8,6 +8,7 @@ constexpr int kGamePanels = 500;       // trade, customizer, container, crafting
 constexpr int kStory = 1000;           // the story panel covers the menu and the game
 constexpr int kStorySkip = 1001;       // its skip button stays on it
 constexpr int kSettingsWindow = 2000;  // the settings windows (old and new)
+constexpr int kAnimatorConfirm = 2050; // the menu's question before the studio replaces a saved run
 constexpr int kModManager = 2100;
 constexpr int kNameDialog = 2200;      // the plaza's nickname dialog
 constexpr int kFileChooser = 3000;     // opened from the settings window and the mod manager

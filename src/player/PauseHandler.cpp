@@ -203,7 +203,7 @@ void PauseHandler::Update() {
   if (!cam) return;
   if (pauseProgress >= 1 && eng::Time::timeScale() != 0 && !ZQMultiplayerState::Enabled)
     cam->SetTimeScale(PlayerCamera::SpeedType::Paused, false, true);
-  if (pauseProgress < 1 && eng::Time::timeScale() == 0)
+  if (pauseProgress < 1 && eng::Time::timeScale() == 0 && !timeHeldByCapture)
     cam->SetTimeScale(PlayerCamera::SpeedType::Normal, false, true);
 }
 

@@ -14,6 +14,9 @@ namespace eng { class GameObject; }
 class PauseHandler : public eng::Component {
  public:
   static PauseHandler* main;
+  // A video capture holds game time still until it ends: the pause rule then leaves a
+  // time scale of 0 alone instead of setting normal speed again.
+  static inline bool timeHeldByCapture = false;
   static constexpr int kGuiDepth = -21000;  // above the end screens, below the screen fade
   static constexpr float kOpenSpeed = 1.66f;
 

@@ -392,6 +392,47 @@ TEST_F(BuilderTest, StrokesPaintRealBlocksAndUndoAsWholes) {
   EXPECT_FALSE(p->open);
 }
 
+TEST_F(BuilderTest, AnEntryClickedWithTheMouseIsPlacedWhereThePlayerSeesIt) {
+  Template("Special/zqtestcrate");
+  auto* camGo = eng::GameObject::Create("Main Camera");
+  camGo->SetTag("MainCamera");
+  auto* camera = camGo->AddComponent<eng::Camera>();
+  camera->orthographicSize = 10;
+  camGo->transform().SetPosition({5, 2, -10});
+  engine().AddOwnedSystem<eng::GuiSystem>()->SetScreenSizeOverride({1280, 720});
+  Host();
+  B::Toggle();
+  B::instance->search = "zqtestcrate";
+  body->isRight = false;
+  body->transform().SetPosition({5, 2, 0});
+  auto& in = eng::InputSystem::current();
+  in.SetMousePresent(true);
+  // Over the world, the point under the mouse.
+  const eng::Vector3 world = camera->WorldToScreenPoint({9, 6, 0});
+  in.SetMousePosition({world.x, world.y});
+  step(1);
+  const eng::Vector2 under = B::GetPlacementPoint(body);
+  EXPECT_NEAR(under.x, 9, 0.01f);
+  EXPECT_NEAR(under.y, 6, 0.01f);
+  // A click on the entry's row, the only one the search leaves: the window covers the point under
+  // the mouse, so the object goes 3 in front of the body (facing left) and 0.5 up.
+  const eng::Rect list = B::instance->touchScrollRect;
+  ASSERT_GT(list.width, 1);
+  const eng::Vector2 row{list.x + 30, eng::Screen::height() - (list.y + 12)};
+  in.SetMousePosition(row);
+  step(1);
+  in.PressMouseButton(0);
+  step(1);
+  in.ReleaseMouseButton(0);
+  ASSERT_TRUE(Pump([&] { return ClientTexts("BSP|zqtestcrate|").size() == 1; }));
+  const auto placed = X::Split(ClientTexts("BSP|zqtestcrate|")[0]);
+  ASSERT_EQ(placed.size(), 6u);
+  EXPECT_NEAR(std::stof(placed[2]), 2, 0.01f);
+  EXPECT_NEAR(std::stof(placed[3]), 2.5f, 0.01f);
+  const eng::Vector3 shown = camera->WorldToScreenPoint({std::stof(placed[2]), std::stof(placed[3]), 0});
+  EXPECT_FALSE(B::IsPointerOverBuilderGui({shown.x, eng::Screen::height() - shown.y}));
+}
+
 TEST_F(BuilderTest, TheMouseDrawsAStrokeOutsideTheBuilderControls) {
   auto* camGo = eng::GameObject::Create("Main Camera");
   camGo->SetTag("MainCamera");

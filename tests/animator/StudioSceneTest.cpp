@@ -16,6 +16,7 @@
 #include "body/Body.h"
 #include "body/Limb.h"
 #include "engine/core/Files.h"
+#include "animator/ZQAnimatorAviExporter.h"
 #include "engine/core/Time.h"
 #include "engine/io/Image.h"
 #include "engine/render/Camera.h"
@@ -149,7 +150,23 @@ TEST_F(StudioTest, APendingStudioComesBackAtStartAndExportsEveryFrameAsAnIndexed
   studio().BuildUI();
   step();
   ASSERT_TRUE(Press("EXPORT"));  // the timeline's button, the last of that name
-  ASSERT_TRUE(StepUntil([] { return studio().StatusText().rfind("AVI: ", 0) == 0; }, 200)) << studio().StatusText();
+  // Game time stands still from the first captured frame to the last.
+  ASSERT_NE(studio().exporter, nullptr);
+  ASSERT_TRUE(studio().exporter->running);
+  const float heldAt = eng::Time::time();
+  int heldFrames = 0;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (studio().exporter->running) {
+          ++heldFrames;
+          EXPECT_EQ(eng::Time::timeScale(), 0) << heldFrames;
+          EXPECT_EQ(eng::Time::time(), heldAt) << heldFrames;
+        }
+        return studio().StatusText().rfind("AVI: ", 0) == 0;
+      },
+      200))
+      << studio().StatusText();
+  EXPECT_GT(heldFrames, 4);
   EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1);
   const std::string path = studio().lastAviPath;
   EXPECT_EQ(studio().StatusText(), "AVI: " + path);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "animator/ZQAnimatorModeMenuEntry.h"
 #include "app/BootedGame.h"
 #include "app/LayoutCheck.h"
 #include "mods/ZQModManagerUI.h"
@@ -69,6 +70,8 @@ TEST_P(ScreenLayoutTest, MenuScreensInEveryLanguage) {
       {"mod manager", [] { ZQModManagerUI::Open(); }, [] { ZQModManagerUI::Close(); }},
       {"file chooser", [] { ZQDesktopFileChooser::instance->Pick("audio/*"); },
        [] { ZQDesktopFileChooser::instance->Cancel(); }},
+      {"studio question", [] { ZQAnimatorModeMenuEntry::instance->confirming = true; },
+       [] { ZQAnimatorModeMenuEntry::KeepRun(); }},
   };
   std::string report, open;
   for (const auto& lang : kLanguages) {

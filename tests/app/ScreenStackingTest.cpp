@@ -5,6 +5,8 @@
 #include "animator/ZQAnimatorModeMenuEntry.h"
 #include "animator/ZQAnimatorModeState.h"
 #include "app/BootedGame.h"
+#include "core/ZQPlatformPaths.h"
+#include "engine/core/Files.h"
 #include "engine/gui/Stacking.h"
 #include "mods/ZQModManagerMenuEntry.h"
 #include "mods/ZQModManagerUI.h"
@@ -12,6 +14,7 @@
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "port/frontend/ZQSevenSettingsRouter.h"
 #include "port/runtime/ZQDesktopFileChooser.h"
+#include "run/SaveSystem.h"
 
 namespace apptest {
 namespace {
@@ -40,6 +43,45 @@ TEST_F(ScreenStackingTest, TheOpeningStoryHidesAndHoldsTheAnimatorButton) {
   ClickAt(AnimatorRect().center());
   EXPECT_FALSE(ZQAnimatorModeSession::Launching);
   EXPECT_EQ(ZQAnimatorModeMenuEntry::instance->launches, 0);
+}
+
+// The studio starts a new world, which deletes a saved run: with a save the button asks first,
+// its question holds the menu beneath, and "keep" leaves the save as it was.
+TEST_F(ScreenStackingTest, TheAnimatorAsksBeforeItReplacesASavedRun) {
+  ZQPlatformPaths::EnsureDirectories();
+  ASSERT_TRUE(eng::Files::WriteAtomic(ZQPlatformPaths::SaveFilePath(),
+                                      SaveSystem::Zip(R"({"biome":2,"runTime":10,"character":0})")));
+  BootMenu();
+  ASSERT_TRUE(SaveSystem::HasSave());
+  auto* entry = ZQAnimatorModeMenuEntry::instance;
+  ClickAt(AnimatorRect().center());
+  ASSERT_TRUE(entry->confirming);
+  EXPECT_EQ(entry->launches, 0);
+  EXPECT_FALSE(ZQAnimatorModeSession::Launching);
+  ASSERT_NE(eng::Stacking::Top(), nullptr);
+  EXPECT_EQ(eng::Stacking::Top()->name, "ZQ Animator Mode Question");
+  const auto* keep = Drawn("button", "Keep my exploration");
+  const auto* start = Drawn("button", "Start the studio");
+  ASSERT_NE(keep, nullptr);
+  ASSERT_NE(start, nullptr);
+  EXPECT_NE(Drawn("label", ZQAnimatorModeMenuEntry::QuestionText()), nullptr);
+  for (const auto* b : {keep, start}) EXPECT_LE(b->textWidth, b->rect.width + 0.5f) << b->text;
+  // The menu beneath is held: its Continue does not load the save.
+  if (const auto* cont = Drawn("button", "Continue")) EXPECT_LT(DrawnIndex(cont), DrawnIndex(keep));
+  ClickAt(keep->screenRect.center());
+  EXPECT_FALSE(entry->confirming);
+  EXPECT_EQ(entry->launches, 0);
+  EXPECT_TRUE(SaveSystem::HasSave());
+  EXPECT_EQ(eng::Stacking::Top(), nullptr);
+  step(20);
+  // Asked again and answered yes, the studio starts.
+  ClickAt(AnimatorRect().center());
+  ASSERT_TRUE(entry->confirming);
+  start = Drawn("button", "Start the studio");
+  ASSERT_NE(start, nullptr);
+  ClickAt(start->screenRect.center());
+  EXPECT_FALSE(entry->confirming);
+  EXPECT_EQ(entry->launches, 1);
 }
 
 TEST_F(ScreenStackingTest, TheSettingsWindowHoldsEverythingBeneathIt) {
