@@ -41,9 +41,9 @@ void FromSources(Names& out) {
   const std::regex fullPath(R"re((k\w*(?:Prefix|Folder)\s*=\s*)?"(Sounds/[A-Za-z0-9_/\-]+[A-Za-z0-9_])"(\s*\+)?)re");
   // A literal handed to the one-shot players.
   const std::regex played(R"re((?:Sound::Play|PlaySound|PlayClip)\(\s*"([^"]+)"\s*[,)])re");
-  // "stem" + std::to_string(eng::Random::Range(a, b)): stem a .. stem b-1.
+  // "stem" + std::to_string(Sound::Picks().Range(a, b)): stem a .. stem b-1.
   const std::regex family(
-      R"re("((?:Sounds/)?[A-Za-z0-9_/]+)"\s*\+\s*std::to_string\((?:static_cast<int>\()?eng::Random::Range\((\d+)(?:\.0f)?,\s*(\d+))re");
+      R"re("((?:Sounds/)?[A-Za-z0-9_/]+)"\s*\+\s*std::to_string\((?:static_cast<int>\()?(?:eng::Random::|Sound::Picks\(\)\.)Range\((\d+)(?:\.0f)?,\s*(\d+))re");
   // A player handed std::string("stem") + (test ? "a" : "b"): stem a and stem b.
   const std::regex either(R"re((?:Sound::Play|PlaySound)\(\s*std::string\("([A-Za-z0-9_/]+)"\)\s*\+\s*\([^?;]*\?\s*"(\w+)"\s*:\s*"(\w+)"\))re");
   // The numbered families a component loads by count ("bark", 3 -> bark1..bark3).
