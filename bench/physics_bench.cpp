@@ -109,6 +109,48 @@ void GlueAgainstRawBox2D(benchmark::State& state) {
 }
 BENCHMARK(GlueAgainstRawBox2D)->Arg(100)->Arg(1000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same pile once it has come to rest: both worlds settle first, then only
+// the steps with every box asleep are timed. Box2D then does almost nothing,
+// so what remains is the glue's own per-step cost over the scene's objects.
+constexpr int kSettleSteps = 600;
+constexpr int kRestSteps = 200;
+
+int AwakeCount(const b2World& world) {
+  int awake = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_dynamicBody && b->IsAwake()) ++awake;
+  return awake;
+}
+
+void GlueAtRestAgainstRawBox2D(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  double raw = 0, glue = 0;
+  int awake = 0;
+  for (auto _ : state) {
+    auto world = RawWorld(n);
+    for (int s = 0; s < kSettleSteps; ++s) world->Step(kDt, 8, 3);
+    awake += AwakeCount(*world);
+    auto t0 = Clock::now();
+    for (int s = 0; s < kRestSteps; ++s) world->Step(kDt, 8, 3);
+    raw += std::chrono::duration<double>(Clock::now() - t0).count();
+    world.reset();
+
+    auto engine = EngineWorld(n);
+    for (int s = 0; s < kSettleSteps; ++s) eng::Physics2D::Simulate(kDt);
+    auto t1 = Clock::now();
+    for (int s = 0; s < kRestSteps; ++s) eng::Physics2D::Simulate(kDt);
+    double g = std::chrono::duration<double>(Clock::now() - t1).count();
+    glue += g;
+    state.SetIterationTime(g);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["raw_us_per_step"] = raw / runs / kRestSteps * 1e6;
+  state.counters["glue_us_per_step"] = glue / runs / kRestSteps * 1e6;
+  state.counters["ratio"] = glue / raw;
+  state.counters["raw_awake"] = awake / runs;
+}
+BENCHMARK(GlueAtRestAgainstRawBox2D)->Arg(100)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void RawBox2D(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {

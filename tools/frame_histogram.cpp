@@ -1,9 +1,12 @@
 // Frame times of a scripted minute of play in the game scene, every frame
-// drawn headless by the software renderer at 1280 x 720: percentiles and a
-// histogram. Usage: frame_histogram [SCRIPT] [FRAMES]. Without a script the
-// player walks left and right in the start pod and points around.
+// drawn headless by the software renderer at 1280 x 720, or with --window in a
+// window as the executable opens it (on SDL's offscreen video driver unless
+// SDL_VIDEODRIVER names another, e.g. x11 under xvfb-run): percentiles and a
+// histogram. Usage: frame_histogram [--window] [SCRIPT] [FRAMES]. Without a
+// script the player walks left and right in the start pod and points around.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "app/ScriptPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 
 namespace {
@@ -36,6 +40,11 @@ std::string DefaultScript(int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool window = argc > 1 && std::string(argv[1]) == "--window";
+  if (window) {
+    --argc;
+    ++argv;
+  }
   int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3600;
   std::string error;
   auto script = argc > 1 && std::string(argv[1]) != "-" ? app::InputScript::Load(argv[1], &error)
@@ -44,8 +53,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frame_histogram: %s\n", error.c_str());
     return 2;
   }
-  eng::Engine engine(app::HeadlessConfig("vessrin-frame-histogram", 1));
-  eng::RenderSystem* render = app::BootDrawnHeadless(engine, "SampleScene");
+  if (window) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  eng::EngineConfig cfg = app::HeadlessConfig("vessrin-frame-histogram", 1);
+  cfg.headless = !window;
+  eng::Engine engine(cfg);
+  eng::RenderSystem* render = nullptr;
+  if (window) {
+    app::AppOptions opts;
+    opts.headless = false;
+    opts.scene = "SampleScene";
+    int status = 0;
+    render = app::InstallGame(engine, opts, &status);
+    if (!render || !render->windowed()) {
+      std::fprintf(stderr, "frame_histogram: no window could be opened\n");
+      return 2;
+    }
+    std::printf("window, presented by %s\n", render->device().presentPath().c_str());
+  } else {
+    render = app::BootDrawnHeadless(engine, "SampleScene");
+  }
   if (!render) return 2;
   app::GameScriptProbes probes;
   app::ScriptPlayer player(std::move(*script), &probes, &std::cerr);

@@ -35,7 +35,10 @@ eng::FontPtr WriterFont(const std::string& family) {
 void SurvivorNote::PrepareFonts(const eng::json& d) {
   if (!d.is_object() || !d.contains("fonts") || !d["fonts"].is_array()) return;
   for (const auto& name : d["fonts"])
-    if (name.is_string()) WriterFont(name.get<std::string>());
+    if (name.is_string() && !eng::Font::Find(name.get<std::string>())) {
+      eng::Font::ListInstalledFacesAhead();
+      return;
+    }
 }
 
 void SurvivorNote::Install(eng::GameObject* go, const eng::json& d) {

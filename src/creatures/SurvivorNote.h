@@ -28,10 +28,11 @@ class SurvivorNote : public eng::Component {
   // The world template's "note" entry: the note, its use action and the
   // writers' fonts ("fonts": three installed family names).
   static void Install(eng::GameObject* go, const eng::json& d);
-  // Opens the writers' faces of a "note" entry now. A face not known by name is
+  // Readies the writers' faces of a "note" entry. A face not known by name is
   // looked for among the installed fonts, whose first listing opens every one of
-  // them: done when the templates are registered, it stays out of the frame that
-  // places a layer's first note.
+  // them: started on its own thread when the templates are registered, it stays
+  // out of boot and out of the frame that places a layer's first note (which
+  // then opens only the faces themselves).
   static void PrepareFonts(const eng::json& d);
 
   // Waits while a story panel shows, then sets the normal speed and shows the

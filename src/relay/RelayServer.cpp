@@ -114,6 +114,7 @@ bool RelayServer::Start(std::string* error) {
   nc.maxPeers = cfg_.maxClients + kRefusalSlots;
   nc.maxMessageBytes = ZQMaxFrameBytes;
   nc.unconnectedMessages = false;
+  for (const std::string& key : cfg_.keys) nc.keyTags.push_back(eng::NetManager::KeyTag(key));
   net_ = std::make_unique<eng::NetManager>(static_cast<eng::NetListener&>(*this), nc);
   if (!net_->Start(cfg_.port, cfg_.bindAddress, error)) {
     net_.reset();

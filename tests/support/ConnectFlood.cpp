@@ -37,7 +37,7 @@ ConnectFlood::~ConnectFlood() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void ConnectFlood::Send(uint16_t port, int count) {
+void ConnectFlood::Send(uint16_t port, int count, uint32_t keyTag) {
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_port = htons(port);
@@ -61,7 +61,7 @@ void ConnectFlood::Send(uint16_t port, int count) {
     Put32(d, 2);        // throttle acceleration
     Put32(d, 2);        // throttle deceleration
     Put32(d, nextId_++);  // connect id
-    Put32(d, 0);        // connect data
+    Put32(d, keyTag);   // connect data: the key tag
     ::sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   }
 }

@@ -16,8 +16,9 @@ class ConnectFlood {
   ConnectFlood& operator=(const ConnectFlood&) = delete;
   bool ok() const { return fd_ >= 0; }
   // Sends `count` connect requests (52 bytes each, each with its own connect
-  // id) to 127.0.0.1:port.
-  void Send(uint16_t port, int count);
+  // id) to 127.0.0.1:port, asking with `keyTag` (an attacker may know the
+  // game's default key).
+  void Send(uint16_t port, int count, uint32_t keyTag = 0);
 
  private:
   int fd_ = -1;

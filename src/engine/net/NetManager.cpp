@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -58,8 +59,47 @@ constexpr size_t kMaxHeldEvents = 8192;
 // requests from one address is dropped beyond it, before it takes a slot.
 constexpr size_t kMaxUnadmittedPerAddress = 4;
 // Transport slots kept beyond the admitted peers, so that half-open
-// connections never take the room of real joins.
+// connections never take the room of real joins. When connections not yet
+// admitted fill them, a new request pushes out the oldest of those once it
+// has had its round trip's time: a flood of requests that never finish (from
+// many addresses, with a known key) then cannot hold a slot, and a burst of
+// them cannot push out a real joiner in the middle of its handshake.
 size_t SpareSlots(size_t maxPeers) { return std::max<size_t>(16, maxPeers / 2); }
+constexpr auto kUnadmittedMinLife = std::chrono::milliseconds(500);
+// How long an incoming transport handshake may wait for the round trip that
+// proves its address: a forged request's slot is short-lived.
+constexpr auto kUnprovenLife = std::chrono::milliseconds(3000);
+// Our own attempt that has had no answer for this long starts over with a new
+// request (the transport's resends back off to seconds apart; a host that
+// dropped the first ones for a flood hears again soon). Under half the life
+// above, so one joiner holds at most two of a host's unproven slots.
+constexpr auto kConnectRetry = std::chrono::milliseconds(1400);
+
+uint32_t ReadBig32(const enet_uint8* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+// A connect request's key tag and connect id, read as the transport would
+// (no compression and no checksum: this side enables neither).
+bool ReadConnect(const enet_uint8* data, size_t size, uint32_t* tag, uint32_t* connectId) {
+  if (size < 2) return false;
+  const enet_uint16 word = static_cast<enet_uint16>((data[0] << 8) | data[1]);
+  const enet_uint16 flags = word & ENET_PROTOCOL_HEADER_FLAG_MASK;
+  if ((word & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID) return false;
+  if (flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return false;
+  const size_t header = (flags & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader)
+                                                                       : offsetof(ENetProtocolHeader, sentTime);
+  if (size < header + sizeof(ENetProtocolConnect)) return false;
+  const enet_uint8* cmd = data + header;
+  if ((cmd[0] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) return false;
+  const uint32_t channels = ReadBig32(cmd + offsetof(ENetProtocolConnect, channelCount));
+  if (channels < ENET_PROTOCOL_MINIMUM_CHANNEL_COUNT || channels > ENET_PROTOCOL_MAXIMUM_CHANNEL_COUNT) return false;
+  if (tag) *tag = ReadBig32(cmd + offsetof(ENetProtocolConnect, data));
+  // Kept as it travels, as the transport keeps it.
+  if (connectId) std::memcpy(connectId, cmd + offsetof(ENetProtocolConnect, connectID), sizeof *connectId);
+  return true;
+}
 
 // A datagram that asks for a new connection: its header names no peer yet.
 bool IsConnectRequest(const enet_uint8* data, size_t size) {
@@ -111,6 +151,7 @@ struct NetManager::Impl {
     enet_uint32 connectTag = 0;
     std::string key;
     Clock::time_point deadline{};
+    Clock::time_point retryAt{};  // our own attempt: when an unanswered request is made again
     bool told = false;  // the listener knows of the peer (admitted, or our own attempt)
     // Messages of SendOnAdmission waiting for the host's acceptance.
     struct Early {
@@ -222,11 +263,73 @@ struct NetManager::Impl {
     return n;
   }
 
-  // A connect request is dropped when its address already holds its share of
-  // unadmitted connections, or when they fill the spare slots.
-  bool RefuseConnect(const ENetHost* h) const {
-    const enet_uint32 from = h->receivedAddress.host;
-    return Unadmitted(&from) >= kMaxUnadmittedPerAddress || Unadmitted(nullptr) >= SpareSlots(cfg.maxPeers);
+  // A connect request is dropped when it is malformed or its address already
+  // holds its share of unadmitted connections. When the unadmitted fill the
+  // spare slots, one that carries a key tag this side admits makes room by
+  // pushing out the oldest of them; another is dropped. (A wrong key still
+  // gets a slot and a refusal while there is room, so a client learns of it
+  // at once.)
+  bool RefuseConnect(const ENetHost* h) {
+    uint32_t tag = 0, connectId = 0;
+    if (!ReadConnect(h->receivedData, h->receivedDataLength, &tag, &connectId)) return true;
+    const ENetAddress& from = h->receivedAddress;
+    // A resent request of a handshake under way: the transport answers it without a new slot.
+    for (size_t i = 0; i < host->peerCount; ++i) {
+      const ENetPeer& p = host->peers[i];
+      if (p.state != ENET_PEER_STATE_DISCONNECTED && p.address.host == from.host && p.address.port == from.port &&
+          p.connectID == connectId)
+        return false;
+    }
+    if (Unadmitted(&from.host) >= kMaxUnadmittedPerAddress) return true;
+    if (Unadmitted(nullptr) < SpareSlots(cfg.maxPeers)) return false;
+    // A request without one of our keys' tags makes no room for itself.
+    return !KnownTag(tag) || !EvictOldestUnadmitted();
+  }
+
+  bool KnownTag(uint32_t tag) const {
+    return cfg.keyTags.empty() || std::find(cfg.keyTags.begin(), cfg.keyTags.end(), tag) != cfg.keyTags.end();
+  }
+
+  // Frees the slot of the unadmitted connection that has waited longest
+  // (refused peers still closing and requests without our keys' tags first,
+  // at any age); false when there is none, or when the oldest is still within
+  // its round trip's time.
+  bool EvictOldestUnadmitted() {
+    const auto now = Clock::now();
+    const auto handshake = std::chrono::milliseconds(cfg.handshakeTimeoutMs);
+    ENetPeer* victim = nullptr;
+    int victimRank = 2;
+    Clock::time_point victimSince = Clock::time_point::max();
+    for (size_t i = 0; i < host->peerCount; ++i) {
+      ENetPeer* p = &host->peers[i];
+      int rank;
+      Clock::time_point since;
+      if (!p->data) {
+        if (!HalfOpen(*p)) continue;
+        auto seen = halfOpenSince.find(p);
+        rank = KnownTag(p->eventData) ? 1 : 0;  // the request's tag, kept for its connect event
+        since = seen == halfOpenSince.end() ? now : seen->second;
+      } else {
+        const Peer* rec = Find(IdOf(p));
+        if (!rec || rec->outgoing) continue;
+        if (rec->state == State::Closing && !rec->told) rank = 0;
+        else if (rec->state == State::Pending) rank = KnownTag(rec->connectTag) ? 1 : 0;
+        else continue;
+        since = rec->deadline - handshake;
+      }
+      if (rank < victimRank || (rank == victimRank && since < victimSince)) {
+        victim = p;
+        victimRank = rank;
+        victimSince = since;
+      }
+    }
+    if (!victim || (victimRank > 0 && now - victimSince < kUnadmittedMinLife)) return false;
+    // Nothing was told of it; what is held for its id finds no peer and is dropped.
+    if (victim->data) peers.erase(IdOf(victim));
+    victim->data = nullptr;
+    halfOpenSince.erase(victim);
+    enet_peer_reset(victim);
+    return true;
   }
 
   static int Intercept(ENetHost* h, ENetEvent*) {
@@ -418,10 +521,36 @@ struct NetManager::Impl {
   // Handshakes that do not finish in time end: transport handshakes of
   // incoming connections are reset, peers that sent no key are refused, and
   // refused peers that never acknowledged are reset.
+  // Our unanswered attempt starts over on a fresh request, within the time
+  // the first one had; false when no slot was left for it (the attempt failed).
+  bool RestartAttempt(NetPeerId id, Peer& rec, Clock::time_point now) {
+    const ENetAddress addr = rec.peer->address;
+    rec.peer->data = nullptr;
+    enet_peer_reset(rec.peer);
+    ENetPeer* p = enet_host_connect(host, &addr, static_cast<size_t>(cfg.channels + 1), KeyTag(rec.key));
+    if (!p) return false;
+    p->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(rec.deadline - now).count();
+    enet_peer_timeout(p, 0, static_cast<enet_uint32>(left), static_cast<enet_uint32>(left));
+    rec.peer = p;
+    rec.retryAt = now + kConnectRetry;
+    return true;
+  }
+
   void CheckHandshakes() {
     auto now = Clock::now();
     for (auto it = peers.begin(); it != peers.end();) {
       Peer& rec = it->second;
+      if (rec.outgoing && rec.state == State::Connecting && !rec.localClose &&
+          rec.peer->state == ENET_PEER_STATE_CONNECTING && now >= rec.retryAt && rec.deadline - now > kConnectRetry) {
+        if (!RestartAttempt(it->first, rec, now)) {
+          const NetPeerId id = it->first;
+          it = peers.erase(it);
+          listener.OnPeerDisconnected(id, NetDisconnectReason::ConnectionFailed);
+          if (!host) return;
+          continue;
+        }
+      }
       if (rec.state == State::Pending && now >= rec.deadline) {
         Reject(rec);
       } else if (rec.state == State::Closing && !rec.told && !rec.outgoing && now >= rec.deadline) {
@@ -432,7 +561,7 @@ struct NetManager::Impl {
       }
       ++it;
     }
-    const auto limit = std::chrono::milliseconds(cfg.handshakeTimeoutMs);
+    const auto limit = std::min<Clock::duration>(std::chrono::milliseconds(cfg.handshakeTimeoutMs), kUnprovenLife);
     std::map<ENetPeer*, Clock::time_point> still;
     for (size_t i = 0; i < host->peerCount; ++i) {
       ENetPeer* p = &host->peers[i];
@@ -473,6 +602,12 @@ uint32_t NetManager::KeyTag(std::string_view key) {
     h *= 16777619u;
   }
   return h;
+}
+
+std::optional<uint32_t> NetManager::ConnectRequestTag(std::span<const uint8_t> datagram) {
+  uint32_t tag = 0;
+  if (!ReadConnect(datagram.data(), datagram.size(), &tag, nullptr)) return std::nullopt;
+  return tag;
 }
 
 NetManager::NetManager(NetListener& listener, NetConfig cfg) : impl_(std::make_unique<Impl>(listener, cfg)) {
@@ -607,6 +742,8 @@ NetPeerId NetManager::Connect(const std::string& address, uint16_t port, std::st
   rec.outgoing = true;
   rec.told = true;
   rec.key = std::string(key);
+  rec.deadline = Clock::now() + std::chrono::milliseconds(m.cfg.disconnectTimeoutMs);
+  rec.retryAt = Clock::now() + kConnectRetry;
   m.peers[id] = rec;
   return id;
 }

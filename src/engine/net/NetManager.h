@@ -6,6 +6,7 @@
 // go out at the end of every frame and on Flush. Calls are thread-safe.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ struct NetConfig {
   bool unconnectedMessages = true;
   bool broadcast = false;       // allow sending unconnected datagrams to broadcast addresses
   int handshakeTimeoutMs = 5000;
+  // KeyTag of every key this side admits. When the slots for connections not
+  // yet admitted are full, a request that carries one of them pushes out the
+  // oldest of those and any other request is dropped (empty: every tag counts
+  // as known). The key itself is judged once it arrives.
+  std::vector<uint32_t> keyTags;
   // Flushed by the engine at the end of every frame, and kept answering by a
   // keeper thread while its owner goes more than 100 ms without polling. A
   // manager owned by another thread (NetWorker) flushes and polls itself and
@@ -114,6 +120,9 @@ class NetManager {
   // A 32-bit value standing for a key in the connect request (the key itself
   // follows once the connection is up).
   static uint32_t KeyTag(std::string_view key);
+  // The key tag a datagram asks to connect with, or nothing when the datagram
+  // is not a well-formed connect request of the transport.
+  static std::optional<uint32_t> ConnectRequestTag(std::span<const uint8_t> datagram);
   // The largest `maxPeers` the transport can hold: its 4,095 peer slots take the spare ones for
   // handshakes and refusals too.
   static size_t MaxPeers();

@@ -34,6 +34,12 @@ struct BodyRec {
   float lastRot = 0;
   // The last sync found a finite pose: lastPos and lastRot are then its transform's.
   bool poseSynced = false;
+  // The step's sync found the transform where the last write-back left it,
+  // and that write-back's native pose: writing the same pose again is a no-op.
+  bool poseUnchanged = false;
+  bool written = false;
+  b2Vec2 writtenPos{0, 0};
+  float writtenAngle = 0;
   bool hasMove = false, hasMoveRot = false;
   Vector2 moveTarget{};
   float moveRot = 0;

@@ -419,9 +419,11 @@ void PhysicsWorld::Impl::SyncBody(BodyRec* b) {
   float r = t.rotation();
   // A non-finite pose would corrupt the broad phase: the body keeps its last one.
   b->poseSynced = false;
+  b->poseUnchanged = false;
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(r)) return;
   b->poseSynced = true;
-  if (p.x != b->lastPos.x || p.y != b->lastPos.y || r != b->lastRot) {
+  b->poseUnchanged = p.x == b->lastPos.x && p.y == b->lastPos.y && r == b->lastRot;
+  if (!b->poseUnchanged) {
     b->body->SetTransform({p.x, p.y}, r * kDeg2Rad);
     b->body->SetAwake(true);
     b->lastPos = {p.x, p.y};
@@ -975,16 +977,26 @@ void PhysicsWorld::PhysicsStep(float dt) {
       if (b->hasMoveRot) body->SetAngularVelocity(0);
       b->hasMove = b->hasMoveRot = false;
     }
+    b2Vec2 p = body->GetPosition();
+    float angle = body->GetAngle();
+    // A body that did not move (asleep, or at rest) since its last write-back,
+    // under a transform nobody touched since, would be written the same pose.
+    const bool same = b->written && b->poseUnchanged && p.x == b->writtenPos.x && p.y == b->writtenPos.y &&
+                      angle == b->writtenAngle;
+    b->poseUnchanged = false;
+    if (same) continue;
     Transform& t = b->transform();
     Vector3 old = t.position();
-    b2Vec2 p = body->GetPosition();
     t.SetPosition({p.x, p.y, old.z});
-    t.SetRotation(body->GetAngle() * kRad2Deg);
+    t.SetRotation(angle * kRad2Deg);
     // What the transform reports after the write (rounded through its
     // parents), so the next sync sees no move.
     Vector3 np = t.position();
     b->lastPos = {np.x, np.y};
     b->lastRot = t.rotation();
+    b->written = true;
+    b->writtenPos = p;
+    b->writtenAngle = angle;
   }
   // Joints that broke.
   std::vector<JointRec*> broken;

@@ -1,10 +1,13 @@
 #include "engine/text/Font.h"
 
 #include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -229,27 +232,58 @@ struct InstalledFace {
   std::filesystem::path file;
   int index;
 };
+// Every face of every installed font file, in path order. Listing opens each
+// face (the CJK collections alone hold dozens), so it may run on a thread of
+// its own: through a FreeType library of its own, as SDL_ttf's is not to be
+// shared between threads. The names are FreeType's, as SDL_ttf reports them.
+std::vector<InstalledFace> ListInstalledFaces() {
+  std::vector<InstalledFace> out;
+  FT_Library lib = nullptr;
+  if (FT_Init_FreeType(&lib) != 0) {
+    Log::Error("Installed fonts could not be listed: the font library did not start");
+    return out;
+  }
+  for (auto& p : Font::InstalledFontPaths()) {
+    FT_Face f = nullptr;
+    if (FT_New_Face(lib, p.string().c_str(), 0, &f) != 0) continue;
+    long n = f->num_faces;
+    FT_Done_Face(f);
+    for (long i = 0; i < n && i < 32; ++i) {
+      FT_Face g = nullptr;
+      if (FT_New_Face(lib, p.string().c_str(), i, &g) != 0) continue;
+      if (g->family_name) out.push_back({g->family_name, p, int(i)});
+      FT_Done_Face(g);
+    }
+  }
+  FT_Done_FreeType(lib);
+  return out;
+}
+
+std::mutex gFacesMutex;
+std::future<std::vector<InstalledFace>>& PendingFaces() {
+  static std::future<std::vector<InstalledFace>> pending;
+  return pending;
+}
+
 const std::vector<InstalledFace>& InstalledFaces() {
   static std::vector<InstalledFace> faces = [] {
-    std::vector<InstalledFace> out;
-    if (!EnsureTtf()) return out;
-    for (auto& p : Font::InstalledFontPaths()) {
-      TTF_Font* f = TTF_OpenFontIndex(p.string().c_str(), kProbeSize, 0);
-      if (!f) continue;
-      long n = TTF_FontFaces(f);
-      TTF_CloseFont(f);
-      for (long i = 0; i < n && i < 32; ++i) {
-        TTF_Font* g = TTF_OpenFontIndex(p.string().c_str(), kProbeSize, i);
-        if (!g) continue;
-        if (const char* fam = TTF_FontFaceFamilyName(g)) out.push_back({fam, p, int(i)});
-        TTF_CloseFont(g);
-      }
-    }
-    return out;
+    (void)Font::InstalledFontPaths();
+    std::lock_guard<std::mutex> lock(gFacesMutex);
+    auto& pending = PendingFaces();
+    return pending.valid() ? pending.get() : ListInstalledFaces();
   }();
   return faces;
 }
 }  // namespace
+
+void Font::ListInstalledFacesAhead() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    (void)InstalledFontPaths();  // listed here: the static is not built on two threads at once
+    std::lock_guard<std::mutex> lock(gFacesMutex);
+    PendingFaces() = std::async(std::launch::async, ListInstalledFaces);
+  });
+}
 
 std::vector<std::string> Font::InstalledFamilyNames() {
   std::set<std::string> names;

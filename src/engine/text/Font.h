@@ -49,6 +49,9 @@ class Font {
   static std::vector<std::filesystem::path> InstalledFontPaths();
   // Opens an installed font by family name (case-insensitive); nullptr if none.
   static FontPtr FromInstalledFamily(std::string_view family);
+  // Starts listing the installed faces on a thread of its own, so the first
+  // lookup by family (which otherwise lists them there) only waits for the rest.
+  static void ListInstalledFacesAhead();
 
   // The renderer's global fallback list, searched after a font's own fallbacks.
   static std::vector<FontPtr>& GlobalFallbacks();

@@ -266,6 +266,8 @@ bool ZQMultiplayerRuntime::CreateManager(std::string* error, uint16_t port, bool
   cfg.channels = 2;
   cfg.maxMessageBytes = ZQMaxFrameBytes;
   cfg.unconnectedMessages = true;
+  // Only a request that carries the session's key takes a slot.
+  cfg.keyTags = {eng::NetManager::KeyTag(S::ConnectionKey())};
   manager = std::make_unique<eng::NetManager>(static_cast<eng::NetListener&>(*this), cfg);
   return manager->Start(any ? 0 : port, BindAddress(), error);
 }

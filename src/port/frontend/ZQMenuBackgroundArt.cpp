@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "body/BodyTemplate.h"
 #include "engine/core/Math.h"
@@ -359,32 +360,41 @@ Layer Vignette() {
   return c.Bake();
 }
 
+// Each layer is a pure function of its own parameters: they are made side by
+// side on threads of their own, which takes the baking off most of the boot's
+// critical path on a machine with a few cores (same pixels either way).
 Set Build() {
+  (void)BodyTemplate::Get();  // loaded here, on the engine's thread; the jobs only read it
   Set s;
-  s.scenery[0] = Sky();
-  s.scenery[1] = Sun();
-  s.scenery[2] = Clouds(3, 30, 120, {0.55f, 0.3f, 0.45f, 0.55f}, 0.62f);
-  s.scenery[3] = Clouds(5, 70, 135, {0.98f, 0.62f, 0.55f, 0.75f}, 0.7f);
-  s.scenery[4] = Mountains(41, 150, 42, 55, {0.5f, 0.32f, 0.46f, 1}, {0.9f, 0.75f, 0.8f, 1});
-  s.scenery[5] = Mountains(42, 160, 34, 40, {0.32f, 0.2f, 0.33f, 1}, {0, 0, 0, 0});
-  s.scenery[6] = Mountains(43, 174, 26, 28, {0.19f, 0.12f, 0.2f, 1}, {0, 0, 0, 0});
-  s.scenery[7] = Cave();
-  s.scenery[8] = Floor();
-  s.scenery[9] = Capsule();
-  s.scenery[10] = Shadows();
-  s.scenery[11] = SleepingBag();
-  s.scenery[12] = Radio();
-  s.scenery[13] = Mp3();
+  std::vector<std::future<void>> jobs;
+  auto job = [&jobs](auto fn) { jobs.push_back(std::async(std::launch::async, fn)); };
+  job([&s] { s.scenery[0] = Sky(); });
+  job([&s] { s.scenery[1] = Sun(); });
+  job([&s] { s.scenery[2] = Clouds(3, 30, 120, {0.55f, 0.3f, 0.45f, 0.55f}, 0.62f); });
+  job([&s] { s.scenery[3] = Clouds(5, 70, 135, {0.98f, 0.62f, 0.55f, 0.75f}, 0.7f); });
+  job([&s] { s.scenery[4] = Mountains(41, 150, 42, 55, {0.5f, 0.32f, 0.46f, 1}, {0.9f, 0.75f, 0.8f, 1}); });
+  job([&s] { s.scenery[5] = Mountains(42, 160, 34, 40, {0.32f, 0.2f, 0.33f, 1}, {0, 0, 0, 0}); });
+  job([&s] { s.scenery[6] = Mountains(43, 174, 26, 28, {0.19f, 0.12f, 0.2f, 1}, {0, 0, 0, 0}); });
+  job([&s] { s.scenery[7] = Cave(); });
+  job([&s] { s.scenery[8] = Floor(); });
+  job([&s] { s.scenery[9] = Capsule(); });
+  job([&s] { s.scenery[10] = Shadows(); });
+  job([&s] { s.scenery[11] = SleepingBag(); });
+  job([&s] { s.scenery[12] = Radio(); });
+  job([&s] { s.scenery[13] = Mp3(); });
   for (int ch = 0; ch < 3; ++ch) {
     const size_t i = static_cast<size_t>(ch);
-    Canvas open = CharacterCanvas(ch, 0);
-    s.shine[i] = Shine(open);
-    s.character[i][0] = open.Bake();
-    s.character[i][1] = CharacterCanvas(ch, 1).Bake();
-    s.character[i][2] = CharacterCanvas(ch, 2).Bake();
+    job([&s, ch, i] {
+      Canvas open = CharacterCanvas(ch, 0);
+      s.shine[i] = Shine(open);
+      s.character[i][0] = open.Bake();
+    });
+    job([&s, ch, i] { s.character[i][1] = CharacterCanvas(ch, 1).Bake(); });
+    job([&s, ch, i] { s.character[i][2] = CharacterCanvas(ch, 2).Bake(); });
   }
-  s.glow = Glow();
-  s.overlay = Vignette();
+  job([&s] { s.glow = Glow(); });
+  job([&s] { s.overlay = Vignette(); });
+  for (auto& j : jobs) j.get();
   return s;
 }
 

@@ -3,7 +3,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -322,6 +325,121 @@ TEST(NetManager, ForgedConnectFloodCannotKeepAClientOut) {
   PumpUntil({&host}, [] { return false; }, 700);
   fromFlooder.Connect("127.0.0.1", host.LocalPort(), "key-1");
   EXPECT_TRUE(PumpUntil({&host, &fromFlooder}, [&] { return later.connected.size() == 1; }, 1500));
+}
+
+// Forged connect requests from 64 addresses, two each (within the per-address
+// share) every 300 ms, that never finish their handshake: with the key's tag
+// (the game's default key is known) they fill the spare slots again and
+// again; without it they take none. Either way a real client is admitted while
+// the flood goes on (it runs up to six seconds; before the connect filter a
+// client stayed out for all of it). The join time is printed.
+TEST(NetManager, ForgedConnectsFromManyAddressesCannotKeepAClientOut) {
+  for (bool knownKey : {true, false}) {
+    SCOPED_TRACE(knownKey ? "forged with the key's tag" : "forged with another tag");
+    Recorder hl, cl;
+    NetConfig cfg;
+    cfg.maxPeers = 8;  // 16 spare slots
+    cfg.handshakeTimeoutMs = 10000;
+    cfg.keyTags = {NetManager::KeyTag("key-1")};
+    NetManager host(hl, cfg), client(cl);
+    ASSERT_TRUE(host.Start(0, "127.0.0.1"));
+    ASSERT_TRUE(client.Start(0, "127.0.0.1"));
+    std::vector<std::unique_ptr<test::ConnectFlood>> floods;
+    for (int i = 2; i < 66; ++i) {
+      floods.push_back(std::make_unique<test::ConnectFlood>("127.0.0." + std::to_string(i)));
+      ASSERT_TRUE(floods.back()->ok());
+    }
+    const uint32_t tag = knownKey ? NetManager::KeyTag("key-1") : 0x12345678u;
+    auto round = [&] {
+      for (auto& f : floods) f->Send(host.LocalPort(), 2, tag);
+    };
+    round();
+    PumpUntil({&host}, [] { return false; }, 100);
+    const auto start = std::chrono::steady_clock::now();
+    auto nextRound = start;
+    client.Connect("127.0.0.1", host.LocalPort(), "key-1");
+    const bool joined = PumpUntil({&host, &client}, [&] {
+      if (std::chrono::steady_clock::now() >= nextRound) {
+        round();
+        nextRound += std::chrono::milliseconds(300);
+      }
+      return hl.connected.size() == 1 && cl.connected.size() == 1;
+    }, 6000);
+    EXPECT_TRUE(joined);
+    std::printf("join under the flood (%s): %.0f ms\n", knownKey ? "key's tag" : "other tag",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_EQ(hl.requests, std::vector<std::string>{"key-1"});
+  }
+}
+
+// A host that drops every request (its slots held by a flood): the joiner
+// makes its request again with a new connect id every 1.4 s instead of only
+// resending the first ever further apart, and the attempt still ends as
+// failed within its time. The requests carry the key's tag, never the key.
+TEST(NetManager, AnUnansweredAttemptStartsOverWithinItsTime) {
+  Recorder cl;
+  NetConfig cfg;
+  cfg.disconnectTimeoutMs = 4000;
+  NetManager client(cl, cfg);
+  ASSERT_TRUE(client.Start(0, "127.0.0.1"));
+  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+  socklen_t len = sizeof at;
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &len), 0);
+  std::set<std::string> connectIds;
+  size_t requests = 0;
+  const auto start = std::chrono::steady_clock::now();
+  NetPeerId server = client.Connect("127.0.0.1", ntohs(at.sin_port), "secret-key");
+  ASSERT_NE(server, 0u);
+  const bool ended = PumpUntil({&client}, [&] {
+    uint8_t buf[2048];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) {
+      std::span<const uint8_t> d(buf, static_cast<size_t>(n));
+      EXPECT_EQ(NetManager::ConnectRequestTag(d), std::optional<uint32_t>(NetManager::KeyTag("secret-key")));
+      if (n < 52) continue;
+      EXPECT_EQ(std::string(d.begin(), d.end()).find("secret-key"), std::string::npos);
+      ++requests;
+      connectIds.insert(std::string(d.begin() + 44, d.begin() + 48));  // the connect id
+    }
+    return !cl.disconnected.empty();
+  }, 6000);
+  ::close(fd);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(cl.disconnected, (std::vector<std::pair<NetPeerId, NetDisconnectReason>>{{server, NetDisconnectReason::ConnectionFailed}}));
+  EXPECT_GE(connectIds.size(), 2u) << requests << " requests";
+  EXPECT_LT(took, std::chrono::milliseconds(5500));
+}
+
+// The connect filter reads what the transport would: a table of datagrams.
+TEST(NetManager, ConnectRequestTagReadsOnlyWellFormedRequests) {
+  std::vector<uint8_t> good;
+  auto put32 = [](std::vector<uint8_t>& b, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<uint8_t>(v >> s));
+  };
+  good = {0x8F, 0xFF, 0, 0, 0x82, 0xFF, 0, 1, 0, 0, 0xFF, 0xFF};
+  for (uint32_t v : {1400u, 32768u, 3u, 0u, 0u, 5000u, 2u, 2u, 77u, 0xCAFEF00Du}) put32(good, v);
+  ASSERT_EQ(good.size(), 52u);
+  EXPECT_EQ(NetManager::ConnectRequestTag(good), 0xCAFEF00Du);
+  struct Case { const char* what; std::function<void(std::vector<uint8_t>&)> change; };
+  const Case bad[] = {
+      {"empty", [](auto& d) { d.clear(); }},
+      {"cut short", [](auto& d) { d.resize(51); }},
+      {"names a peer", [](auto& d) { d[1] = 0x01; }},
+      {"compressed", [](auto& d) { d[0] |= 0x40; }},
+      {"another command", [](auto& d) { d[4] = 0x86; }},
+      {"no channels", [](auto& d) { d[23] = 0; }},
+      {"too many channels", [](auto& d) { d[20] = 1; }},
+  };
+  for (const Case& c : bad) {
+    std::vector<uint8_t> d = good;
+    c.change(d);
+    EXPECT_FALSE(NetManager::ConnectRequestTag(d).has_value()) << c.what;
+  }
 }
 
 TEST(NetManager, SlowHandlersDoNotStopTheAcknowledgementsOfAPeerThatKeepsSending) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
 
@@ -147,4 +149,26 @@ TEST(TextUtf8, DecodesAndRejectsBadSequences) {
   EXPECT_EQ(EncodeUtf8(0x1F600), "\xF0\x9F\x98\x80");
   EXPECT_TRUE(IsCjk(0xAC00));
   EXPECT_FALSE(IsCjk('A'));
+}
+
+// The installed faces are listed ahead on a thread of their own; a lookup by family then finds the same
+// faces SDL_ttf names, single files and faces inside a collection alike.
+TEST(TextFonts, InstalledFamiliesListedAheadOpenTheirOwnFaces) {
+  Font::ListInstalledFacesAhead();
+  Font::ListInstalledFacesAhead();  // a second call starts nothing new
+  struct Case {
+    const char* family;
+    const char* fileStart;
+    char32_t glyph;
+  };
+  for (const Case& c : {Case{"DejaVu Serif", "DejaVuSerif", U'A'}, Case{"dejavu sans mono", "DejaVuSansMono", U'A'},
+                        Case{"Noto Sans CJK JP", "NotoSansCJK", U'\u3042'}}) {
+    FontPtr f = Font::FromInstalledFamily(c.family);
+    ASSERT_TRUE(f) << c.family;
+    EXPECT_EQ(f->file().filename().string().rfind(c.fileStart, 0), 0u) << c.family << ": " << f->file();
+    EXPECT_TRUE(f->HasGlyph(c.glyph)) << c.family;
+  }
+  EXPECT_FALSE(Font::FromInstalledFamily("No Such Family Anywhere"));
+  const auto names = Font::InstalledFamilyNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "DejaVu Sans"), names.end());
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "engine/core/TextUtil.h"
@@ -17,6 +19,7 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "relay/RelayServer.h"
+#include "support/ConnectFlood.h"
 
 namespace {
 
@@ -271,6 +274,34 @@ TEST_F(Relay, RoomsAreSeparateAndFullRoomsRefuse) {
   wrong.server = wrong.net.Connect("127.0.0.1", server->Port(), "nope");
   ASSERT_TRUE(Pump([&] { return wrong.disconnected; }, {&wrong}));
   EXPECT_FALSE(wrong.connected);
+}
+
+// Forged connect requests with the game's key tag from 140 addresses, one
+// each every half second, that never finish: a player still joins a room
+// while they go on (before, the relay's spare slots stayed full).
+TEST_F(Relay, AForgedConnectFloodFromManyAddressesDoesNotKeepAPlayerOut) {
+  std::vector<std::unique_ptr<test::ConnectFlood>> floods;
+  for (int i = 2; i < 142; ++i) {
+    floods.push_back(std::make_unique<test::ConnectFlood>("127.0.0." + std::to_string(i)));
+    ASSERT_TRUE(floods.back()->ok());
+  }
+  auto nextRound = std::chrono::steady_clock::now();
+  auto flood = [&] {
+    if (std::chrono::steady_clock::now() < nextRound) return;
+    for (auto& f : floods) f->Send(server->Port(), 1, eng::NetManager::KeyTag(S::ConnectionKey()));
+    nextRound += std::chrono::milliseconds(500);
+  };
+  flood();
+  Pump([&] { flood(); return false; }, {}, 200);
+  RawPeer p;
+  const auto start = std::chrono::steady_clock::now();
+  p.server = p.net.Connect("127.0.0.1", server->Port(), S::ConnectionKey());
+  ASSERT_TRUE(Pump([&] { flood(); return p.connected; }, {&p}, 6000));
+  p.Send(ZQSessionFrames::BuildHello(Hello("P", 1, 9000, "Cave")));
+  ASSERT_TRUE(Pump([&] { flood(); return p.Got(ZQMessageType::Welcome); }, {&p}, 6000));
+  std::printf("relay join under the flood: %.0f ms\n",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  EXPECT_EQ(server->Rooms().at("room:Cave").size(), 1u);
 }
 
 // A game that runs no frame after it asked for a room (a loaded machine) still
