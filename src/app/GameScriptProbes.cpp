@@ -56,6 +56,8 @@
 #include "creatures/BlueHeart.h"
 #include "creatures/BoughtItem.h"
 #include "creatures/EndLabScript.h"
+#include "creatures/GuardScript.h"
+#include "creatures/GuardSpawner.h"
 #include "creatures/Talker.h"
 #include "creatures/TraderScript.h"
 #include "player/DeathScreen.h"
@@ -797,7 +799,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return "no block at " + Show(at.x) + " " + Show(at.y + dy) + (n == 4 ? " to " + Show(at.y + dy2) : "");
   }
   if (what == "near") {
-    // How far the nearest world object of that id stands from the player (dx: how far right of it).
+    // How far the nearest world object, or loose item, of that id lies from the player (dx: how far right of it).
     if (n != 4 && n != 5) return usage("near ID [dx] OP NUMBER");
     const bool dx = n == 5;
     if (dx && w[2] != "dx") return usage("near ID [dx] OP NUMBER");
@@ -807,6 +809,12 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     for (BuildingEntity* b : eng::Engine::FindObjectsOfType<BuildingEntity>()) {
       if (b->id != w[1] || !b->gameObject()->activeInHierarchy()) continue;
       const eng::Vector3 at = b->transform().position();
+      const eng::Vector2 d{at.x - p->x, at.y - p->y};
+      if (!best || d.x * d.x + d.y * d.y < best->x * best->x + best->y * best->y) best = d;
+    }
+    for (Item* it : ItemsWithId(w[1])) {  // or a loose item of that id
+      if (!it->gameObject()->activeInHierarchy() || Carried(it)) continue;
+      const eng::Vector3 at = it->gameObject()->transform().position();
       const eng::Vector2 d{at.x - p->x, at.y - p->y};
       if (!best || d.x * d.x + d.y * d.y < best->x * best->x + best->y * best->y) best = d;
     }
@@ -1269,7 +1277,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return "no shown text has \"" + words + "\"";
   }
   if (what == "apart") {
-    // Two texts drawn on the screen whose boxes do not overlap: "apart Store all / x1".
+    // Two texts drawn on the screen whose boxes lie apart: "apart Store all / x1".
     const auto bar = std::find(w.begin(), w.end(), "/");
     if (bar == w.begin() + 1 || bar == w.end() || bar + 1 == w.end()) return usage("apart WORDS / WORDS");
     auto join = [](auto from, auto to) {
@@ -1281,7 +1289,11 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     const eng::DrawnText* ta = ShownText(a);
     const eng::DrawnText* tb = ShownText(b);
     if (!ta || !tb) return "no shown text has \"" + (ta ? b : a) + "\"";
-    if (ta->box.Overlaps(tb->box)) return "\"" + ta->text + "\" overlaps \"" + tb->text + "\"";
+    // Texts nearer than a few pixels run into each other and read as one line.
+    constexpr float kReadingGap = 4;
+    const eng::Rect grown{ta->box.x - kReadingGap, ta->box.y - kReadingGap, ta->box.width + 2 * kReadingGap,
+                          ta->box.height + 2 * kReadingGap};
+    if (grown.Overlaps(tb->box)) return "\"" + ta->text + "\" overlaps or touches \"" + tb->text + "\"";
     return std::nullopt;
   }
   if (what == "alert") {
@@ -1317,7 +1329,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     return "the scientist says \"" + said + "\"";
   }
   if (what == "lab") {
-    if (n != 4) return usage("lab escape|surgery|items|timer|stage OP NUMBER, or lab scientist WORDS");
+    if (n != 4) return usage("lab escape|surgery|items|timer|stage|guards OP NUMBER, or lab scientist WORDS");
     const EndLabScript* lab = EndLabScript::instance;
     if (!lab) return "there is no end lab";
     const PlayerCamera* cam = PlayerCamera::main;
@@ -1326,6 +1338,7 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
                                    : w[1] == "items"   ? std::optional<float>(cam && !cam->blockItemUsage ? 1.0f : 0.0f)
                                    : w[1] == "timer"   ? std::optional<float>(lab->timeLeft)
                                    : w[1] == "stage"   ? std::optional<float>(CargoStage())
+                                   : w[1] == "guards"  ? std::optional<float>(lab->endGuardSpawner ? lab->endGuardSpawner->guardsToSpawn : 0)
                                                        : std::nullopt;
     if (!v) return "the lab has no " + w[1];
     return Compare("the lab's " + w[1], *v, w[2], w[3]);
@@ -1694,6 +1707,12 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
       const eng::Rect r = sr->worldBounds();
       if (what == "trader") return OnScreen(ReachablePoint(c, r), why);
       return OnScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, why);
+    }
+    // A guard is drawn by a child and stands on its feet: aim at the middle of what a shot hits.
+    if (const auto* col = c->GetComponent<eng::Collider2D>();
+        col && col->enabled() && c->gameObject()->CompareTag(GuardScript::kTag)) {
+      const eng::Rect r = col->bounds();
+      if (r.width > 0 && r.height > 0) return OnScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, why);
     }
     const eng::Vector3 p = c->transform().position();
     return OnScreen({p.x, p.y}, why);

@@ -6,6 +6,7 @@
 #include "multiplayer/online/ZQExplorationClient.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
+#include "multiplayer/session/relay/ZQInternetP2P.h"
 
 namespace app {
 
@@ -60,7 +61,9 @@ bool StartMultiplayerFromOptions(const AppOptions& opts) {
       }
     }
   } else if (!opts.join.empty() && ParseEndpoint(opts.join, host, port)) {
-    ok = rt->StartClient(host, port, name);
+    // A direct join by address goes through the Internet facade, which probes the host's path first.
+    if (ZQInternetP2P* p2p = ZQInternetP2P::Instance) ok = p2p->Join(host, port, name);
+    else ok = rt->StartClient(host, port, name);
   } else if (!opts.room.empty()) {
     ok = rt->StartDedicatedInternetRoomClient(opts.room, name);
   } else if (opts.exploration) {

@@ -220,13 +220,18 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
         break;
       }
       case InputEvent::Kind::Check: {
-        const std::optional<Asked> asked = Ask(e);
+        // "check not TEST" holds while the test fails.
+        const bool negated = e.words.size() > 1 && e.words[0] == "not";
+        InputEvent inner = e;
+        if (negated) inner.words.erase(inner.words.begin());
+        const std::optional<Asked> asked = Ask(inner);
         if (!asked) return;
-        if (asked->why) {
-          Fail(e, "\"" + Words(asked->words) + "\": " + *asked->why);
+        const std::string shown = (negated ? "not " : "") + Words(asked->words);
+        if (negated ? !asked->why : asked->why.has_value()) {
+          Fail(e, "\"" + shown + "\": " + (negated ? std::string("it holds") : *asked->why));
           return;
         }
-        Write("  ok: " + Words(asked->words));
+        Write("  ok: " + shown);
         break;
       }
       case InputEvent::Kind::MouseAt: {

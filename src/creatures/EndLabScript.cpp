@@ -379,6 +379,10 @@ void EndLabScript::Update() {
   }
 }
 
+namespace {
+constexpr float kThoughtRaise = 290;  // the surgery's instruction line's top above the bottom, in 1080ths
+}  // namespace
+
 void EndLabScript::OnGUI() {
   auto* gui = eng::GuiSystem::active();
   const eng::Vector2 size = gui ? gui->screenSize() : eng::Vector2{1920, 1080};
@@ -390,7 +394,8 @@ void EndLabScript::OnGUI() {
   }
   if (!thoughtUi.empty()) {
     eng::GUI::SetContentColor({1, 0.15f, 0.15f, std::max(0.75f, thoughtColor.a * 2.2f)});
-    eng::GUI::Label({size.x * 0.2f, size.y - 200 * u, size.x * 0.6f, 60 * u}, thoughtUi);
+    // Above the HUD's hand lines and gun panel at the bottom left, which it ran into.
+    eng::GUI::Label({size.x * 0.2f, size.y - kThoughtRaise * u, size.x * 0.6f, 60 * u}, thoughtUi);
   }
   if (timerShown) {
     eng::GUI::SetContentColor({1, 0, 0, std::max(0.35f, timerColor.a * 2)});

@@ -24,7 +24,7 @@ void GuardSpawner::CreateGuard() {
   openProgress = 0;
   Sound::Play("endlabDoor", hazard::Pos2(transform()));
   const eng::Vector3 p = transform().position();
-  eng::GameObject* go = eng::Templates::Instantiate(GuardScript::kTemplate, {p.x, p.y - 0.75f, 0});
+  eng::GameObject* go = eng::Templates::Instantiate(GuardScript::kTemplate, {p.x, p.y - kSpawnDrop, 0});
   if (auto* g = go ? go->GetComponent<GuardScript>() : nullptr) {
     if (additionalSpawnDelay > 0) {
       g->shootTime = additionalSpawnDelay;
@@ -55,6 +55,11 @@ void GuardSpawner::LateUpdate() {
 }
 
 namespace {
+// The door's point is its hinge, kSpawnDrop above the sill, so a guard let out
+// kSpawnDrop below it stands on the floor the door stands on.
+constexpr float kDoorHeight = 20.0f / hazard::kPixelsPerUnit;
+constexpr float kSillPivot = GuardSpawner::kSpawnDrop / kDoorHeight;
+
 eng::GameObject* BuildDoor(const eng::TemplateContext& ctx) {
   auto* go = eng::GameObject::Create("GuardDoor", ctx.parent);
   auto* frame = go->AddComponent<eng::SpriteRenderer>();
@@ -63,7 +68,7 @@ eng::GameObject* BuildDoor(const eng::TemplateContext& ctx) {
                                    "k............k", "k............k", "k............k", "k............k",
                                    "k............k", "k............k", "k............k", "k............k",
                                    "k............k", "k............k", "k............k", "k............k"},
-                                  {0.5f, 0});
+                                  {0.5f, kSillPivot});
   frame->sortingOrder = -950;
   auto* leaf = eng::GameObject::Create("Door", go);
   auto* sr = leaf->AddComponent<eng::SpriteRenderer>();
@@ -71,7 +76,7 @@ eng::GameObject* BuildDoor(const eng::TemplateContext& ctx) {
                                 "slllllllll.s", "sggggggggg.s", "sggggggggg.s", "sggdgggdgg.s", "sggggggggg.s",
                                 "sggggggggg.s", "sggdgggdgg.s", "sggggggggg.s", "sggggggggg.s", "sggggggggg.s",
                                 "sggggggggg.s", "sggggggggg.s", "sggggggggg.s", "sggggggggg.s", "ssssssssssss"},
-                               {0.5f, 0});
+                               {0.5f, kSillPivot});
   sr->sortingOrder = -300;
   auto* spawner = go->AddComponent<GuardSpawner>();
   spawner->door = sr;

@@ -12,6 +12,9 @@ class SpriteRenderer;
 class GuardSpawner : public eng::Component {
  public:
   static constexpr const char* kTemplate = "Special/GuardDoor";
+  // How far below the door's point a guard is let out: the door's point sits
+  // this far above its sill.
+  static constexpr float kSpawnDrop = 0.75f;
 
   eng::SpriteRenderer* door = nullptr;
   float openProgress = 5;

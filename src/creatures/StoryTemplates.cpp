@@ -93,13 +93,15 @@ eng::GameObject* BuildEndLab(const eng::TemplateContext& ctx) {
   auto* lab = eng::GameObject::Create("EndLab", ctx.parent);
   auto* s = lab->AddComponent<EndLabScript>();
 
-  // The scientist on his gallery over the hall; a shot at him starts the escape.
-  eng::GameObject* sci = Prop(lab, "Scientist", {14, 6}, nullptr, 3);
+  // The scientist on his gallery, a bridge over the hall that steps lead up to from
+  // either side: a player who may use items walks up to him; a shot starts the escape.
+  eng::GameObject* sci = Prop(lab, "Scientist", {20, 6}, nullptr, 3);
   sci->SetTag(EndLabScript::kScientistTag);
   sci->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));
   auto* sciCol = sci->AddComponent<eng::BoxCollider2D>();
   sciCol->SetSize({1.1f, 2.6f});
   sciCol->SetOffset({0, 1.3f});
+  sciCol->SetTrigger(true);  // shots find him; a body walking the gallery passes him
   s->scientistSprites = ScientistFrames();
   s->scientist = sci->GetComponent<eng::SpriteRenderer>();
   s->scientist->sprite = s->scientistSprites[0];
@@ -116,7 +118,7 @@ eng::GameObject* BuildEndLab(const eng::TemplateContext& ctx) {
 
   // The surgery room: the guard door the player comes through, the anaesthetic, the device.
   if (eng::GameObject* door = eng::Templates::Instantiate(GuardSpawner::kTemplate, {}, 0, lab)) {
-    door->transform().SetLocalPosition({100, 0, 0});
+    door->transform().SetLocalPosition({100, GuardSpawner::kSpawnDrop, 0});  // its sill on the floor
     auto* spawner = door->GetComponent<GuardSpawner>();
     spawner->guardsToSpawn = 2;
     spawner->maxDistanceToSpawn = 36;

@@ -81,8 +81,11 @@ std::vector<Item*> ChildItems(Container* c, bool& allItems) {
   return out;
 }
 
+// Each button is named for what it does, so a script can aim at it.
+constexpr const char* kButtonNames[5] = {"SortName", "SortWeight", "SortCondition", "TakeAll", "StoreAll"};
+
 void MakeButton(eng::GameObject* toolbar, int index, std::function<void()> action, PlayerCamera* cam) {
-  auto* go = eng::GameObject::Create("Sort", toolbar);
+  auto* go = eng::GameObject::Create(kButtonNames[index], toolbar);
   go->AddComponent<eng::ui::RectTransform>();
   auto* img = go->AddComponent<eng::ui::Image>();
   img->color = {0.1f, 0.1f, 0.12f, 0.96f};

@@ -13,6 +13,7 @@
 #include "core/Sound.h"
 #include "core/UIUtil.h"
 #include "core/Utils.h"
+#include "core/ScreenLayers.h"
 #include "core/ZQPrefs.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
@@ -22,9 +23,11 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/gui/Stacking.h"
 #include "engine/input/Cursor.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
@@ -186,6 +189,7 @@ void PlayerCamera::Awake() {
 void PlayerCamera::OnDestroy() {
   // The menu and other scenes show the system's own pointer again.
   if (zqLastCursor >= 0) eng::Cursor::SetPicture(nullptr, {0, 0});
+  for (const char* name : kScreenPanels) eng::Stacking::Remove(name);
   eng::ReleaseSingleton(main, this);
 }
 
@@ -216,6 +220,30 @@ void PlayerCamera::Start() {
   BuildCraftingPanel();
   BuildTradePanel();
   BuildItemCustomizer();
+  RegisterScreenPanels();
+}
+
+namespace {
+// A shown part of the panel (or of what it holds, such as a toolbar standing above it) lies
+// under the point: the interface's own hit test, so the panel takes what its buttons take.
+bool PanelHit(const eng::GameObject* root, eng::Vector2 p) {
+  if (!root || !root->activeInHierarchy()) return false;
+  eng::ui::EventSystem* es = eng::ui::EventSystem::current();
+  if (!es) return false;
+  for (const eng::ui::RaycastResult& h : es->RaycastAll(p))
+    for (const eng::GameObject* g = h.gameObject; g; g = g->parent())
+      if (g == root) return true;
+  return false;
+}
+}  // namespace
+
+void PlayerCamera::RegisterScreenPanels() {
+  eng::GameObject* roots[] = {tradeMenu, itemCustomizer, containerMenu, craftingPanel};
+  for (size_t i = 0; i < std::size(roots); ++i) {
+    if (!roots[i]) continue;
+    eng::Stacking::AddPanel({kScreenPanels[i], ScreenLayers::kGamePanels,
+                             [h = eng::Handle<eng::GameObject>(roots[i])](eng::Vector2 p) { return PanelHit(h.get(), p); }});
+  }
 }
 
 void PlayerCamera::UpdateGammaVolume() {

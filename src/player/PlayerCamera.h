@@ -505,6 +505,12 @@ class PlayerCamera : public eng::Component {
   void UpdateItemCustomizer();
   void CloseItemCustomizer();
 
+  // The retained panels over the world (trade, customizer, container with its toolbar,
+  // crafting) take the world's pointer where one of their parts is hit (eng::Stacking).
+  static constexpr const char* kScreenPanels[] = {"Trade panel", "Item customizer", "Container panel",
+                                                  "Crafting panel"};
+  void RegisterScreenPanels();
+
   PlayerCamera();
   void FixedUpdate() override;
   void Awake() override;

@@ -334,11 +334,19 @@ void PlayerCamera::HandleCurrentlyHeldIcon() {
   if (!body) return;
   const Item* active = body->GetItem(body->handSlot);
   const Item* other = body->GetItem(body->handSlot == 0 ? 1 : 0);
-  if (holdingText) holdingText->SetText(HeldName(active));
-  if (holdingSecondaryText) holdingSecondaryText->SetText(HeldName(other));
+  // The trade panel covers the bottom left corner: the hand lines would show through it.
+  const bool covered = TradeMenuOpen();
+  if (holdingText) {
+    holdingText->SetText(HeldName(active));
+    holdingText->SetEnabled(!covered);
+  }
+  if (holdingSecondaryText) {
+    holdingSecondaryText->SetText(HeldName(other));
+    holdingSecondaryText->SetEnabled(!covered);
+  }
   if (!holdingImage) return;
   const eng::SpriteRenderer* sr = active ? active->sprite() : nullptr;
-  holdingImage->SetEnabled(sr && sr->sprite);
+  holdingImage->SetEnabled(sr && sr->sprite && !covered);
   if (sr && sr->sprite) {
     holdingImage->sprite = sr->sprite;
     holdingImage->GetComponent<ui::RectTransform>()->SetSizeDelta(ImageSizeDelta(SpritePixels(sr->sprite), 3, 77));

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/RenderDraw.h"
+#include "player/ScreenFilm.h"
 #include "player/ScreenGamma.h"
 #include "player/ScreenTextures.h"
 
@@ -27,6 +28,10 @@ std::shared_ptr<eng::Material> Pass(const char* shader, const char* name) {
 
 void RunPass(uint8_t* rgba, int w, int h, int pitch, void* user) {
   ScreenPass::Apply(rgba, w, h, pitch, *static_cast<const ScreenPassParams*>(user));
+}
+
+void RunFilm(uint8_t* rgba, int w, int h, int pitch, void* user) {
+  ScreenFilm::Apply(rgba, w, h, pitch, *static_cast<const ScreenFilmParams*>(user));
 }
 
 void RunGamma(uint8_t* rgba, int w, int h, int pitch, void* user) {
@@ -82,6 +87,33 @@ ScreenPassParams ScreenEffects::Compute(int height) const {
   return p;
 }
 
+ScreenFilmParams ScreenEffects::Film() const {
+  ScreenFilmParams f;
+  const eng::Material& m = *mainPass;
+  // The film look belongs to the New screen shader; the values stay on the material after New ends.
+  if (!m.shader() || m.shader()->name() != kNewMainShader) return f;
+  f.time = eng::Time::unscaledTime();
+  f.worldBrightness = m.GetFloat("_WorldBrightness");
+  f.lightBoost = m.GetFloat("_LightBoost");
+  f.gammaPop = m.GetFloat("_GammaPop");
+  f.colorTemp = m.GetFloat("_ColorTemp");
+  f.tempStrength = m.GetFloat("_TempStrength");
+  f.filmTint = m.GetColor("_FilmTint");
+  f.filmStrength = m.GetFloat("_FilmStrength");
+  f.filmFog = m.GetFloat("_FilmFog");
+  f.grainBase = m.GetFloat("_GrainBase");
+  f.grainStrength = m.GetFloat("_GrainStrength");
+  f.grainFloor = m.GetFloat("_GrainFloor");
+  f.grainSpeed = m.GetFloat("_GrainSpeed");
+  f.ogGrainStrength = m.GetFloat("_OGGrainStrength");
+  f.ogGrainScale = m.GetFloat("_OGGrainScale");
+  f.ditherAmount = m.GetFloat("_DitherAmount");
+  f.ditherLevels = m.GetFloat("_DitherLevels");
+  f.ditherScale = m.GetFloat("_DitherScale");
+  f.ditherRange = m.GetFloat("_DitherRange");
+  return f;
+}
+
 float ScreenEffects::Blindness() const { return Clamp01(damagePass->GetFloat("_EyeDamage") * 0.5f); }
 
 void ScreenEffects::Draw(const eng::RenderView&) {
@@ -89,6 +121,8 @@ void ScreenEffects::Draw(const eng::RenderView&) {
   const eng::Rect all{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
   ScreenPassParams p = Compute(size.y);
   if (p.Active()) eng::Draw::ProcessPixels(all, &RunPass, &p);
+  ScreenFilmParams film = Film();
+  if (film.Active()) eng::Draw::ProcessPixels(all, &RunFilm, &film);
   const float blind = Blindness();
   if (blind > 0.002f) {
     // Black bands close in from all four edges; both eyes gone leaves nothing.

@@ -2,7 +2,8 @@
 // The four full-screen passes of the game scene (main, damage, bonus, blur).
 // Their materials carry the shader floats the controller sets each frame (and
 // the look values the graphics tuning writes); this renderer turns them into
-// one pass over the frame's pixels (ScreenPass), drawn over the lit world:
+// one pass over the frame's pixels (ScreenPass), drawn over the lit world
+// (and, on the New screen shader, the film look of ScreenFilm):
 // the arrival fade-in, brightness, pain, low oxygen, frost, overheating,
 // blood loss, fainting and a blurred view, brain damage, a sickened focus and
 // the view turned upside down while the controls are reversed; lost eyes
@@ -11,6 +12,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "player/ScreenFilm.h"
 #include "player/ScreenPass.h"
 
 class ScreenEffects : public eng::Renderer {
@@ -19,6 +21,8 @@ class ScreenEffects : public eng::Renderer {
   static constexpr const char* kDamageShader = "Vessrin/ScreenDamage";
   static constexpr const char* kBonusShader = "Vessrin/ScreenBonus";
   static constexpr const char* kBlurShader = "Vessrin/ScreenBlur";
+  // The New mode's screen shader (the material profile puts the main pass on it): it adds the film look.
+  static constexpr const char* kNewMainShader = "ZQ535/Shader Graphs/ScreenPass";
   // Material names, which the graphics tuning looks for.
   static constexpr const char* kMainMaterial = "MainPassScreen";
   static constexpr const char* kDamageMaterial = "DmgMat";
@@ -30,6 +34,8 @@ class ScreenEffects : public eng::Renderer {
   ScreenEffects();
   // The pass of the current floats, for a frame `height` pixels tall.
   ScreenPassParams Compute(int height) const;
+  // The film look of the current look values (inactive unless the main pass is on the New shader).
+  ScreenFilmParams Film() const;
   // How far lost eyes close the view in from the edges, 0..1.
   float Blindness() const;
   // The brightness preference's lift of the finished picture, 0..1.

@@ -67,4 +67,36 @@ TEST(EndLabRunTest, AChippedRunWalksOutOfTheEndLabIntoTheBiopodEnding) {
     EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
 
+// From the lab's arrival to the menu with no console line: up the steps onto the
+// scientist's gallery, the shot at him there, the side door, the lab's syringe, the
+// two guards shot with the found pistol, the cargo surgery on the surgical device,
+// the way out, the escape's story and end screen, and the menu with its mark.
+// The arrival itself is still the console's.
+TEST(EndLabRunTest, AnUnchippedRunShootsItsWayOutOfTheEndLabIntoTheEscapeEndingWithoutTheConsole) {
+#ifdef VESSRIN_SANITIZED
+  GTEST_SKIP() << "played by the ordinary build";  // the guards' timing decides how steady the hand is
+#endif
+  const apptest::ScriptedRun run = apptest::PlayScripts(
+      "end-lab-free", {"end-lab-armed-arrival.txt", "whole-run/end-lab-to-escape.txt"}, "end-lab-free", 12000);
+  const std::filesystem::path& out = run.dir;
+  const std::string& log = run.log;
+  ASSERT_TRUE(run.exited());
+  EXPECT_EQ(run.status(), 0) << log << run.out;
+  EXPECT_EQ(log.find("FAIL"), std::string::npos) << log;
+  // The console is used only before the lab: nothing after the arrival types into it.
+  const std::string script =
+      apptest::ReadFile(std::filesystem::path(VESSRIN_SOURCE_DIR) / "tests/app/whole-run/end-lab-to-escape.txt");
+  for (const char* line : {"BackQuote", " type "}) EXPECT_EQ(script.find(line), std::string::npos) << line;
+  for (const char* line : {"ok: layer 11", "ok: player y > 7", "ok: lab items == 1", "ok: lab escape == 1",
+                           "ok: player x > 95", "ok: creature dead", "ok: lab guards == 0", "ok: lab surgery == 1",
+                           "ok: minigame CargoMinigame", "ok: lab stage == 1", "ok: body hasCargo == 0",
+                           "ok: limb DownTorso muscleHealth > 99", "ok: pref didescape == 1", "ok: menu ending escape shown",
+                           "ok: save missing"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  for (const char* shot : {"endlab-free-02-gallery.png", "endlab-free-05a-guards.png", "endlab-free-07-clamps.png",
+                           "endlab-free-08-cargo-out.png", "endlab-free-12-end-screen.png", "endlab-free-14-menu.png"})
+    EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
+}
+
+
 }  // namespace

@@ -17,6 +17,7 @@ TEST(QoLToolbarRunTest, APackOpenedFromItsCellShowsTheToolbarClearOfTheCorner) {
   EXPECT_EQ(run.status(), 0) << run.log << run.out;
   EXPECT_EQ(run.log.find("FAIL"), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("ok: apart Take all / x1"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("ok: stored bandage"), std::string::npos) << run.log;
   EXPECT_TRUE(std::filesystem::exists(run.dir / "qol-toolbar.png"));
 }
 

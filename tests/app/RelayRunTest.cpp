@@ -105,6 +105,14 @@ void ExpectOneLayerPlayedTogether(const fs::path& dir, bool ok) {
     EXPECT_NE(bobLog.find(line), std::string::npos) << line << "\n" << bobLog;
   for (const char* shot : {"ann-together.png", "ann-revive.png", "bob-revived.png"})
     EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+  // Bob built the layer from the session's seed as Ann did: his first report agrees
+  // with her grid, and the whole grid never has to go to him.
+  const std::string annConsole = apptest::ReadFile(dir / "ann" / "Logs" / "vessrin-console.log");
+  const size_t report = annConsole.find("World sync: player ");
+  ASSERT_NE(report, std::string::npos) << SessionLines(dir, "ann");
+  EXPECT_NE(annConsole.substr(report, annConsole.find('\n', report) - report).find("the terrain agrees"),
+            std::string::npos) << SessionLines(dir, "ann");
+  EXPECT_EQ(annConsole.find("World sync: the grid went to player"), std::string::npos) << SessionLines(dir, "ann");
 }
 
 TEST(RelayRunTest, TwoPlayersInARelayRoomSeeEachOtherAndChat) {
@@ -154,6 +162,10 @@ TEST(RelayRunTest, TwoPlayersPlayOneLayerTogetherInARelayRoom) {
 TEST(HostedRunTest, TwoPlayersPlayOneLayerTogetherInAHostedSession) {
   const fs::path dir = fs::path(VESSRIN_BUILD_DIR) / "hosted-session";
   ExpectOneLayerPlayedTogether(dir, PlaySession(dir, ""));
+  // Bob's join by address probed Ann's path first, and her game answered.
+  EXPECT_NE(apptest::ReadFile(dir / "bob" / "Logs" / "vessrin-console.log")
+                .find("the host answered the Internet path probe"),
+            std::string::npos) << SessionLines(dir, "bob");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class EndLabTest : public itemstest::ItemsTest {
   }
   void ShootScientist() {
     FireInfo f;
-    f.pos = lab->At({14, 2});
+    f.pos = lab->At({20, 2});  // from under his gallery, straight up
     f.dir = {0, 1};
     f.ignoreBody = true;
     GunShot::Fire(f);
@@ -99,6 +99,23 @@ TEST_F(EndLabTest, TheCountdownStopsAtZeroAndOpensTheGuardDoorForFive) {
   EXPECT_FLOAT_EQ(lab->timeLeft, 0);
   ASSERT_NE(lab->endGuardSpawner, nullptr);
   EXPECT_EQ(lab->endGuardSpawner->guardsToSpawn, 5);
+}
+
+TEST_F(EndLabTest, AGuardComesOutOfItsDoorStandingOnTheSurgeryRoomsFloor) {
+  const eng::Vector3 floorTop = lab->transform().TransformPoint({100, 0, 0});
+  Wall({floorTop.x, floorTop.y - 0.5f}, {40, 1});
+  ASSERT_NE(lab->endGuardSpawner, nullptr);
+  lab->endGuardSpawner->CreateGuard();
+  step(1);
+  GuardScript* guard = nullptr;
+  for (auto* go : eng::GameObject::FindAll("Guard"))
+    if (!go->pendingDestroy()) guard = go->GetComponent<GuardScript>();
+  ASSERT_NE(guard, nullptr);
+  const eng::Vector3 feet = guard->transform().position();
+  EXPECT_NEAR(feet.y, floorTop.y, 0.05f);  // not sunk into the floor
+  // It found the floor it stands on, so it walks it.
+  EXPECT_LT(guard->moveBounds.x, feet.x - 10);
+  EXPECT_GT(guard->moveBounds.y, feet.x + 10);
 }
 
 TEST_F(EndLabTest, ABodyPressedOnTheLockedSurgeryDoorGoesThroughWhenItUnlocks) {

@@ -11,6 +11,7 @@
 #include "core/Locale.h"
 #include "core/ZQLanguageRuntime.h"
 #include "creatures/EndLabScript.h"
+#include "creatures/GuardScript.h"
 #include "creatures/StoryTemplates.h"
 #include "creatures/TurretScript.h"
 #include "engine/core/Engine.h"
@@ -40,6 +41,7 @@ std::set<std::string> BuildingIds() {
   for (std::string& p : WorldPropTemplates::Paths()) paths.push_back(std::move(p));
   paths.push_back(TurretScript::kTemplate);
   paths.push_back(EndLabScript::kTemplate);  // the surgical device is built with the lab
+  paths.push_back(GuardScript::kTemplate);    // let out by the lab's door, hovered like any creature
   std::set<std::string> ids;
   for (const std::string& p : paths) {
     eng::GameObject* go = eng::Templates::Instantiate(p, {}, 0);

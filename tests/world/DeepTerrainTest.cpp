@@ -221,4 +221,23 @@ TEST_F(DeepTerrainTest, EndLabIsTheAuthoredHall) {
   EXPECT_EQ(w.Cell(cx, 20), block::kAir);
 }
 
+// The scientist's gallery is reached on foot: from the hall floor, walking left, each
+// column is at most one block up (the body's step-up; the lab's forced walk cannot jump)
+// or any way down, with the body's headroom, up to where he stands.
+TEST_F(DeepTerrainTest, EndLabGalleryIsReachedByStepsFromTheHallFloor) {
+  WorldGeneration& w = MakeWorld(11, 16, 8);
+  eng::Random::InitState(11);
+  ASSERT_TRUE(GenerateTerrainNow(w));
+  const int cx = static_cast<int>(w.halfWidth()), cy = static_cast<int>(w.halfHeight());
+  auto air = [&](int x, int y) { return w.Cell(cx + x, cy + y) == block::kAir; };
+  int feet = 0;  // the walker's feet, in blocks above the hall floor
+  for (int x = 40; x >= 20; --x) {
+    if (!air(x, feet)) ++feet;
+    ASSERT_TRUE(air(x, feet)) << "a wall of more than one block at x " << x;
+    while (feet > 0 && air(x, feet - 1)) --feet;
+    for (int h = 1; h <= 2; ++h) ASSERT_TRUE(air(x, feet + h)) << "no headroom at x " << x;
+  }
+  EXPECT_EQ(feet, 6);  // on the gallery, where the scientist stands
+}
+
 }  // namespace

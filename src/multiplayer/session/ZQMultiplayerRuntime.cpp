@@ -22,6 +22,7 @@
 #include "multiplayer/sync/ZQCrossplay.h"
 #include "multiplayer/sync/ZQDeathReportBridge.h"
 #include "multiplayer/sync/ZQMultiplayerSkinSync.h"
+#include "multiplayer/session/local/ZQDirectMultiplayerV107.h"
 #include "multiplayer/session/local/ZQInternetPortMapper.h"
 #include "multiplayer/session/local/ZQLanCrossplayBridge.h"
 #include "multiplayer/session/relay/ZQMultiplayerBackgroundSession.h"
@@ -108,7 +109,17 @@ void ZQMultiplayerRuntime::Update() {
     EndFailedJoin();
     return;
   }
-  if (!S::Enabled || !IsRunning()) return;
+  // A direct device link session without a transport of its own carries the poses itself;
+  // the body search, the puppets and the loading still go on here, or neither device would
+  // see the other and the loading screen would stay up.
+  const bool linkOnly = !IsRunning() && ZQDirectMultiplayerV107::OverrideRuntimeIdentity();
+  if (!S::Enabled || (!IsRunning() && !linkOnly)) return;
+  if (linkOnly) {
+    FindLocalBody();
+    TickRemotePlayers();
+    UpdateDeathState();
+    return;
+  }
   if (IsHost()) {
     DropPeersWithoutHello();
     if (Now() >= nextMigrationRosterSend) {
@@ -527,7 +538,9 @@ std::string ZQMultiplayerRuntime::JoinFailedText(eng::NetDisconnectReason reason
 bool ZQMultiplayerRuntime::IsRunning() const { return manager && manager->IsRunning(); }
 
 bool ZQMultiplayerRuntime::IsConnecting() const {
-  return S::Enabled && S::Role == ZQMultiplayerRole::Client && !clientWelcomed;
+  // A direct device link's guest is never welcomed: the link itself is its session.
+  return S::Enabled && S::Role == ZQMultiplayerRole::Client && !clientWelcomed &&
+         !ZQDirectMultiplayerV107::OverrideRuntimeIdentity();
 }
 
 bool ZQMultiplayerRuntime::IsLoading() const {
@@ -553,6 +566,7 @@ void ZQMultiplayerRuntime::OnUnconnectedMessage(const eng::NetEndpoint& from, st
   if (text == probe && S::Role == ZQMultiplayerRole::Host && IsRunning()) {
     manager->SendUnconnected(from, {reinterpret_cast<const uint8_t*>(ack.data()), ack.size()});
   } else if (text == ack && S::Role == ZQMultiplayerRole::Client) {
+    if (!internetProbeAcknowledged) eng::Log::Info("[ZQ Multiplayer] the host answered the Internet path probe");
     internetProbeAcknowledged = true;
     S::Status = "인터넷 UDP 경로 확인됨 · 서버 인증 중…";
   }

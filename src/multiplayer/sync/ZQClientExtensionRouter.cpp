@@ -588,6 +588,15 @@ void ZQMultiplayerExtensions::OnClientWelcomed() {
 }
 
 void ZQMultiplayerExtensions::OnRemotePlayerLeftLocal(int32_t id, const std::string& name) {
+  // In a relay room the authority tells everyone of the leave (the relay may name this game
+  // the authority next, before it hears of it): a line of our own would show it twice.
+  ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+  if (rt && rt->IsDedicatedInternetServer() && !rt->IsSimulationAuthority()) {
+    admins.erase(id);
+    godPlayers.erase(id);
+    deadPlayers.erase(id);
+    return;
+  }
   if (std::string line = ForgetLeaver(id, name); !line.empty()) AddLine(line);
 }
 

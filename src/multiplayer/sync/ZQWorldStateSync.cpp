@@ -173,8 +173,18 @@ void ZQWorldStateSync::RegisterWithRouters() {
 // ---------------------------------------------------------------------------
 // The tile setter's hooks
 
+namespace {
+// The layer's own build writes its grid through the same calls as play does. Every device of
+// the session builds the layer from the session's seed, so those writes are its own: neither
+// asked of the authority nor sent to the others (the grids are compared once the build is done).
+bool LayerBeingBuilt() {
+  const WorldGeneration* w = WorldGeneration::world;
+  return w && w->generatingWorld;
+}
+}  // namespace
+
 bool ZQWorldStateSync::InterceptSetBlock(eng::Vector2Int cell, uint16_t id) {
-  if (suppressBlockNotify || !IsAdventureGameplay()) return false;
+  if (suppressBlockNotify || !IsAdventureGameplay() || LayerBeingBuilt()) return false;
   // While the players elect a new host nobody owns the grid: an edit would
   // stay on this device alone, so it waits for the new host like any other.
   if (Runtime() && Runtime()->MigrationInProgress()) return true;
@@ -193,7 +203,7 @@ bool ZQWorldStateSync::InterceptSetBlock(eng::Vector2Int cell, uint16_t id) {
 }
 
 void ZQWorldStateSync::NotifyBlockChanged(eng::Vector2Int cell, uint16_t id) {
-  if (suppressBlockNotify || !IsAdventureGameplay() || !RunningRuntime()) return;
+  if (suppressBlockNotify || !IsAdventureGameplay() || !RunningRuntime() || LayerBeingBuilt()) return;
   ZQWorldStateSync* s = EnsureInstance();
   if (!Authority()) return;
   if (s) {
@@ -326,11 +336,17 @@ eng::Routine ZQWorldStateSync::SendTerrainAndEntitySnapshot(int32_t player, int3
   eng::Log::Info("World sync: player " + std::to_string(player) + " reports " + HashText(clientHash) + ", ours " +
                  HashText(hash) + (needed ? ": sending the whole grid" : ": the terrain agrees"));
   const int32_t serial = ++terrainSerial;
+  // The grid's texts are counted, so the log tells what a join cost.
+  size_t gridBytes = 0;
+  auto send = [&](const std::string& text) {
+    gridBytes += text.size();
+    rt->SendExtensionToPlayer(player, text);
+  };
   rt->SendExtensionToPlayer(player, "WRESET|" + std::to_string(layer) + "|" + std::to_string(serial));
   if (needed) {
     const int width = static_cast<int>(w->width), height = static_cast<int>(w->height);
-    rt->SendExtensionToPlayer(player, "WTB|" + std::to_string(serial) + "|" + std::to_string(layer) + "|" +
-                                          std::to_string(width) + "|" + std::to_string(height) + "|" + HashText(hash));
+    send("WTB|" + std::to_string(serial) + "|" + std::to_string(layer) + "|" + std::to_string(width) + "|" +
+         std::to_string(height) + "|" + HashText(hash));
     int sinceBreak = 0;
     for (int y0 = 0; y0 < height; y0 += TileSize) {
       const int th = std::min(TileSize, height - y0);
@@ -338,9 +354,8 @@ eng::Routine ZQWorldStateSync::SendTerrainAndEntitySnapshot(int32_t player, int3
         const int tw = std::min(TileSize, width - x0);
         // The layer may have gone while we waited a frame.
         if (WorldGeneration::world != w || !Runtime()) co_return;
-        rt->SendExtensionToPlayer(player, "WTC|" + std::to_string(serial) + "|" + std::to_string(x0) + "|" +
-                                              std::to_string(y0) + "|" + std::to_string(tw) + "|" +
-                                              std::to_string(th) + "|" + EncodeTile(*w, x0, y0, tw, th));
+        send("WTC|" + std::to_string(serial) + "|" + std::to_string(x0) + "|" + std::to_string(y0) + "|" +
+             std::to_string(tw) + "|" + std::to_string(th) + "|" + EncodeTile(*w, x0, y0, tw, th));
         if (++sinceBreak == TilesPerFrame) {
           sinceBreak = 0;
           co_await eng::NextFrame();
@@ -348,7 +363,9 @@ eng::Routine ZQWorldStateSync::SendTerrainAndEntitySnapshot(int32_t player, int3
       }
     }
     if (WorldGeneration::world != w || !Runtime()) co_return;
-    rt->SendExtensionToPlayer(player, "WTE|" + std::to_string(serial) + "|" + HashText(hash));
+    send("WTE|" + std::to_string(serial) + "|" + HashText(hash));
+    eng::Log::Info("World sync: the grid went to player " + std::to_string(player) + " in " +
+                   std::to_string(gridBytes) + " bytes");
   }
   // Each exchange ends with the world's entities as they are now.
   DiscoverHostEntities();

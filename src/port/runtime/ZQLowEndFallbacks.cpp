@@ -248,15 +248,18 @@ void ZQStableScreenEffects::Update() {
   const eng::Material* d = pc->damagePass.get();
   auto fm = [m](const char* n, float def) { return m && m->HasProperty(n) ? m->GetFloat(n) : def; };
   auto fd = [d](const char* n, float def) { return d && d->HasProperty(n) ? d->GetFloat(n) : def; };
-  auto texture = [](eng::ui::Image* img, const eng::Material* mat, const char* n) {
+  // A texture the material does not carry falls back to `standIn` (frost and dirt that keep the middle
+  // of the view clear), so no layer washes the whole frame.
+  auto texture = [](eng::ui::Image* img, const eng::Material* mat, const char* n, eng::TexturePtr (*standIn)() = nullptr) {
     if (!mat) return;
     eng::TexturePtr t = mat->GetTexture(n);
+    if (!t && standIn) t = standIn();
     if (t && (!img->sprite || img->sprite->texture != t)) img->sprite = eng::Sprite::FromTexture(t);
   };
   const float t = eng::Time::unscaledTime();
   texture(pain, m, ScreenTextures::kPainTexture);
-  texture(frost, m, "_ScreenIce");
-  texture(dirt, m, "_SampleTexture2D_6f4676ee6a194673957ea638ac6e3bc9_Texture_1_Texture2D");
+  texture(frost, m, ScreenTextures::kFrostTexture, &ScreenTextures::FrostEdges);
+  texture(dirt, m, ScreenTextures::kDirtTexture, &ScreenTextures::DirtSpots);
   const float painV = std::clamp(fm("_Pain", 0), 0.0f, 1.0f);
   const float frostV = std::clamp(fm("_FrostAmount", 0), 0.0f, 1.0f);
   const float dirtV = std::clamp(fm("_Dirtyness", 0), 0.0f, 1.0f);

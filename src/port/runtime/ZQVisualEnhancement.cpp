@@ -7,6 +7,13 @@
 #include <cstddef>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -57,6 +64,65 @@ uint32_t Hash(uint32_t x) {
   x ^= x >> 16;
   return x;
 }
+
+
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ENHANCE_AVX2 1
+bool HasAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+// A row of the main loop four pixels at a time (the SSE2 pairs' arithmetic in both halves of each
+// register), a bloom cell (`cell`, a multiple of 4, pixels wide) at a time; `bloom` holds a row's cells
+// (three values each), or null; `noise` the grain tile's row with each value four times, `ox` its shift
+// (a multiple of 4). Returns how many pixels it did.
+__attribute__((target("avx2"))) int EnhanceRowAvx2(uint8_t* px, int w, int cell, const int32_t* bloom, const uint8_t* tone,
+                                                   const int16_t* noise, int ox, int tileMask, int grain, int response) {
+  const __m256i lumWeights = _mm256_set_epi16(0, 29, 150, 77, 0, 29, 150, 77, 0, 29, 150, 77, 0, 29, 150, 77);
+  const __m256i responseV = _mm256_set1_epi16(static_cast<int16_t>(response));
+  const __m256i grainV = _mm256_set1_epi16(static_cast<int16_t>(grain));
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  // The tone curve first, over the whole row in place (a tight loop of table look-ups).
+  const int whole = w - w % 4;
+  {
+    uint8_t* __restrict p = px;
+    const uint8_t* __restrict t = tone;
+    for (int i = 0; i < whole; ++i, p += 4) {
+      const uint8_t r = t[p[0]], g = t[p[1]], b = t[p[2]];
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
+    }
+  }
+  int x = 0;
+  for (int x0 = 0; x0 + 4 <= w; x0 += cell) {
+  const int x1 = std::min(w, x0 + cell);
+  const int16_t br = bloom ? static_cast<int16_t>(bloom[x0 / cell * 3]) : 0;
+  const int16_t bg = bloom ? static_cast<int16_t>(bloom[x0 / cell * 3 + 1]) : 0;
+  const int16_t bb = bloom ? static_cast<int16_t>(bloom[x0 / cell * 3 + 2]) : 0;
+  const __m256i bloomV = _mm256_set_epi16(0, bb, bg, br, 0, bb, bg, br, 0, bb, bg, br, 0, bb, bg, br);
+  for (x = x0; x + 4 <= x1; x += 4, px += 16) {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));  // already toned
+    __m256i v = _mm256_add_epi16(_mm256_cvtepu8_epi16(in), bloomV);
+    if (grain > 0) {
+      const __m256i m = _mm256_madd_epi16(v, lumWeights);
+      const __m256i l32 = _mm256_srai_epi32(_mm256_add_epi32(m, _mm256_srli_epi64(m, 32)), 8);
+      const __m256i lum = _mm256_min_epi16(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(l32, 0), 0), _mm256_set1_epi16(255));
+      const __m256i fade = _mm256_max_epi16(
+          _mm256_sub_epi16(_mm256_set1_epi16(256), _mm256_mulhi_epu16(_mm256_slli_epi16(lum, 8), responseV)), _mm256_setzero_si256());
+      const __m256i gain = _mm256_mullo_epi16(fade, grainV);
+      const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noise + static_cast<size_t>((x + ox) & tileMask) * 4));
+      v = _mm256_add_epi16(v, _mm256_mulhi_epi16(n, gain));
+    }
+    const __m128i out = _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), _MM_SHUFFLE(3, 1, 2, 0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px), _mm_or_si128(_mm_and_si128(in, alphaMask), _mm_andnot_si128(alphaMask, out)));
+  }
+  if (x < x1) break;
+  }
+  return x;
+}
+#endif
 
 }  // namespace
 
@@ -153,38 +219,94 @@ void ZQEnhancementProfile::Apply(uint8_t* rgba, int w, int h, int pitch, float t
     for (size_t i = 0; i < grainTile.size(); ++i) grainTile[i] = static_cast<int8_t>(static_cast<int>(Hash(static_cast<uint32_t>(i)) & 0xFF) - 128);
   }
   const uint32_t seed = Hash(static_cast<uint32_t>(time * 24.0f));
-  const int ox = static_cast<int>(seed & 0xFF), oy = static_cast<int>((seed >> 8) & 0xFF);
-  // Noise of +-128 scaled to +-(intensity x 20) channel steps, in 1/256.
-  const int32_t grain = static_cast<int32_t>(grainIntensity * 40.0f * 256.0f / 255.0f);
+  // The shift across is a multiple of 4, so four pixels from a multiple of 4 never wrap in the tile.
+  const int ox = static_cast<int>(seed & 0xFC), oy = static_cast<int>((seed >> 8) & 0xFF);
+#if defined(ENHANCE_AVX2)
+  // The tile again with each value four times (once per channel), for the four-pixel steps.
+  static std::vector<int16_t> grainWide;
+  if (grainWide.empty()) {
+    grainWide.resize(grainTile.size() * 4);
+    for (size_t i = 0; i < grainWide.size(); ++i) grainWide[i] = grainTile[i / 4];
+  }
+#endif
+  // Noise of +-128 scaled to +-(intensity x 20) channel steps, in 1/256, fading with the
+  // luminance: the gain by luminance once per frame, not per pixel.
+  const int32_t grain = std::clamp(static_cast<int32_t>(grainIntensity * 40.0f * 256.0f / 255.0f), 0, 120);
   const int32_t response = static_cast<int32_t>(grainResponse * 256.0f);
+  std::array<int32_t, 256> grainGain{};
+  for (int32_t l = 0; l < 256; ++l) grainGain[static_cast<size_t>(l)] = grain * std::max(0, 256 - ((response * l) >> 8));
   const float bloomGain = bloomIntensity * 255.0f;
   std::vector<int32_t> rowBloom(anyBloom ? static_cast<size_t>(bw) * 3 : 0);
+  int bloomRow = -1;
+  const uint8_t* tone = curves.tone.data();
+#if defined(__SSE2__)
+  const __m128i lumWeights = _mm_set_epi16(0, 29, 150, 77, 0, 29, 150, 77);
+  const __m128i responseV = _mm_set1_epi16(static_cast<int16_t>(response));
+  const __m128i grainV = _mm_set1_epi16(static_cast<int16_t>(grain));
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+#endif
   for (int y = 0; y < h; ++y) {
     uint8_t* px = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
-    if (anyBloom) {
-      const float* brow = &bloom[static_cast<size_t>(std::min(y / cell, bh - 1)) * static_cast<size_t>(bw) * 3];
+    if (anyBloom && std::min(y / cell, bh - 1) != bloomRow) {
+      bloomRow = std::min(y / cell, bh - 1);
+      const float* brow = &bloom[static_cast<size_t>(bloomRow) * static_cast<size_t>(bw) * 3];
       for (size_t i = 0; i < rowBloom.size(); ++i) rowBloom[i] = static_cast<int32_t>(std::min(brow[i] * bloomGain, 255.0f));
     }
     const int8_t* grow = &grainTile[static_cast<size_t>(((y + oy) & (kTile - 1)) * kTile)];
-    for (int x = 0; x < w; ++x, px += 4) {
-      int32_t r = curves.tone[px[0]], g = curves.tone[px[1]], b = curves.tone[px[2]];
-      if (anyBloom) {
-        const int32_t* bl = &rowBloom[static_cast<size_t>(x / cell) * 3];
-        r += bl[0];
-        g += bl[1];
-        b += bl[2];
+    int done = 0;
+#if defined(ENHANCE_AVX2)
+    if (HasAvx2())
+      done = EnhanceRowAvx2(px, w, cell, anyBloom ? rowBloom.data() : nullptr, tone,
+                            &grainWide[static_cast<size_t>(((y + oy) & (kTile - 1)) * kTile * 4)], ox, kTile - 1, grain, response);
+#endif
+    // A cell's run of pixels at a time: one bloom value for all of them.
+    for (int x0 = done - done % cell; x0 < w; x0 += cell) {
+      const int x1 = std::min(w, x0 + cell);
+      const int32_t* bl = anyBloom ? &rowBloom[static_cast<size_t>(x0 / cell) * 3] : nullptr;
+      const int32_t br = bl ? bl[0] : 0, bg = bl ? bl[1] : 0, bb = bl ? bl[2] : 0;
+      int x = std::max(x0, done);
+      px = rgba + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(x) * 4;
+#if defined(__SSE2__)
+      // Two pixels a step in 16-bit lanes; the saturating pack is the clamp. Same results as below.
+      const __m128i bloomV = _mm_set_epi16(0, static_cast<int16_t>(bb), static_cast<int16_t>(bg), static_cast<int16_t>(br), 0,
+                                           static_cast<int16_t>(bb), static_cast<int16_t>(bg), static_cast<int16_t>(br));
+      for (; x + 2 <= x1; x += 2, px += 8) {
+        const int32_t lo = tone[px[0]] | tone[px[1]] << 8 | tone[px[2]] << 16 | px[3] << 24;
+        const int32_t hi = tone[px[4]] | tone[px[5]] << 8 | tone[px[6]] << 16 | px[7] << 24;
+        const __m128i in = _mm_unpacklo_epi32(_mm_cvtsi32_si128(lo), _mm_cvtsi32_si128(hi));
+        __m128i v = _mm_add_epi16(_mm_unpacklo_epi8(in, _mm_setzero_si128()), bloomV);
+        if (grain > 0) {
+          const __m128i m = _mm_madd_epi16(v, lumWeights);
+          const __m128i l32 = _mm_srai_epi32(_mm_add_epi32(m, _mm_srli_epi64(m, 32)), 8);
+          const __m128i lum = _mm_min_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(l32, 0), 0), _mm_set1_epi16(255));
+          const __m128i fade = _mm_max_epi16(_mm_sub_epi16(_mm_set1_epi16(256), _mm_mulhi_epu16(_mm_slli_epi16(lum, 8), responseV)),
+                                             _mm_setzero_si128());
+          const __m128i gain = _mm_mullo_epi16(fade, grainV);
+          const uint32_t n0 = static_cast<uint16_t>(grow[(x + ox) & (kTile - 1)]);
+          const uint32_t n1 = static_cast<uint16_t>(grow[(x + 1 + ox) & (kTile - 1)]);
+          __m128i n = _mm_cvtsi32_si128(static_cast<int>(n0 | n1 << 16));
+          n = _mm_unpacklo_epi16(n, n);
+          n = _mm_unpacklo_epi32(n, n);  // n0 four times, then n1
+          v = _mm_add_epi16(v, _mm_mulhi_epi16(n, gain));
+        }
+        const __m128i out = _mm_packus_epi16(v, v);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(px),
+                         _mm_or_si128(_mm_and_si128(in, alphaMask), _mm_andnot_si128(alphaMask, out)));
       }
-      if (grain > 0) {
-        const int32_t lum = (r * 77 + g * 150 + b * 29) >> 8;  // 0..255 (more with bloom)
-        const int32_t fade = std::max(0, 256 - ((response * std::min(lum, 255)) >> 8));
-        const int32_t n = (grow[(x + ox) & (kTile - 1)] * grain * fade) >> 16;
-        r += n;
-        g += n;
-        b += n;
+#endif
+      for (; x < x1; ++x, px += 4) {
+        int32_t r = tone[px[0]] + br, g = tone[px[1]] + bg, b = tone[px[2]] + bb;
+        if (grain > 0) {
+          const int32_t lum = std::min((r * 77 + g * 150 + b * 29) >> 8, 255);  // more than 255 with bloom
+          const int32_t n = (grow[(x + ox) & (kTile - 1)] * grainGain[static_cast<size_t>(lum)]) >> 16;
+          r += n;
+          g += n;
+          b += n;
+        }
+        px[0] = static_cast<uint8_t>(std::clamp(r, 0, 255));
+        px[1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
+        px[2] = static_cast<uint8_t>(std::clamp(b, 0, 255));
       }
-      px[0] = static_cast<uint8_t>(std::clamp(r, 0, 255));
-      px[1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
-      px[2] = static_cast<uint8_t>(std::clamp(b, 0, 255));
     }
   }
 }

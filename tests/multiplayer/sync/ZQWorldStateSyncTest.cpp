@@ -367,3 +367,39 @@ TEST(WorldSyncText, HashTextTilesAndBase64) {
 }
 
 }  // namespace
+
+// A layer's own build (its structures' discs, its pods) writes through the same setter as
+// play: on every device those writes stay its own, neither asked of the authority by a
+// client (which has no body yet and would lose them) nor sent to the others by the host.
+// Every device builds the same layer from the session's seed, and the grids agree.
+TEST_F(WorldSync, ALayersOwnBuildWritesItsGridOnEveryDeviceAndSendsNothing) {
+  for (const bool hosting : {true, false}) {
+    SCOPED_TRACE(hosting ? "the host" : "a client");
+    WorldGeneration* w = MakeLayer(1, 1, 2);  // 64 x 64
+    for (int x = 0; x < 64; ++x)
+      for (int y = 0; y < 64; ++y) w->Cell(x, y) = 1;
+    RawHost host;
+    RawPeer client;
+    RawPeer& other = hosting ? static_cast<RawPeer&>(client) : host;
+    if (hosting) HostWithRawClient(client);
+    else JoinRawHost(host);
+    Settle({&other});
+    other.frames.clear();
+
+    w->generatingWorld = true;
+    w->GenerateBlockCircle({0, 0}, 6, 3, 1.0f, 1.0f, true, false, false);  // the scrap disc round a pod
+    EXPECT_EQ(w->Cell(32, 32), 3) << "written where it was built";
+    Settle({&other});
+    for (const auto& t : other.Texts())
+      EXPECT_FALSE(eng::StartsWith(t, "WB")) << t;  // neither WB nor WBR
+    // Once built, edits go the session's way again: the host's reach the others.
+    w->generatingWorld = false;
+    if (hosting) {
+      w->SetBlock(eng::Vector2Int{5, 5}, 0);
+      EXPECT_TRUE(Pump([&] { return client.GotText("WB|5|5|0"); }, {&client}));
+    }
+    rt->Shutdown();
+    eng::Engine::Destroy(w->gameObject());
+    step(2);
+  }
+}

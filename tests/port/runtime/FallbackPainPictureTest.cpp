@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -65,6 +66,21 @@ class LowSpecPainPictureTest : public test::WorldTest {
   }
 };
 
+double BandDiff(const eng::Image& a, const eng::Image& b, bool centre) {
+  double sum = 0;
+  int n = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const bool inner = x >= 130 && x < 190 && y >= 60 && y < 120;
+      const bool border = x < 24 || x >= a.width - 24 || y < 14 || y >= a.height - 14;
+      if (centre ? !inner : !border) continue;
+      const uint32_t p = a.PixelRGBA(x, y), q = b.PixelRGBA(x, y);
+      for (int sh : {24, 16, 8}) sum += std::abs(int((p >> sh) & 255) - int((q >> sh) & 255));
+      n += 3;
+    }
+  return n ? sum / n : 0;
+}
+
 TEST_F(LowSpecPainPictureTest, PainClosesInFromTheEdgesAndLeavesTheCentre) {
   Boot();
   auto* fx = eng::Engine::FindObjectOfType<ZQStableScreenEffects>(true);
@@ -82,6 +98,35 @@ TEST_F(LowSpecPainPictureTest, PainClosesInFromTheEdgesAndLeavesTheCentre) {
   EXPECT_LT(ch(hurt, 150, 80, 24) - ch(hurt, 150, 80, 16), 8) << "no red wash over the middle";
   for (auto [x, y] : {std::pair{2, 2}, std::pair{317, 177}, std::pair{2, 90}, std::pair{160, 2}}) {
     EXPECT_GT(ch(hurt, x, y, 24) - ch(hurt, x, y, 16), ch(calm, x, y, 24) - ch(calm, x, y, 16) + 25) << x << "," << y;
+  }
+}
+
+TEST_F(LowSpecPainPictureTest, FrostAndDirtGatherAtTheEdgesAndLeaveTheCentre) {
+  Boot();
+  auto* fx = eng::Engine::FindObjectOfType<ZQStableScreenEffects>(true);
+  ASSERT_NE(fx, nullptr);
+  Body* b = cam->body;
+  struct Case {
+    const char* name;
+    std::function<void(bool)> set;
+    eng::ui::Image* layer;
+  };
+  const float warm = b->temperature;
+  const Case cases[] = {
+      {"frost", [&](bool on) { b->temperature = on ? 20.0f : warm; }, fx->frost},
+      {"dirt", [&](bool on) { b->dirtyness = on ? 100.0f : 0.0f; }, fx->dirt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    step(120);
+    const eng::Image clean = Frame();
+    c.set(true);
+    step(120);
+    ASSERT_GT(c.layer->color.a, 0.2f);
+    const eng::Image covered = Frame();
+    EXPECT_GT(BandDiff(covered, clean, false), 4.0) << "the edges are covered";
+    EXPECT_LT(BandDiff(covered, clean, true), 1.0) << "the middle of the view stays clear";
+    c.set(false);
   }
 }
 

@@ -121,6 +121,44 @@ TEST_F(VisualServicesTest, TheEnhancementLiftsMidtonesKeepsBlackAndBloomsBrightS
   EXPECT_EQ(img[3], 255);
 }
 
+TEST_F(VisualServicesTest, TheEnhancementsWidePathsMatchItsOnePixelPath) {
+  // Rows that change only downwards (a dark ramp and a bright band that blooms): every column then gets
+  // the same bloom, and columns 256 apart the same grain. The four-pixel steps cover the first columns of
+  // a wide frame; the pairs and single pixels its last three and all of a frame three pixels wide.
+  const int h = 64;
+  auto frame = [&](int w) {
+    std::vector<uint8_t> img(static_cast<size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* q = &img[static_cast<size_t>((y * w + x) * 4)];
+        const uint8_t v = y >= 16 && y < 32 ? 250 : static_cast<uint8_t>(y * 3);
+        q[0] = v;
+        q[1] = static_cast<uint8_t>(v * 3 / 4);
+        q[2] = static_cast<uint8_t>(v / 2);
+        q[3] = static_cast<uint8_t>(200 + y);
+      }
+    return img;
+  };
+  for (bool low : {false, true}) {
+    SCOPED_TRACE(low ? "low-spec" : "normal");
+    const ZQEnhancementProfile p = ZQEnhancementProfile::For(low);
+    const int wide = 1283;
+    std::vector<uint8_t> a = frame(wide), b = frame(3);
+    const std::vector<uint8_t> before = a;
+    p.Apply(a.data(), wide, h, wide * 4, 1.7f);
+    p.Apply(b.data(), 3, h, 3 * 4, 1.7f);
+    ASSERT_NE(a, before);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < 3; ++x)
+        for (int c = 0; c < 4; ++c) {
+          const uint8_t first = a[static_cast<size_t>((y * wide + x) * 4 + c)];
+          ASSERT_EQ(a[static_cast<size_t>((y * wide + 1280 + x) * 4 + c)], first) << x << "," << y << " channel " << c;
+          ASSERT_EQ(b[static_cast<size_t>((y * 3 + x) * 4 + c)], first) << x << "," << y << " channel " << c;
+        }
+    EXPECT_EQ(a[3], 200) << "the alpha stays";
+  }
+}
+
 TEST_F(VisualServicesTest, LightProxiesFollowTheGameSceneLightsOnlyInLowSpec) {
   ZQPrefs::SetInt(ZQMobileColorRecovery::kPreference, 1);
   Boot(false);

@@ -12,6 +12,7 @@
 #include "multiplayer/session/ZQPlayerPose.h"
 #include "multiplayer/session/ZQSessionWire.h"
 #include "multiplayer/session/local/ZQDirectMultiplayerV107.h"
+#include "multiplayer/session/SessionRig.h"
 #include "multiplayer/sync/SyncRig.h"
 
 namespace {
@@ -165,6 +166,20 @@ TEST_F(DirectLink, BothInTheMenuTheLowerIdHostsAndARunStartsSoonAfter) {
   ZQPlayerPose{}.Write(pw);
   peer.Send(PeerDevice::Pose(static_cast<int32_t>(pw.bytes().size()), pw.bytes()));
   ASSERT_TRUE(Until([&] { return rt->pendingRemotePoses.count(2) == 1; }, 30));
+  // With no transport of its own the session still finds this device's body: the peer's
+  // puppet shows, this body's poses go over the link, and the loading screen goes.
+  Load("SampleScene");  // the run the session started
+  EXPECT_TRUE(rt->IsLoading());
+  rig::MakeBody(0);
+  peer.Received();
+  peer.Send(PeerDevice::Pose(static_cast<int32_t>(pw.bytes().size()), pw.bytes()));
+  ASSERT_TRUE(Until([&] { return rt->RemotePlayer(2) != nullptr; }, 60));
+  EXPECT_FALSE(rt->IsLoading());
+  ASSERT_TRUE(Until([&] {
+    for (const std::string& f : peer.Received())
+      if (!f.empty() && f[0] == D::MsgPose) return true;
+    return false;
+  }, 30)) << "this device's pose reaches the other";
 
   // Pulling the link ends the session: the role and id go back.
   peer.link.SetSilenced(true);
@@ -192,6 +207,8 @@ TEST_F(DirectLink, TheHigherIdBecomesTheGuestWithThePeersSeedAndFollowsItsScenes
   EXPECT_EQ(d->remoteId, 1);
   EXPECT_EQ(S::Role, ZQMultiplayerRole::Client);
   EXPECT_EQ(S::SessionSeed, 777777);
+  // A guest of the link is never welcomed by a server, and does not wait for it.
+  EXPECT_FALSE(rt->IsConnecting());
   // "PreGen" loads nothing; the host's game scene is loaded.
   peer.Send(PeerDevice::Text(D::MsgScene, "PreGen"));
   peer.Send(PeerDevice::Text(D::MsgScene, "NoSuchScene"));
