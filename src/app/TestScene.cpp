@@ -1,6 +1,7 @@
 #include "app/TestScene.h"
 
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -70,6 +71,7 @@ void BuildTestScene(eng::Scene&) {
   auto* cam = camGo->AddComponent<eng::Camera>();
   cam->orthographicSize = 5;
   cam->backgroundColor = eng::Color(0.12f, 0.14f, 0.2f, 1);
+  camGo->AddComponent<eng::AudioListener>();
 
   auto* ground = eng::GameObject::Create("Ground");
   auto* map = ground->AddComponent<eng::Tilemap>();

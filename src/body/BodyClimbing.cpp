@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "body/Body.h"
+#include "core/Sound.h"
 #include "body/BodyMath.h"
 #include "body/BodyServices.h"
 #include "engine/core/Random.h"
@@ -33,7 +34,7 @@ void Body::StartClimbing(Climbable* c) {
     r.twoDimensional = true;
     r.pitchShift = true;
     body_services::PlaySound(
-        c->climbSounds[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(c->climbSounds.size())))], r);
+        c->climbSounds[static_cast<size_t>(Sound::Picks().Range(0, static_cast<int>(c->climbSounds.size())))], r);
   }
 }
 

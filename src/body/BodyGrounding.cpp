@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "body/Body.h"
+#include "core/Sound.h"
 #include "player/PlayerCamera.h"
 #include "body/BodyMath.h"
 #include "body/BodyServices.h"
@@ -169,7 +170,7 @@ void Body::HandleGroundedState() {
                                           : v < -0.5f * j ? &impactSmall
                                                           : nullptr;
     if (set && !set->empty())
-      PlayClip((*set)[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(set->size())))], Pos(*this));
+      PlayClip((*set)[static_cast<size_t>(Sound::Picks().Range(0, static_cast<int>(set->size())))], Pos(*this));
     FootStep(1);
   }
   if (!now && grounded && crouchAmount > 0.5f) standLerpTime = 0.85f;

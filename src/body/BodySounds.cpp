@@ -6,6 +6,7 @@
 #include <string>
 
 #include "body/Body.h"
+#include "core/Sound.h"
 #include "body/BodyMath.h"
 #include "body/BodyServices.h"
 #include "engine/audio/AudioClip.h"
@@ -68,7 +69,7 @@ void Body::TryExertSound(float chance, float volume) {
   body_services::SoundRequest r = At(eng::Vector2(transform().position()), volume);
   r.twoDimensional = true;
   r.pitch = voicePitch;
-  body_services::PlaySound("exert" + std::to_string(eng::Random::Range(1, 5)), r);
+  body_services::PlaySound("exert" + std::to_string(Sound::Picks().Range(1, 5)), r);
 }
 
 void Body::ScaldSound() {
@@ -138,5 +139,5 @@ eng::Routine Body::WaterShake() {
 }
 
 void Body::DoGoreSound() {
-  body_services::PlaySound("gore" + std::to_string(eng::Random::Range(1, 6)), At(eng::Vector2(transform().position())));
+  body_services::PlaySound("gore" + std::to_string(Sound::Picks().Range(1, 6)), At(eng::Vector2(transform().position())));
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "body/Body.h"
+#include "core/Sound.h"
 #include "body/BodyMath.h"
 #include "body/BodyServices.h"
 #include "body/Limb.h"
@@ -143,7 +144,7 @@ void Limb::ImpactDamage(float force, eng::Vector2 dir) {
   }
   if (force > 3 && body->soundCooldown <= 0) {
     body->soundCooldown = 0.25f;
-    body_services::PlaySound("bodyFall" + std::to_string(eng::Random::Range(1, 6)),
+    body_services::PlaySound("bodyFall" + std::to_string(Sound::Picks().Range(1, 6)),
                              At(eng::Vector2(transform().position())));
   }
 }
@@ -178,7 +179,7 @@ void Limb::BreakBone() {
   pain += eng::Random::Range(60.0f, 100.0f);
   if (body) body->adrenaline += 80;
   if (!fitted()) MakeBoneSprite();
-  body_services::PlaySound("BoneBreak" + std::to_string(eng::Random::Range(1, 4)),
+  body_services::PlaySound("BoneBreak" + std::to_string(Sound::Picks().Range(1, 4)),
                            At(eng::Vector2(transform().position())));
   boneHealTimer = 100;
   if (!body) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Sound.h"
 #include "body/Body.h"
 #include "body/BodyMath.h"
 #include "body/BodyServices.h"
@@ -104,7 +105,7 @@ void PlayVomitSound(Body* b) {
   body_services::SoundRequest r;
   r.pitchShift = true;
   r.pos = b->transform().position();
-  body_services::PlaySound(std::string("vomit") + (eng::Random::Range(1, 3) == 1 ? "1" : "2"), r);
+  body_services::PlaySound(std::string("vomit") + (Sound::Picks().Range(1, 3) == 1 ? "1" : "2"), r);
 }
 }  // namespace
 

@@ -27,6 +27,15 @@ std::unordered_map<uint64_t, bool>& Exists() {
 }
 }  // namespace
 
+eng::RandomGenerator& Sound::Picks() {
+  static auto* g = [] {
+    auto* p = new eng::RandomGenerator(0x50554e44u);
+    eng::Statics::RegisterReset("Sound::Picks", [p] { p->Seed(0x50554e44u); });
+    return p;
+  }();
+  return *g;
+}
+
 void Sound::SetWorldMixerGroupProvider(std::function<eng::AudioMixerGroup*()> fn) { MixerProvider() = std::move(fn); }
 
 float Sound::Play(const std::string& clip, eng::Vector2 pos, bool twoDimensional, bool pitchShift,
@@ -44,7 +53,7 @@ float Sound::Play(const std::shared_ptr<eng::AudioClip>& clip, eng::Vector2 pos,
   go->transform().SetPosition({pos.x, pos.y, 0});
   auto* src = go->AddComponent<eng::AudioSource>();
   src->playOnAwake = false;
-  float played = pitchShift ? std::max(eng::Random::Range(pitch - 0.15f, pitch + 0.15f), kMinDrawnPitch) : pitch;
+  float played = pitchShift ? std::max(Picks().Range(pitch - 0.15f, pitch + 0.15f), kMinDrawnPitch) : pitch;
   src->pitch = played;
   if (follow && !follow->pendingDestroy()) go->SetParent(follow, true);
   src->spatialBlend = twoDimensional ? 0.0f : 1.0f;

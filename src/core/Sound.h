@@ -13,6 +13,7 @@
 
 namespace eng {
 class AudioClip;
+class RandomGenerator;
 class AudioMixer;
 class AudioMixerGroup;
 class AudioSource;
@@ -31,6 +32,9 @@ class Sound {
                     bool noReverb = false, bool ignoreMixer = false);
   // The current layer's sound mixer group, or null outside a layer (the world
   // installs it whenever a layer is created).
+  // Where sounds draw their variations (which clip of a set, the pitch): a stream of their
+  // own, so a sound played or left out never shifts the game's seeded draws.
+  static eng::RandomGenerator& Picks();
   static void SetWorldMixerGroupProvider(std::function<eng::AudioMixerGroup*()> fn);
   static constexpr const char* kObjectName = "a";
   // A low base pitch could draw zero or less (an endless or backward sound):

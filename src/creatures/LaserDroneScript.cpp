@@ -207,7 +207,7 @@ void LaserDroneScript::FireShot() {
       be->SetHealth(be->health() - d);
       if (be->animal) {
         go->SendMessage("AnimalHit", d);
-        Sound::Play("gore" + std::to_string(eng::Random::Range(1, 6)), hit.point);
+        Sound::Play("gore" + std::to_string(Sound::Picks().Range(1, 6)), hit.point);
       }
       WorldGeneration::CreateDamageNumber(hit.point, static_cast<int>(d));
       continue;

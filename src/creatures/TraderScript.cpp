@@ -411,7 +411,7 @@ void TraderScript::OnHit() {
   bonusRot += U(-20, 20);
   if (U(0, 1) < 0.75f && alive() && !painSounds.empty()) {
     const eng::Vector2 at = head ? Flat(head->position()) : Flat(transform().position());
-    Sound::Play(painSounds[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(painSounds.size())))], at, false,
+    Sound::Play(painSounds[static_cast<size_t>(Sound::Picks().Range(0, static_cast<int>(painSounds.size())))], at, false,
                 true, nullptr, 1, hurtPitch);
   }
   if (U(0, 1) < 0.2f && alive())

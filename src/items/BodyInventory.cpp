@@ -293,7 +293,7 @@ void Body::ThrowItem(float force) {
   attackRot += isRight ? -20.0f : 20.0f;
   if (armsAnimator) armsAnimator->Play("ArmsSwing", 0.0f);
   stamina -= 3.5f;
-  Sound::Play("BSSwing" + std::to_string(eng::Random::Range(1, 5)), transform().position());
+  Sound::Play("BSSwing" + std::to_string(Sound::Picks().Range(1, 5)), transform().position());
 }
 
 // --- Wearing ------------------------------------------------------------------------------

@@ -116,7 +116,7 @@ void GunShot::Fire(const FireInfo& info) {
       be->SetHealth(be->health() - dmg);
       if (animal) {
         go->SendMessage("AnimalHit", dmg);
-        Sound::Play("gore" + std::to_string(eng::Random::Range(1, 6)), hit.point);
+        Sound::Play("gore" + std::to_string(Sound::Picks().Range(1, 6)), hit.point);
         if (info.ignoreBody)
           if (auto* guard = go->GetComponent<GuardScript>()) guard->hurtByPlayer = true;
       }

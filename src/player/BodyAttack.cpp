@@ -117,7 +117,7 @@ bool Body::Attack(AttackInfo& atk, int /*slot*/) {
   if (atk.unarmed && !prosthetic) e *= clawDamageCurve.Evaluate(clawHealth);
 
   if (!atk.swingSounds.empty())
-    Sound::Play(atk.swingSounds[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(atk.swingSounds.size())))],
+    Sound::Play(atk.swingSounds[static_cast<size_t>(Sound::Picks().Range(0, static_cast<int>(atk.swingSounds.size())))],
                 Pos(this), false, true, gameObject(), atk.volume);
 
   if (!atk.attackAnim.empty()) {

@@ -15,6 +15,7 @@
 #include "core/Utils.h"
 #include "core/ScreenLayers.h"
 #include "core/ZQPrefs.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -143,6 +144,7 @@ PlayerCamera* PlayerCamera::CreateGameSceneCamera() {
   auto* cam = go->AddComponent<eng::Camera>();
   cam->orthographicSize = 11;
   cam->backgroundColor = {0.03f, 0.03f, 0.04f, 1};
+  go->AddComponent<eng::AudioListener>();  // world sounds are heard from where the view is
   go->AddComponent<PixelPerfectCamera>();
 
   auto* los = eng::GameObject::Create("LOSHole");

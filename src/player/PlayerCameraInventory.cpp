@@ -44,7 +44,7 @@ std::string PlayerCamera::ConditionToColorCode(float condition) {
 
 void PlayerCamera::PlayBackpackSound() {
   float pitch = eng::Random::Range(0.8f, 1.2f);
-  Sound::Play("backpack" + std::to_string(eng::Random::Range(1, 3)), {0, 0}, true, false, nullptr, 1.0f, pitch);
+  Sound::Play("backpack" + std::to_string(Sound::Picks().Range(1, 3)), {0, 0}, true, false, nullptr, 1.0f, pitch);
 }
 
 float PlayerCamera::uiScale = 1;

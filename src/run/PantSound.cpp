@@ -85,5 +85,5 @@ void PantSound::TryGrowl() {
   if (!body || !body->conscious() || body->charType == 2) return;
   const float mood = body->totalHappiness();
   if (mood >= -15 || eng::Random::value() >= -mood * 0.01f) return;
-  Say(eng::AudioClip::Load("Sounds/growl" + std::to_string(eng::Random::Range(1, 13))), true);
+  Say(eng::AudioClip::Load("Sounds/growl" + std::to_string(Sound::Picks().Range(1, 13))), true);
 }

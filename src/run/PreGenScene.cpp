@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiText.h"
@@ -18,6 +19,7 @@ void Build(eng::Scene&) {
   camGo->SetTag("MainCamera");
   auto* cam = camGo->AddComponent<eng::Camera>();
   cam->backgroundColor = eng::Color(0.02f, 0.015f, 0.04f, 1);
+  camGo->AddComponent<eng::AudioListener>();
 
   auto* canvasGo = eng::GameObject::Create("Canvas");
   canvasGo->AddComponent<eng::ui::Canvas>();

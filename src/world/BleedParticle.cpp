@@ -46,7 +46,7 @@ void BleedParticle::Update() {
 
 void BleedParticle::LeaveStain(eng::Vector3 at) {
   WorldGeneration* w = WorldGeneration::world;
-  Sound::Play("drip" + std::to_string(static_cast<int>(eng::Random::Range(1.0f, 24.999f))), {at.x, at.y}, false, true,
+  Sound::Play("drip" + std::to_string(static_cast<int>(Sound::Picks().Range(1.0f, 24.999f))), {at.x, at.y}, false, true,
               nullptr, 0.3f, 1);
   if (!w || w->worldBlocks.empty()) return;
   const eng::Vector2 probe{at.x, at.y - 0.8f};

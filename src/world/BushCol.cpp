@@ -1,6 +1,7 @@
 #include "world/BushCol.h"
 
 #include "core/Sound.h"
+#include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine//core/Random.h"
 #include "engine/core/Time.h"
@@ -16,5 +17,5 @@ void BushCol::OnTriggerEnter2D(eng::Collider2D* other) {
   time = kCooldown;
   const eng::Vector3 p = transform().position();
   if (rb->velocity().magnitude() > kBigSpeed) Sound::Play("bushbig", {p.x, p.y});
-  else Sound::Play("bush" + std::to_string(eng::Random::Range(1, 6)), {p.x, p.y});
+  else Sound::Play("bush" + std::to_string(Sound::Picks().Range(1, 6)), {p.x, p.y});
 }

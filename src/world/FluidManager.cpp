@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Sound.h"
 #include "body/Body.h"
 #include "core/Locale.h"
 #include "engine/render/Camera.h"
@@ -328,7 +329,7 @@ void FluidManager::Sweep(const Range& range) {
         if (cooldown >= kFallsPerSound) {
           cooldown = 0;
           if (eng::Time::timeScale() <= 1) {
-            world_services::PlaySound(kFlowClips[eng::Random::Range(1, 4) - 1], w->BlockToWorldPos({x, y}));
+            world_services::PlaySound(kFlowClips[Sound::Picks().Range(1, 4) - 1], w->BlockToWorldPos({x, y}));
             ranOutside = true;
           }
         }

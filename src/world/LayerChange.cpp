@@ -12,6 +12,7 @@
 #include "port/touch/ZQHaptics.h"
 #include "creatures/RadiationLine.h"
 #include "creatures/Talker.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -93,7 +94,12 @@ eng::Routine WorldGeneration::FinishWorldGeneration() {
   if (biomeOverride == OverrideSceneType::None && biomeDepth != 9 && biomeDepth != 11) ApplyLayerModifiers();
 
   generatingWorld = false;
-  if (caveAudio) caveAudio->Stop();
+  if (caveAudio) {
+    caveAudio->Stop();
+    if (biomeDepth >= 0 && biomeDepth < static_cast<int>(backgroundDrones.size()))
+      caveAudio->clip = eng::AudioClip::Load(backgroundDrones[static_cast<size_t>(biomeDepth)]);
+    caveAudio->Play();
+  }
   DisableAllChunks();
   UpdateChunkVisibility();
   timeSinceFinishedGeneration = 0;
@@ -109,8 +115,8 @@ eng::Routine WorldGeneration::FinishWorldGeneration() {
     for (const char* id : {"regenerationchip", "capacitorchip", "swapchip", "rejuvenationchip", "aichip", "kineticchip"})
       if (Item::TryGetItem(id)) Item::GetItem(id).rec.min = 99;
   if (MusicManager* music = MusicManager::main) {
-    if (biomeOverride == OverrideSceneType::None && biomeDepth == 9) music->PlayLayerSong();
-    if (biomeOverride == OverrideSceneType::None && biomeDepth == 10) music->StartRoutine(music->AscentMusic());
+    if (biomeDepth == 9) music->PlayLayerSong();
+    if (biomeDepth == 10) music->StartRoutine(music->AscentMusic());
     music->cutsceneVolMult = 1;
   }
   eng::Log::Info("[World] Layer " + std::to_string(biomeDepth) + " ready");

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Engine.h"
+#include "core/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -123,7 +124,7 @@ std::string WorldGeneration::RandomStepSound(const std::string& material) const 
   auto it = footstepDict.find(material);
   if (it == footstepDict.end() || it->second.empty())
     throw std::runtime_error("no footstep clips for \"" + material + "\"");
-  return it->second[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(it->second.size())))];
+  return it->second[static_cast<size_t>(Sound::Picks().Range(0, static_cast<int>(it->second.size())))];
 }
 
 void WorldGeneration::DamageBlock(eng::Vector2Int cell, float dmg, bool hitSound, bool bonusMetal, bool ignoreLoot) {

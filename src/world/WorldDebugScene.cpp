@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +29,7 @@ void Build(eng::Scene&) {
   auto* cam = camGo->AddComponent<eng::Camera>();
   cam->orthographicSize = 40;
   cam->backgroundColor = eng::Color(0.08f, 0.08f, 0.1f, 1);
+  camGo->AddComponent<eng::AudioListener>();
 
   auto* worldGo = eng::GameObject::Create("WorldGeneration");
   auto* w = worldGo->AddComponent<WorldGeneration>();

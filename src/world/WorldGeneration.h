@@ -198,9 +198,10 @@ class WorldGeneration : public eng::Component {
   std::vector<eng::SpritePtr> blockDamageSprites;  // crack overlays by stage
   // Where a step-sound clip of a material is chosen (the layer's footstep lists).
   std::map<std::string, std::vector<std::string>> footstepDict;
-  // The step materials whose clips load at creation (every block's material and water).
-  std::vector<std::string> possibleFootSteps{"Rock",  "Gravel", "Scrap", "Concrete", "Steel", "Glass", "Rubber",
-                                             "Plastic", "Wood", "Sand",  "Grass",    "Snow",  "Ice",   "Water"};
+  // The step materials whose clips load at creation (every block's material, water, and
+  // "Cocrete", the body's key when it stands on no block).
+  std::vector<std::string> possibleFootSteps{"Rock", "Gravel", "Scrap", "Concrete", "Steel", "Glass", "Rubber", "Plastic",
+                                             "Wood", "Sand", "Grass", "Snow", "Ice", "Water", "Cocrete"};
   // Builds footstepDict from the clips under "Sounds/footstep/<material>/".
   void LoadFootsteps();
   std::string RandomStepSound(const std::string& material) const;

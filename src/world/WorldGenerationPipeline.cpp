@@ -106,13 +106,18 @@ WorldGeneration* WorldGeneration::CreateLayerObject() {
   auto* go = eng::GameObject::Create("WorldGeneration");
   auto* loading = eng::GameObject::Create("LoadingScreen");
   loading->SetActive(false);
-  go->AddComponent<eng::AudioSource>();  // the cave ambience, taken by the layer when it wakes
+  // The cave ambience, taken by the layer when it wakes; each arrival gives it the layer's loop.
+  auto* cave = go->AddComponent<eng::AudioSource>();
+  cave->playOnAwake = false;
+  cave->loop = true;
+  cave->volume = 0;  // the music player fades it in
   // The ambient light of the layer (its intensity is the layer step's).
   auto* ambient = go->AddComponent<eng::Light2D>();
   ambient->lightType = eng::Light2DType::Global;
   ambient->intensity = 0;
   auto* w = go->AddComponent<WorldGeneration>();
   w->ambientLight = ambient;
+  for (int i = 0; i < kCaveDroneCount; ++i) w->backgroundDrones.push_back(kCaveDronePrefix + std::to_string(i));
   // The earthquake rumble and the rain, looping silently until the layer step gives them a volume.
   auto loopSource = [go](const char* name, const char* clip) {
     auto* child = eng::GameObject::Create(name, go);
@@ -148,7 +153,10 @@ void WorldGeneration::Awake() {
   caveAudio = GetComponent<eng::AudioSource>();
   if (!skyMaterial) skyMaterial = std::make_shared<eng::Material>(kSkyShader);
   // Sounds played while a layer exists go through its mixer group.
-  if (auto* mixer = eng::AudioMixer::Find(kWorldMixer)) soundMixerGroup = mixer->FindGroup(kWorldMixerGroup);
+  if (auto* mixer = eng::AudioMixer::Find(kWorldMixer)) {
+    soundMixerGroup = mixer->FindGroup(kWorldMixerGroup);
+    if (caveAudio) caveAudio->outputAudioMixerGroup = mixer->FindGroup(kAmbienceMixerGroup);
+  }
   Sound::SetWorldMixerGroupProvider([] { return world ? world->soundMixerGroup : nullptr; });
   Item::SetupItems();
   Recipes::SetUpRecipes();

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "mods/ZQQoLMobileRuntime.h"
 #include "support/EngineFixture.h"
 
@@ -65,6 +66,19 @@ TEST_F(SoundTest, LowBasePitchKeepsAPositiveDrawAndAFiniteDuration) {
       ASSERT_TRUE(std::isfinite(d) && d > 0 && d <= 2.0f / Sound::kMinDrawnPitch) << base << " " << d;
     }
   }
+}
+
+// A sound's variations come from a stream of its own: playing one, or a clip that has become
+// playable, never shifts what the game draws next from its seeded generator.
+TEST_F(SoundTest, APlayedSoundLeavesTheGamesDrawsAlone) {
+  const auto before = eng::Random::global().state();
+  Sound::Play("twosec", {1, 1});  // pitch shifted
+  Sound::Play("twosec", {1, 1}, true, true, nullptr, 1, 0.5f);
+  const auto after = eng::Random::global().state();
+  EXPECT_EQ(after.s0, before.s0);
+  EXPECT_EQ(after.s3, before.s3);
+  const float first = Sound::Picks().Value();
+  EXPECT_NE(first, Sound::Picks().Value());  // the picks still vary
 }
 
 TEST_F(SoundTest, FollowAndMixerRouting) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Statics.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderDraw.h"
 #include "engine/core/Time.h"
@@ -40,13 +41,27 @@ void ForSelfAndChildren(ParticleSystem* ps, bool withChildren, F&& f) {
 
 }  // namespace
 
+namespace {
+// Automatic seeds are numbered in the order systems ask for them, not taken from the object's
+// id: objects made meanwhile (a played sound, a listener) never shift what a system draws.
+uint32_t NextAutoSeed() {
+  static uint32_t count = [] {
+    Statics::RegisterReset("eng::ParticleSystem::autoSeeds", [] { count = 0; });
+    return 0u;
+  }();
+  return RandomGenerator::Mix(++count * 2654435761u ^ 0x9E3779B9u);
+}
+}  // namespace
+
 ParticleSystem::ParticleSystem() = default;
 
 void ParticleSystem::SeedIfNeeded() {
   // A fixed seed set after creation takes effect at the next play or emit.
   if (seeded_ && (useAutoRandomSeed || randomSeed == appliedSeed_)) return;
   seeded_ = true;
-  if (useAutoRandomSeed) randomSeed = uint32_t(instanceId() * 2654435761u) ^ 0x9E3779B9u;
+  if (useAutoRandomSeed) {
+    randomSeed = NextAutoSeed();
+  }
   rng_.Seed(randomSeed);
   appliedSeed_ = randomSeed;
 }

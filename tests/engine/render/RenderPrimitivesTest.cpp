@@ -162,6 +162,34 @@ TEST_F(PrimitivesTest, ParticleRandomnessLeavesTheGlobalSequenceAlone) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pa[size_t(i)].velocity, pb[size_t(i)].velocity);
 }
 
+class ParticleSeedTest : public test::EngineTest {};
+
+// An automatic seed is not taken from the object's id: one more object made before a system (a
+// played sound, the camera's listener) must not change what the system draws.
+TEST_F(ParticleSeedTest, AnAutomaticSeedDoesNotDependOnTheObjectsMadeBeforeIt) {
+  auto velocities = [&](int extraObjects) {
+    restartEngine();
+    for (int i = 0; i < extraObjects; ++i) GameObject::Create("Extra")->AddComponent<SpriteRenderer>();
+    auto* ps = GameObject::Create("P")->AddComponent<ParticleSystem>();
+    ps->Emit(3);
+    std::vector<Particle> out;
+    ps->GetParticles(out);
+    std::vector<Vector2> v;
+    for (const Particle& p : out) v.push_back({p.velocity.x, p.velocity.y});
+    return v;
+  };
+  const auto alone = velocities(0);
+  ASSERT_EQ(alone.size(), 3u);
+  for (int extra : {1, 7}) {
+    const auto after = velocities(extra);
+    ASSERT_EQ(after.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(after[i].x, alone[i].x) << extra;
+      EXPECT_EQ(after[i].y, alone[i].y) << extra;
+    }
+  }
+}
+
 TEST_F(PrimitivesTest, CjkTextDrawsWithNoMissingGlyphs) {
   auto* painter = engine().AddOwnedSystem<TextPainter>();
   painter->text = "\xED\x95\x9C\xEA\xB8\x80 \xE4\xB8\xAD\xE6\x96\x87 \xE3\x81\x8B\xE3\x81\xAA";  // 한글 中文 かな
