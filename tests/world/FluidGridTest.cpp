@@ -267,12 +267,12 @@ TEST_F(FluidGridTest, FixedSweepMatchesRecordedResult) {
   for (uint8_t k : fluids->fluid) h = (h ^ k) * 0x100000001b3ull;
   int pushers = 0;
   for (eng::GameObject* go : eng::GameObject::FindAll("WaterPush")) pushers += go != nullptr;
-  EXPECT_EQ(h, 0x8a159e9d5e04ac66ull) << "0x" << std::hex << h;
-  EXPECT_EQ(fluids->waterMoveCount, 10);
-  EXPECT_EQ(fluids->tileCooldown, 12);
-  EXPECT_EQ(pushers, 3679);
-  EXPECT_EQ(sounds, 1999);
-  EXPECT_EQ(soundHash, 13171055780359431854ull);
-  EXPECT_EQ(eng::Random::Range(0, 1000000), 784095);  // the same draws were made
+  EXPECT_EQ(h, 0x073d447cc3e79929ull) << "0x" << std::hex << h;
+  EXPECT_EQ(fluids->waterMoveCount, 5);
+  EXPECT_EQ(fluids->tileCooldown, 4);
+  EXPECT_EQ(pushers, 3682);
+  EXPECT_EQ(sounds, 2001);
+  EXPECT_EQ(soundHash, 10541670072689936952ull);
+  EXPECT_EQ(eng::Random::Range(0, 1000000), 53951);  // the same draws were made
 }
 }  // namespace

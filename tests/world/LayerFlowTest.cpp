@@ -14,6 +14,7 @@
 #include "core/ZQPrefs.h"
 #include "engine/audio/AudioWorker.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
@@ -81,6 +82,8 @@ TEST_F(LayerFlowTest, TheLayerStepFollowsTheLayersAirAndItsModifiers) {
   step(3);
   EXPECT_LT(w.earthquakeDelay, 0);
   body().sleeping = false;
+  // One in ten due quakes starts at full strength; a fixed draw makes this one ramp.
+  eng::Random::InitState(11);
   step();
   EXPECT_GT(w.earthquakeDelay, 500);
   EXPECT_GT(w.earthquakeTime, 0);
