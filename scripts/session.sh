@@ -58,7 +58,7 @@ wait_for() {
 
 relay_pid=
 if [ -n "$relay" ]; then
-  timeout -k 5 $((limit + 60)) "$relay_binary" --port 0 > relay.out 2>&1 &
+  timeout -k 5 $((limit + 60)) "$relay_binary" --port 0 --data relay-data > relay.out 2>&1 &
   relay_pid=$!
   wait_for relay.out listening $relay_pid || { echo "session: the relay did not start" >&2; cat relay.out >&2; exit 1; }
   port=$(sed -n 's/.*listening on 127.0.0.1:\([0-9]*\).*/\1/p' relay.out)

@@ -1,9 +1,11 @@
 #include "relay/RelayServer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 #include "engine/core/TextUtil.h"
@@ -24,12 +26,12 @@ struct RelayServer::Client {
   uint64_t joinOrder = 0;
   bool hasPose = false;
   ZQPlayerPose pose;
-  // Exploration: the persistent player id, an upload being received, the respawn time.
+  // Exploration: the persistent player id and the hash of the key that owns it,
+  // an upload being received (or the one refused, whose rest is let pass), the respawn time.
   std::string uuid;
-  int32_t uploadRevision = -1, uploadChunks = 0;
-  float uploadX = 0, uploadY = 0;
-  std::map<int32_t, std::string> upload;
-  size_t uploadBytes = 0;
+  ExplorationStore::OwnerHash owner{};
+  bool uploading = false, uploadRefused = false;
+  int32_t uploadRevision = 0, uploadChunks = 0, uploadNext = 0;
   int64_t respawnAt = 0;
   // A player that can resume: its session's token, what was sent to it and
   // not yet acknowledged, the count of its reliable frames taken, and whether
@@ -74,6 +76,16 @@ int64_t UnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+// The owner key a game makes is 64 hexadecimal digits; any 32 to 64 of these characters are let in.
+bool ValidOwnerKey(const std::string& key) {
+  if (key.size() < 32 || key.size() > ZQFieldMax::ExplorationOwnerKey) return false;
+  for (char ch : key)
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_') return false;
+  return true;
+}
+
+constexpr size_t kChunkBytes = 2700;
+
 int32_t NewSeed() {
   static std::mt19937 gen{std::random_device{}()};
   return std::uniform_int_distribution<int32_t>(100000, 2147483646)(gen);
@@ -115,9 +127,28 @@ bool RelayServer::Start(std::string* error) {
   nc.maxMessageBytes = ZQMaxFrameBytes;
   nc.unconnectedMessages = false;
   for (const std::string& key : cfg_.keys) nc.keyTags.push_back(eng::NetManager::KeyTag(key));
+  ExplorationLimits limits;
+  limits.maxRunBytes = cfg_.maxExplorationSaveBytes;
+  limits.maxRunsPerOwner = cfg_.maxExplorationRunsPerPlayer;
+  limits.maxRuns = cfg_.maxExplorationRuns;
+  limits.maxStoreBytes = cfg_.maxExplorationStoreBytes;
+  const std::filesystem::path folder =
+      cfg_.dataFolder.empty() ? std::filesystem::path() : std::filesystem::path(cfg_.dataFolder) / "exploration";
+  store_ = std::make_unique<ExplorationStore>(folder, limits, cfg_.log);
+  std::string why;
+  if (!store_->Open(&why)) {
+    // A folder that was asked for and cannot be used stops the start: runs would be lost unseen.
+    if (!cfg_.dataFolder.empty()) {
+      if (error) *error = "the exploration store cannot be used: " + why;
+      store_.reset();
+      return false;
+    }
+    if (cfg_.log) cfg_.log("no data folder: exploration runs are not kept");
+  }
   net_ = std::make_unique<eng::NetManager>(static_cast<eng::NetListener&>(*this), nc);
   if (!net_->Start(cfg_.port, cfg_.bindAddress, error)) {
     net_.reset();
+    store_.reset();
     return false;
   }
   return true;
@@ -129,6 +160,7 @@ void RelayServer::Stop() {
   rooms_.clear();
   clients_.clear();
   detached_.clear();
+  store_.reset();  // uploads under way are dropped; stored runs stay on disk
 }
 
 bool RelayServer::IsRunning() const { return net_ && net_->IsRunning(); }
@@ -190,6 +222,8 @@ void RelayServer::OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisconnectReas
 }
 
 void RelayServer::Detach(std::unique_ptr<Client> c) {
+  if (store_) store_->DropUpload(static_cast<uint64_t>(c->id));  // the player sends its run again
+  c->uploading = c->uploadRefused = false;
   c->peer = 0;
   c->detachedAt = now_;
   if (cfg_.log)
@@ -319,9 +353,26 @@ void RelayServer::HandleHello(Client& c, std::span<const uint8_t> frame) {
     return;
   }
   if (mode == 3) {
-    c.uuid = eng::TruncateUtf16(eng::Trim(hello.explorationId), 80);
-    if (c.uuid.empty() || hello.explorationMarker != ZQSessionFrames::ExplorationMarker) {
+    // The id names a file of the store and the key proves it is this player's.
+    const std::string id = eng::Trim(hello.explorationId);
+    if (id.empty() || hello.explorationMarker != ZQSessionFrames::ExplorationMarker) {
       Refuse(c, "Exploration needs a player id.");
+      return;
+    }
+    if (!ExplorationStore::ValidId(id)) {
+      Refuse(c, "Exploration needs a valid player id.");
+      return;
+    }
+    if (!ValidOwnerKey(hello.ownerKey)) {
+      Refuse(c, hello.ownerKey.empty() ? "Exploration on this relay needs a newer game."
+                                       : "Exploration needs a valid owner key.");
+      return;
+    }
+    c.uuid = id;
+    c.owner = ExplorationStore::HashOwner(hello.ownerKey);
+    if (store_ && store_->CheckOwner(id, c.owner) != ExplorationStore::Refusal::None) {
+      if (cfg_.log) cfg_.log("refused an exploration Hello for an id another player holds");
+      Refuse(c, "This exploration id belongs to another player.");
       return;
     }
   }
@@ -442,6 +493,7 @@ void RelayServer::NameAuthority(Room& room, int32_t id) {
 
 void RelayServer::Leave(Client& c) {
   if (c.room.empty()) return;
+  if (store_) store_->DropUpload(static_cast<uint64_t>(c.id));
   auto it = rooms_.find(c.room);
   if (it == rooms_.end()) return;
   Room& room = *it->second;
@@ -546,33 +598,47 @@ void RelayServer::SendFrame(Client& c, const std::vector<uint8_t>& frame, eng::N
 }
 
 // ---------------------------------------------------------------------------
-// The exploration world: each player's run kept under the player's id
+// The exploration world: each player's run kept on disk under the player's id
 
 std::string RelayServer::ExplorationSave(const std::string& uuid) const {
-  auto it = explorationRuns_.find(uuid);
-  return it == explorationRuns_.end() ? std::string() : it->second.blob;
+  std::string blob;
+  float x = 0, y = 0;
+  return store_ && store_->Load(uuid, blob, x, y) ? blob : std::string();
 }
 
 void RelayServer::SendStoredRun(Client& c) {
-  auto it = explorationRuns_.find(c.uuid);
-  if (it == explorationRuns_.end()) {
+  std::string blob;
+  float x = 0, y = 0;
+  if (!store_ || !store_->Load(c.uuid, blob, x, y)) {
     SendExtension(c, "EXPNEW");  // a new player starts where the layer puts it
     return;
   }
-  const StoredRun& run = it->second;
-  constexpr size_t kChunk = 2700;
-  const size_t chunks = (run.blob.size() + kChunk - 1) / kChunk;
-  SendExtension(c, "EXPLOADBEGIN|" + X::F(run.x) + "|" + X::F(run.y) + "|" + std::to_string(chunks) + "|0|" +
-                            std::to_string(c.respawnAt));
+  const size_t chunks = (blob.size() + kChunkBytes - 1) / kChunkBytes;
+  SendExtension(c, "EXPLOADBEGIN|" + X::F(x) + "|" + X::F(y) + "|" + std::to_string(chunks) + "|0|" +
+                       std::to_string(c.respawnAt));
   for (size_t i = 0; i < chunks; ++i) {
-    const size_t from = i * kChunk, to = std::min(run.blob.size(), from + kChunk);
+    const size_t from = i * kChunkBytes, to = std::min(blob.size(), from + kChunkBytes);
     SendExtension(c, "EXPLOADCHUNK|" + std::to_string(i) + "|" +
-                              eng::Base64Encode(reinterpret_cast<const uint8_t*>(run.blob.data()) + from, to - from));
+                         eng::Base64Encode(reinterpret_cast<const uint8_t*>(blob.data()) + from, to - from));
   }
   SendExtension(c, "EXPLOADEND");
 }
 
+// The player is told why its run was not kept; the rest of that upload is let pass.
+void RelayServer::RefuseUpload(Client& c, int32_t revision, ExplorationStore::Refusal why) {
+  if (store_) store_->DropUpload(static_cast<uint64_t>(c.id));
+  c.uploading = false;
+  c.uploadRefused = true;
+  c.uploadRevision = revision;
+  ++stats_.refusedUploads;
+  if (cfg_.log)
+    cfg_.log("refused an exploration upload of player " + std::to_string(c.id) + ": " +
+             ExplorationStore::Describe(why));
+  SendExtension(c, "EXPSAVEREFUSED|" + std::to_string(revision) + "|" + ExplorationStore::Code(why));
+}
+
 bool RelayServer::HandleExploration(Client& c, const std::string& payload) {
+  using Refusal = ExplorationStore::Refusal;
   const std::vector<std::string> f = X::Split(payload);
   if (f.empty()) return false;
   const std::string& tag = f[0];
@@ -587,55 +653,68 @@ bool RelayServer::HandleExploration(Client& c, const std::string& payload) {
     return false;
   }
   if (!eng::StartsWith(tag, "EXP")) return false;
-  if (tag == "EXPMETAREADY") {
+  const auto dropUpload = [&] {
+    if (store_) store_->DropUpload(static_cast<uint64_t>(c.id));
+    c.uploading = c.uploadRefused = false;
+  };
+  // The rest of an upload already refused (and told) passes quietly.
+  const bool ofRefused = (tag == "EXPSAVECHUNK" || tag == "EXPSAVEEND") && c.uploadRefused && f.size() >= 2 &&
+                         X::TryInt(f[1], rev) && rev == c.uploadRevision;
+  if (ofRefused) {
+    if (tag == "EXPSAVEEND") c.uploadRefused = false;
+  } else if (tag == "EXPMETAREADY") {
     SendStoredRun(c);
   } else if (tag == "EXPSAVEBEGIN") {
-    c.upload.clear();
-    c.uploadBytes = 0;
-    c.uploadRevision = -1;
-    if (f.size() >= 5 && X::TryInt(f[1], rev) && X::TryInt(f[2], n) && n >= 0 && n <= 2048 && X::TryFloat(f[3], x) &&
-        X::TryFloat(f[4], y) && std::isfinite(x) && std::isfinite(y)) {
-      c.uploadRevision = rev;
-      c.uploadChunks = n;
-      c.uploadX = x;
-      c.uploadY = y;
+    dropUpload();
+    if (f.size() >= 5 && X::TryInt(f[1], rev) && X::TryInt(f[2], n) && n >= 1 && n <= 2048 &&
+        X::TryFloat(f[3], x) && X::TryFloat(f[4], y) && std::isfinite(x) && std::isfinite(y)) {
+      const uint64_t least = static_cast<uint64_t>(n - 1) * kChunkBytes + 1;
+      const uint64_t most = static_cast<uint64_t>(n) * kChunkBytes;
+      const Refusal why =
+          store_ ? store_->BeginUpload(static_cast<uint64_t>(c.id), c.uuid, c.owner, least, most, x, y)
+                 : Refusal::NoStore;
+      if (why == Refusal::None) {
+        c.uploading = true;
+        c.uploadRevision = rev;
+        c.uploadChunks = n;
+        c.uploadNext = 0;
+      } else {
+        RefuseUpload(c, rev, why);
+      }
     } else {
       ++stats_.refusedFrames;
     }
   } else if (tag == "EXPSAVECHUNK") {
+    // Chunks come in order (the game sends them so): one out of place breaks the upload.
     std::string bytes;
-    if (f.size() >= 4 && X::TryInt(f[1], rev) && rev == c.uploadRevision && X::TryInt(f[2], n) && n >= 0 &&
-        n < c.uploadChunks && eng::Base64Decode(f[3], bytes) && bytes.size() <= 2700 &&
-        c.uploadBytes + bytes.size() <= cfg_.maxExplorationSaveBytes) {
-      c.uploadBytes += bytes.size();
-      c.upload[n] = std::move(bytes);
+    if (c.uploading && f.size() >= 4 && X::TryInt(f[1], rev) && rev == c.uploadRevision && X::TryInt(f[2], n) &&
+        n == c.uploadNext && n < c.uploadChunks && eng::Base64Decode(f[3], bytes) && !bytes.empty() &&
+        bytes.size() <= kChunkBytes) {
+      const Refusal why = store_ ? store_->AppendUpload(static_cast<uint64_t>(c.id), bytes) : Refusal::NoStore;
+      if (why == Refusal::None) ++c.uploadNext;
+      else RefuseUpload(c, rev, why);
     } else {
       ++stats_.refusedFrames;
-      c.uploadRevision = -1;  // a broken upload is dropped whole; the stored run stays
+      dropUpload();  // a broken upload is dropped whole; the stored run stays
     }
   } else if (tag == "EXPSAVEEND") {
-    const bool room = explorationRuns_.count(c.uuid) || explorationRuns_.size() < cfg_.maxExplorationRuns;
-    if (room && f.size() >= 2 && X::TryInt(f[1], rev) && rev == c.uploadRevision &&
-        static_cast<int32_t>(c.upload.size()) == c.uploadChunks && c.uploadChunks > 0) {
-      StoredRun run;
-      for (auto& [i, part] : c.upload) run.blob += part;
-      run.x = c.uploadX;
-      run.y = c.uploadY;
-      explorationRuns_[c.uuid] = std::move(run);
+    if (c.uploading && f.size() >= 2 && X::TryInt(f[1], rev) && rev == c.uploadRevision &&
+        c.uploadNext == c.uploadChunks) {
+      const Refusal why = store_ ? store_->CommitUpload(static_cast<uint64_t>(c.id)) : Refusal::NoStore;
+      c.uploading = false;
+      if (why != Refusal::None) RefuseUpload(c, rev, why);
     } else {
       ++stats_.refusedFrames;
+      dropUpload();
     }
-    c.upload.clear();
-    c.uploadBytes = 0;
-    c.uploadRevision = -1;
   } else if (tag == "EXPRESPAWN") {
     if (c.respawnAt > 0 && UnixNow() >= c.respawnAt) {
       // The dead run is over (what it carried lies where it died): the player comes back
       // as a new one in a freshly loaded world of the same seed.
       c.respawnAt = 0;
-      explorationRuns_.erase(c.uuid);
+      if (store_) store_->Clear(c.uuid, c.owner);
       SendExtension(c, "EXPRESET|" + std::to_string(rooms_[c.room]->seed) + "|" +
-                                std::to_string(cfg_.explorationLayer));
+                           std::to_string(cfg_.explorationLayer));
     } else if (c.respawnAt > 0) {
       SendExtension(c, "EXPRESPAWNAT|" + std::to_string(c.respawnAt));
     }

@@ -19,6 +19,7 @@
 
 #include "engine/net/NetManager.h"
 #include "multiplayer/session/ZQSessionFrames.h"
+#include "relay/ExplorationStore.h"
 
 struct RelayConfig {
   std::string bindAddress = "127.0.0.1";
@@ -33,12 +34,18 @@ struct RelayConfig {
   float helloTimeoutSeconds = 10;
   std::string adventureScene = "SampleScene";
   std::string plazaScene = "SampleScene";
-  // The exploration world: its layer, the wait before a dead player may respawn and
-  // the size a stored run may have.
+  // The exploration world: its layer and the wait before a dead player may respawn.
   int32_t explorationLayer = 0;
   int64_t explorationRespawnSeconds = 10;
-  size_t maxExplorationSaveBytes = 2048 * 2700;
-  size_t maxExplorationRuns = 1024;  // players whose runs are kept; a new one beyond is not stored
+  // Where the players' exploration runs are kept (one file each, under "exploration");
+  // empty keeps none, and every upload is refused. The bounds: one run's bytes, the
+  // ids one player (one owner key) may hold, runs and bytes in all. An upload past
+  // a bound is refused with "EXPSAVEREFUSED" and the stored run stays.
+  std::string dataFolder;
+  size_t maxExplorationSaveBytes = 1u << 20;
+  size_t maxExplorationRunsPerPlayer = 4;
+  size_t maxExplorationRuns = 1024;
+  uint64_t maxExplorationStoreBytes = 256u << 20;
   // How long a player whose connection dropped keeps its place, and how much
   // sent to it is kept meanwhile (beyond it, it comes back as a new player).
   float resumeGraceSeconds = 30;
@@ -65,6 +72,7 @@ class RelayServer : private eng::NetListener {
   struct Stats {
     uint64_t relayedExtensions = 0, relayedPoses = 0, refusedFrames = 0, droppedServerTags = 0;
     uint64_t resumed = 0;  // sessions taken up again on a new connection
+    uint64_t refusedUploads = 0;  // exploration uploads refused with "EXPSAVEREFUSED"
   };
   const Stats& stats() const { return stats_; }
   // Room name -> player ids, for diagnostics and tests.
@@ -72,6 +80,8 @@ class RelayServer : private eng::NetListener {
   int32_t AuthorityOf(const std::string& room) const;
   // The exploration run stored for a player id (empty when none).
   std::string ExplorationSave(const std::string& uuid) const;
+  // The store itself (runs and bytes held), for diagnostics and tests; none before Start.
+  const ExplorationStore* Exploration() const { return store_.get(); }
 
   struct Client;
   struct Room;
@@ -108,11 +118,8 @@ class RelayServer : private eng::NetListener {
   std::map<eng::NetPeerId, std::unique_ptr<Client>> clients_;
   std::map<std::string, std::unique_ptr<Client>> detached_;  // by resume token
   std::map<std::string, std::unique_ptr<Room>> rooms_;
-  struct StoredRun {
-    std::string blob;
-    float x = 0, y = 0;
-  };
-  std::map<std::string, StoredRun> explorationRuns_;  // by player id
+  void RefuseUpload(Client& c, int32_t revision, ExplorationStore::Refusal why);
+  std::unique_ptr<ExplorationStore> store_;
   int32_t nextId_ = 2;
   float now_ = 0;
   Stats stats_;

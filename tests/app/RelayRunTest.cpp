@@ -48,7 +48,7 @@ bool PlayPairOnce(const fs::path& dir, const std::string& where, const std::stri
   // The relay listens on a port of the system's choosing and says which; Ann
   // opens the room before Bob starts.
   const std::string cmd = "cd " + dir.string() + " && { timeout -k 5 480 " + VESSRIN_RELAY_BINARY +
-                          " --port 0 > relay.out 2>&1 & RELAY=$!; "
+                          " --port 0 --data relay-data > relay.out 2>&1 & RELAY=$!; "
                           "for i in $(seq 400); do grep -q listening relay.out && break; sleep 0.05; done; "
                           "PORT=$(sed -n 's/.*listening on 127.0.0.1:\\([0-9]*\\).*/\\1/p' relay.out); " +
                           Game("ann", "Ann", how, prefix) +

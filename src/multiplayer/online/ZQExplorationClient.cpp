@@ -13,6 +13,7 @@
 #include "core/ZQPlatformPaths.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,7 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
+#include "player/PlayerCamera.h"
 #include "port/frontend/ZQPortLocaleV106.h"
 #include "run/SaveSystem.h"
 #include "world/WorldGeneration.h"
@@ -122,18 +124,81 @@ struct SaveFileGuard {
 // ---------------------------------------------------------------------------
 // Statics
 
+namespace {
+
+// The system's entropy, 32 bits at a time: the key is a secret, the id only unique.
+std::string RandomHex(int digits) {
+  std::random_device rd;
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  while (static_cast<int>(out.size()) < digits) {
+    uint32_t bits = rd();
+    for (int i = 0; i < 8 && static_cast<int>(out.size()) < digits; ++i, bits >>= 4) out += hex[bits & 15];
+  }
+  return out;
+}
+
+bool IsOwnerKey(const std::string& key) {
+  if (key.size() != 64) return false;
+  for (char ch : key)
+    if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
+  return true;
+}
+
+// The key of this process per data folder: a folder that cannot keep it still
+// proves one id for as long as the game runs.
+struct OwnerKeyCache {
+  std::string file, key;
+};
+OwnerKeyCache& KeyCache() {
+  static OwnerKeyCache cache;
+  return cache;
+}
+
+}  // namespace
+
+std::string ZQExplorationClient::OwnerKey() {
+  const fs::path file = eng::Files::DataDir() / OwnerKeyFile;
+  OwnerKeyCache& cache = KeyCache();
+  if (cache.file == file.string() && !cache.key.empty()) return cache.key;
+  std::string key;
+  if (auto text = eng::Files::ReadText(file, 1024)) key = eng::Trim(*text);
+  if (!IsOwnerKey(key)) {
+    key = RandomHex(64);
+    // The id the lost key proved is given up: the player comes to the server as a new one.
+    ZQPrefs::SetString(UuidPref, "");
+    ZQPrefs::Save();
+    std::error_code ec;
+    if (eng::Files::WriteAtomic(file, key + "\n"))
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+    else
+      eng::Log::Warning("[Exploration] the owner key could not be kept in the data folder; "
+                        "the exploration run of this sitting cannot be taken up after a restart");
+  }
+  cache = {file.string(), key};
+  return key;
+}
+
 std::string ZQExplorationClient::PlayerUuid() {
+  OwnerKey();
   std::string id = eng::Trim(ZQPrefs::GetString(UuidPref, ""));
   if (!id.empty()) return id;
-  std::random_device rd;
-  std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd() ^
-                      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  static const char* hex = "0123456789abcdef";
-  id.clear();
-  for (int i = 0; i < 32; ++i) id += hex[gen() & 15];
+  id = RandomHex(32);
   ZQPrefs::SetString(UuidPref, id);
   ZQPrefs::Save();
   return id;
+}
+
+std::string ZQExplorationClient::RefusalText(const std::string& reason) {
+  if (reason == "size")
+    return L("The server did not keep your run: it is too large.", "서버가 기록을 저장하지 않았어: 기록이 너무 커.");
+  if (reason == "player")
+    return L("The server did not keep your run: you have too many runs there.",
+             "서버가 기록을 저장하지 않았어: 기록이 너무 많아.");
+  if (reason == "full")
+    return L("The server did not keep your run: its storage is full.",
+             "서버가 기록을 저장하지 않았어: 저장 공간이 가득 찼어.");
+  return L("The server could not keep your run.", "서버가 기록을 저장하지 못했어.");
 }
 
 std::string ZQExplorationClient::RespawnButtonText() {
@@ -198,6 +263,7 @@ void ZQExplorationClient::OnSessionShutdown() {
   if (ZQExplorationClient* c = instance) {
     c->loadChunks.clear();
     c->loadPending = c->applyingSave = c->worldMetaPending = c->preparingWorld = c->deathItemsDropped = false;
+    c->refusalsTold.clear();
   }
 }
 
@@ -252,6 +318,7 @@ eng::Routine ZQExplorationClient::ConnectRoutine() {
   Active = true;
   RespawnAtUnix = 0;
   deathItemsDropped = false;
+  refusalsTold.clear();
   if (eng::Trim(S::PlayerName()).empty()) {
     std::string device = eng::Trim(S::DefaultDeviceName());
     S::SetPlayerName(device.empty() ? "Player" : device);
@@ -317,6 +384,17 @@ bool ZQExplorationClient::Handle(const std::string& payload) {
   }
   if (tag == "EXPLOADEND") {
     if (static_cast<int32_t>(loadChunks.size()) == loadExpected) loadPending = true;
+    return true;
+  }
+  if (tag == "EXPSAVEREFUSED" && f.size() >= 2) {
+    // The server kept the run it had (or none): the player is told once per reason.
+    lastRefusal = f.size() >= 3 ? eng::Trim(f[2]) : std::string();
+    eng::Log::Warning("[Exploration] the server refused upload " + f[1] + " (" + lastRefusal + ")");
+    if (refusalsTold.insert(lastRefusal).second) {
+      const std::string text = RefusalText(lastRefusal);
+      X::AddLineOnce(text);
+      if (PlayerCamera::main) PlayerCamera::main->DoAlert(text, true);
+    }
     return true;
   }
   if (tag == "EXPRESPAWNAT" && f.size() >= 2) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class Item;
 class ZQExplorationClient : public eng::Component {
  public:
   static constexpr const char* UuidPref = "ZQMP.Exploration.PlayerUuid";
+  // The secret that proves the player id is this player's, in the data folder (never in the prefs or logs).
+  static constexpr const char* OwnerKeyFile = "exploration-owner.key";
   static constexpr int ExplorationPort = 19132;
   static constexpr size_t ChunkBytes = 2700;
   static constexpr int32_t MaxChunks = 2048;
@@ -31,7 +34,12 @@ class ZQExplorationClient : public eng::Component {
   static ZQExplorationClient* instance;
 
   // The persistent player id; made (32 hex digits) and stored on first use.
+  // Made anew when the owner key is made anew: an id whose key is lost cannot be proven.
   static std::string PlayerUuid();
+  // The owner key (64 hex digits), made and kept on first use; the relay keeps only its hash.
+  static std::string OwnerKey();
+  // The player's text for a refused upload ("EXPSAVEREFUSED"), by the relay's reason word.
+  static std::string RefusalText(const std::string& reason);
   static void BeginExploration();
   // Payloads whose first field starts with "EXP"; true when consumed.
   static bool HandleClientExtension(const std::string& payload);
@@ -60,6 +68,8 @@ class ZQExplorationClient : public eng::Component {
   int32_t targetBiomeDepth = 0;
   bool deathItemsDropped = false;
   int appliedLoads = 0;     // downloads of the server's run applied
+  std::string lastRefusal;  // the reason word of the last upload the server refused
+  std::set<std::string> refusalsTold;  // told once each per session
   bool layerReady = false;  // "EXPMETAREADY" was sent for the layer last named
 
   bool Handle(const std::string& payload);

@@ -609,6 +609,7 @@ std::vector<uint8_t> ZQMultiplayerRuntime::BuildClientHello() const {
   if (ZQExplorationClient::Active) {
     hello.gameMode = 3;
     hello.explorationId = explorationPlayerUuid.empty() ? ZQExplorationClient::PlayerUuid() : explorationPlayerUuid;
+    hello.ownerKey = ZQExplorationClient::OwnerKey();
   }
   // Only the relay is offered a resume (hosts of a hosted session keep the four fields).
   if (usingRelayTransport && !relayPlain) {

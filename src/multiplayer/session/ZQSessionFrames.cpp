@@ -56,6 +56,8 @@ ZQByteWriter Begin(ZQMessageType t) {
 // The resume fields open with this marker, so that other bytes a peer may have
 // appended are never taken for them.
 constexpr const char* kResumeMarker = "RSM1";
+// The exploration owner key follows the resume fields (or takes their place) behind its own marker.
+constexpr const char* kOwnerMarker = "OWN1";
 
 // The optional resume fields at `r`; false (and nothing set) when absent or malformed.
 bool ReadResumeTail(ZQByteReader& r, bool* resumed, std::string& token, uint32_t& received) {
@@ -89,6 +91,10 @@ std::vector<uint8_t> ZQSessionFrames::BuildHello(const ZQHelloFrame& f) {
     w.WriteSafeString(kResumeMarker, 8);
     w.WriteSafeString(f.resumeToken, ZQFieldMax::ResumeToken);
     w.WriteU32(f.resumeReceived);
+  }
+  if (f.gameMode == 3 && !f.ownerKey.empty()) {
+    w.WriteSafeString(kOwnerMarker, 8);
+    w.WriteSafeString(f.ownerKey, ZQFieldMax::ExplorationOwnerKey);
   }
   return w.Take();
 }
@@ -219,6 +225,13 @@ bool ZQSessionFrames::ReadHello(Frame frame, ZQHelloFrame& out, std::string* err
   }
   ZQByteReader resume(frame.subspan(resumeAt));
   f.resumable = ReadResumeTail(resume, nullptr, f.resumeToken, f.resumeReceived);
+  if (f.gameMode == 3 && f.hasTrailing) {
+    ZQByteReader owner(frame.subspan(f.resumable ? resumeAt + resume.position() : resumeAt));
+    if (owner.remaining() > 0 && owner.ReadSafeString("owner marker", 8) == kOwnerMarker && owner.ok()) {
+      std::string key = owner.ReadSafeString("owner key", ZQFieldMax::ExplorationOwnerKey);
+      if (owner.ok()) f.ownerKey = std::move(key);
+    }
+  }
   out = std::move(f);
   return true;
 }

@@ -39,6 +39,7 @@ inline constexpr size_t ExtensionPayload = 4096;
 inline constexpr size_t RoomEntryName = 40;
 inline constexpr size_t RoomEntryScene = 80;
 inline constexpr size_t ResumeToken = 64;
+inline constexpr size_t ExplorationOwnerKey = 64;
 // The relay's wrapper of a client's request: "DSREQ|" and the sender's id.
 inline std::string RelayRequestWrapper(int32_t sender) { return "DSREQ|" + std::to_string(sender) + "|"; }
 }  // namespace ZQFieldMax
@@ -63,6 +64,10 @@ struct ZQHelloFrame {
   bool resumable = false;
   std::string resumeToken;
   uint32_t resumeReceived = 0;
+  // Last, for the relay only, in an exploration Hello: the secret that proves the
+  // player id is this player's (the relay keeps only its hash). Peers that do not
+  // know the field ignore it.
+  std::string ownerKey;
 };
 
 struct ZQWelcomeFrame {

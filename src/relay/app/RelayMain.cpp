@@ -1,10 +1,12 @@
 // vessrin-relay: the dedicated relay server for Internet rooms, the plaza and
 // the exploration world. Runs until interrupted.
+#include <cerrno>
 #include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -22,25 +24,43 @@ void Identify() {
               " session protocol %d\n", ZQMultiplayerState::ProtocolVersion);
 }
 
+// $XDG_DATA_HOME/vessrin-relay, else ~/.local/share/vessrin-relay, else beside the working folder.
+std::string DefaultDataFolder() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/vessrin-relay";
+  if (const char* h = std::getenv("HOME"); h && *h == '/') return std::string(h) + "/.local/share/vessrin-relay";
+  return "vessrin-relay-data";
+}
+
 void Usage() {
   Identify();
   std::printf(
       "usage: vessrin-relay [--bind ADDRESS] [--port N] [--max-clients N] [--max-rooms N]\n"
-      "                     [--max-room-players N] [--keys KEY1,KEY2,...] [--frames N] [--version]\n"
+      "                     [--max-room-players N] [--keys KEY1,KEY2,...] [--data DIR]\n"
+      "                     [--exploration-run-bytes N] [--exploration-runs-per-player N]\n"
+      "                     [--exploration-runs N] [--exploration-store-bytes N] [--frames N] [--version]\n"
       "  --bind               address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
       "  --port               UDP port (default 19132)\n"
       "  --max-clients        connected players in all (default 256, at most %zu)\n"
       "  --max-rooms          Internet rooms open at once (default 64)\n"
       "  --max-room-players   players in one room (default 16)\n"
       "  --keys               accepted connection keys, comma-separated (default: the game's)\n"
+      "  --data               folder of the relay's data; exploration runs are kept in its\n"
+      "                       'exploration' folder (default %s)\n"
+      "  --exploration-run-bytes         bytes one stored run may have (default %zu)\n"
+      "  --exploration-runs-per-player   runs one player may hold (default %zu)\n"
+      "  --exploration-runs              runs kept in all (default %zu)\n"
+      "  --exploration-store-bytes       bytes of runs kept in all (default %llu)\n"
       "  --frames             stop after N service passes (tests)\n",
-      RelayServer::MaxClients());
+      RelayServer::MaxClients(), DefaultDataFolder().c_str(), RelayConfig{}.maxExplorationSaveBytes,
+      RelayConfig{}.maxExplorationRunsPerPlayer, RelayConfig{}.maxExplorationRuns,
+      static_cast<unsigned long long>(RelayConfig{}.maxExplorationStoreBytes));
 }
 
 bool ParseCount(const char* text, long lo, long hi, long& out) {
   char* end = nullptr;
+  errno = 0;
   long v = std::strtol(text, &end, 10);
-  if (!end || *end || v < lo || v > hi) return false;
+  if (!end || end == text || *end || errno == ERANGE || v < lo || v > hi) return false;
   out = v;
   return true;
 }
@@ -49,7 +69,15 @@ bool ParseCount(const char* text, long lo, long hi, long& out) {
 
 int main(int argc, char** argv) {
   RelayConfig cfg;
+  cfg.dataFolder = DefaultDataFolder();
   long frames = -1;
+  // A bound that cannot be read stops the start with what was wrong.
+  auto bound = [](const char* option, const char* arg, long lo, long hi, long& out) {
+    if (arg && ParseCount(arg, lo, hi, out)) return true;
+    std::fprintf(stderr, "vessrin-relay: %s must be a whole number from %ld to %ld (got '%s')\n", option, lo, hi,
+                 arg ? arg : "");
+    return false;
+  };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -87,6 +115,24 @@ int main(int argc, char** argv) {
         if (c == std::string::npos) break;
         s = c + 1;
       }
+    } else if (a == "--data" && (arg = next())) {
+      if (!*arg) {
+        std::fprintf(stderr, "vessrin-relay: --data needs a folder\n");
+        return 2;
+      }
+      cfg.dataFolder = arg;
+    } else if (a == "--exploration-run-bytes") {
+      if (!bound("--exploration-run-bytes", next(), 1, 2048L * 2700, v)) return 2;
+      cfg.maxExplorationSaveBytes = static_cast<size_t>(v);
+    } else if (a == "--exploration-runs-per-player") {
+      if (!bound("--exploration-runs-per-player", next(), 1, 1000, v)) return 2;
+      cfg.maxExplorationRunsPerPlayer = static_cast<size_t>(v);
+    } else if (a == "--exploration-runs") {
+      if (!bound("--exploration-runs", next(), 1, 10000000, v)) return 2;
+      cfg.maxExplorationRuns = static_cast<size_t>(v);
+    } else if (a == "--exploration-store-bytes") {
+      if (!bound("--exploration-store-bytes", next(), 1, std::numeric_limits<long>::max(), v)) return 2;
+      cfg.maxExplorationStoreBytes = static_cast<uint64_t>(v);
     } else if (a == "--frames" && (arg = next()) && ParseCount(arg, 1, 100000000, v)) {
       frames = v;
     } else {
@@ -102,7 +148,7 @@ int main(int argc, char** argv) {
   RelayServer server(cfg);
   std::string err;
   if (!server.Start(&err)) {
-    std::fprintf(stderr, "vessrin-relay: cannot listen on %s:%u: %s\n", cfg.bindAddress.c_str(), cfg.port,
+    std::fprintf(stderr, "vessrin-relay: cannot start on %s:%u: %s\n", cfg.bindAddress.c_str(), cfg.port,
                  err.c_str());
     return 1;
   }

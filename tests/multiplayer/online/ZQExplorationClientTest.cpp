@@ -1,11 +1,15 @@
 // The exploration mode against the relay on loopback: the client's message
 // table (bounds, partial downloads, tags it does not know), its death-drop
-// spiral, the relay keeping each player's run and handing it back on return,
-// hostile uploads that leave the stored run alone, and the respawn wait; the
-// game's runtime joins with the exploration Hello through the menu's entry.
+// spiral, the relay keeping each player's run on disk and handing it back on
+// return (after a restart of the relay too), ids only their owner may use,
+// hostile uploads that leave the stored run alone, uploads past the bounds
+// refused with a reason, and the respawn wait; the game's runtime joins with
+// the exploration Hello (id and owner key) through the menu's entry.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "core/ConsoleScript.h"
 #include "core/ZQPrefs.h"
@@ -33,16 +37,22 @@ class Exploration : public test::EngineTest {
     test::EngineTest::SetUp();
     ZQMultiplayerRuntime::SetBindAddress("127.0.0.1");
     eng::Engine::RegisterScene("SampleScene", [](eng::Scene&) {});
-    RelayConfig cfg;
     cfg.port = FreePort();
     cfg.explorationLayer = 3;
     cfg.explorationRespawnSeconds = 30;
+    cfg.dataFolder = (dataDir() / "relay").string();
+    cfg.log = [this](const std::string& line) { relayLog.push_back(line); };
+    StartRelay();
+    X::Install();
+    rt = ZQMultiplayerBootstrap::EnsureRuntimeAndModules()->GetComponent<ZQMultiplayerRuntime>();
+  }
+  // A relay of `cfg` in place of the one running (the same data folder: a restart).
+  void StartRelay() {
+    relay.reset();
     relay = std::make_unique<RelayServer>(cfg);
     ASSERT_TRUE(relay->Start());
     S::SetRelayHosts("127.0.0.1", "127.0.0.1");
     S::SetRelayPorts({relay->Port()});
-    X::Install();
-    rt = ZQMultiplayerBootstrap::EnsureRuntimeAndModules()->GetComponent<ZQMultiplayerRuntime>();
   }
   void TearDown() override {
     if (rt) rt->Shutdown();
@@ -57,15 +67,37 @@ class Exploration : public test::EngineTest {
       return done();
     });
   }
-  // A raw client that says the exploration Hello with a player id.
-  bool Enter(RawPeer& p, const std::string& uuid, const char* marker = "EXP1") {
+  // A raw client that says the exploration Hello with a player id and its owner key.
+  bool Enter(RawPeer& p, const std::string& uuid, const std::string& owner = kAnnKey) {
     p.server = p.net.Connect("127.0.0.1", relay->Port(), S::ConnectionKey());
     if (!Pump([&] { return p.connected; }, {&p})) return false;
     ZQHelloFrame h = Hello("Raw", 3);
     h.explorationId = uuid;
-    h.explorationMarker = marker;
+    h.explorationMarker = ZQSessionFrames::ExplorationMarker;
+    h.ownerKey = owner;
     p.Send(ZQSessionFrames::BuildHello(h));
     return Pump([&] { return p.Got(ZQMessageType::Welcome) || p.Got(ZQMessageType::Error); }, {&p});
+  }
+  static std::string ErrorText(const RawPeer& p) {
+    for (const auto& f : p.frames) {
+      std::string t;
+      if (ZQSessionFrames::ReadError(f, t)) return t;
+    }
+    return {};
+  }
+  // The run the relay hands back after "EXPMETAREADY" ("<new>" for a new player).
+  std::string Download(RawPeer& p) {
+    p.frames.clear();
+    p.SendText("EXPMETAREADY");
+    if (!Pump([&] { return p.GotText("EXPLOADEND") || p.GotText("EXPNEW"); }, {&p})) return "<no answer>";
+    if (p.GotText("EXPNEW")) return "<new>";
+    std::string got;
+    for (const std::string& t : p.Texts()) {
+      auto f = X::Split(t);
+      std::string part;
+      if (f[0] == "EXPLOADCHUNK" && eng::Base64Decode(f[2], part)) got += part;
+    }
+    return got;
   }
   bool Has(const RawPeer& p, const std::string& prefix) const {
     for (const std::string& t : p.Texts())
@@ -83,6 +115,21 @@ class Exploration : public test::EngineTest {
     p.SendText("EXPSAVEEND|" + std::to_string(rev));
     return blob;
   }
+  // The answer to an upload: "EXPSAVEREFUSED|..." or "" once the store holds `blob`.
+  std::string UploadAnswer(RawPeer& p, const std::string& id, int rev, const std::string& blob) {
+    p.frames.clear();
+    Upload(p, rev, blob);
+    std::string answer;
+    Pump([&] {
+      for (const std::string& t : p.Texts())
+        if (eng::StartsWith(t, "EXPSAVEREFUSED|")) answer = t;
+      return !answer.empty() || relay->ExplorationSave(id) == blob;
+    }, {&p});
+    return answer;
+  }
+  inline static const std::string kAnnKey = std::string(64, 'a'), kBobKey = std::string(64, 'b');
+  RelayConfig cfg;
+  std::vector<std::string> relayLog;
   std::unique_ptr<RelayServer> relay;
   ZQMultiplayerRuntime* rt = nullptr;
 };
@@ -145,6 +192,18 @@ TEST_F(Exploration, TheRelayKeepsEachPlayersRunAndHandsItBack) {
   RawPeer anon;
   ASSERT_TRUE(Enter(anon, ""));
   EXPECT_TRUE(anon.Got(ZQMessageType::Error)) << "an exploration Hello needs a player id";
+  // Ids that could name another path, and Hellos without a usable owner key, are refused.
+  const std::vector<std::pair<std::string, std::string>> badHellos = {
+      {"../../etc/passwd", kAnnKey}, {"a/b", kAnnKey},         {"..", kAnnKey},
+      {"x y", kAnnKey},              {std::string(65, 'a'), kAnnKey}, {"aaaa2222", ""},
+      {"aaaa2222", "short"},         {"aaaa2222", std::string(40, '/')}};
+  for (const auto& [id, key] : badHellos) {
+    RawPeer bad;
+    ASSERT_TRUE(Enter(bad, id, key));
+    EXPECT_TRUE(bad.Got(ZQMessageType::Error)) << id << " / " << key;
+    EXPECT_FALSE(bad.Got(ZQMessageType::Welcome)) << id;
+  }
+  EXPECT_TRUE(relay->Rooms().empty());
   RawPeer a;
   ASSERT_TRUE(Enter(a, "aaaa1111"));
   ASSERT_TRUE(Pump([&] { return a.GotText("EXPMETA|3"); }, {&a}));
@@ -182,6 +241,7 @@ TEST_F(Exploration, TheRelayKeepsEachPlayersRunAndHandsItBack) {
   ASSERT_TRUE(Pump([&] { return relay->Rooms().empty(); }, {&a}));
   RawPeer back;
   ASSERT_TRUE(Enter(back, "aaaa1111"));
+  ASSERT_TRUE(back.Got(ZQMessageType::Welcome)) << ErrorText(back);
   back.SendText("EXPMETAREADY");
   ASSERT_TRUE(Pump([&] { return back.GotText("EXPLOADEND"); }, {&back}));
   std::string got;
@@ -203,6 +263,86 @@ TEST_F(Exploration, TheRelayKeepsEachPlayersRunAndHandsItBack) {
   EXPECT_EQ(got, blob);
 }
 
+TEST_F(Exploration, ARelayRestartKeepsTheRunAndOnlyItsOwnerMayTouchIt) {
+  RawPeer a;
+  ASSERT_TRUE(Enter(a, "aaaa1111"));
+  ASSERT_EQ(Download(a), "<new>");
+  std::string blob(6000, '\0');
+  for (size_t i = 0; i < blob.size(); ++i) blob[i] = static_cast<char>(i * 13 + 1);
+  ASSERT_EQ(UploadAnswer(a, "aaaa1111", 1, blob), "");
+  // The relay stops and starts again on its data folder.
+  StartRelay();
+  EXPECT_EQ(relay->ExplorationSave("aaaa1111"), blob);
+  RawPeer back;
+  ASSERT_TRUE(Enter(back, "aaaa1111"));
+  ASSERT_TRUE(back.Got(ZQMessageType::Welcome)) << ErrorText(back);
+  EXPECT_EQ(Download(back), blob);
+  // Another player's key cannot take the id up (in any case of its letters), so it can
+  // neither overwrite nor end the run.
+  for (const char* id : {"aaaa1111", "AAAA1111"}) {
+    RawPeer thief;
+    ASSERT_TRUE(Enter(thief, id, kBobKey));
+    EXPECT_FALSE(thief.Got(ZQMessageType::Welcome)) << id;
+    EXPECT_EQ(ErrorText(thief), "This exploration id belongs to another player.") << id;
+    thief.SendText("EXPRESPAWN");
+    Upload(thief, 9, "overwritten");
+    Pump([&] { return thief.disconnected; }, {&thief});
+  }
+  EXPECT_EQ(relay->ExplorationSave("aaaa1111"), blob);
+  // The owner's own respawn ends the run; the id stays the owner's.
+  back.SendText("PDEAD|1");
+  ASSERT_TRUE(Pump([&] { return Has(back, "EXPRESPAWNAT|"); }, {&back}));
+  cfg.explorationRespawnSeconds = 0;
+  StartRelay();
+  RawPeer again;
+  ASSERT_TRUE(Enter(again, "aaaa1111"));
+  again.SendText("PDEAD|1");
+  again.SendText("EXPRESPAWN");
+  ASSERT_TRUE(Pump([&] { return Has(again, "EXPRESET|"); }, {&again}));
+  EXPECT_EQ(relay->ExplorationSave("aaaa1111"), "");
+  RawPeer thief;
+  ASSERT_TRUE(Enter(thief, "aaaa1111", kBobKey));
+  EXPECT_FALSE(thief.Got(ZQMessageType::Welcome)) << "a cleared run's id is still its owner's";
+}
+
+TEST_F(Exploration, UploadsPastTheBoundsAreRefusedWithAReason) {
+  cfg.maxExplorationSaveBytes = 6000;
+  cfg.maxExplorationRunsPerPlayer = 1;
+  cfg.maxExplorationRuns = 2;
+  StartRelay();
+  RawPeer ann, ann2, bob, cid;
+  ASSERT_TRUE(Enter(ann, "ann"));
+  ASSERT_TRUE(Enter(ann2, "ann2"));
+  ASSERT_TRUE(Enter(bob, "bob", kBobKey));
+  ASSERT_TRUE(Enter(cid, "cid", std::string(64, 'c')));
+  const std::string run(5000, 'r');
+  ASSERT_EQ(UploadAnswer(ann, "ann", 1, run), "");
+  EXPECT_EQ(UploadAnswer(ann, "ann", 2, std::string(6001, 'x')), "EXPSAVEREFUSED|2|size");
+  EXPECT_EQ(UploadAnswer(ann2, "ann2", 1, "x"), "EXPSAVEREFUSED|1|player") << "one run per player";
+  ASSERT_EQ(UploadAnswer(bob, "bob", 1, "b"), "");
+  EXPECT_EQ(UploadAnswer(cid, "cid", 1, "c"), "EXPSAVEREFUSED|1|full") << "two runs in all";
+  EXPECT_EQ(relay->ExplorationSave("ann"), run);
+  EXPECT_EQ(relay->stats().refusedUploads, 3u);
+  // The rest of a refused upload is let pass; the next upload is judged anew.
+  const auto refused = relay->stats().refusedFrames;
+  EXPECT_EQ(UploadAnswer(ann, "ann", 3, "smaller"), "");
+  EXPECT_EQ(relay->stats().refusedFrames, refused);
+  // The total bytes: a relay holding little refuses a run that would pass it.
+  cfg.maxExplorationStoreBytes = 3000;
+  StartRelay();
+  RawPeer dan;
+  ASSERT_TRUE(Enter(dan, "dan", std::string(64, 'd')));
+  EXPECT_EQ(UploadAnswer(dan, "dan", 1, "d"), "EXPSAVEREFUSED|1|full");
+  // The relay says why, without the ids or keys.
+  bool told = false;
+  for (const std::string& line : relayLog) {
+    told = told || line.find("refused an exploration upload") != std::string::npos;
+    EXPECT_EQ(line.find(kAnnKey), std::string::npos) << line;
+    EXPECT_EQ(line.find("aaaa"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(told);
+}
+
 TEST_F(Exploration, TheGamesRuntimeJoinsWithTheExplorationHello) {
   S::SetPlayerName("Ann");
   Client::BeginExploration();
@@ -213,6 +353,26 @@ TEST_F(Exploration, TheGamesRuntimeJoinsWithTheExplorationHello) {
   ASSERT_TRUE(Pump([&] { return Client::instance && Client::instance->targetBiomeDepth == 3; })) << S::Status;
   EXPECT_FALSE(ZQPrefs::GetString(Client::UuidPref, "").empty()) << "the player id is kept";
   EXPECT_EQ(ZQPrefs::GetString(Client::UuidPref, "").size(), 32u);
+  // The owner key is kept in the data folder, apart from the prefs, and only its hash reaches the relay's disk.
+  const std::string key = Client::OwnerKey();
+  EXPECT_EQ(key.size(), 64u);
+  std::ifstream keyFile(dataDir() / Client::OwnerKeyFile);
+  std::string kept;
+  keyFile >> kept;
+  EXPECT_EQ(kept, key);
+  std::ifstream prefs(dataDir() / "prefs.json");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(prefs)), {}).find(key), std::string::npos);
+  // An upload the relay will not keep is told on the player's screen in their language.
+  rt->SendExtensionToServer("EXPSAVEBEGIN|1|2048|0|0");
+  ASSERT_TRUE(Pump([&] { return !Client::instance->lastRefusal.empty(); }));
+  EXPECT_EQ(Client::instance->lastRefusal, "size");
+  const auto& lines = X::ChatLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), Client::RefusalText("size")), lines.end());
+  for (const auto& e : std::filesystem::recursive_directory_iterator(cfg.dataFolder)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}).find(key), std::string::npos) << e.path();
+  }
   // Leaving ends the exploration session.
   rt->Shutdown();
   EXPECT_FALSE(Client::Active);

@@ -161,6 +161,40 @@ TEST(SessionFrames, ResumeFieldsFollowTheModeFieldsAndAreOptional) {
   EXPECT_TRUE(ZQSessionFrames::Validate(ack));
 }
 
+// The exploration owner key comes last, behind its own marker, after the resume
+// fields or in their place: a reader that knows only the resume fields still
+// finds them, and a key cut short or missing reads as none.
+TEST(SessionFrames, TheOwnerKeyFollowsEverythingElseInAnExplorationHello) {
+  const Bytes head = Cat({{0x01}, kProto, Str("Ann"), {0x03}, Str("PC"), Str("u1"), Str("EXP1")});
+  const Bytes resume = Cat({Str("RSM1"), Str("tok"), {0x07, 0, 0, 0}});
+  const Bytes owner = Cat({Str("OWN1"), Str("secret")});
+  for (bool resumable : {false, true}) {
+    ZQHelloFrame h = MakeHello("Ann", 3, "PC");
+    h.explorationId = "u1";
+    h.ownerKey = "secret";
+    h.resumable = resumable;
+    h.resumeToken = "tok";
+    h.resumeReceived = 7;
+    const Bytes whole = resumable ? Cat({head, resume, owner}) : Cat({head, owner});
+    EXPECT_EQ(ZQSessionFrames::BuildHello(h), whole) << resumable;
+    ZQHelloFrame back;
+    ASSERT_TRUE(ZQSessionFrames::ReadHello(whole, back));
+    EXPECT_EQ(back.ownerKey, "secret") << resumable;
+    EXPECT_EQ(back.resumable, resumable);
+    EXPECT_EQ(back.explorationId, "u1");
+    const Bytes before = resumable ? Cat({head, resume}) : head;
+    for (const Bytes& tail : {Bytes{}, Str("OWN2"), Str("OWN1"), Cat({Str("OWN1"), {0x09, 's'}})}) {
+      ASSERT_TRUE(ZQSessionFrames::ReadHello(Cat({before, tail}), back));
+      EXPECT_EQ(back.ownerKey, "") << resumable;
+      EXPECT_EQ(back.resumable, resumable);
+    }
+  }
+  // Only an exploration Hello carries one.
+  ZQHelloFrame plaza = MakeHello("Ann", 2, "PC");
+  plaza.ownerKey = "secret";
+  EXPECT_EQ(ZQSessionFrames::BuildHello(plaza), Cat({{0x01}, kProto, Str("Ann"), {0x02}, Str("PC")}));
+}
+
 TEST(SessionFrames, OtherFramesGoldenBytesRoundTrip) {
   Bytes welcome = Cat({{0x02}, kProto, {0x02, 0, 0, 0}, {0x40, 0xE2, 0x01, 0x00}, {0x01}, Str("SampleScene")});
   EXPECT_EQ(ZQSessionFrames::BuildWelcome(2, 123456, 1, "SampleScene"), welcome);
