@@ -25,6 +25,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiImage.h"
 #include "items/Container.h"
 #include "items/Item.h"
 #include "multiplayer/session/ZQMultiplayerReflection.h"
@@ -32,8 +33,11 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
+#include "player/GlobalDark.h"
 #include "player/PlayerCamera.h"
+#include "player/ScreenEffects.h"
 #include "port/frontend/ZQPortLocaleV106.h"
+#include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "run/SaveSystem.h"
 #include "world/WorldGeneration.h"
 
@@ -59,6 +63,20 @@ ZQMultiplayerRuntime* RunningRuntime() {
 bool WorldReady() {
   WorldGeneration* w = WorldGeneration::world;
   return w && w->worldExists() && !w->generatingWorld;
+}
+
+// The layer is up and nothing covers it: the loading overlay, the dark of a switch, the
+// arrival's fade-in or the white of a blinding.
+bool PlayerSeesTheLayer() {
+  if (!WorldReady()) return false;
+  if (auto* overlay = ZQWorldLoadingRecovery::instance; overlay && (overlay->showOverlay || overlay->overlayAlpha > 0.01f))
+    return false;
+  if (GlobalDark::main && (GlobalDark::main->IsDarkening() || GlobalDark::main->darkProgress > 0.05f)) return false;
+  for (ScreenEffects* fx : eng::Engine::FindObjectsOfType<ScreenEffects>())
+    if (fx->Compute(720).bright < 0.9f) return false;
+  const PlayerCamera* cam = PlayerCamera::main;
+  return cam && !(cam->blindingImage && cam->blindingImage->gameObject()->activeInHierarchy() &&
+                  cam->blindingImage->color.a > 0.05f);
 }
 
 bool TryInt64(const std::string& text, int64_t& out) {
@@ -264,6 +282,7 @@ void ZQExplorationClient::OnSessionShutdown() {
     c->loadChunks.clear();
     c->loadPending = c->applyingSave = c->worldMetaPending = c->preparingWorld = c->deathItemsDropped = false;
     c->refusalsTold.clear();
+    c->refusalToTell.clear();
   }
 }
 
@@ -319,6 +338,7 @@ eng::Routine ZQExplorationClient::ConnectRoutine() {
   RespawnAtUnix = 0;
   deathItemsDropped = false;
   refusalsTold.clear();
+  refusalToTell.clear();
   if (eng::Trim(S::PlayerName()).empty()) {
     std::string device = eng::Trim(S::DefaultDeviceName());
     S::SetPlayerName(device.empty() ? "Player" : device);
@@ -390,11 +410,7 @@ bool ZQExplorationClient::Handle(const std::string& payload) {
     // The server kept the run it had (or none): the player is told once per reason.
     lastRefusal = f.size() >= 3 ? eng::Trim(f[2]) : std::string();
     eng::Log::Warning("[Exploration] the server refused upload " + f[1] + " (" + lastRefusal + ")");
-    if (refusalsTold.insert(lastRefusal).second) {
-      const std::string text = RefusalText(lastRefusal);
-      X::AddLineOnce(text);
-      if (PlayerCamera::main) PlayerCamera::main->DoAlert(text, true);
-    }
+    if (refusalsTold.insert(lastRefusal).second) refusalToTell = lastRefusal;
     return true;
   }
   if (tag == "EXPRESPAWNAT" && f.size() >= 2) {
@@ -435,6 +451,16 @@ bool ZQExplorationClient::Handle(const std::string& payload) {
 
 void ZQExplorationClient::Update() {
   if (!Active || !RunningRuntime()) return;
+  // A refusal is told once the player can see it (an upload may go while the layer is still being made).
+  if (!refusalToTell.empty() && PlayerCamera::main && layerReady && !worldMetaPending && !preparingWorld &&
+      !applyingSave && PlayerSeesTheLayer()) {
+    const std::string text = RefusalText(refusalToTell);
+    eng::Log::Warning("[Exploration] told the player: " + text);
+    X::AddLineOnce(text);
+    // Below the middle, where the player's own mouse-over texts do not go.
+    PlayerCamera::main->DoAlert(text, false);
+    refusalToTell.clear();
+  }
   if (worldMetaPending && !preparingWorld) StartRoutine(PreparePersistentWorld());
   if (loadPending && !applyingSave && !worldMetaPending && !preparingWorld) StartRoutine(ApplyPendingSave());
   if (newPlayerPositionPending && !worldMetaPending && !preparingWorld)

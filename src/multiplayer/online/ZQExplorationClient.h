@@ -70,6 +70,7 @@ class ZQExplorationClient : public eng::Component {
   int appliedLoads = 0;     // downloads of the server's run applied
   std::string lastRefusal;  // the reason word of the last upload the server refused
   std::set<std::string> refusalsTold;  // told once each per session
+  std::string refusalToTell;           // waits until the player can see it
   bool layerReady = false;  // "EXPMETAREADY" was sent for the layer last named
 
   bool Handle(const std::string& payload);

@@ -362,12 +362,15 @@ TEST_F(Exploration, TheGamesRuntimeJoinsWithTheExplorationHello) {
   EXPECT_EQ(kept, key);
   std::ifstream prefs(dataDir() / "prefs.json");
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(prefs)), {}).find(key), std::string::npos);
-  // An upload the relay will not keep is told on the player's screen in their language.
+  // An upload the relay will not keep comes back with its reason, to be told once the layer is up
+  // (tests/app/ExplorationRunTest.cpp reads it on screen).
   rt->SendExtensionToServer("EXPSAVEBEGIN|1|2048|0|0");
   ASSERT_TRUE(Pump([&] { return !Client::instance->lastRefusal.empty(); }));
   EXPECT_EQ(Client::instance->lastRefusal, "size");
-  const auto& lines = X::ChatLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), Client::RefusalText("size")), lines.end());
+  EXPECT_EQ(Client::instance->refusalToTell, "size") << "no layer yet: it waits";
+  rt->SendExtensionToServer("EXPSAVEBEGIN|2|2048|0|0");
+  ASSERT_TRUE(Pump([&] { return relay->stats().refusedUploads == 2; }));
+  EXPECT_EQ(Client::instance->refusalsTold.size(), 1u) << "one reason is told once";
   for (const auto& e : std::filesystem::recursive_directory_iterator(cfg.dataFolder)) {
     if (!e.is_regular_file()) continue;
     std::ifstream in(e.path(), std::ios::binary);
