@@ -115,7 +115,7 @@ TEST(EndLabRunTest, AScarfCarriedOverTheAscentsTopEdgeEndsTheRunWithTheMercenari
   const std::string script =
       apptest::ReadFile(std::filesystem::path(VESSRIN_SOURCE_DIR) / "tests/app/whole-run/ascent-top-to-mercenary.txt");
   for (const char* line : {"BackQuote", " type "}) EXPECT_EQ(script.find(line), std::string::npos) << line;
-  for (const char* line : {"ok: cutscene begun", "ok: player x < 100", "ok: story mercnote1", "ok: cutscene picture shown",
+  for (const char* line : {"ok: cutscene begun", "ok: player peak > 250", "ok: story mercnote1", "ok: cutscene picture shown",
                            "ok: story mercnote2", "ok: music playing == 0", "ok: story mercnote3", "ok: panel end open",
                            "ok: pref didmerc == 1", "ok: pref wonchar0 == 1", "ok: save missing",
                            "ok: receipt CONTRACT VOIDED", "ok: menu ending merc shown", "ok: menu character 1 unlocked"})
