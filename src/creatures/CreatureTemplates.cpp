@@ -291,6 +291,9 @@ void RegisterSmallCreatures() {
     s.build->metallic = true;
     s.build->hitSound = "steel";
     s.build->ignoreBodyOptimize = true;  // it keeps its own body: dormant is frozen, awake it hops
+    // The ball is where a run that may turn mercenary gets its nanotech scanner: nothing
+    // else in a run yields one, and without it the scarf's recipe stays unknown.
+    s.build->alwaysDrop.push_back(ItemDrop{"nanotechscanner", 1, 1, 1});
     auto* rb = s.go->AddComponent<eng::Rigidbody2D>();
     rb->SetMass(4);
     s.go->AddComponent<TechballScript>();

@@ -1,7 +1,9 @@
-// The end lab in the real executable, reached through the console: the shot at
-// the scientist starts the escape, the lab's anaesthetic allows the surgery and
-// the surgical device opens it; a chipped run walks out to the biopod instead.
-// The screenshots and the logs stay in the build folder's "end-lab" and "end-lab-biopod".
+// The run's last stage in the real executable, reached through the console: in the
+// end lab the shot at the scientist starts the escape, the lab's anaesthetic allows
+// the surgery and the surgical device opens it, and a chipped run walks out to the
+// biopod instead; a body carrying the mercenaries' scarf over the ascent's top edge
+// ends the run with them. The screenshots and the logs stay in the build folder's
+// "end-lab", "end-lab-biopod", "end-lab-free" and "ascent-merc".
 #include <filesystem>
 #include <string>
 
@@ -98,5 +100,28 @@ TEST(EndLabRunTest, AnUnchippedRunShootsItsWayOutOfTheEndLabIntoTheEscapeEndingW
     EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }
 
+// The mercenaries' ending with no console line from below the ascent's top edge to the
+// menu: the walk up the last slope, the three stories and the truck's picture, what the
+// ending records (its mark, the character's win, no save) and the menu that shows it.
+// The scarf and the way to the top are still the console's.
+TEST(EndLabRunTest, AScarfCarriedOverTheAscentsTopEdgeEndsTheRunWithTheMercenariesWithoutTheConsole) {
+  const apptest::ScriptedRun run = apptest::PlayScripts(
+      "ascent-merc", {"ascent-top-merc-arrival.txt", "whole-run/ascent-top-to-mercenary.txt"}, "ascent-merc", 6000);
+  const std::filesystem::path& out = run.dir;
+  const std::string& log = run.log;
+  ASSERT_TRUE(run.exited());
+  EXPECT_EQ(run.status(), 0) << log << run.out;
+  EXPECT_EQ(log.find("FAIL step"), std::string::npos) << log;  // the receipt reads "CASE FAILED"
+  const std::string script =
+      apptest::ReadFile(std::filesystem::path(VESSRIN_SOURCE_DIR) / "tests/app/whole-run/ascent-top-to-mercenary.txt");
+  for (const char* line : {"BackQuote", " type "}) EXPECT_EQ(script.find(line), std::string::npos) << line;
+  for (const char* line : {"ok: cutscene begun", "ok: player peak > 250", "ok: story mercnote1", "ok: cutscene picture shown",
+                           "ok: story mercnote2", "ok: music playing == 0", "ok: story mercnote3", "ok: panel end open",
+                           "ok: pref didmerc == 1", "ok: pref wonchar0 == 1", "ok: save missing",
+                           "ok: receipt CONTRACT VOIDED", "ok: menu ending merc shown", "ok: menu character 1 unlocked"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  for (const char* shot : {"merc-01-ascent-top.png", "merc-03-truck.png", "merc-06-end-screen.png", "merc-08-menu.png"})
+    EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
+}
 
 }  // namespace

@@ -803,6 +803,32 @@ TEST_F(GameScriptBreachProbeTest, TheBreachIsFollowedFromTheTopEdgeThroughBothSt
   EXPECT_NE(probes.Test({"story"}), std::nullopt);
 }
 
+// The mercenaries' scarf packed in a bag the body carries still turns the top edge into their
+// ending: its first story, never the breach's.
+TEST_F(GameScriptBreachProbeTest, AScarfPackedInACarriedBagTakesTheTopEdgeToTheMercenaries) {
+  StoryTemplates::RegisterAll();
+  world->biomeDepth = 10;
+  Item* bag = Spawn("trashbag", {1, 0});
+  Item* scarf = Spawn("mercscarf", {2, 0});
+  ASSERT_NE(bag, nullptr);
+  ASSERT_NE(scarf, nullptr);
+  ASSERT_TRUE(bag->container() && bag->container()->CanHoldItem(scarf));
+  bag->container()->LoadItem(scarf);
+  body->PickUpItem(bag, 0, true);
+  step();
+  ASSERT_TRUE(Holds({"carrying", "trashbag"}));
+  ASSERT_FALSE(Holds({"holding", "mercscarf"})) << "the scarf is in the bag, not in a hand";
+  body->transform().SetPosition({0, std::floor(static_cast<float>(world->height) / 2) - 4, 0});
+  world->TickExits();
+  ASSERT_TRUE(Holds({"cutscene", "begun"}));
+  ASSERT_TRUE(StepUntil({"story", "mercnote1"}, 600));
+  EXPECT_TRUE(Holds({"cutscene", "running"}));
+  EXPECT_TRUE(body->forceNoMovement);
+  ScrollableText::ForceClose();
+  ASSERT_TRUE(StepUntil({"cutscene", "picture", "shown"}, 600));
+  EXPECT_FALSE(Holds({"story", "surfacebreachnote"}));
+}
+
 }  // namespace
 
 #include "engine/gui/GuiSystem.h"

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "creatures/CreatureTemplates.h"
 #include "creatures/HazardTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Templates.h"
+#include "items/Item.h"
 #include "items/ItemsFixture.h"
 #include "world/BuildingEntity.h"
 #include "world/PopulationTable.h"
@@ -43,6 +46,30 @@ TEST_F(HazardTemplatesTest, NoHazardThePopulationPlacesWaitsAndEachCanBeBroken) 
     EXPECT_EQ(go->layer(), descriptor) << n;
     eng::Engine::Destroy(go);
   }
+}
+
+// On a first layer that may turn the run mercenary, the ball the world makes below a body
+// that went deep enough is where the nanotech scanner comes from: broken, it leaves one.
+TEST_F(HazardTemplatesTest, TheMercenaryBallLeavesTheNanotechScannerWhenBroken) {
+  CreatureTemplates::RegisterAll();
+  world->canStartMercRun = true;
+  world->spawnedMercBall = false;
+  body->transform().SetPosition({0, 0.2f * std::floor(static_cast<float>(world->height) / 2) - 1, 0});
+  world->TickMercBall();
+  ASSERT_TRUE(world->spawnedMercBall);
+  BuildingEntity* ball = nullptr;
+  for (BuildingEntity* be : eng::Engine::FindObjectsOfType<BuildingEntity>())
+    if (be->id == "techball") ball = be;
+  ASSERT_NE(ball, nullptr);
+  auto loose = [] {
+    int n = 0;
+    for (Item* it : Item::allItems) n += it->id == "nanotechscanner" && !it->transform().parent();
+    return n;
+  };
+  EXPECT_EQ(loose(), 0);
+  ball->SetHealth(0);
+  step();
+  EXPECT_EQ(loose(), 1);
 }
 
 }  // namespace
