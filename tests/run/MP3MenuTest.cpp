@@ -149,6 +149,12 @@ TEST_F(MP3MenuTest, ALongLowRateFileIsRefusedBeforeDecodingAndFilesDecodeOffTheF
   const int64_t rise = test::PeakMemoryRise([&] { clip = eng::AudioClip::DecodeFile(file.string(), "long"); });
   EXPECT_EQ(clip, nullptr);
   EXPECT_LT(rise, 64 << 20);
+  // A few bytes whose data chunk claims 2 GB: refused by the header, not handed to a
+  // reader that would first allocate what it claims.
+  std::string liar = Wav(30);
+  for (int i = 0; i < 4; ++i) liar[40 + i] = static_cast<char>((0x7fffff00u >> (8 * i)) & 0xff);
+  ASSERT_TRUE(eng::Files::WriteAtomic(Folder() / "liar.wav", liar));
+  EXPECT_EQ(eng::AudioClip::DecodeFile((Folder() / "liar.wav").string(), "liar"), nullptr);
 
   ASSERT_TRUE(eng::Files::WriteAtomic(Folder() / "tone.wav", Wav(2205)));
   std::atomic<bool> done{false};

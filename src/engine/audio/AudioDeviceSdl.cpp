@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -36,6 +37,26 @@ bool AudioDeviceOpen(bool headless) {
 
 bool AudioDeviceIsOpen() { return open; }
 
+namespace {
+// SDL's WAVE reader allocates the size a chunk declares before reading it, so a
+// file of a few bytes that claims a 2 GB data chunk asks for 2 GB. The chunk
+// sizes are checked against the bound first; files of other kinds pass.
+bool WaveChunksWithin(const std::string& path, uint64_t maxBytes) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[12];
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return true;
+  if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return true;
+  for (int chunks = 0; chunks < 4096; ++chunks) {
+    unsigned char c[8];
+    if (!in.read(reinterpret_cast<char*>(c), sizeof c)) return true;
+    const uint32_t size = c[4] | c[5] << 8 | c[6] << 16 | static_cast<uint32_t>(c[7]) << 24;
+    if (size > maxBytes) return false;
+    in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
+  }
+  return true;
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioDecodeFile(const std::string& path, const std::string& name, uint64_t maxDecodedBytes,
                                            std::string* error) {
   if (!open) return nullptr;
@@ -46,6 +67,10 @@ std::shared_ptr<AudioClip> AudioDecodeFile(const std::string& path, const std::s
   int freq = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
+  if (maxDecodedBytes > 0 && !WaveChunksWithin(path, maxDecodedBytes)) {
+    warn("Sound file too long: " + path);
+    return nullptr;
+  }
   if (maxDecodedBytes > 0) {
     // The length from the file's own header, read as a stream, before the
     // whole file is converted to the device's format: a small file at a low
