@@ -62,16 +62,12 @@ void ZQAnimatorTimeline::AddTransformKey(Body* body) {
   k.position = body->transform().position();
   k.rotation = body->transform().rotation();
   k.scale = body->transform().localScale();
-  // A key at the time of an earlier one replaces it: the earlier key would
-  // otherwise keep winning at that time and undo the new pose at once.
-  for (auto& e : Project.transforms)
-    if (e.time == k.time) {
-      e = k;
-      return;
-    }
+  // Every insertion is a key of its own, also at the time of an earlier one: two keys at one
+  // time are a cut, the earlier pose ending the stretch before and the later one opening the
+  // stretch after. A stable sort keeps them in the order they were made.
   Project.transforms.push_back(k);
-  std::sort(Project.transforms.begin(), Project.transforms.end(),
-            [](const auto& a, const auto& b) { return a.time < b.time; });
+  std::stable_sort(Project.transforms.begin(), Project.transforms.end(),
+                   [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 
 void ZQAnimatorTimeline::AddLimbKey(Limb* limb) {
@@ -80,13 +76,9 @@ void ZQAnimatorTimeline::AddLimbKey(Limb* limb) {
   k.time = CurrentTime;
   k.limb = LimbName(*limb);
   k.rotation = limb->transform().rotation();
-  for (auto& e : Project.limbs)
-    if (e.time == k.time && e.limb == k.limb) {
-      e = k;
-      return;
-    }
   Project.limbs.push_back(k);
-  std::sort(Project.limbs.begin(), Project.limbs.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  std::stable_sort(Project.limbs.begin(), Project.limbs.end(),
+                   [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 
 std::pair<const ZQAnimatorTransformKey*, const ZQAnimatorTransformKey*> ZQAnimatorTimeline::FindTransformPair(

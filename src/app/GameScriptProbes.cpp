@@ -1730,7 +1730,8 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
       *why = "use: building ID";
       return std::nullopt;
     }
-    // The nearest world object of that id, at the middle of its picture.
+    // The nearest world object of that id, at the middle of its picture, else at the point of
+    // it nearest the middle that the pointer reaches (a loose item, a casing, lying on it).
     const BuildingEntity* best = nullptr;
     float bestDist = std::numeric_limits<float>::max();
     for (BuildingEntity* b : eng::Engine::FindObjectsOfType<BuildingEntity>()) {
@@ -1746,10 +1747,8 @@ std::optional<eng::Vector2> GameScriptProbes::Aim(const std::vector<std::string>
       *why = "there is no " + w[1] + " in the world";
       return std::nullopt;
     }
-    if (const auto* sr = best->GetComponent<eng::SpriteRenderer>(); sr && sr->sprite) {
-      const eng::Rect r = sr->worldBounds();
-      return OnScreen({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, why);
-    }
+    if (const auto* sr = best->GetComponent<eng::SpriteRenderer>(); sr && sr->sprite)
+      return OnScreen(ReachablePoint(best, sr->worldBounds()), why);
     const eng::Vector3 p = best->transform().position();
     return OnScreen({p.x, p.y}, why);
   }

@@ -115,6 +115,16 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       if (rest.size() < 2) return fail("mouse at TARGET [ARGUMENTS]");
       e.kind = InputEvent::Kind::MouseAt;
       e.words.assign(rest.begin() + 1, rest.end());
+    } else if (action == "mouse" && !rest.empty() && rest[0] == "recentres") {
+      // "mouse recentres after Ns" (or "never"): the script's player puts a mouse left at rest for
+      // N seconds back at the screen's centre.
+      float seconds = 0;
+      const bool never = rest.size() == 2 && rest[1] == "never";
+      if (!never && (rest.size() != 3 || rest[1] != "after" || rest[2].size() < 2 || rest[2].back() != 's' ||
+                     !Float(rest[2].substr(0, rest[2].size() - 1), seconds) || !(seconds > 0) || seconds > 86400))
+        return fail("mouse recentres after SECONDSs, or mouse recentres never");
+      e.kind = InputEvent::Kind::MouseRecentres;
+      e.withinSeconds = never ? 0 : seconds;
     } else if (action == "mouse" && !rest.empty() && rest[0] == "circle") {
       // Expanded here: one pointer position a frame, clockwise from the top.
       if (!circle(1, InputEvent::Kind::Mouse)) return fail("mouse circle CX CY RADIUS DEGREES_A_FRAME FRAMES");
@@ -290,6 +300,7 @@ bool InputScript::FeedEvent(const InputEvent& e, eng::InputSystem& input, eng::R
       case InputEvent::Kind::If:
       case InputEvent::Kind::EndIf:
       case InputEvent::Kind::Clock:
+      case InputEvent::Kind::MouseRecentres:
       case InputEvent::Kind::Quit: return false;
     }
   }

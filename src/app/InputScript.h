@@ -49,7 +49,8 @@ namespace app {
 struct InputEvent {
   enum class Kind {
     KeyDown, KeyUp, Tap, Type, Osk, Mouse, ButtonDown, ButtonUp, TouchBegin, TouchMove, TouchEnd, Shot,
-    Step, Wait, Check, MouseAt, TouchBeginAt, TouchMoveAt, Quit, Await, If, EndIf, Clock, Wheel
+    Step, Wait, Check, MouseAt, TouchBeginAt, TouchMoveAt, Quit, Await, If, EndIf, Clock, Wheel,
+    MouseRecentres
   };
   static constexpr int kDefaultWaitFrames = 1800;
   static constexpr int kDefaultAwaitFrames = 36000;  // a log line may take a whole course step

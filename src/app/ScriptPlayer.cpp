@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 
 namespace app {
 
@@ -170,6 +171,30 @@ void ScriptPlayer::AdvanceClock(double elapsedSeconds) {
   ticksOwed_ -= take;
 }
 
+void ScriptPlayer::RecentreRestingMouse(eng::InputSystem& input, double now, double elapsed) {
+  if (recentreAfter_ <= 0 || !eng::Input::mousePresent()) {
+    mouseSeen_.reset();
+    restedAt_.reset();
+    return;
+  }
+  const eng::Vector3 m3 = eng::Input::mousePosition();
+  const eng::Vector2 m{m3.x, m3.y};
+  const eng::Vector2 d = mouseSeen_ ? m - *mouseSeen_ : eng::Vector2{2, 0};
+  mouseSeen_ = m;
+  if (d.x * d.x + d.y * d.y > 1 || eng::Input::GetMouseButton(0) || eng::Input::GetMouseButton(1)) {
+    mouseMovedAt_ = now;
+    return;
+  }
+  // The frame about to run is `elapsed` later than the last one.
+  if (now + elapsed < mouseMovedAt_ + recentreAfter_) return;
+  const eng::Vector2 centre{static_cast<float>(eng::Screen::width()) / 2, static_cast<float>(eng::Screen::height()) / 2};
+  if (m.x == centre.x && m.y == centre.y) return;
+  restedAt_ = m;
+  input.SetMousePosition(centre);
+  mouseSeen_ = centre;
+  mouseMovedAt_ = now;
+}
+
 void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* render) {
   for (int code : tapsToRelease_) input.ReleaseKey(code);
   tapsToRelease_.clear();
@@ -180,6 +205,7 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
   lastSeconds_ = now;
   ++framesSinceFed_;
   if (secondsClock_ && advance_) AdvanceClock(elapsed);
+  RecentreRestingMouse(input, now, elapsed);
   advance_ = false;
   const auto& events = script_.events();
   while (next_ < events.size() && events[next_].frame <= clock_) {
@@ -243,6 +269,7 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
         }
         input.SetMousePresent(true);
         input.SetMousePosition(*at);
+        restedAt_.reset();
         break;
       }
       case InputEvent::Kind::TouchBeginAt:
@@ -296,6 +323,9 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
       }
       case InputEvent::Kind::EndIf:
         break;
+      case InputEvent::Kind::MouseRecentres:
+        recentreAfter_ = e.withinSeconds;
+        break;
       case InputEvent::Kind::Clock:
         secondsClock_ = e.seconds;
         ticksOwed_ = 0;
@@ -318,6 +348,12 @@ void ScriptPlayer::BeforeFrame(eng::InputSystem& input, eng::RenderSystem* rende
         break;
       }
       default:
+        // A button pressed on a recentred mouse presses where the player's hand had left it.
+        if (restedAt_ && e.kind == InputEvent::Kind::ButtonDown && (e.code == 0 || e.code == 1)) {
+          input.SetMousePosition(*restedAt_);
+          mouseSeen_ = restedAt_;
+        }
+        if (e.kind == InputEvent::Kind::Mouse || e.kind == InputEvent::Kind::ButtonDown) restedAt_.reset();
         InputScript::FeedEvent(e, input, render);
         if (e.kind == InputEvent::Kind::Tap) tapsToRelease_.push_back(e.code);
         if (e.kind == InputEvent::Kind::Osk) tapsToRelease_.push_back(eng::ToInt(eng::KeyCode::Return));

@@ -82,6 +82,10 @@ class ScriptPlayer {
   // but stops at the next line that is not a pointer move, so each such line gets a frame
   // (two when it is 2 or more after the line before).
   void AdvanceClock(double elapsedSeconds);
+  // A "mouse recentres after Ns" script: the mouse as the last frame had it is watched, and one
+  // left at rest (no move over a pixel, no button 0 or 1 held) for that long is put back at the
+  // screen's centre before the frame's lines are fed.
+  void RecentreRestingMouse(eng::InputSystem& input, double now, double elapsed);
 
   InputScript script_;
   ScriptProbes* probes_;
@@ -98,6 +102,10 @@ class ScriptPlayer {
   int framesSinceFed_ = 0;  // frames run since a line (not a pointer move) was played
   int fedAt_ = 0;           // that line's frame in the script
   std::function<double()> clockSeconds_ = [] { return static_cast<double>(eng::Time::unscaledTime()); };
+  double recentreAfter_ = 0;  // 0: never
+  double mouseMovedAt_ = 0;
+  std::optional<eng::Vector2> mouseSeen_;
+  std::optional<eng::Vector2> restedAt_;  // where a recentred mouse was left
   bool failed_ = false;
   bool quit_ = false;
   std::string step_ = "start";

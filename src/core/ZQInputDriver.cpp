@@ -14,6 +14,7 @@
 
 eng::Vector3 ZQInputDriver::previousMousePosition;
 float ZQInputDriver::hardwareMouseUntil = 0;
+bool ZQInputDriver::pointerTakenSinceMouse = true;
 float ZQInputDriver::touchPointerUntil = 0;
 float ZQInputDriver::previousHorizontal = 0;
 float ZQInputDriver::previousVertical = 0;
@@ -30,6 +31,7 @@ const bool kRegistered = [] {
   eng::Statics::RegisterReset("ZQInputDriver", [] {
     ZQInputDriver::previousMousePosition = {};
     ZQInputDriver::hardwareMouseUntil = 0;
+    ZQInputDriver::pointerTakenSinceMouse = true;
     ZQInputDriver::touchPointerUntil = 0;
     ZQInputDriver::previousHorizontal = ZQInputDriver::previousVertical = 0;
     ZQInputDriver::currentHorizontal = ZQInputDriver::currentVertical = 0;
@@ -81,11 +83,15 @@ float Now() { return eng::Time::unscaledTime(); }
 }  // namespace
 
 bool ZQInputDriver::UseHardwareMouse() {
-  return eng::Input::mousePresent() && eng::Input::touchCount() == 0 && Now() < hardwareMouseUntil &&
-         !(Now() < touchPointerUntil);
+  // A mouse at rest stays where the player left it: a click after a pause lands there.
+  return eng::Input::mousePresent() && eng::Input::touchCount() == 0 &&
+         (Now() < hardwareMouseUntil || !pointerTakenSinceMouse) && !(Now() < touchPointerUntil);
 }
 
-void ZQInputDriver::MarkTouchPointerUsed() { touchPointerUntil = Now() + kTouchPointerWindow; }
+void ZQInputDriver::MarkTouchPointerUsed() {
+  touchPointerUntil = Now() + kTouchPointerWindow;
+  pointerTakenSinceMouse = true;
+}
 
 bool ZQInputDriver::GetMappedKey(int key) {
   StickDir d = DirOf(key);
@@ -154,11 +160,14 @@ void ZQInputDriver::Update() {
   eng::Vector3 m = eng::Input::mousePosition();
   eng::Vector3 d = m - previousMousePosition;
   if (eng::Input::touchCount() == 0 &&
-      (d.x * d.x + d.y * d.y > 1 || eng::Input::GetMouseButton(0) || eng::Input::GetMouseButton(1)))
+      (d.x * d.x + d.y * d.y > 1 || eng::Input::GetMouseButton(0) || eng::Input::GetMouseButton(1))) {
     hardwareMouseUntil = Now() + kHardwareMouseWindow;
+    pointerTakenSinceMouse = false;
+  }
   previousMousePosition = m;
   // 4. Touches move the virtual pointer (the trackpad mode moves it itself).
   int mode = PointerMode();
+  if (eng::Input::touchCount() > 0) pointerTakenSinceMouse = true;
   auto* es = eng::ui::EventSystem::current();
   for (const auto& t : eng::Input::touches()) {
     if (ZQInput::IsUiPointerBlocked() || (es && es->IsPointerOverGameObject(t.fingerId))) {
@@ -179,6 +188,7 @@ void ZQInputDriver::Update() {
     if (x * x + y * y >= kAimDeadZoneSq) {
       eng::Vector3 p = ZQInput::mousePosition();
       float step = eng::Time::unscaledDeltaTime() * kAimPixelsPerSecond;
+      pointerTakenSinceMouse = true;
       ZQInput::SetVirtualMousePosition({p.x + x * step, p.y - y * step});
     }
   }

@@ -23,6 +23,9 @@ class ZQInputDriver : public eng::Component {
 
   static eng::Vector3 previousMousePosition;
   static float hardwareMouseUntil;
+  // Something other than the mouse (a touch, the aiming stick) moved the pointer since the mouse last
+  // did: only then does a resting mouse give the pointer up when its window ends.
+  static bool pointerTakenSinceMouse;
   static float touchPointerUntil;
   static float previousHorizontal, previousVertical, currentHorizontal, currentVertical;
   static std::unordered_map<int, bool> PreviousMappedButtons;

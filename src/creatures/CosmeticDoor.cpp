@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "body/Body.h"
 #include "core/Sound.h"
 #include "core/Utils.h"
 #include "creatures/HazardKit.h"
@@ -27,10 +28,31 @@ void CosmeticDoor::OnCollisionStay2D(const eng::Collision2D& c) {
   OnCollisionEnter2D(c);
 }
 
+namespace {
+// How close a body pressing a loose thing on the door must be to it.
+constexpr float kPressReach = 0.4f;
+
+// A body's collider within reach of the door's sides, or none.
+eng::Collider2D* BodyAtDoor(const eng::Collider2D& door) {
+  const eng::Rect r = door.bounds();
+  for (eng::Collider2D* c : eng::Physics2D::OverlapBoxAll(r.center(), {r.width + 2 * kPressReach, r.height}, 0)) {
+    Body* body = nullptr;
+    if (c != &door && Utils::GetBody(c->gameObject(), body) && body) return c;
+  }
+  return nullptr;
+}
+}  // namespace
+
 void CosmeticDoor::Touch(eng::Collider2D* other) {
   if (forceDisable || open || !other) return;
   Body* body = nullptr;
-  if (!Utils::GetBody(other->gameObject(), body) || !body) return;
+  if (!Utils::GetBody(other->gameObject(), body) || !body) {
+    // A loose thing between a body and the door (a spent casing caught on its shoulder) would
+    // keep the body from ever touching it: the body that presses it on the door opens it.
+    const eng::Collider2D* mine = GetComponent<eng::Collider2D>();
+    other = mine ? BodyAtDoor(*mine) : nullptr;
+    if (!other) return;
+  }
   open = true;
   if (auto* c = GetComponent<eng::Collider2D>()) c->SetEnabled(false);
   side = hazard::Pos2(other->transform()).x < hazard::Pos2(transform()).x ? 1.0f : -1.0f;

@@ -2,7 +2,8 @@
 // A lab door that slides open when a body runs into it, unless held shut
 // (`forceDisable`, which the end lab clears once the cargo is out). A body
 // already pressed against it when it unlocks goes through too: its contact
-// goes on, so no new one would ever start.
+// goes on, so no new one would ever start. A body pressing a loose thing on it
+// (a spent casing) opens it as well.
 #include "engine/core/Component.h"
 
 namespace eng {

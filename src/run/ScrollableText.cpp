@@ -24,6 +24,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
 #include "player/GlobalDark.h"
@@ -65,7 +66,7 @@ eng::GameObject* BuildPanel(const eng::TemplateContext& ctx) {
   auto* panel = root->AddComponent<ScrollableText>();
   for (int i = 0; i < 2; ++i) {
     auto* slot = eng::GameObject::Create(i == 0 ? "Picture0" : "Picture1", root);
-    UIUtil::PlaceRect(slot, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -70}, {768, 432});
+    UIUtil::PlaceRect(slot, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -70}, {ScrollableText::kPictureWidth, 432});
     auto* img = slot->AddComponent<ui::Image>();
     img->color = {0, 0, 0, 0};
     img->raycastTarget = false;
@@ -73,7 +74,7 @@ eng::GameObject* BuildPanel(const eng::TemplateContext& ctx) {
     panel->imgs[i] = img;
   }
   auto* box = eng::GameObject::Create("Text", root);
-  UIUtil::PlaceRect(box, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {1300, 420});
+  UIUtil::PlaceRect(box, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {ScrollableText::kTextWidth, 420});
   auto* t = box->AddComponent<ui::Text>();
   t->fontSize = 34;
   t->alignment = eng::TextAnchor::UpperLeft;
@@ -210,6 +211,24 @@ void ScrollableText::Skip() {
   }
 }
 
+void ScrollableText::FitToScreen() {
+  // The canvas matches the screen's height, so a screen narrower than the box's width (a square
+  // or upright window) would start the text off its left edge: the box keeps a margin inside.
+  ui::Canvas* canvas = GetComponentInParent<ui::Canvas>();
+  if (!canvas || !canvas->rootCanvas()) return;
+  ui::Canvas::UpdateCanvasesOnce();  // the scaler's factor for the screen as it is now
+  const float width = canvas->rootCanvas()->canvasSize().x;  // in the canvas's units
+  if (!(width > 0)) return;
+  const float fit = std::clamp(width - 2 * kScreenMargin, 1.0f, kTextWidth);
+  if (text)
+    if (auto* rt = text->gameObject()->GetComponent<ui::RectTransform>(); rt && rt->sizeDelta().x != fit)
+      rt->SetSizeDelta({fit, rt->sizeDelta().y});
+  for (ui::Image* img : imgs)
+    if (auto* rt = img ? img->gameObject()->GetComponent<ui::RectTransform>() : nullptr)
+      if (const float w = std::min(kPictureWidth, fit); rt->sizeDelta().x != w)
+        rt->SetSizeDelta({w, rt->sizeDelta().y});
+}
+
 void ScrollableText::ScrollDown() {
   if (!text) return;
   if (auto* rt = text->gameObject()->GetComponent<ui::RectTransform>()) {
@@ -223,6 +242,7 @@ void ScrollableText::Update() {
   const float now = eng::Time::unscaledTime();
   if (now >= inputAllowedAt && ZQPreGenInput::PressedThisFrame()) Skip();
   if (textObj != gameObject()) return;  // closed by the click
+  FitToScreen();
   if (!positions.empty() && text) {
     posIndex = std::clamp(posIndex, 0, int(positions.size()) - 1);
     const int stop = positions[static_cast<size_t>(posIndex)];

@@ -30,6 +30,9 @@ class ScrollableText : public eng::Component {
   static constexpr int kSortingOrder = 31500;
   static constexpr float kTypeInterval = 0.025f;
   static constexpr float kInputDelay = 0.35f;
+  // The text box's and the pictures' widths in the canvas's 1920 x 1080 units, and the least margin
+  // kept from each side of the screen.
+  static constexpr float kTextWidth = 1300, kPictureWidth = 768, kScreenMargin = 60;
   static constexpr const char* kContinueKey = "clicktocontinue";
   static constexpr const char* kContinueCutsceneKey = "clicktocontinuealt";
 
@@ -65,6 +68,8 @@ class ScrollableText : public eng::Component {
   void SetStoryText(const std::string& s);
   void Skip();
   void ScrollDown();
+  // The text box (and the pictures) no wider than the screen less a margin on each side.
+  void FitToScreen();
   // What the text box shows now (typed characters and, at a stop, the click line).
   std::string ShownText() const;
 

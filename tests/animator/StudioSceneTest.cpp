@@ -87,16 +87,22 @@ TEST_F(StudioTest, TheMenuButtonOpensAnEmptyStudioWhoseKeysAndProjectFileWorkAnd
   ASSERT_TRUE(Press(ZQAnimatorTimeline::LimbName(*first) + "  +5°"));
   EXPECT_EQ(studio().data.Project.limbs.size(), 1u);
   EXPECT_EQ(studio().StatusText(), ZQAnimatorTimeline::LimbName(*first) + " key added");
-  // At the same time a move replaces the key; a later time adds one.
+  // A move at the same time keeps both keys, the earlier one first (a cut at that time); a later
+  // time adds one more.
+  const float firstX = studio().data.Project.transforms[0].position.x;
   ASSERT_TRUE(Press("X →"));
-  EXPECT_EQ(studio().data.Project.transforms.size(), 1u);
-  EXPECT_EQ(studio().data.Project.limbs.size(), 1u);
+  ASSERT_EQ(studio().data.Project.transforms.size(), 2u);
+  EXPECT_EQ(studio().data.Project.limbs.size(), 2u);
+  EXPECT_EQ(studio().data.Project.transforms[0].position.x, firstX);
+  EXPECT_NEAR(studio().data.Project.transforms[1].position.x, firstX + 0.25f, 1e-4f);
+  EXPECT_EQ(studio().data.Project.transforms[1].time, studio().data.Project.transforms[0].time);
+  EXPECT_EQ(Count("TRANSFORM key"), 2);
   studio().SetTimelineTime(1.5f);
   ASSERT_TRUE(Press("X →"));
-  EXPECT_EQ(studio().data.Project.transforms.size(), 2u);
-  EXPECT_EQ(studio().data.Project.limbs.size(), 2u);
-  EXPECT_EQ(Count("TRANSFORM key"), 2);
-  EXPECT_EQ(Count("POSE key"), 2);
+  EXPECT_EQ(studio().data.Project.transforms.size(), 3u);
+  EXPECT_EQ(studio().data.Project.limbs.size(), 3u);
+  EXPECT_EQ(Count("TRANSFORM key"), 3);
+  EXPECT_EQ(Count("POSE key"), 3);
   EXPECT_EQ(studio().timeText->text(), "00:01.500");
   const eng::Vector3 keyed = studio().data.Project.transforms.back().position;
   body->transform().SetPosition({keyed.x + 3, keyed.y + 2, keyed.z});
@@ -113,7 +119,7 @@ TEST_F(StudioTest, TheMenuButtonOpensAnEmptyStudioWhoseKeysAndProjectFileWorkAnd
   ASSERT_TRUE(Press("LOAD"));
   EXPECT_EQ(studio().StatusText().rfind("Could not load the project: ", 0), 0u) << studio().StatusText();
   EXPECT_NE(studio().StatusText().find("transforms[0].time"), std::string::npos);
-  EXPECT_EQ(studio().data.Project.transforms.size(), 2u);
+  EXPECT_EQ(studio().data.Project.transforms.size(), 3u);
   eng::Files::WriteAtomic(file, R"({"duration": 4, "fps": 500, "limbs": [{"time": 1, "limb": "x", "rotation": 3}]})");
   studio().data.CurrentTime = 3;
   ASSERT_TRUE(Press("LOAD"));

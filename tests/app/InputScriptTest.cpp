@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include "app/InputScript.h"
+#include "engine/render/Screen.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -488,5 +489,47 @@ TEST_F(ScriptPlayerTest, ValuesOfTheGameFillTypedTextWaitsAndChecks) {
     p.BeforeFrame(input, nullptr);
     EXPECT_TRUE(p.failed()) << text;
     EXPECT_NE(l.str().find(why), std::string::npos) << l.str();
+  }
+}
+
+// "mouse recentres after Ns": a mouse the script left at rest that long is put at the screen's
+// centre, a move or a held button restarts the rest, and a press on the recentred mouse presses
+// where the hand had left it.
+TEST_F(ScriptPlayerTest, AMouseLeftAtRestIsRecentredAndPressedWhereItWasLeft) {
+  std::string err;
+  auto s = InputScript::Parse(
+      "0 mouse recentres after 3s\n0 mouse 100 100\n+120 mouse 110 100\n+200 button 0 down\n+1 button 0 up\n"
+      "+1 mouse recentres never\n+1 mouse 120 100\n+400 quit\n",
+      &err);
+  ASSERT_TRUE(s) << err;
+  std::ostringstream log;
+  app::ScriptPlayer player(std::move(*s), nullptr, &log);
+  double now = 0;
+  player.SetSecondsClock([&] { return now; });
+  auto& input = eng::InputSystem::current();
+  input.ReleaseAll();
+  const eng::Vector2 centre{static_cast<float>(eng::Screen::width()) / 2, static_cast<float>(eng::Screen::height()) / 2};
+  auto mouse = [] { return eng::Vector2{eng::Input::mousePosition().x, eng::Input::mousePosition().y}; };
+  int frame = 0;
+  auto run = [&](int until) {
+    for (; frame < until && !player.quitRequested(); ++frame, now += 1.0 / 60) {
+      player.BeforeFrame(input, nullptr);
+      step();
+    }
+  };
+  run(300);  // the move at 120 restarted the rest: 3 s after it is frame 300
+  EXPECT_EQ(mouse(), (eng::Vector2{110, 100}));
+  run(302);
+  EXPECT_EQ(mouse(), centre);
+  run(321);  // the press at 320
+  EXPECT_EQ(mouse(), (eng::Vector2{110, 100}));
+  EXPECT_TRUE(eng::Input::GetMouseButton(0));
+  run(800);
+  EXPECT_EQ(mouse(), (eng::Vector2{120, 100}));  // "never": it stays
+  for (const char* text : {"0 mouse recentres after 0s", "0 mouse recentres after 3", "0 mouse recentres",
+                           "0 mouse recentres sometimes"}) {
+    err.clear();
+    EXPECT_FALSE(InputScript::Parse(text, &err)) << text;
+    EXPECT_NE(err.find("mouse recentres after SECONDSs"), std::string::npos) << err;
   }
 }

@@ -177,14 +177,33 @@ TEST_F(ZQInputTest, PointerOwnershipBetweenMouseTouchAndStick) {
   // Nothing at all: the screen centre.
   EXPECT_EQ(ZQInput::mousePosition().x, 500);
   EXPECT_EQ(ZQInput::mousePosition().y, 300);
-  // A moving mouse owns the pointer for 3 s; button 2 alone does not keep it.
+  // A moved mouse owns the pointer, and keeps it at rest: after 5 s without a move the
+  // pointer is still where it was left.
   in().SetMousePresent(true);
   in().SetMousePosition({200, 100});
   step();
   EXPECT_EQ(ZQInput::mousePosition().x, 200);
   in().PressMouseButton(2);
+  step(17, 0.3f);
+  EXPECT_EQ(ZQInput::mousePosition().x, 200);
+  EXPECT_EQ(ZQInput::mousePosition().y, 100);
+  in().ReleaseMouseButton(2);
+  // Once a touch has taken the pointer, a mouse at rest gives it up for 3 s after its last move;
+  // button 2 alone does not keep it.
+  in().BeginTouch(9, {300, 200});
+  step();
+  in().EndTouch(9);
+  step(7, 0.3f);  // past the touch's 1.5 s
+  EXPECT_EQ(ZQInput::mousePosition().x, 300);
+  in().SetMousePosition({210, 100});
+  step();
+  EXPECT_EQ(ZQInput::mousePosition().x, 210);
+  in().BeginTouch(10, {310, 200});
+  step();
+  in().EndTouch(10);
+  in().PressMouseButton(2);
   step(11, 0.3f);
-  EXPECT_EQ(ZQInput::mousePosition().x, 500);
+  EXPECT_EQ(ZQInput::mousePosition().x, 310);
   in().ReleaseMouseButton(2);
   // A touch places the virtual pointer (direct mode); the trackpad mode does not.
   in().BeginTouch(1, {640, 80});

@@ -10,6 +10,8 @@
 #include "core/ZQPrefs.h"
 #include "creatures/CosmeticDoor.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Templates.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "creatures/EndLabScript.h"
@@ -139,6 +141,43 @@ TEST_F(EndLabTest, ABodyPressedOnTheLockedSurgeryDoorGoesThroughWhenItUnlocks) {
   press(30);
   EXPECT_TRUE(door->open);
   EXPECT_GT(body->transform().position().x, d.x);
+}
+
+// A spent casing caught between the body and the unlocked door touches the door instead of the
+// body: the body pressing it there opens the door all the same; with the body away, the casing
+// alone opens nothing.
+TEST_F(EndLabTest, ACasingBetweenTheBodyAndTheDoorDoesNotKeepItShut) {
+  struct Case {
+    float gap;  // from the body's front to the door's side
+    bool opens;
+  };
+  for (const Case c : {Case{0.15f, true}, Case{3.0f, false}}) {
+    SCOPED_TRACE(c.gap);
+    CosmeticDoor* door = lab->surgeryDoor.get();
+    ASSERT_NE(door, nullptr);
+    door->open = false;
+    door->forceDisable = false;
+    auto* doorCol = door->GetComponent<eng::Collider2D>();
+    ASSERT_NE(doorCol, nullptr);
+    doorCol->SetEnabled(true);
+    const eng::Rect dr = doorCol->bounds();
+    eng::Collider2D* front = nullptr;  // the body's collider nearest the door
+    for (auto* col : body->gameObject()->GetComponentsInChildren<eng::Collider2D>())
+      if (col->enabled() && (!front || col->bounds().xMax() > front->bounds().xMax())) front = col;
+    ASSERT_NE(front, nullptr);
+    const float shift = dr.x - c.gap - front->bounds().xMax();
+    const eng::Vector3 p = body->transform().position();
+    body->transform().SetPosition({p.x + shift, dr.center().y - 0.5f, 0});
+    eng::Physics2D::SyncTransforms();
+    eng::GameObject* casing = eng::Templates::Instantiate("casing", {dr.x - 0.05f, dr.center().y, 0}, 0);
+    ASSERT_NE(casing, nullptr);
+    auto* casingCol = casing->GetComponent<eng::Collider2D>();
+    ASSERT_NE(casingCol, nullptr);
+    door->Touch(casingCol);
+    EXPECT_EQ(door->open, c.opens);
+    eng::Engine::Destroy(casing);
+    step(1);
+  }
 }
 
 TEST_F(EndLabTest, TheFallenExitDoorLandsOnTheBlocksAndNeverWallsTheBodyIn) {

@@ -149,6 +149,31 @@ TEST_F(LockTest, KeypadTakesTapsAndTheHiddenCodeGoesOffAnywhereInTheInput) {
   EXPECT_GT(chest->GetComponent<BuildingEntity>()->health(), 0);  // the chest stays shut
 }
 
+// A mouse left at rest over a key keeps the hand there: past the 3 s a moving mouse owns the
+// pointer, the hand does not drift to the middle of the screen (key 5), and a click after a
+// longer rest types the key the hand is on.
+TEST_F(LockTest, AMouseAtRestKeepsTheHandOnItsKeyAndTheClickTypesIt) {
+  eng::GameObject* chest = Locked("lifepodchest", {8, 0});
+  chest->GetComponent<Openable>()->code = "111111";
+  Use(chest);
+  auto* game = dynamic_cast<KeypadMinigame*>(host->currentMinigame.get());
+  ASSERT_NE(game, nullptr);
+  const eng::Vector2 nine = game->inputButtons[9]->GetComponent<eng::ui::RectTransform>()->anchoredPosition();
+  const eng::Vector2 five = game->inputButtons[5]->GetComponent<eng::ui::RectTransform>()->anchoredPosition();
+  ASSERT_GT(eng::Vector2::Distance(nine, five), 100);
+  PointAt(nine);
+  step(30);
+  ASSERT_LT(eng::Vector2::Distance(host->handPos, nine), 20);
+  step(192);  // 3.2 s at rest
+  EXPECT_LT(eng::Vector2::Distance(host->handPos, nine), 20) << host->handPos.x << ", " << host->handPos.y;
+  step(108);  // 5 s
+  in().PressMouseButton(0);
+  step(1);
+  in().ReleaseMouseButton(0);
+  step(2);
+  EXPECT_EQ(game->current, "9");
+}
+
 TEST_F(LockTest, LockpickOpensAtTheRightAngleAndStrainsAndBreaksAtAWrongOne) {
   eng::GameObject* crate = Locked("containercrate");
   eng::Handle<BuildingEntity> alive(crate->GetComponent<BuildingEntity>());

@@ -6,6 +6,7 @@
 
 #include "body/Limb.h"
 #include "core/Locale.h"
+#include "core/ZQInput.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -298,6 +299,22 @@ TEST_F(HandsTest, HoverNamesThePlayerInKoreanAfterTheSwitch) {
   pc->radialOpen = false;
   ZQPrefs::SetString("zq.locale.selected", "EN");
   Locale::ClearCurrent();
+}
+
+// A mouse left at rest beside the body stays where it is: the pointer does not move to the middle
+// of the screen, where the body stands, and the body's "That's you" tooltip does not appear.
+TEST_F(HandsTest, AMouseAtRestBesideTheBodyStaysThere) {
+  GlobalDark::CheckForDark();
+  ASSERT_NE(GlobalDark::main, nullptr);
+  const eng::Vector2 at = Screen(BodyPos() + eng::Vector2{4, 2.5f});
+  Point(at);
+  step(300);  // 5 s at rest
+  EXPECT_EQ(ZQInput::mousePosition().x, at.x);
+  EXPECT_EQ(ZQInput::mousePosition().y, at.y);
+  GlobalDark::main->SetTooltip("", "");
+  UsableObject* usable = nullptr;
+  pc->HandleWorldHover(usable);
+  EXPECT_NE(GlobalDark::main->tooltipText.first, Locale::GetOther("you"));
 }
 
 TEST_F(HandsTest, NothingInTheWorldIsHoveredUnderThePauseScreen) {

@@ -7,7 +7,9 @@
 #include "core/ZQInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiText.h"
 #include "player/GlobalDark.h"
 #include "run/PreRunScript.h"
@@ -32,6 +34,33 @@ class ScrollableTextTest : public test::EngineTest {
     step(1);
   }
 };
+
+// A note's quotation on a wide, a square and an upright screen: its text box, where the first
+// line starts, lies inside the screen with a margin on both sides, and nothing of it is cut.
+TEST_F(ScrollableTextTest, TheQuotationLiesInsideTheScreenWithAMarginWhateverItsShape) {
+  const std::string quote =
+      "\"Squad log, day 19. Rations gone. Pipe water only after boiling. Do not trust the quiet ones.\"";
+  for (const eng::Vector2Int size : {eng::Vector2Int{1280, 720}, eng::Vector2Int{900, 900}, eng::Vector2Int{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    eng::Screen::SetSize(size.x, size.y);
+    ScrollableText* p = Open(quote);
+    ASSERT_NE(p, nullptr);
+    PastInputDelay();
+    p->Skip();  // the whole quotation at once
+    step(3);
+    ASSERT_EQ(p->progress, int(p->desiredText.size()));
+    const eng::Rect box = p->text->GetComponent<eng::ui::RectTransform>()->worldRect();
+    const float margin = 0.03f * float(std::min(size.x, size.y));
+    EXPECT_GE(box.x, margin) << box.x;
+    EXPECT_LE(box.xMax(), float(size.x) - margin) << box.xMax();
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.yMax(), float(size.y));
+    EXPECT_FALSE(p->text->IsTruncated());
+    ScrollableText::ForceClose();
+    step(1);
+  }
+  eng::Screen::SetSize(1280, 720);
+}
 
 TEST_F(ScrollableTextTest, TypesToTheMarkerWaitsForAClickAndKeepsTheEarlierSection) {
   ScrollableText* p = Open("A<>B");
