@@ -392,6 +392,9 @@ void ZQMobileZoomController::OnGUI() {
     if (c.buttons && eng::GUI::Button(c.plus, "+", buttonStyle)) StepZoom(1);
   }
   eng::GUI::SetEnabled(wasEnabled);
-  eng::GUI::Label({c.area.x, c.area.y - 24 * c.scale, c.area.width, 22 * c.scale}, "ZOOM " + Fmt2(current) + "×",
+  // The caption's font does not scale: its line, 25 px in the fallback fonts of Korean,
+  // Chinese and Japanese, needs that height on a small screen too.
+  const float captionH = std::max(28 * c.scale, 28.0f);
+  eng::GUI::Label({c.area.x, c.area.y - captionH - 2 * c.scale, c.area.width, captionH}, "ZOOM " + Fmt2(current) + "×",
                   textStyle);
 }
