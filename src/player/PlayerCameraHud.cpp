@@ -39,10 +39,10 @@ namespace ui = eng::ui;
 namespace {
 
 // The hand lines and the held item's picture (1920 x 1080 HUD units from the bottom left),
-// and how far they rise over the on-screen d-pad (its up arrow reaches 341).
+// and how far they rise over the on-screen d-pad (its up arrow's top is at 397).
 constexpr float kHandLinesX = 330, kHoldingTextY = 185, kHoldingSecondaryY = 150;
 constexpr float kHoldingImageX = 100, kHoldingImageY = 170;
-constexpr float kTouchHandLift = 220;
+constexpr float kTouchHandLift = 270;
 
 ui::RectTransform* Place(eng::GameObject* go, eng::Vector2 anchor, eng::Vector2 pos, eng::Vector2 size,
                          eng::Vector2 pivot = {0.5f, 0.5f}) {

@@ -20,11 +20,16 @@
 #include "engine/render/DrawnOwners.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiDrawn.h"
+#include "engine/ui/UiEvents.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiSelectable.h"
 #include "engine/ui/UiText.h"
 #include "items/InvButton.h"
+#include "player/GlobalDark.h"
 #include "player/PauseHandler.h"
+#include "creatures/Talker.h"
+#include "body/Body.h"
+#include "world/WorldGeneration.h"
 #include "player/PlayerCamera.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "run/PreRunScript.h"
@@ -48,13 +53,20 @@ constexpr struct {
 constexpr struct {
   const char* a;
   const char* b;
+  const char* why;
 } kStillOpen[] = {
-    {"", "\x01"},  // placeholder, never matches
+    {"Entry Gameplay Controls/Bark", "Entry Gameplay Controls/Pause",
+     "the entry keys stand where their layout puts them: the pause key's corner reaches over the bark key"},
+    {"HandIndicatorCanvas/HandIndicator", "Entry Gameplay Controls/",
+     "the HUD's hand indicator at the right edge stays beside the touch keys of the same side"},
+    {"Skills/", "Entry Gameplay Controls/Health", "the health key, kept over the open health panel, lies on its skills"},
+    {"RadialMenu/", "Entry Gameplay Controls/", "the Throw and Hand keys lie over the ring's left cells and caption"},
+    {"AlertBack/AlertText", "Entry Gameplay Controls/", "the Hand key lies over a long centred alert"},
 };
-bool StillOpen(const std::string& finding) {
+const char* StillOpen(const std::string& finding) {
   for (const auto& k : kStillOpen)
-    if (finding.find(k.a) != std::string::npos && finding.find(k.b) != std::string::npos) return true;
-  return false;
+    if (finding.find(k.a) != std::string::npos && finding.find(k.b) != std::string::npos) return k.why;
+  return nullptr;
 }
 
 // An object named with its parent, as findings name it.
@@ -64,11 +76,16 @@ std::string PathOf(const eng::GameObject* go) {
   return p ? p->name() + "/" + go->name() : go->name();
 }
 
-// Whether a retained graphic takes the pointer as a control (a selectable or an inventory cell).
+// Whether a retained graphic takes the pointer as a control (a selectable, an inventory cell,
+// anything that answers a press).
 bool Pressable(eng::ui::Graphic* g) {
   if (!g->raycastTarget) return false;
   eng::GameObject* go = g->gameObject();
-  return go->GetComponent<eng::ui::Selectable>() || go->GetComponent<InvButton>();
+  if (go->GetComponent<eng::ui::Selectable>() || go->GetComponent<InvButton>()) return true;
+  for (const auto& c : go->components())
+    if (dynamic_cast<eng::ui::IPointerClickHandler*>(c.get()) || dynamic_cast<eng::ui::IPointerDownHandler*>(c.get()))
+      return true;
+  return false;
 }
 
 // Everything the last frame put on the screen, for CheckLayout: the immediate
@@ -151,7 +168,8 @@ class GameScreenLayoutTest : public BootedGame, public ::testing::WithParamInter
       // The loading overlay's status lines end with an ellipsis as the language files write
       // them ("正在创建区块……", "チャンクを作成中…"): no cut.
       if (f.rfind("caption cut with an ellipsis: ZQ World Loading Recovery", 0) == 0) continue;
-      (StillOpen(f) ? known : found).push_back(f);
+      if (const char* why = StillOpen(f)) known.push_back(f + " (" + why + ")");
+      else found.push_back(f);
     }
     if (!found.empty()) report += where + ":\n" + Join(found);
     if (!known.empty()) open += where + ":\n" + Join(known);
@@ -185,13 +203,47 @@ TEST_P(GameScreenLayoutTest, GameScreensInEveryLanguage) {
     std::string why;
     if (auto p = probes.Aim(target, &why)) input().SetMousePosition(*p);
   };
+  // An important alert (the layer's title card) lasts six seconds: its screens wait it out.
+  auto alertGone = [&] {
+    for (int i = 0; i < 600 && pc->alertAlpha() > 0; ++i) step();
+  };
   const Screen screens[] = {
       {"game HUD, the pointer on the body", [&] { pointerAt({"player"}); }, [&] { input().SetMousePosition({2, 2}); },
        [] { return true; }},
+      {"the layer's title card, the pointer on the body",
+       [&] {
+         WorldGeneration::world->ShowLayerTitle();
+         pointerAt({"player"});
+       },
+       [&] {
+         input().SetMousePosition({2, 2});
+         alertGone();
+       },
+       [&] { return pc->alertAlpha() > 0.5f && (GlobalDark::main->tooltipActive || eng::Input::touchSupported()); }},
       {"health panel", [&] { pc->ToggleWoundView(false); },
        [&] { if (pc->HealthPanelOpen()) pc->ToggleWoundView(false); }, [&] { return pc->HealthPanelOpen(); }},
+      {"health panel under the title card",
+       [&] {
+         pc->ToggleWoundView(false);
+         WorldGeneration::world->ShowLayerTitle();
+       },
+       [&] {
+         if (pc->HealthPanelOpen()) pc->ToggleWoundView(false);
+         alertGone();
+       },
+       [&] { return pc->HealthPanelOpen() && pc->alertAlpha() > 0.5f; }},
       {"inventory ring", [&] { Tap(eng::KeyCode::Tab); }, [&] { if (pc->radialOpen) Tap(eng::KeyCode::Tab); },
        [&] { return pc->radialOpen; }},
+      {"inventory ring while the body speaks",
+       [&] {
+         Tap(eng::KeyCode::Tab);
+         pc->body->talker->TalkGlass();
+       },
+       [&] {
+         if (pc->radialOpen) Tap(eng::KeyCode::Tab);
+         pc->body->talker->Skip();
+       },
+       [&] { return pc->radialOpen && !pc->body->talker->visibleText().empty(); }},
       {"pause", [] { PauseHandler::TogglePause(); }, [] { if (PauseHandler::paused()) PauseHandler::TogglePause(); },
        [] { return PauseHandler::paused(); }},
   };
