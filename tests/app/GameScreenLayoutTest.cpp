@@ -88,7 +88,7 @@ bool Pressable(eng::ui::Graphic* g) {
   return false;
 }
 
-// Everything the last frame put on the screen, for CheckLayout: the immediate
+// Everything the last frame put on the screen, for the check: the immediate
 // GUI's records, each text run the frame drew that is not an immediate label's
 // (world texts, the retained UI's, texts drawn straight in a GUI pass), and the
 // retained controls. Retained texts whose overflow mode dropped lines are cut.
@@ -138,6 +138,30 @@ std::vector<eng::GuiControlRecord> DrawnScreen(eng::GuiSystem& gui, std::vector<
 
 constexpr const char* kPauseOwner = "ZQ Gameplay UI Recovery";
 
+// CheckLayout over the game's screen, where a text lying wholly inside another drawer's text
+// is no nesting but one covering the other (the hover tooltip over a title card): only a
+// control, the same drawer or the same caption holds what lies inside it.
+std::vector<std::string> CheckScreen(const std::vector<eng::GuiControlRecord>& drawn, eng::Vector2 screen) {
+  std::vector<std::string> out;
+  std::vector<const eng::GuiControlRecord*> seen;
+  for (const auto& r : drawn) {
+    for (auto& f : CheckLayout({r}, screen)) out.push_back(f);
+    if (Seen(r) && !r.covered && Clipped(r).width > 0.5f && Clipped(r).height > 0.5f) seen.push_back(&r);
+  }
+  auto holds = [](const eng::GuiControlRecord& outer, const eng::GuiControlRecord& inner) {
+    // (A caption's outline is the same text drawn a second time beneath it.)
+    return Inside(Clipped(inner), Clipped(outer), 2) &&
+           (outer.kind != "label" || outer.owner == inner.owner || outer.text == inner.text);
+  };
+  for (size_t i = 0; i < seen.size(); ++i)
+    for (size_t j = i + 1; j < seen.size(); ++j) {
+      if (OverlapArea(Clipped(*seen[i]), Clipped(*seen[j])) < 4) continue;
+      if (holds(*seen[i], *seen[j]) || holds(*seen[j], *seen[i])) continue;
+      out.push_back("overlap: " + Name(*seen[i]) + " and " + Name(*seen[j]));
+    }
+  return out;
+}
+
 struct Screen {
   const char* name;
   std::function<void()> open, close;
@@ -162,7 +186,7 @@ class GameScreenLayoutTest : public BootedGame, public ::testing::WithParamInter
     if (paused)
       drawn.erase(std::remove_if(drawn.begin(), drawn.end(), [](const auto& r) { return r.owner != kPauseOwner; }),
                   drawn.end());
-    auto all = CheckLayout(drawn, gui->screenSize());
+    auto all = CheckScreen(drawn, gui->screenSize());
     all.insert(all.end(), cut.begin(), cut.end());
     for (auto& f : all) {
       // The loading overlay's status lines end with an ellipsis as the language files write
