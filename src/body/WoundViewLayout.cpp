@@ -247,9 +247,10 @@ WoundView* WoundView::CreatePanel(PlayerCamera* pc) {
     n->color = kLabelColour;
     wv->skillTexts[size_t(i)] = Label(sk, "Level", {-90, y}, {60, kRowH}, eng::TextAnchor::MiddleRight);
     wv->skillBars[size_t(i)] = Bar(sk, "SkillBar", {90, y + 6}, {260, 10}, {0.4f, 0.9f, 0.5f, 1});
-    wv->skillTexts[size_t(3 + i)] = Label(sk, "Min", {-30, y - 14}, {80, 22}, eng::TextAnchor::MiddleLeft, 16);
-    wv->skillTexts[size_t(6 + i)] = Label(sk, "Exp", {90, y - 14}, {120, 22}, eng::TextAnchor::MiddleCenter, 16);
-    wv->skillTexts[size_t(9 + i)] = Label(sk, "Max", {210, y - 14}, {80, 22}, eng::TextAnchor::MiddleRight, 16);
+    // The bar's numbers under its own span (-40 .. 220), clear of the level that ends at -60.
+    wv->skillTexts[size_t(3 + i)] = Label(sk, "Min", {0, y - 14}, {80, 22}, eng::TextAnchor::MiddleLeft, 16);
+    wv->skillTexts[size_t(6 + i)] = Label(sk, "Exp", {90, y - 14}, {100, 22}, eng::TextAnchor::MiddleCenter, 16);
+    wv->skillTexts[size_t(9 + i)] = Label(sk, "Max", {180, y - 14}, {80, 22}, eng::TextAnchor::MiddleRight, 16);
   }
 
   // Layer timer (right, bottom).
@@ -262,9 +263,11 @@ WoundView* WoundView::CreatePanel(PlayerCamera* pc) {
   wv->criticalPanel = crit->gameObject();
   wv->criticalText = Label(wv->criticalPanel, "CriticalText", {0, 0}, {880, 64}, eng::TextAnchor::MiddleCenter, 34);
   wv->criticalPanel->SetActive(false);
-  wv->speciesText = Label(panel, "Species", {-700, -420}, {480, 32}, eng::TextAnchor::MiddleLeft, 22);
-  wv->bodyStatText = Label(panel, "BodyStat", {-700, -452}, {480, 32}, eng::TextAnchor::MiddleLeft, 20);
-  wv->versionText = Label(panel, "Version", {-700, -484}, {480, 32}, eng::TextAnchor::MiddleLeft, 18);
+  // The identity lines start right of the HUD's health and crafting buttons, which stay in
+  // the bottom left corner under the panel (they end 186 units from the screen's left).
+  wv->speciesText = Label(panel, "Species", {-520, -420}, {400, 32}, eng::TextAnchor::MiddleLeft, 22);
+  wv->bodyStatText = Label(panel, "BodyStat", {-520, -452}, {400, 32}, eng::TextAnchor::MiddleLeft, 20);
+  wv->versionText = Label(panel, "Version", {-520, -484}, {400, 32}, eng::TextAnchor::MiddleLeft, 18);
   wv->miseryText = Label(panel, "Misery", {0, 405}, {300, 50}, eng::TextAnchor::MiddleCenter, 40);
   wv->miseryText->gameObject()->SetActive(false);
 

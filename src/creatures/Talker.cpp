@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cwctype>
+#include <limits>
 
 #include "additions/ZQSelfDestructSpeechGuard.h"
 #include "multiplayer/online/ZQPlazaEntry.h"
@@ -21,7 +22,9 @@
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/ui/UiRectTransform.h"
 #include "engine/text/Font.h"
 #include "player/PlayerCamera.h"
 #include "substances/Painkillers.h"
@@ -335,6 +338,24 @@ void Talker::Update() {
   }
 }
 
+namespace {
+// The height (world units) where a line `height` tall stands clear above the open inventory ring,
+// whose cells circle the body and would lie under it.
+float AboveRing(const PlayerCamera& pc, float height) {
+  eng::Camera* cam = eng::Camera::main();
+  if (!pc.radialMenu || !cam) return -std::numeric_limits<float>::infinity();
+  float top = -std::numeric_limits<float>::infinity();
+  for (const auto& child : pc.radialMenu->gameObject()->children()) {
+    if (!child->activeInHierarchy()) continue;
+    if (auto* rt = child->GetComponent<eng::ui::RectTransform>()) top = std::max(top, rt->worldRect().yMax());
+  }
+  if (!std::isfinite(top)) return top;
+  const eng::Vector2 centre = pc.radialMenuCentre;
+  const float worldTop = cam->ScreenToWorldPoint({centre.x, top, 0}).y;
+  return worldTop + 0.25f + height / 2;
+}
+}  // namespace
+
 void Talker::LateUpdate() {
   if (!text) return;
   // The open trade panel mirrors its trader's line: the world copy would say it a second time.
@@ -349,7 +370,9 @@ void Talker::LateUpdate() {
     Limb* head = body->limbs[0];
     eng::Vector3 p = head ? head->transform().position() : transform().position();
     eng::Vector2 j = eng::Random::insideUnitCircle() * (body->averagePain * 0.0025f);
-    text->transform().SetPosition({p.x + j.x, p.y + 4 + j.y, p.z - 2.6f});
+    float y = p.y + 4 + j.y;
+    if (pc && pc->body == body && pc->radialOpen) y = std::max(y, AboveRing(*pc, text->worldBounds().height));
+    text->transform().SetPosition({p.x + j.x, y, p.z - 2.6f});
   } else {
     eng::Vector3 p = transform().position();
     text->transform().SetPosition({p.x, p.y + 3, p.z - 2.6f});

@@ -28,6 +28,8 @@
 #include "engine/render/RenderDraw.h"
 #include "engine/render/Screen.h"
 #include "engine/text/TextLayout.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectTransform.h"
 #include "core/SettingsMenu.h"
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "player/PlayerCamera.h"
@@ -68,6 +70,23 @@ eng::TextStyle TooltipStyle() {
   s.richText = true;
   s.sprites = rich_text_icons::Sheet();
   return s;
+}
+void KeepClearOfAlert(GlobalDark& d) {
+  // A shown alert stays readable: the layer's title card stands at the centre, where the
+  // hovered body is, so the tooltip goes under the plate, or over it where the screen ends.
+  PlayerCamera* pc = PlayerCamera::main;
+  if (!pc || !pc->alertBack || !pc->alertBack->gameObject()->activeInHierarchy() || pc->alertAlpha() <= 0.05f) return;
+  auto* rt = pc->alertBack->GetComponent<eng::ui::RectTransform>();
+  if (!rt) return;
+  const eng::Rect plate = rt->worldRect();  // screen pixels, y up
+  const float k = GlobalDark::uiScale();
+  const float width = std::max(d.nameBackgroundSize.x, d.descriptionBackgroundSize.x) * k + 8;
+  const float height = GlobalDark::kNameHeight * k + (d.shownDescription.empty() ? 0 : d.descriptionBackgroundSize.y * k + 8);
+  const eng::Rect tip{d.tooltipPosition.x, d.tooltipPosition.y - height, width, height};
+  if (!tip.Overlaps(plate)) return;
+  const float gap = 6 * k, m = 30 * k;
+  if (plate.y - gap - height >= m) d.tooltipPosition.y = plate.y - gap;
+  else d.tooltipPosition.y = plate.yMax() + gap + height;
 }
 }  // namespace
 
@@ -165,7 +184,9 @@ void GlobalDark::HandleTooltip() {
   float r2 = std::clamp(r, m, std::max(m, W - m)), b2 = std::clamp(b, m, std::max(m, H - m));
   float dx = r2 - r, dy = b2 - b;
   if (dx * dx + dy * dy >= 1e-10f) tooltipPosition = tooltipPosition + eng::Vector2{dx, dy};
+  KeepClearOfAlert(*this);
 }
+
 
 void GlobalDark::OnGUI() {
   eng::GUI::SetDepth(kGuiDepth);

@@ -14,6 +14,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/noise/Noise.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -30,11 +31,18 @@
 #include "player/HudPictures.h"
 #include "creatures/RadiationLine.h"
 #include "player/PlayerCamera.h"
+#include "port/touch/ZQTouchModeConfig.h"
 #include "world/WorldGeneration.h"
 
 namespace ui = eng::ui;
 
 namespace {
+
+// The hand lines and the held item's picture (1920 x 1080 HUD units from the bottom left),
+// and how far they rise over the on-screen d-pad (its up arrow's top is at 397).
+constexpr float kHandLinesX = 330, kHoldingTextY = 185, kHoldingSecondaryY = 150;
+constexpr float kHoldingImageX = 100, kHoldingImageY = 170;
+constexpr float kTouchHandLift = 270;
 
 ui::RectTransform* Place(eng::GameObject* go, eng::Vector2 anchor, eng::Vector2 pos, eng::Vector2 size,
                          eng::Vector2 pivot = {0.5f, 0.5f}) {
@@ -147,12 +155,14 @@ void PlayerCamera::BuildHud() {
         MakeImage("Speed", mainView, {1, 1}, {-230 + 30.0f * float(i), -40}, {24, 24}, icons[i]));
 
   // Held items at the bottom left, above the health-panel button.
-  holdingImage = MakeImage("HoldingImage", mainView, {0, 0}, {100, 170}, {77, 77}, nullptr);
+  holdingImage = MakeImage("HoldingImage", mainView, {0, 0}, {kHoldingImageX, kHoldingImageY}, {77, 77}, nullptr);
   holdingImage->preserveAspect = true;
   holdingImage->SetEnabled(false);
-  holdingText = MakeText("HoldingText", mainView, {0, 0}, {330, 185}, {300, 36}, 26, eng::TextAnchor::MiddleLeft);
+  holdingText =
+      MakeText("HoldingText", mainView, {0, 0}, {kHandLinesX, kHoldingTextY}, {300, 36}, 26, eng::TextAnchor::MiddleLeft);
   holdingSecondaryText =
-      MakeText("HoldingSecondary", mainView, {0, 0}, {330, 150}, {300, 30}, 20, eng::TextAnchor::MiddleLeft);
+      MakeText("HoldingSecondary", mainView, {0, 0}, {kHandLinesX, kHoldingSecondaryY}, {300, 30}, 20,
+               eng::TextAnchor::MiddleLeft);
   holdingSecondaryText->color = {0.7f, 0.7f, 0.7f, 1};
 
   woundButtonNormal = hud_pictures::WoundButtonNormal();
@@ -336,6 +346,17 @@ void PlayerCamera::HandleCurrentlyHeldIcon() {
   const Item* other = body->GetItem(body->handSlot == 0 ? 1 : 0);
   // The trade panel covers the bottom left corner: the hand lines would show through it.
   const bool covered = TradeMenuOpen();
+  // The on-screen movement controls hold the bottom left corner of a touch screen: the
+  // hand lines and picture stand above them there.
+  const float lift =
+      eng::Input::touchSupported() && ZQTouchModeConfig::Movement() != ZQMovementMode::None ? kTouchHandLift : 0;
+  auto place = [lift](ui::Graphic* g, float x, float y) {
+    if (auto* rt = g ? g->GetComponent<ui::RectTransform>() : nullptr; rt && rt->anchoredPosition().y != y + lift)
+      rt->SetAnchoredPosition({x, y + lift});
+  };
+  place(holdingText, kHandLinesX, kHoldingTextY);
+  place(holdingSecondaryText, kHandLinesX, kHoldingSecondaryY);
+  place(holdingImage, kHoldingImageX, kHoldingImageY);
   if (holdingText) {
     holdingText->SetText(HeldName(active));
     holdingText->SetEnabled(!covered);

@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/core/Log.h"
+#include "engine/render/DrawnOwners.h"
 #include "engine/render/RenderDraw.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -426,6 +427,7 @@ void GuiSystem::CallOnGUI(Component* c, Event& e) {
   if (passDrawing_) Draw::SetMatrix(Affine2D{});
   e.mousePosition = e.absolutePosition_;
   size_t clipDepth = k.groups.size();
+  drawn_owner::Set(c->gameObject());
   try {
     c->OnGUI();
   } catch (const std::exception& ex) {
@@ -433,6 +435,7 @@ void GuiSystem::CallOnGUI(Component* c, Event& e) {
   } catch (...) {
     Log::Exception(std::string("[GUI] OnGUI of ") + c->name() + " threw");
   }
+  drawn_owner::Set(nullptr);
   // Unbalanced groups are closed so the next component starts clean.
   while (k.groups.size() > clipDepth) {
     k.groups.pop_back();

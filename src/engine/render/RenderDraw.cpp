@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/DrawnOwners.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -77,6 +78,7 @@ void NoteDrawnText(RenderSystem& rs, const TextLayoutResult& layout, Vector2 ori
     if (!run.text.empty()) {
       run.box = {minX, minY, maxX - minX, maxY - minY};
       rs.NoteDrawnText(std::move(run));
+      NoteDrawnTextOwner();
     }
     run = DrawnText{};
   };

@@ -5,10 +5,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawnOwners.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/LightMap.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderDraw.h"
 #include "engine/render/RenderTexture.h"
@@ -20,6 +22,10 @@ namespace eng {
 namespace {
 
 constexpr Vector2Int kDefaultScreen{1280, 720};
+
+// Owners of the texts being drawn and of the last frame's (beside textsDrawing_/textsDrawn_).
+GameObject* gDrawingOwner = nullptr;
+std::vector<Handle<GameObject>> gOwnersDrawing, gOwnersDrawn;
 
 // As Camera::IsVisible, against a view rectangle found once per frame.
 bool Overlaps(const Rect& v, const Rect& b) {
@@ -37,6 +43,22 @@ void ForEachEnabledComponent(GameObject* go, F&& f) {
 }
 
 }  // namespace
+
+void drawn_owner::Set(GameObject* go) { gDrawingOwner = go; }
+GameObject* drawn_owner::Current() { return gDrawingOwner; }
+const std::vector<Handle<GameObject>>& DrawnTextOwners() { return gOwnersDrawn; }
+void NoteDrawnTextOwner() {
+  static const bool registered = [] {
+    Statics::RegisterReset("eng::DrawnTextOwners", [] {
+      gDrawingOwner = nullptr;
+      gOwnersDrawing.clear();
+      gOwnersDrawn.clear();
+    });
+    return true;
+  }();
+  (void)registered;
+  gOwnersDrawing.emplace_back(gDrawingOwner);
+}
 
 RenderSystem* RenderSystem::Install(Engine& engine, const RenderSettings& s, std::string* error) {
   std::unique_ptr<RenderDevice> dev;
@@ -105,6 +127,7 @@ void RenderSystem::Render() {
   drawing_ = true;
   drawn_ = 0;
   textsDrawing_.clear();
+  gOwnersDrawing.clear();
   matrix = Affine2D{};
   clipStack.clear();
   auto cams = Camera::allCameras();
@@ -218,7 +241,9 @@ void RenderSystem::DrawCamera(Camera& cam, bool manual) {
       matrix = Affine2D{};
       clipStack.assign(1, view);
       ApplyClip();
+      drawn_owner::Set(r->gameObject());
       r->Draw(rv);
+      drawn_owner::Set(nullptr);
       ++drawn_;
     }
   };
@@ -309,6 +334,7 @@ void RenderSystem::EndFrame() {
     // taken from the next frame, which will be drawn for it.
     device_->SetDiscardDraws(false);
     textsDrawn_.swap(textsDrawing_);
+    gOwnersDrawn.swap(gOwnersDrawing);
     drawing_ = false;
     matrix = Affine2D{};
     clipStack.clear();
@@ -341,6 +367,7 @@ void RenderSystem::EndFrame() {
   device_->Present();
   if (device_->windowed() && device_->closeRequested()) Application::Quit();
   textsDrawn_.swap(textsDrawing_);
+  gOwnersDrawn.swap(gOwnersDrawing);
   drawing_ = false;
   matrix = Affine2D{};
   clipStack.clear();

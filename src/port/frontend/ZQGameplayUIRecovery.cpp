@@ -384,8 +384,8 @@ void ZQGameplayUIRecovery::DrawPauseButton(const eng::Rect& r, const std::string
     eng::GUI::DrawTexture(r, tex, eng::ScaleMode::ScaleToFit);
     clicked = eng::GUI::Button(r, eng::GUIContent("", label), eng::GUIStyle::none());
     if (action == PauseAction::MainMenu)
-      eng::GUI::Label({r.x - 0.55f * r.width, r.y - 0.42f * r.height, 2.1f * r.width, 0.46f * r.height}, label,
-                      *smallStyle);
+      eng::GUI::Label({r.x - 0.55f * r.width, r.y - 0.5f * r.height, 2.1f * r.width, 0.46f * r.height}, label,
+                      *smallStyle);  // above the button, clear of it
   } else {
     clicked = eng::GUI::Button(r, label, *buttonStyle);
   }

@@ -255,6 +255,23 @@ void ZQMobileControls::UpdateEntryControls() {
     for (const auto& child : entryGameplay->children())
       if (child->name() == "Joystick Zone") entryJoystickZone = child.get();
   SetActive(entryJoystickZone, shown && mode == kNone && ZQTouchModeConfig::Movement() == ZQMovementMode::Joystick);
+  // The d-pad arrows make room for an open panel as the joystick does: they would lie over
+  // its bottom left corner. Their active state stays the touch-mode manager's; a group hides them.
+  const bool dpadShown = CurrentPanelMode() == kNone;
+  bool released = false;
+  for (const auto& child : gameplayPanel->children()) {
+    auto* b = child->GetComponent<ZQTouchButton>();
+    if (!b || !b->allowDpadChord) continue;
+    auto* group = child->GetComponent<eng::ui::CanvasGroup>();
+    if (!group) group = child->AddComponent<eng::ui::CanvasGroup>();
+    if (group->blocksRaycasts == dpadShown) continue;
+    if (!dpadShown && !released) {
+      ZQUnifiedTouchModeManager::ReleaseEverything();  // a finger on an arrow lets go of its key
+      released = true;
+    }
+    group->alpha = dpadShown ? 1.0f : 0.0f;
+    group->interactable = group->blocksRaycasts = dpadShown;
+  }
   if (mode == entryHideMode) return;
   entryHideMode = mode;
   for (const auto& child : entryGameplay->children())

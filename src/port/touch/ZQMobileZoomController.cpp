@@ -1,4 +1,5 @@
 #include "port/touch/ZQMobileZoomController.h"
+#include "port/touch/ZQMobileControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +88,11 @@ bool ZQMobileZoomController::ControlsVisible() const {
   // a mouse and keyboard zooms nothing and sees no bar over the run.
   if (!eng::Input::touchSupported()) return false;
   PlayerCamera* cam = PlayerCamera::main;
-  return !(cam->brightnessPanel && cam->brightnessPanel->activeInHierarchy());
+  if (cam->brightnessPanel && cam->brightnessPanel->activeInHierarchy()) return false;
+  // An open panel, minigame or inventory ring covers the world there is to zoom, and the bar
+  // would lie over its top (the health panel's copy of the body's line, the ring's top cells and
+  // the line said over them): it makes room as the entry controls do.
+  return ZQMobileControls::CurrentPanelMode() == ZQMobileControls::kNone && !cam->radialOpen;
 }
 
 ZQMobileZoomController::Controls ZQMobileZoomController::Layout() const {
@@ -392,6 +397,9 @@ void ZQMobileZoomController::OnGUI() {
     if (c.buttons && eng::GUI::Button(c.plus, "+", buttonStyle)) StepZoom(1);
   }
   eng::GUI::SetEnabled(wasEnabled);
-  eng::GUI::Label({c.area.x, c.area.y - 24 * c.scale, c.area.width, 22 * c.scale}, "ZOOM " + Fmt2(current) + "×",
+  // The caption's font does not scale: its line, 25 px in the fallback fonts of Korean,
+  // Chinese and Japanese, needs that height on a small screen too.
+  const float captionH = std::max(28 * c.scale, 28.0f);
+  eng::GUI::Label({c.area.x, c.area.y - captionH - 2 * c.scale, c.area.width, captionH}, "ZOOM " + Fmt2(current) + "×",
                   textStyle);
 }
