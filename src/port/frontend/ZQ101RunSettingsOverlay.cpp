@@ -100,7 +100,7 @@ void ZQ101RunSettingsOverlay::StartRun() {
 }
 
 void ZQ101RunSettingsOverlay::Update() {
-  if (IsOpen() && ZQInput::GetKeyDown(eng::KeyCode::Escape)) Close();
+  if (IsOpen() && ZQInput::GetKeyDown(eng::KeyCode::Escape, this)) Close();
 }
 
 namespace {

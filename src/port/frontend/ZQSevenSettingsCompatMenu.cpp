@@ -217,7 +217,8 @@ void ZQSevenSettingsCompatMenu::Heading(const std::string& ko, const std::string
 
 void ZQSevenSettingsCompatMenu::Update() {
   if (!open) return;
-  if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) {
+  // Under a file chooser opened from here, Escape is the chooser's.
+  if (eng::Input::GetKeyDown(eng::KeyCode::Escape) && !ZQInput::KeysHeldBack(this)) {
     Close();
     return;
   }
