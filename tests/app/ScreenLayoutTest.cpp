@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "animator/ZQAnimatorModeMenuEntry.h"
 #include "app/BootedGame.h"
 #include "app/LayoutCheck.h"
 #include "mods/ZQModManagerUI.h"
 #include "port/frontend/ZQ101RunSettingsOverlay.h"
+#include "port/frontend/ZQPortLocaleV106.h"
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "port/frontend/ZQSevenSettingsRouter.h"
 #include "port/runtime/ZQDesktopFileChooser.h"
@@ -33,15 +35,11 @@ constexpr struct {
 
 // Collisions still open, each with its owner: a finding of these is listed but
 // passes; any other fails. Mend one and take its row out.
-constexpr struct {
+struct Known {
   const char* a;
   const char* b;
-} kStillOpen[] = {
-    {"text cut", "ZQ 1.0.1 Original Run Settings Host label"},
-    {"caption wider than its box", "ZQ Vuz Settings Compat button"},
-    {"text cut", "ZQ Vuz Settings Compat label"},
-    {"text cut", "ZQ Modern PreGen UI label"},
 };
+const std::vector<Known> kStillOpen = {};
 bool StillOpen(const std::string& finding) {
   for (const auto& k : kStillOpen)
     if (finding.find(k.a) != std::string::npos && finding.find(k.b) != std::string::npos) return true;
@@ -65,6 +63,17 @@ TEST_P(ScreenLayoutTest, MenuScreensInEveryLanguage) {
       {"settings window", [] { ZQSevenSettingsCompatMenu::Open(ZQSettingsCaller::MainMenu); },
        [] { ZQSevenSettingsCompatMenu::Close(); }},
       {"run settings", [] { ZQ101RunSettingsOverlay::Open(PreRunScript::instance); },
+       [] { if (ZQ101RunSettingsOverlay::instance) ZQ101RunSettingsOverlay::instance->Close(); }},
+      // The paste pressed with no share code on the clipboard: its two-line answer under the buttons.
+      {"run settings, paste refused",
+       [this] {
+         ZQ101RunSettingsOverlay::Open(PreRunScript::instance);
+         step(30);
+         const auto* paste = Drawn("button", ZQPortLocaleV106::L("공유 코드 붙여넣기", "Paste share code"));
+         ASSERT_NE(paste, nullptr);
+         ClickAt(paste->screenRect.center());
+         ASSERT_FALSE(ZQ101RunSettingsOverlay::instance->status.empty());
+       },
        [] { if (ZQ101RunSettingsOverlay::instance) ZQ101RunSettingsOverlay::instance->Close(); }},
       {"tutorial picker", [ui] { ui->Execute(Action::Tutorial); }, [ui] { ui->Execute(Action::TutorialBack); }},
       {"mod manager", [] { ZQModManagerUI::Open(); }, [] { ZQModManagerUI::Close(); }},

@@ -206,7 +206,13 @@ void ZQ101RunSettingsOverlay::OnGUI() {
   eng::GUIStyle title = label;
   title.fontSize = px(40);
   title.fontStyle = eng::FontStyle::Bold;
-  eng::GUI::Label({panel.x, panel.y + 20 * s, panel.width, 60 * s}, L::L("탐험 설정", "EXPEDITION SETTINGS"), title);
+  {
+    // The taller glyphs of the CJK scripts take a step smaller font in the title's row.
+    const std::string heading = L::L("탐험 설정", "EXPEDITION SETTINGS");
+    const eng::GUIContent c(heading);
+    while (title.fontSize > 10 && title.CalcHeight(c, panel.width) > 60 * s) --title.fontSize;
+    eng::GUI::Label({panel.x, panel.y + 20 * s, panel.width, 60 * s}, heading, title);
+  }
   eng::GUIStyle sub = label;
   sub.fontSize = px(20);
   sub.normal.textColor = eng::Color(0.78f, 0.8f, 0.9f, 1);
@@ -289,17 +295,36 @@ void ZQ101RunSettingsOverlay::OnGUI() {
     text.fontSize = px(16);
     eng::GUIStyle stats = text;
     stats.normal.textColor = eng::Color(1, 0.85f, 0.5f, 1);
-    const float statW = 90 * s, infoH = 96 * s;
+    eng::GUIStyle name = text;
+    name.fontStyle = eng::FontStyle::Bold;
+    name.normal.textColor = eng::Color::white();
+    const float statW = 90 * s;
+    const std::string notes = menu->charSelectNotes + "\n" + menu->charSelectQuirks;
+    // The block takes the height its texts need, up to the room above the share-code row, the
+    // line under it and the bottom row; where even that is short, a smaller font.
+    const float room = std::max(96 * s, by - 8 * s - 102 * s - y);
+    float nameH = 0, infoH = 0;
+    auto measure = [&](int size) {
+      text.fontSize = stats.fontSize = size;
+      name.fontSize = size + std::max(1, px(18) - px(16));
+      if (!lockedTip.empty()) {
+        nameH = 0;
+        infoH = text.CalcHeight(eng::GUIContent(lockedTip), pw);
+        return;
+      }
+      nameH = std::max(28 * s, name.CalcHeight(eng::GUIContent(menu->charSelectName), pw - statW));
+      infoH = std::max(nameH + text.CalcHeight(eng::GUIContent(notes), pw - statW - 8 * s),
+                       stats.CalcHeight(eng::GUIContent(menu->charSelectStats), statW));
+    };
+    int size = px(16);
+    measure(size);
+    while (infoH > room && size > 9) measure(--size);
+    infoH = std::max(infoH, 96 * s);
     if (!lockedTip.empty()) {
       eng::GUI::Label({pl, y, pw, infoH}, lockedTip, text);
     } else {
-      eng::GUIStyle name = text;
-      name.fontStyle = eng::FontStyle::Bold;
-      name.fontSize = px(18);
-      name.normal.textColor = eng::Color::white();
-      eng::GUI::Label({pl, y, pw - statW, 28 * s}, menu->charSelectName, name);
-      eng::GUI::Label({pl, y + 28 * s, pw - statW - 8 * s, infoH - 28 * s},
-                      menu->charSelectNotes + "\n" + menu->charSelectQuirks, text);
+      eng::GUI::Label({pl, y, pw - statW, nameH}, menu->charSelectName, name);
+      eng::GUI::Label({pl, y + nameH, pw - statW - 8 * s, infoH - nameH}, notes, text);
       eng::GUI::Label({pl + pw - statW, y, statW, infoH}, menu->charSelectStats, stats);
     }
     y += infoH + 6 * s;
