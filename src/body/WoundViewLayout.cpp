@@ -349,10 +349,7 @@ WoundView* WoundView::CreatePanel(PlayerCamera* pc) {
   wv->limbImageFlash.assign(pictures.size(), 0);
   wv->limbImageLerp.assign(pictures.size(), 0);
   WoundView::view = wv;
-  if (pc) {
-    pc->woundView = panel;
-    pc->RegisterScreenPanels();  // the panel takes the world's pointer where it lies
-  }
+  if (pc) pc->woundView = panel;
   // The whole panel counts as interface: the world is not hovered or dropped on through it.
   UIUtil::PutOnUiLayer(root);
   return wv;

@@ -227,7 +227,9 @@ void PlayerCamera::Start() {
 void PlayerCamera::RegisterScreenPanels() {
   // A shown part of the panel (or of what it holds, such as a toolbar standing above it)
   // takes the pointer.
-  eng::GameObject* roots[] = {tradeMenu, itemCustomizer, containerMenu, craftingPanel, woundView};
+  // Not the health panel: it covers the screen, and items of the world are dragged from
+  // behind it onto its limbs.
+  eng::GameObject* roots[] = {tradeMenu, itemCustomizer, containerMenu, craftingPanel};
   for (size_t i = 0; i < std::size(roots); ++i) {
     if (!roots[i]) continue;
     eng::Stacking::AddPanel({kScreenPanels[i], ScreenLayers::kGamePanels,

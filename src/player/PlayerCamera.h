@@ -508,7 +508,7 @@ class PlayerCamera : public eng::Component {
   // The retained panels over the world (trade, customizer, container with its toolbar,
   // crafting) take the world's pointer where one of their parts is hit (eng::Stacking).
   static constexpr const char* kScreenPanels[] = {"Trade panel", "Item customizer", "Container panel",
-                                                  "Crafting panel", "Health panel"};
+                                                  "Crafting panel"};
   void RegisterScreenPanels();
 
   PlayerCamera();
