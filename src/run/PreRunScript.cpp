@@ -85,7 +85,9 @@ void PreRunScript::Start() {
   RefreshLoadButton();
   UpdateCharacterText();
   if (languageSubscription < 0)
-    languageSubscription = ZQLanguageRuntime::AddLanguageChanged([this] { UpdateCharacterText(); });
+    languageSubscription = ZQLanguageRuntime::AddLanguageChanged([h = eng::Handle<PreRunScript>(this)] {
+      if (h) h->UpdateCharacterText();  // a menu freed without its OnDestroy leaves a dead handle
+    });
   UpdateEndImages();
   if (versionText) versionText->SetText("v" + eng::Application::version());
 }
