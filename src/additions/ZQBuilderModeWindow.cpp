@@ -98,8 +98,8 @@ void ZQBuilderMode::ReleaseUiTouches() {
 // Each frame
 
 void ZQBuilderMode::UpdateWindowInput() {
-  if (eng::Input::GetKeyDown(eng::KeyCode::B) &&
-      (eng::Input::GetKey(eng::KeyCode::LeftControl) || eng::Input::GetKey(eng::KeyCode::RightControl)) &&
+  if (ZQInput::GetKeyDown(eng::KeyCode::B) &&
+      (ZQInput::GetKey(eng::KeyCode::LeftControl) || ZQInput::GetKey(eng::KeyCode::RightControl)) &&
       X::LocalIsAdmin())
     Toggle();
   UpdateTouchCapture();

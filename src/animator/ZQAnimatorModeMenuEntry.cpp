@@ -1,5 +1,6 @@
 #include "animator/ZQAnimatorModeMenuEntry.h"
 
+#include "core/ZQInput.h"
 #include "engine/gui/Stacking.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ std::string ZQAnimatorModeMenuEntry::QuestionText() {
 
 void ZQAnimatorModeMenuEntry::DrawQuestion(eng::Vector2 screen) {
   using eng::GUI;
-  if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) {
+  if (eng::Input::GetKeyDown(eng::KeyCode::Escape) && !ZQInput::KeysHeldBack(this)) {
     KeepRun();
     return;
   }

@@ -48,9 +48,11 @@
 #include "player/GlobalDark.h"
 #include "port/frontend/ZQPostSplashIntro.h"
 #include "port/frontend/ZQModernPreGenUI.h"
+#include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "port/frontend/ZQWorldLoadingRecovery.h"
 #include "core/ConsoleScript.h"
 #include "core/Locale.h"
+#include "core/SettingsMenu.h"
 #include "core/UIUtil.h"
 #include "core/ZQPrefs.h"
 #include "creatures/BlueHeart.h"
@@ -1214,7 +1216,8 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
   }
   if (what == "panel") {
     if (n != 3 || (w[2] != "open" && w[2] != "closed"))
-      return usage("panel health|inventory|pause|end|console|layerend|story|trade|customizer|musicmenu open|closed");
+      return usage(
+          "panel health|inventory|pause|end|console|layerend|story|trade|customizer|musicmenu|settings open|closed");
     PlayerCamera* cam = PlayerCamera::main;
     bool open = w[1] == "health" ? cam->HealthPanelOpen()
                 // Open once grown to its full size, where its slots will stay; closed at once.
@@ -1226,9 +1229,10 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
                 : w[1] == "console" ? ConsoleScript::instance && ConsoleScript::instance->active
                 : w[1] == "layerend" ? LayerFinishPanel::IsShown()
                 : w[1] == "musicmenu" ? eng::Engine::FindObjectOfType<MP3Menu>() != nullptr
+                : w[1] == "settings" ? ZQSevenSettingsCompatMenu::IsOpen() || SettingsMenu::instance != nullptr
                 : false;
     if (w[1] != "health" && w[1] != "inventory" && w[1] != "pause" && w[1] != "end" && w[1] != "console" &&
-        w[1] != "layerend" && w[1] != "trade" && w[1] != "customizer" && w[1] != "musicmenu")
+        w[1] != "layerend" && w[1] != "trade" && w[1] != "customizer" && w[1] != "musicmenu" && w[1] != "settings")
       return "there is no panel " + w[1];
     if (open == (w[2] == "open")) return std::nullopt;
     return "the " + w[1] + " panel is " + (open ? "open" : "closed");

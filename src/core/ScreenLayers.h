@@ -4,7 +4,7 @@
 // keys of everything below its layer; these are the only numbers that say
 // what lies over what.
 namespace ScreenLayers {
-constexpr int kGamePanels = 500;       // trade, customizer, container, crafting: panels over the world
+constexpr int kGamePanels = 500;       // trade, customizer, container, crafting, music: panels over the world
 constexpr int kStory = 1000;           // the story panel covers the menu and the game
 constexpr int kStorySkip = 1001;       // its skip button stays on it
 constexpr int kSettingsWindow = 2000;  // the settings windows (old and new)

@@ -172,7 +172,7 @@ eng::Routine SettingsMenu::Rebind(SettingKeybind* setting, std::size_t row) {
   bool pressed = false;
   while (!pressed) {
     for (int code : KeyCodesAscending()) {
-      if (!ZQInput::GetKeyDown(code)) continue;
+      if (!ZQInput::GetKeyDown(code, this)) continue;
       setting->SetValue(SettingKeyCode{code});
       setting->Apply();
       if (row < spawnedSettings.size() && spawnedSettings[row].setting == setting)

@@ -27,6 +27,7 @@ bool ZQInput::useVirtualMoveAxis = false;
 float ZQInput::uiBlockUntil = 0;
 int64_t ZQInput::uiBlockedCacheFrame = -1;
 bool ZQInput::uiBlockedCacheValue = false;
+int64_t ZQInput::modalOpenFrame = -1;
 
 namespace {
 const bool kRegistered = [] {
@@ -42,6 +43,7 @@ const bool kRegistered = [] {
     ZQInput::uiBlockUntil = 0;
     ZQInput::uiBlockedCacheFrame = -1;
     ZQInput::uiBlockedCacheValue = false;
+    ZQInput::modalOpenFrame = -1;
   });
   return true;
 }();
@@ -126,6 +128,10 @@ void ZQInput::PruneOldEdges() {
   std::erase_if(VirtualUpFrame, [f](const auto& e) { return e.second < f; });
 }
 
+void ZQInput::NoteModalAtFrameStart() {
+  if (eng::Stacking::Top()) modalOpenFrame = Frame();
+}
+
 // --- Queries ---------------------------------------------------------------------------
 
 bool ZQInput::IsUiPointerBlocked() {
@@ -150,21 +156,30 @@ bool ZQInput::PointerBlocked() {
   return eng::Stacking::Top() || IsUiPointerBlocked() || ZQGameplayUiInputGuard::ShouldBlockCurrentPointer();
 }
 
-bool ZQInput::GetKey(int k) {
+bool ZQInput::KeysHeldBack(const eng::Component* reader) {
+  if (eng::Stacking::Top() && (!reader || eng::Stacking::Covered(reader))) return true;
+  // The frame a modal closed in: the press that closed it stays with it.
+  return !reader && modalOpenFrame == Frame();
+}
+
+bool ZQInput::GetKey(int k, const eng::Component* reader) {
+  if (!IsMouseKey(k) && KeysHeldBack(reader)) return false;
   if (Held(k)) return true;
   if (IsMouseKey(k) && PointerBlocked()) return false;
   if (eng::Input::GetKey(k)) return true;
   return ZQInputDriver::GetMappedKey(k);
 }
 
-bool ZQInput::GetKeyDown(int k) {
+bool ZQInput::GetKeyDown(int k, const eng::Component* reader) {
+  if (!IsMouseKey(k) && KeysHeldBack(reader)) return false;
   if (EdgeNow(VirtualDownFrame, k)) return true;
   if (IsMouseKey(k) && PointerBlocked()) return false;
   if (eng::Input::GetKeyDown(k)) return true;
   return ZQInputDriver::GetMappedKeyDown(k);
 }
 
-bool ZQInput::GetKeyUp(int k) {
+bool ZQInput::GetKeyUp(int k, const eng::Component* reader) {
+  if (!IsMouseKey(k) && KeysHeldBack(reader)) return false;
   if (EdgeNow(VirtualUpFrame, k)) return true;
   if (IsMouseKey(k) && PointerBlocked()) return false;
   if (eng::Input::GetKeyUp(k)) return true;

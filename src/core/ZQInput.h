@@ -5,6 +5,12 @@
 // driver, and blocks real mouse input while a touch is captured by an
 // on-screen control or overlay. A virtual key's held state changes at once;
 // its down and up edges are reported in the following frame only.
+//
+// Keys follow the stacking rule (eng::Stacking): while a modal surface is open,
+// keys read for the world (no reader) are held back, and so are keys read for
+// a component beneath it; the modal's own components still get them. The frame
+// a modal closes in holds the world's keys too, so the press that closed it does
+// not also act on the world.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +18,10 @@
 
 #include "engine/input/KeyCode.h"
 #include "engine/core/Math.h"
+
+namespace eng {
+class Component;
+}
 
 class ZQInput {
  public:
@@ -28,14 +38,23 @@ class ZQInput {
   static void CancelAllUiPointers();
   static void InvalidateUiBlockedCache();
   static void PruneOldEdges();
+  // Called first in each frame (the driver): whether a modal was open as the frame began.
+  static void NoteModalAtFrameStart();
 
   // --- Queries ---------------------------------------------------------------------
-  static bool GetKey(int key);
-  static bool GetKeyDown(int key);
-  static bool GetKeyUp(int key);
-  static bool GetKey(eng::KeyCode k) { return GetKey(eng::ToInt(k)); }
-  static bool GetKeyDown(eng::KeyCode k) { return GetKeyDown(eng::ToInt(k)); }
-  static bool GetKeyUp(eng::KeyCode k) { return GetKeyUp(eng::ToInt(k)); }
+  // `reader`: the component the key is read for (nullptr: the world).
+  static bool GetKey(int key, const eng::Component* reader = nullptr);
+  static bool GetKeyDown(int key, const eng::Component* reader = nullptr);
+  static bool GetKeyUp(int key, const eng::Component* reader = nullptr);
+  static bool GetKey(eng::KeyCode k, const eng::Component* reader = nullptr) { return GetKey(eng::ToInt(k), reader); }
+  static bool GetKeyDown(eng::KeyCode k, const eng::Component* reader = nullptr) {
+    return GetKeyDown(eng::ToInt(k), reader);
+  }
+  static bool GetKeyUp(eng::KeyCode k, const eng::Component* reader = nullptr) {
+    return GetKeyUp(eng::ToInt(k), reader);
+  }
+  // Whether an open modal surface holds the keyboard back from `reader`.
+  static bool KeysHeldBack(const eng::Component* reader = nullptr);
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
@@ -64,6 +83,7 @@ class ZQInput {
   static float uiBlockUntil;
   static int64_t uiBlockedCacheFrame;
   static bool uiBlockedCacheValue;
+  static int64_t modalOpenFrame;  // the last frame that began with a modal open
 
  private:
   static bool PointerBlocked();

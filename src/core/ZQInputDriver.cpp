@@ -156,6 +156,7 @@ void ZQInputDriver::Update() {
   if (eng::Input::simulateMouseWithTouches()) DisableTouchMouseSimulation();
   // 2.
   ZQInput::PruneOldEdges();
+  ZQInput::NoteModalAtFrameStart();
   // 3. Who owns the pointer.
   eng::Vector3 m = eng::Input::mousePosition();
   eng::Vector3 d = m - previousMousePosition;

@@ -1,6 +1,7 @@
 #include "mods/ZQModManagerUI.h"
 
 #include "core/ScreenLayers.h"
+#include "core/ZQInput.h"
 #include "engine/gui/Stacking.h"
 
 #include <algorithm>
@@ -141,7 +142,8 @@ void ZQModManagerUI::RefreshStyles(eng::Vector2 screen) {
 
 void ZQModManagerUI::Update() {
   if (!g_open) return;
-  if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) {
+  // Under a file chooser opened from here, Escape is the chooser's.
+  if (eng::Input::GetKeyDown(eng::KeyCode::Escape) && !ZQInput::KeysHeldBack(this)) {
     Close();
     return;
   }

@@ -77,4 +77,14 @@ eng::GameObject* MakeCanvas(const std::string& name, int order) {
   root->AddComponent<ui::GraphicRaycaster>();
   return root;
 }
+
+bool HitsUnder(const eng::GameObject* root, eng::Vector2 p) {
+  if (!root || !root->activeInHierarchy()) return false;
+  ui::EventSystem* es = ui::EventSystem::current();
+  if (!es) return false;
+  for (const ui::RaycastResult& h : es->RaycastAll(p))
+    for (const eng::GameObject* g = h.gameObject; g; g = g->parent())
+      if (g == root) return true;
+  return false;
+}
 }  // namespace panel_kit

@@ -43,4 +43,7 @@ T* ChildComponent(eng::GameObject* go, size_t i) {
 }
 // A screen-space canvas on the 1920 x 1080 reference, scaled by height, drawn at `order`.
 eng::GameObject* MakeCanvas(const std::string& name, int order);
+// A shown part of `root` lies under the screen point: the interface's own hit test, so a
+// panel registered with eng::Stacking takes what its buttons take.
+bool HitsUnder(const eng::GameObject* root, eng::Vector2 screenPoint);
 }  // namespace panel_kit

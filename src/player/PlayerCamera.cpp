@@ -34,6 +34,7 @@
 #include "items/BodySlots.h"
 #include "player/DelayedAchievement.h"
 #include "player/GlobalDark.h"
+#include "player/PanelKit.h"
 #include "player/HearDamageSound.h"
 #include "player/PixelPerfectCamera.h"
 #include "port/touch/ZQMobileZoomController.h"
@@ -223,26 +224,18 @@ void PlayerCamera::Start() {
   RegisterScreenPanels();
 }
 
-namespace {
-// A shown part of the panel (or of what it holds, such as a toolbar standing above it) lies
-// under the point: the interface's own hit test, so the panel takes what its buttons take.
-bool PanelHit(const eng::GameObject* root, eng::Vector2 p) {
-  if (!root || !root->activeInHierarchy()) return false;
-  eng::ui::EventSystem* es = eng::ui::EventSystem::current();
-  if (!es) return false;
-  for (const eng::ui::RaycastResult& h : es->RaycastAll(p))
-    for (const eng::GameObject* g = h.gameObject; g; g = g->parent())
-      if (g == root) return true;
-  return false;
-}
-}  // namespace
-
 void PlayerCamera::RegisterScreenPanels() {
+  // A shown part of the panel (or of what it holds, such as a toolbar standing above it)
+  // takes the pointer.
+  // Not the health panel: it covers the screen, and items of the world are dragged from
+  // behind it onto its limbs.
   eng::GameObject* roots[] = {tradeMenu, itemCustomizer, containerMenu, craftingPanel};
   for (size_t i = 0; i < std::size(roots); ++i) {
     if (!roots[i]) continue;
     eng::Stacking::AddPanel({kScreenPanels[i], ScreenLayers::kGamePanels,
-                             [h = eng::Handle<eng::GameObject>(roots[i])](eng::Vector2 p) { return PanelHit(h.get(), p); }});
+                             [h = eng::Handle<eng::GameObject>(roots[i])](eng::Vector2 p) {
+                               return panel_kit::HitsUnder(h.get(), p);
+                             }});
   }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/Locale.h"
+#include "core/ScreenLayers.h"
 #include "core/ZQPlatformPaths.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 #include "engine/core/TextUtil.h"
+#include "engine/gui/Stacking.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiDropdown.h"
 #include "engine/ui/UiImage.h"
@@ -115,6 +117,14 @@ MP3Menu* MP3Menu::Open(eng::GameObject* parent) {
 }
 
 void MP3Menu::Start() {
+  // The menu takes the world's pointer where it lies, and everywhere while its list is open
+  // (the list's blocker covers the screen: a press anywhere closes it).
+  eng::Stacking::AddPanel({kPanelName, ScreenLayers::kGamePanels, [h = eng::Handle<eng::GameObject>(gameObject()),
+                                                                    d = eng::Handle<eng::ui::Dropdown>(dropdown)](eng::Vector2 p) {
+                             if (auto* list = d ? d->listObject() : nullptr)
+                               if (list->activeInHierarchy()) return true;
+                             return panel_kit::HitsUnder(h.get(), p);
+                           }});
   if (!dropdown) return;
   dropdown->ClearOptions();
   UpdateList();
@@ -194,6 +204,7 @@ eng::Routine MP3Menu::LoadAllMusic(std::string folder) {
 }
 
 void MP3Menu::OnDestroy() {
+  eng::Stacking::Remove(kPanelName);
   // Gone while loading (its scene unloaded): the next opening reads the folder again
   // instead of finding the menu locked for the rest of the process.
   if (!loader_) return;

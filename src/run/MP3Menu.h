@@ -25,6 +25,7 @@ class MP3Menu : public eng::Component {
  public:
   static constexpr const char* kTemplate = "Special/MP3SongSelect";
   static constexpr const char* kMusicFolder = "Sounds/music";
+  static constexpr const char* kPanelName = "Music menu";
   static constexpr const char* kPortTracks[2] = {"ZQPlaza/Seven", "ZQMusicExtras/Free"};
 
   // A track of the list: a sound-table path (synthesized when played) or a decoded file.

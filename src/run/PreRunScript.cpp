@@ -10,6 +10,7 @@
 #include "core/Utils.h"
 #include "core/Locale.h"
 #include "core/Settings.h"
+#include "core/ZQLanguageRuntime.h"
 #include "core/ZQPlatformPaths.h"
 #include "core/ZQPrefs.h"
 #include "engine/audio/AudioClip.h"
@@ -71,6 +72,8 @@ void PreRunScript::Update() {
 }
 
 void PreRunScript::OnDestroy() {
+  if (languageSubscription >= 0) ZQLanguageRuntime::RemoveLanguageChanged(languageSubscription);
+  languageSubscription = -1;
   if (instance == this) instance = nullptr;
 }
 
@@ -81,6 +84,10 @@ void PreRunScript::Start() {
   eng::Time::SetTimeScale(1);
   RefreshLoadButton();
   UpdateCharacterText();
+  if (languageSubscription < 0)
+    languageSubscription = ZQLanguageRuntime::AddLanguageChanged([h = eng::Handle<PreRunScript>(this)] {
+      if (h) h->UpdateCharacterText();  // a menu freed without its OnDestroy leaves a dead handle
+    });
   UpdateEndImages();
   if (versionText) versionText->SetText("v" + eng::Application::version());
 }

@@ -40,6 +40,7 @@ class PreRunScript : public eng::Component {
   // What the Continue button shows.
   bool loadButtonInteractable = false;
   int loadButtonBiome = -1;  // the layer icon ("BiomeIcon/" + n), -1: icon disabled
+  int languageSubscription = -1;  // the character's texts follow a language change
   std::string saveTimeText;
   int savedCharacter = 0;
 

@@ -240,7 +240,7 @@ void ScrollableText::ScrollDown() {
 void ScrollableText::Update() {
   if (textObj != gameObject()) return;
   const float now = eng::Time::unscaledTime();
-  if (now >= inputAllowedAt && ZQPreGenInput::PressedThisFrame()) Skip();
+  if (now >= inputAllowedAt && ZQPreGenInput::PressedThisFrame(this)) Skip();
   if (textObj != gameObject()) return;  // closed by the click
   FitToScreen();
   if (!positions.empty() && text) {
@@ -267,7 +267,7 @@ void ScrollableText::Update() {
     on->color = Toward(on->color, {1, 1, 1, 1}, k);
     off->color = Toward(off->color, {0, 0, 0, 0}, 4 * k);
   }
-  if (!CutsceneRuns() && ZQInput::GetKeyDown(KeyBinds::GetBind("pause"))) {
+  if (!CutsceneRuns() && ZQInput::GetKeyDown(KeyBinds::GetBind("pause"), this)) {
     ForceClose();
     return;
   }

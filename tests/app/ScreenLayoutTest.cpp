@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "animator/ZQAnimatorModeMenuEntry.h"
 #include "app/BootedGame.h"
 #include "app/LayoutCheck.h"
 #include "mods/ZQModManagerUI.h"
 #include "port/frontend/ZQ101RunSettingsOverlay.h"
+#include "port/frontend/ZQPortLocaleV106.h"
 #include "port/frontend/ZQSevenSettingsCompatMenu.h"
 #include "port/frontend/ZQSevenSettingsRouter.h"
 #include "port/runtime/ZQDesktopFileChooser.h"
@@ -31,20 +33,28 @@ constexpr struct {
                   {"Chinese", Action::LanguageChinese},   {"Japanese", Action::LanguageJapanese},
                   {"Spanish", Action::LanguageSpanish}};
 
-// Collisions still open, each with its owner: a finding of these is listed but
-// passes; any other fails. Mend one and take its row out.
-constexpr struct {
+// Collisions still open, each with the screen it is on and its owner: a finding of these is
+// listed but passes; any other fails. Mend one and take its row out.
+struct Known {
+  const char* screen;
   const char* a;
   const char* b;
-} kStillOpen[] = {
-    {"text cut", "ZQ 1.0.1 Original Run Settings Host label"},
-    {"caption wider than its box", "ZQ Vuz Settings Compat button"},
-    {"text cut", "ZQ Vuz Settings Compat label"},
-    {"text cut", "ZQ Modern PreGen UI label"},
 };
-bool StillOpen(const std::string& finding) {
+// With the custom panel open the presets' narrow column is taller than the room above the bottom
+// row at 1280x720 and below: the device switches and the paste answer reach the Back button,
+// and a long character name is wider than its card.
+constexpr const char* kHost = "ZQ 1.0.1 Original Run Settings Host";
+const std::vector<Known> kStillOpen = {
+    {"run settings, custom panel", "overlap: ZQ 1.0.1 Original Run Settings Host", "Run Settings Host button"},
+    {"run settings, paste refused", "overlap: ZQ 1.0.1 Original Run Settings Host", "Run Settings Host button"},
+    {"run settings, paste refused", "text cut", kHost},
+    {"run settings, custom panel", "caption wider than its box", "Host button \"Experimento\""},
+    {"run settings, paste refused", "caption wider than its box", "Host button \"Experimento\""},
+};
+bool StillOpen(const std::string& screen, const std::string& finding) {
   for (const auto& k : kStillOpen)
-    if (finding.find(k.a) != std::string::npos && finding.find(k.b) != std::string::npos) return true;
+    if (screen == k.screen && finding.find(k.a) != std::string::npos && finding.find(k.b) != std::string::npos)
+      return true;
   return false;
 }
 
@@ -66,6 +76,33 @@ TEST_P(ScreenLayoutTest, MenuScreensInEveryLanguage) {
        [] { ZQSevenSettingsCompatMenu::Close(); }},
       {"run settings", [] { ZQ101RunSettingsOverlay::Open(PreRunScript::instance); },
        [] { if (ZQ101RunSettingsOverlay::instance) ZQ101RunSettingsOverlay::instance->Close(); }},
+      // With the custom panel open beside the presets: the narrow column's character block and switches.
+      {"run settings, custom panel",
+       [this] {
+         ZQ101RunSettingsOverlay::Open(PreRunScript::instance);
+         PreRunScript::instance->ToggleCustomSettings();
+         step(60);  // the panel slides in
+       },
+       [] {
+         if (PreRunScript::instance->customSettingsActive) PreRunScript::instance->ToggleCustomSettings();
+         if (ZQ101RunSettingsOverlay::instance) ZQ101RunSettingsOverlay::instance->Close();
+       }},
+      // The paste pressed with no share code on the clipboard: its two-line answer under the
+      // buttons, in the narrow column.
+      {"run settings, paste refused",
+       [this] {
+         ZQ101RunSettingsOverlay::Open(PreRunScript::instance);
+         PreRunScript::instance->ToggleCustomSettings();
+         step(60);
+         const auto* paste = Drawn("button", ZQPortLocaleV106::L("공유 코드 붙여넣기", "Paste share code"));
+         ASSERT_NE(paste, nullptr);
+         ClickAt(paste->screenRect.center());
+         ASSERT_FALSE(ZQ101RunSettingsOverlay::instance->status.empty());
+       },
+       [] {
+         if (PreRunScript::instance->customSettingsActive) PreRunScript::instance->ToggleCustomSettings();
+         if (ZQ101RunSettingsOverlay::instance) ZQ101RunSettingsOverlay::instance->Close();
+       }},
       {"tutorial picker", [ui] { ui->Execute(Action::Tutorial); }, [ui] { ui->Execute(Action::TutorialBack); }},
       {"mod manager", [] { ZQModManagerUI::Open(); }, [] { ZQModManagerUI::Close(); }},
       {"file chooser", [] { ZQDesktopFileChooser::instance->Pick("audio/*"); },
@@ -81,7 +118,7 @@ TEST_P(ScreenLayoutTest, MenuScreensInEveryLanguage) {
       s.open();
       step(30);
       std::vector<std::string> found, known;
-      for (auto& f : CheckLayout(gui->drawnControls(), gui->screenSize())) (StillOpen(f) ? known : found).push_back(f);
+      for (auto& f : CheckLayout(gui->drawnControls(), gui->screenSize())) (StillOpen(s.name, f) ? known : found).push_back(f);
       const std::string where = std::to_string(size.w) + "x" + std::to_string(size.h) + " " + lang.name + ", " + s.name;
       if (!found.empty()) report += where + ":\n" + Join(found);
       if (!known.empty()) open += where + ":\n" + Join(known);

@@ -9,6 +9,7 @@
 #include "core/ZQInput.h"
 #include "core/ZQPrefs.h"
 #include "engine/core/Layers.h"
+#include "engine/gui/Stacking.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -510,6 +511,8 @@ TEST_F(HandsTest, NothingBehindTheMusicMenuIsHoveredOrPressed) {
       Point(on);
       step(2);
       EXPECT_EQ(hover(), "");
+      // The menu (and its open list) is a panel of the stacking rule: the world's pointer is taken there.
+      EXPECT_EQ(eng::Stacking::TakerAt(on), MP3Menu::kPanelName);
       in().PressMouseButton(1);
       step();
       EXPECT_EQ(pc->dragItem, nullptr);

@@ -235,9 +235,10 @@ void ZQCommandChatOverlay::Update() {
     // are its own, and the chat taking them too would run a command twice.
     open = false;
   } else if (!open) {
-    if (ZQInput::GetKeyDown(eng::KeyCode::Return) || ZQInput::GetKeyDown(eng::KeyCode::KeypadEnter)) OpenChat("");
+    if (ZQInput::GetKeyDown(eng::KeyCode::Return, this) || ZQInput::GetKeyDown(eng::KeyCode::KeypadEnter, this))
+      OpenChat("");
     else if (eng::Input::inputString() == "/") OpenChat("/");
-  } else if (ZQInput::GetKeyDown(eng::KeyCode::Escape)) {
+  } else if (ZQInput::GetKeyDown(eng::KeyCode::Escape, this)) {
     open = false;
   }
   UpdateTouchBlocking();

@@ -103,7 +103,7 @@ void ZQExplorationMenuEntry::PlayExploration() {
 
 void ZQExplorationMenuEntry::Update() {
   if (connecting && Now() >= reenableAt) connecting = false;
-  if (nicknameOpen && ZQInput::GetKeyDown(eng::KeyCode::Escape)) CloseDialog();
+  if (nicknameOpen && ZQInput::GetKeyDown(eng::KeyCode::Escape, this)) CloseDialog();
   if (nicknameOpen && !ShouldShowBase()) CloseDialog();
 }
 

@@ -14,6 +14,7 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/session/relay/ZQInternetP2P.h"
 #include "multiplayer/session/relay/ZQInternetRoomBrowser.h"
+#include "multiplayer/session/ZQStatusTranslator.h"
 #include "multiplayer/session/relay/ZQNetworkPrivacy.h"
 #include "multiplayer/session/local/ZQLanCrossplayBridge.h"
 #include "port/frontend/ZQPortLocaleV106.h"
@@ -162,7 +163,9 @@ std::string Page::NoticeLine() {
   if (!st.modernNotice.empty() && Now() < st.noticeUntil) return st.modernNotice;
   if (!ZQMultiplayerRuntime::Instance)
     return ML("멀티플레이 준비 중…", "Preparing multiplayer…", "正在准备多人游戏…", "マルチプレイを準備しています…");
-  if (!eng::Trim(S::LastError).empty()) return ZQNetworkPrivacy::SanitizeForDisplay(S::LastError);
+  // The session writes its failures in one language; the page shows them in the player's.
+  if (!eng::Trim(S::LastError).empty())
+    return ZQStatusTranslator::Localize(ZQNetworkPrivacy::SanitizeForDisplay(S::LastError));
   return ML("INT · 인터넷   LAN · 로컬 네트워크", "INT · Internet   LAN · Local network", "INT · 互联网   LAN · 局域网",
             "INT · インターネット   LAN · ローカルネットワーク");
 }

@@ -158,7 +158,7 @@ void ZQPlazaNicknameDialog::Play() {
 void ZQPlazaNicknameDialog::Update() {
   if (!open) return;
   if (connecting && Now() >= reenableAt) connecting = false;
-  if (ZQInput::GetKeyDown(eng::KeyCode::Escape) || !ActiveSceneIs("PreGen") ||
+  if (ZQInput::GetKeyDown(eng::KeyCode::Escape, this) || !ActiveSceneIs("PreGen") ||
       ZQSevenSettingsRouter::AllowNativeSettings || ZQSevenSettingsRouter::IsSettingsOpen())
     Close();
 }

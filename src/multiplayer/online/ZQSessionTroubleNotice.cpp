@@ -146,7 +146,7 @@ void ZQSessionTroubleNotice::Update() {
   if (t != shown && t != Trouble::None)
     eng::Log::Warning("[ZQ Multiplayer] told the player: " + Title(t) + " (" + S::LastError + ")");
   shown = t;
-  if (Modal() && CanKeepPlaying() && ZQInput::GetKeyDown(eng::KeyCode::Escape)) KeepPlaying();
+  if (Modal() && CanKeepPlaying() && ZQInput::GetKeyDown(eng::KeyCode::Escape, this)) KeepPlaying();
 }
 
 bool ZQSessionTroubleNotice::Modal() const { return shown == Trouble::Ended || shown == Trouble::Refused; }

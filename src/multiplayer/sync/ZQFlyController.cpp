@@ -89,8 +89,8 @@ void ZQFlyController::Restore() {
 
 void ZQFlyController::Update() {
   if (ZQMultiplayerState::Enabled && X::LocalIsAdmin()) {
-    if (eng::Input::GetKeyDown(eng::KeyCode::F6)) ToggleFly();
-    else if (eng::Input::GetKeyDown(eng::KeyCode::F7)) ToggleNoclip();
+    if (ZQInput::GetKeyDown(eng::KeyCode::F6)) ToggleFly();
+    else if (ZQInput::GetKeyDown(eng::KeyCode::F7)) ToggleNoclip();
   } else if (fly || noclip) {
     ResetLocal();
   }

@@ -100,7 +100,7 @@ void ZQ101RunSettingsOverlay::StartRun() {
 }
 
 void ZQ101RunSettingsOverlay::Update() {
-  if (IsOpen() && ZQInput::GetKeyDown(eng::KeyCode::Escape)) Close();
+  if (IsOpen() && ZQInput::GetKeyDown(eng::KeyCode::Escape, this)) Close();
 }
 
 namespace {
@@ -171,14 +171,25 @@ void DrawSwitch(eng::GameObject* screen, const char* toggleName, const char* lab
   eng::GUIStyle line = text, state = text;
   line.alignment = state.alignment = eng::TextAnchor::MiddleLeft;
   line.wordWrap = state.wordWrap = false;
-  line.clipping = state.clipping = eng::TextClipping::Clip;
+  // Each line fits its half by its font, not by a clip: a clip cut the accents over capitals
+  // ("VIBRACIÓN") and the end of long captions ("MODO DE BAJOS RECURSOS").
+  line.clipping = state.clipping = eng::TextClipping::Overflow;
   state.normal.textColor = eng::Color(1, 0.85f, 0.5f, 1);
   const float lx = r.x + box + 14 * s, lw = r.width - box - 18 * s, half = r.height / 2;
+  auto fit = [&](eng::GUIStyle& st, const std::string& t) {
+    const eng::GUIContent c(t);
+    while (st.fontSize > 8 && (st.CalcSize(c).x > lw || st.lineHeight() > half)) --st.fontSize;
+  };
   if (eng::GameObject* l = child(labelName))
-    if (auto* lt = l->GetComponent<eng::ui::Text>()) eng::GUI::Label({lx, r.y, lw, half}, lt->text(), line);
+    if (auto* lt = l->GetComponent<eng::ui::Text>()) {
+      fit(line, lt->text());
+      eng::GUI::Label({lx, r.y, lw, half}, lt->text(), line);
+    }
   if (eng::GameObject* st = child(statusName))
-    if (auto* tt = st->GetComponent<eng::ui::Text>())
+    if (auto* tt = st->GetComponent<eng::ui::Text>()) {
+      fit(state, tt->text());
       eng::GUI::Label({lx, r.y + half, lw, half}, tt->text(), state);
+    }
 }
 
 }  // namespace
@@ -206,7 +217,13 @@ void ZQ101RunSettingsOverlay::OnGUI() {
   eng::GUIStyle title = label;
   title.fontSize = px(40);
   title.fontStyle = eng::FontStyle::Bold;
-  eng::GUI::Label({panel.x, panel.y + 20 * s, panel.width, 60 * s}, L::L("탐험 설정", "EXPEDITION SETTINGS"), title);
+  {
+    // The taller glyphs of the CJK scripts take a step smaller font in the title's row.
+    const std::string heading = L::L("탐험 설정", "EXPEDITION SETTINGS");
+    const eng::GUIContent c(heading);
+    while (title.fontSize > 10 && title.CalcHeight(c, panel.width) > 60 * s) --title.fontSize;
+    eng::GUI::Label({panel.x, panel.y + 20 * s, panel.width, 60 * s}, heading, title);
+  }
   eng::GUIStyle sub = label;
   sub.fontSize = px(20);
   sub.normal.textColor = eng::Color(0.78f, 0.8f, 0.9f, 1);
@@ -271,6 +288,11 @@ void ZQ101RunSettingsOverlay::OnGUI() {
                                                             Locale::GetOther("characterunlockdsc"));
     eng::GUIStyle b = PreRunScript::characterSelected == c && unlocked ? cellChosen : cell;
     b.alignment = eng::TextAnchor::LowerCenter;
+    {
+      // The name on one line in the narrow column too.
+      const eng::GUIContent name(content.text);
+      while (b.fontSize > 9 && b.CalcSize(name).x > r.width) --b.fontSize;
+    }
     const eng::Color tint = menu->charImages[ci];
     b.normal.textColor = eng::Color(b.normal.textColor.r * tint.r, b.normal.textColor.g * tint.g,
                                     b.normal.textColor.b * tint.b, 1);
@@ -289,17 +311,36 @@ void ZQ101RunSettingsOverlay::OnGUI() {
     text.fontSize = px(16);
     eng::GUIStyle stats = text;
     stats.normal.textColor = eng::Color(1, 0.85f, 0.5f, 1);
-    const float statW = 90 * s, infoH = 96 * s;
+    eng::GUIStyle name = text;
+    name.fontStyle = eng::FontStyle::Bold;
+    name.normal.textColor = eng::Color::white();
+    const float statW = 90 * s;
+    const std::string notes = menu->charSelectNotes + "\n" + menu->charSelectQuirks;
+    // The block takes the height its texts need, up to the room above the share-code row, the
+    // line under it and the bottom row; where even that is short, a smaller font.
+    const float room = by - 8 * s - 110 * s - y;
+    float nameH = 0, infoH = 0;
+    auto measure = [&](int size) {
+      text.fontSize = stats.fontSize = size;
+      name.fontSize = size + std::max(1, px(18) - px(16));
+      if (!lockedTip.empty()) {
+        nameH = 0;
+        infoH = text.CalcHeight(eng::GUIContent(lockedTip), pw);
+        return;
+      }
+      nameH = std::max(28 * s, name.CalcHeight(eng::GUIContent(menu->charSelectName), pw - statW));
+      infoH = std::max(nameH + text.CalcHeight(eng::GUIContent(notes), pw - statW - 8 * s),
+                       stats.CalcHeight(eng::GUIContent(menu->charSelectStats), statW));
+    };
+    int size = px(16);
+    measure(size);
+    while (infoH > room && size > 9) measure(--size);
+    infoH = std::max(infoH, std::min(96 * s, room));
     if (!lockedTip.empty()) {
       eng::GUI::Label({pl, y, pw, infoH}, lockedTip, text);
     } else {
-      eng::GUIStyle name = text;
-      name.fontStyle = eng::FontStyle::Bold;
-      name.fontSize = px(18);
-      name.normal.textColor = eng::Color::white();
-      eng::GUI::Label({pl, y, pw - statW, 28 * s}, menu->charSelectName, name);
-      eng::GUI::Label({pl, y + 28 * s, pw - statW - 8 * s, infoH - 28 * s},
-                      menu->charSelectNotes + "\n" + menu->charSelectQuirks, text);
+      eng::GUI::Label({pl, y, pw - statW, nameH}, menu->charSelectName, name);
+      eng::GUI::Label({pl, y + nameH, pw - statW - 8 * s, infoH - nameH}, notes, text);
       eng::GUI::Label({pl + pw - statW, y, statW, infoH}, menu->charSelectStats, stats);
     }
     y += infoH + 6 * s;
@@ -322,15 +363,21 @@ void ZQ101RunSettingsOverlay::OnGUI() {
   // Under them the share code's result for a few seconds, else the device switches
   // that the port's services add: low-spec mode and haptics.
   if (!status.empty() && eng::Time::unscaledTime() < statusUntil) {
-    eng::GUI::Label({pl, y + 56 * s, pw, 40 * s}, status, sub);
+    // Two lines in the narrow column while the custom panel is open: wrapped, and a smaller
+    // font where even two lines would not fit.
+    eng::GUIStyle said = sub;
+    said.wordWrap = true;
+    const eng::GUIContent c(status);
+    while (said.fontSize > 9 && said.CalcHeight(c, pw) > 48 * s) --said.fontSize;
+    eng::GUI::Label({pl, y + 56 * s, pw, 48 * s}, status, said);
   } else if (screen) {
     eng::GUIStyle sw14 = sub;
     sw14.fontSize = px(14);
     sw14.normal.textColor = eng::Color::white();
     DrawSwitch(screen, ZQGraphicsSettingsUI::kToggleName, ZQGraphicsSettingsUI::kLabelName,
-               ZQGraphicsSettingsUI::kStatusName, {pl, y + 56 * s, sw, 40 * s}, sw14, s);
+               ZQGraphicsSettingsUI::kStatusName, {pl, y + 56 * s, sw, 48 * s}, sw14, s);
     DrawSwitch(screen, ZQHapticsSettingsUI::kToggleName, ZQHapticsSettingsUI::kLabelName,
-               ZQHapticsSettingsUI::kStatusName, {pl + sw + gap, y + 56 * s, sw, 40 * s}, sw14, s);
+               ZQHapticsSettingsUI::kStatusName, {pl + sw + gap, y + 56 * s, sw, 48 * s}, sw14, s);
   }
 
   // The custom panel, 550 wide, anchored at the panel's right edge; only its tab shows when closed.

@@ -25,7 +25,7 @@ bool IsPressKey(int code) {
 }
 }  // namespace
 
-bool ZQPreGenInput::PressedThisFrame() {
+bool ZQPreGenInput::PressedThisFrame(const eng::Component* reader) {
   (void)kReset;
   if (Taken()) return false;
   try {
@@ -34,8 +34,9 @@ bool ZQPreGenInput::PressedThisFrame() {
       pressed = eng::Input::GetTouch(i).phase == eng::TouchPhase::Began;
     using K = eng::KeyCode;
     if (!pressed)
-      pressed = ZQInput::GetMouseButtonDown(0) || ZQInput::GetKeyDown(K::Space) || ZQInput::GetKeyDown(K::Return) ||
-                ZQInput::GetKeyDown(K::KeypadEnter) || ZQInput::GetKeyDown(K::Escape);
+      pressed = ZQInput::GetMouseButtonDown(0) || ZQInput::GetKeyDown(K::Space, reader) ||
+                ZQInput::GetKeyDown(K::Return, reader) || ZQInput::GetKeyDown(K::KeypadEnter, reader) ||
+                ZQInput::GetKeyDown(K::Escape, reader);
     if (pressed) Take();
     return pressed;
   } catch (...) {

@@ -155,7 +155,9 @@ void ZQSevenSettingsCompatMenu::InitStyles() {
   // The frame: centred in the safe area (GUI y runs down from the top).
   eng::Rect safe = eng::Screen::safeArea();
   if (eng::Screen::size().x != size.x || eng::Screen::size().y != size.y) safe = {0, 0, size.x, size.y};
-  const float w = std::min(safe.width * 0.91f, 1120 * s), h = std::min(safe.height * 0.9f, 790 * s);
+  // At least 720 wide where the screen has it: under the smallest scale the tabs and the
+  // three graphics buttons keep their captions on one line at a readable size.
+  const float w = std::min(safe.width * 0.91f, std::max(1120 * s, 720.0f)), h = std::min(safe.height * 0.9f, 790 * s);
   const float cx = safe.x + safe.width * 0.5f, cy = size.y - (safe.y + safe.height * 0.5f);
   panel = {cx - w * 0.5f, cy - h * 0.5f, w, h};
 }
@@ -178,11 +180,28 @@ bool ZQSevenSettingsCompatMenu::TouchClicked(const eng::Rect& r) {
   return false;
 }
 
+namespace {
+// A caption keeps to its box on one line: a smaller font where the language's words are longer.
+eng::GUIStyle FittedToWidth(const eng::GUIStyle& style, const std::string& text, float width) {
+  eng::GUIStyle fitted = style;
+  const eng::GUIContent c(text);
+  while (fitted.fontSize > 9 && fitted.CalcSize(c).x > width) --fitted.fontSize;
+  return fitted;
+}
+// And a label to its height (the taller glyphs of some scripts).
+eng::GUIStyle FittedToHeight(const eng::GUIStyle& style, const std::string& text, eng::Rect r) {
+  eng::GUIStyle fitted = style;
+  const eng::GUIContent c(text);
+  while (fitted.fontSize > 9 && fitted.CalcHeight(c, r.width) > r.height) --fitted.fontSize;
+  return fitted;
+}
+}  // namespace
+
 bool ZQSevenSettingsCompatMenu::SettingsButton(const eng::Rect& r, const std::string& text, const eng::GUIStyle& style) {
   const int index = touchControlIndex++;
   const bool wasEnabled = eng::GUI::enabled();
   if (eng::Input::touchCount() > 0) eng::GUI::SetEnabled(false);
-  const bool clicked = eng::GUI::Button(r, text, style);
+  const bool clicked = eng::GUI::Button(r, text, FittedToWidth(style, text, r.width));
   eng::GUI::SetEnabled(wasEnabled);
   if (!wasEnabled) return clicked;
   const eng::Event* ev = eng::Event::current();
@@ -217,7 +236,8 @@ void ZQSevenSettingsCompatMenu::Heading(const std::string& ko, const std::string
 
 void ZQSevenSettingsCompatMenu::Update() {
   if (!open) return;
-  if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) {
+  // Under a file chooser opened from here, Escape is the chooser's.
+  if (eng::Input::GetKeyDown(eng::KeyCode::Escape) && !ZQInput::KeysHeldBack(this)) {
     Close();
     return;
   }
@@ -260,7 +280,9 @@ void ZQSevenSettingsCompatMenu::OnGUI() {
   eng::Event* ev = eng::Event::current();
   if (ev && ev->type == eng::EventType::MouseDown && !InRect(panel, ev->mousePosition.x, ev->mousePosition.y)) ev->Use();
   eng::GUI::Box(panel, "", box);
-  eng::GUI::Label({x + 22, y + 12, w - 44, 54}, T("설정", "SETTINGS", "设置", "設定"), title);
+  const std::string heading = T("설정", "SETTINGS", "设置", "設定");
+  const eng::Rect headingRect{x + 22, y + 12, w - 44 - 70, 60};  // above the tabs at y + 72, beside the X
+  eng::GUI::Label(headingRect, heading, FittedToHeight(title, heading, headingRect));
   if (SettingsButton({x + w - 82, y + 12, 62, 48}, "X", button)) {
     Close();
     return;

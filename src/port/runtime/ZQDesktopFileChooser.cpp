@@ -1,6 +1,7 @@
 #include "port/runtime/ZQDesktopFileChooser.h"
 
 #include "core/ScreenLayers.h"
+#include "core/ZQInput.h"
 #include "engine/gui/Stacking.h"
 
 #include <algorithm>
@@ -176,7 +177,7 @@ void ZQDesktopFileChooser::Cancel() {
 }
 
 void ZQDesktopFileChooser::Update() {
-  if (open && eng::Input::GetKeyDown(eng::KeyCode::Escape)) Cancel();
+  if (open && eng::Input::GetKeyDown(eng::KeyCode::Escape) && !ZQInput::KeysHeldBack(this)) Cancel();
 }
 
 void ZQDesktopFileChooser::OnGUI() {

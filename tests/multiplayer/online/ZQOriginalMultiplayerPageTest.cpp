@@ -219,4 +219,28 @@ TEST_F(RoomsPage, AJoinThatEndsBeforeTheWelcomeSaysWhyInEveryLanguage) {
   }
 }
 
+// The session writes a failure in Korean; the page's notice line shows it in the player's language.
+TEST_F(RoomsPage, ASessionFailureIsToldInThePlayersLanguage) {
+  const struct {
+    const char* code;
+    const char* shown;
+  } cases[] = {{"EN", "Host failed to start: "},
+               {"es-ES", "No se pudo iniciar el anfitrión: "},
+               {"ko-KR", "호스트 시작 실패: "}};
+  ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+  ASSERT_NE(rt, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    std::string err;
+    ASSERT_TRUE(ZQLanguageV106::Apply(c.code, err)) << err;
+    step(2);
+    rt->Fail("호스트 시작 실패: port 9000");
+    step(2);
+    EXPECT_EQ(Page::NoticeLine(), std::string(c.shown) + "port 9000");
+    bool drawn = false;
+    for (auto* r : gui->FindControls("label")) drawn |= r->text == Page::NoticeLine();
+    EXPECT_TRUE(drawn);
+  }
+}
+
 }  // namespace
