@@ -166,6 +166,17 @@ eng::GameObject* WorldObjectTemplates::BuildObject(const std::string& path, cons
     sr->sprite->pivot = pivot;
   }
   sr->sortingOrder = static_cast<int>(Num(d, "sortingOrder", 0));
+  // A material of its own on a named shader (the game's shader names, so the New mode's profiles find it).
+  if (d.contains("material") && d["material"].is_object()) {
+    const std::string shader = Str(d["material"], "shader");
+    if (eng::Shader::Find(shader)) {
+      auto mat = eng::Material::Create(shader);
+      mat->name = Str(d["material"], "name", shader);
+      sr->SetSharedMaterial(mat);
+    } else {
+      eng::Log::Warning("[World] " + path + ": unknown shader \"" + shader + "\"; drawn plainly");
+    }
+  }
   if (Str(d, "drawMode") == "tiled") {  // stretched by whoever places it
     sr->drawMode = eng::SpriteDrawMode::Tiled;
     sr->size = size;
