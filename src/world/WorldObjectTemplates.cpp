@@ -1,3 +1,4 @@
+#include "world/WallHoleSky.h"
 #include "world/WorldObjectTemplates.h"
 
 #include "world/BleedParticle.h"
@@ -212,6 +213,7 @@ eng::GameObject* WorldObjectTemplates::BuildObject(const std::string& path, cons
     if (go->layer() == 0) go->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));
   }
   if (d.contains("trader")) TraderRig::Install(go, d["trader"]);
+  if (Flag(d, "sky")) WallHoleSky::Install(go);
   if (d.contains("note")) SurvivorNote::Install(go, d["note"]);
   if (d.contains("openable")) Openable::Install(go, d["openable"]);
   if (Flag(d, "oilPipe")) go->AddComponent<OilPipeScript>();

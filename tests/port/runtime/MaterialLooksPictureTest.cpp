@@ -31,11 +31,15 @@
 #include "player/VisionMask.h"
 #include "engine/render/Light2D.h"
 #include "port/runtime/RuntimeInstallers.h"
+#include "port/runtime/ZQ535ApkGraphicsRuntime.h"
 #include "port/runtime/ZQ535GraphicsBridge.h"
 #include "port/runtime/ZQGraphicsModeConfig.h"
 #include "world/FluidManager.h"
 #include "world/LayerOverlay.h"
 #include "world/LiquidLook.h"
+#include "world/WallHoleSky.h"
+#include "world/WorldPropTemplates.h"
+#include "engine/core/Templates.h"
 #include "world/WorldFixture.h"
 
 namespace {
@@ -337,6 +341,52 @@ TEST_F(MaterialLooksPictureTest, TheTunedWoundGainsSpreadTheLimbsWounds) {
   v->overlay->sharedMaterial()->SetFloat("_MuscleWoundGain", 0);
   const auto noGain = wounded();
   EXPECT_LT(noGain.first, tuned.first) << "the gains are read";
+}
+
+// A wall hole in New shows the outside: clouds and rain over its ground colour, by the tuned wall values.
+TEST_F(MaterialLooksPictureTest, TheTunedWallHolesShowCloudsAndRainOfTheirOwnLight) {
+  Boot(1);
+  WorldPropTemplates::RegisterAll();
+  const eng::Vector3 at = cam->body->transform().position();
+  eng::GameObject* go = eng::Templates::Instantiate("Special/wallholes", {at.x, at.y + 4, 0}, 0);
+  ASSERT_NE(go, nullptr);
+  auto* sky = go->GetComponentInChildren<WallHoleSky>();
+  ASSERT_NE(sky, nullptr) << "the template puts the sky over the hole";
+  step(70);  // the bridge's scan puts the new material on the copy
+  ZQ535ApkExtractedParity::ApplyMaterialTuning();  // as the tuning's repeats after a scene load do
+  const eng::MaterialPtr mat = sky->hole->sharedMaterial();
+  ASSERT_EQ(mat->name, "WallHoleMat");
+  ASSERT_EQ(mat->shader()->name(), WallHoleSky::kNewShader);
+  ASSERT_TRUE(sky->Current().Active());
+  EXPECT_FLOAT_EQ(sky->Current().cloudCoverage, 0.45f);
+  OverlayInFullView();
+  world->postGrain = 0;  // the layer's grain dots fall anywhere
+  // Inside the hole: its bounds on the screen as the camera drew; how far two frames differ there.
+  auto differ = [&](const eng::Image& a, const eng::Image& b) {
+    const eng::Rect r = sky->hole->worldBounds();
+    const eng::Vector2 p = OnScreen({r.x, r.y}), q = OnScreen({r.xMax(), r.yMax()});
+    double sum = 0;
+    for (int y = int(std::min(p.y, q.y)); y < int(std::max(p.y, q.y)); ++y)
+      for (int x = int(std::min(p.x, q.x)); x < int(std::max(p.x, q.x)); ++x) {
+        const uint32_t u = a.PixelRGBA(x, y), v = b.PixelRGBA(x, y);
+        for (int sh : {24, 16, 8}) sum += std::abs(int((u >> sh) & 255) - int((v >> sh) & 255));
+      }
+    return sum;
+  };
+  const eng::Image tuned = Frame("wall-new");
+  EXPECT_EQ(differ(tuned, Frame("wall-new-again")), 0) << "a still scene draws the same sky";
+  mat->SetShader(eng::Shader::Find("Shader Graphs/WallHole"));
+  const eng::Image plain = Frame("wall-plain");
+  EXPECT_GT(differ(tuned, plain), 96 * 3 * 20.0) << "the sky shows through the New hole";
+  mat->SetShader(eng::Shader::Find(WallHoleSky::kNewShader));
+  // Each value is read: each one taken away changes the sky.
+  const char* names[] = {"_CloudOpacity", "_CloudCoverage", "_CloudScale", "_RainStrength", "_RainScale", "_SelfLit"};
+  for (const char* n : names) {
+    const float kept = mat->GetFloat(n);
+    mat->SetFloat(n, n == std::string("_CloudScale") ? kept * 3 : 0);
+    EXPECT_GT(differ(tuned, Frame(n)), 200.0) << n;
+    mat->SetFloat(n, kept);
+  }
 }
 
 }  // namespace
