@@ -40,8 +40,8 @@ WallHoleSky::WallHoleSky() { lit = false; }  // the sky shines by its self-lit s
 WallHoleSky* WallHoleSky::Install(eng::GameObject* hole) {
   auto* sr = hole ? hole->GetComponent<eng::SpriteRenderer>() : nullptr;
   if (!sr || !sr->sprite || !sr->sprite->texture) return nullptr;
-  auto* go = eng::GameObject::Create("WallHoleSky", hole);
-  auto* s = go->AddComponent<WallHoleSky>();
+  // On the hole itself, drawn over its picture: no object of its own, so the layer's objects stay as they were.
+  auto* s = hole->AddComponent<WallHoleSky>();
   s->hole = sr;
   s->sortingLayerID = sr->sortingLayerID;
   s->sortingOrder = sr->sortingOrder + 1;
@@ -79,7 +79,7 @@ void WallHoleSky::Paint(const Tuning& t, float time) {
   const eng::Texture& shape = *hole->sprite->texture;
   const eng::Rect r = hole->sprite->rect;
   const int w = tex->width(), h = tex->height();
-  const eng::Vector3 at = transform().position();
+  const eng::Vector3 at = hole->transform().position();
   const float ppu = std::max(1.0f, hole->sprite->pixelsPerUnit);
   // Clouds: noise in world units (cells of 1 / scale), drifting with time; coverage sets how much
   // of the sky is cloud, softness how soft their edges.

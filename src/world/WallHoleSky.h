@@ -20,7 +20,7 @@ class WallHoleSky : public eng::Renderer {
  public:
   static constexpr const char* kNewShader = "ZQ535/Shader Graphs/WallHole";
 
-  // Puts the sky over the hole's picture (a child drawn just above it).
+  // Puts the sky over the hole's picture (a second renderer of the hole, drawn just above it).
   static WallHoleSky* Install(eng::GameObject* hole);
 
   // The tuned wall values (all 0: not tuned, nothing is drawn).

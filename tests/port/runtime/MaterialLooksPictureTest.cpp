@@ -350,7 +350,7 @@ TEST_F(MaterialLooksPictureTest, TheTunedWallHolesShowCloudsAndRainOfTheirOwnLig
   const eng::Vector3 at = cam->body->transform().position();
   eng::GameObject* go = eng::Templates::Instantiate("Special/wallholes", {at.x, at.y + 4, 0}, 0);
   ASSERT_NE(go, nullptr);
-  auto* sky = go->GetComponentInChildren<WallHoleSky>();
+  auto* sky = go->GetComponent<WallHoleSky>();
   ASSERT_NE(sky, nullptr) << "the template puts the sky over the hole";
   step(70);  // the bridge's scan puts the new material on the copy
   ZQ535ApkExtractedParity::ApplyMaterialTuning();  // as the tuning's repeats after a scene load do
