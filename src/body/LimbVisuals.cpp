@@ -7,6 +7,7 @@
 #include "body/Limb.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -58,6 +59,11 @@ LimbVisuals* LimbVisuals::AddTo(Limb* limb, int index) {
   v->overlay->sprite = eng::Sprite::Create(v->tex, {0, 0, float(w), float(h)}, sr->sprite->pivot, sr->sprite->pixelsPerUnit);
   v->overlay->sortingOrder = sr->sortingOrder + 1;
   v->overlay->sortingLayerID = sr->sortingLayerID;
+  if (eng::Shader::Find(kShader)) {
+    auto mat = eng::Material::Create(kShader);
+    mat->name = kMaterial;
+    v->overlay->SetSharedMaterial(mat);
+  }
   if (eng::Templates::Exists(kDripTemplate))
     if (eng::GameObject* d = eng::Templates::Instantiate(kDripTemplate, limb->transform().position(), 0)) {
       d->SetParent(limb->gameObject(), true);
@@ -91,12 +97,29 @@ LimbVisuals::Signature LimbVisuals::Current() const {
           0};
 }
 
+LimbVisuals::WoundTuning LimbVisuals::Tuning() const {
+  WoundTuning t;
+  if (!overlay || eng::Shader::GetGlobalFloat("_ZQ_535_EXTRACTED") < 0.5f) return t;
+  const eng::MaterialPtr m = overlay->sharedMaterial();
+  auto f = [&](const char* n) { return std::isfinite(m->GetFloat(n)) ? std::clamp(m->GetFloat(n), 0.0f, 100.0f) : 0.0f; };
+  t.master = f("_DamageMaster");
+  t.skinGain = f("_SkinWoundGain");
+  t.muscleGain = f("_MuscleWoundGain");
+  t.bloodInWound = std::min(f("_BloodInWound"), 1.0f);
+  t.wetDarken = std::min(f("_WetDarken"), 1.0f);
+  t.wetSheen = std::min(f("_WetSheen"), 1.0f);
+  t.noiseScale = f("_WoundNoiseScale");
+  return t;
+}
+
 bool LimbVisuals::Refresh() {
   if (!limb || !tex) return false;
   const Signature s = Current();
-  if (everDrawn_ && s == drawn_) return false;
-  Draw(s);
+  const WoundTuning t = Tuning();
+  if (everDrawn_ && s == drawn_ && t == drawnTuning_) return false;
+  Draw(s, t);
   drawn_ = s;
+  drawnTuning_ = t;
   everDrawn_ = true;
   ++redraws;
   return true;
@@ -109,13 +132,25 @@ void LimbVisuals::Update() {
   if (drip) drip->rateOverTime = limb->bleedPartRate + limb->waterBleedPartRate;
 }
 
-void LimbVisuals::Draw(const Signature& s) {
+void LimbVisuals::Draw(const Signature& s, const WoundTuning& t) {
   const int w = tex->width(), h = tex->height();
   auto level = [&](int i) { return float(s[size_t(i)]) / 20.0f; };
   const float skin = level(0), muscle = level(1), bleed = level(2), furBlood = level(3), pain = level(4);
   const float infection = level(5), dirt = level(6), snow = level(7), wet = level(8);
   const bool broken = s[9], dislocated = s[10], prosthesis = s[11];
   const int stump = s[12];
+  // The tuned wound look: wounds spread further by their gains (under the master), in clusters the
+  // noise scale sets, their colour sinks toward blood, and wet skin darkens with a sheen on top.
+  const bool tuned = t.master > 0;
+  const float master = tuned ? t.master : 1;
+  const float skinReach = 0.45f * master * (1 + t.skinGain), muscleReach = 0.35f * master * (1 + t.muscleGain);
+  const int cell = tuned && t.noiseScale >= 1 ? std::max(1, static_cast<int>(20.0f / t.noiseScale + 0.5f)) : 1;
+  const eng::Color blood{0.55f, 0.03f, 0.04f, 1};
+  auto sink = [&](eng::Color c) {
+    if (!tuned) return c;
+    const float k = t.bloodInWound;
+    return eng::Color{c.r + (blood.r - c.r) * k, c.g + (blood.g - c.g) * k, c.b + (blood.b - c.b) * k, c.a};
+  };
   const eng::Color tint = limb ? eng::Color{limb->prostheticInfo.r, limb->prostheticInfo.g, limb->prostheticInfo.b, 1}
                                : eng::Color::white();
   auto inside = [&](int x, int y) {
@@ -142,6 +177,7 @@ void LimbVisuals::Draw(const Signature& s) {
         if (in && Noise(index, x, y, 1) < muscle * 0.3f) c = {0.2f, 0.2f, 0.22f, 1};
       } else if (in) {
         if (wet > 0) c = Over(c, {0.15f, 0.22f, 0.4f, 0.4f * wet});
+        if (wet > 0 && tuned) c = Over(c, {0.02f, 0.03f, 0.06f, t.wetDarken * wet});
         if (pain > 0) {
           // A bruise that spreads from the limb's middle as the pain grows.
           const float dx = (float(x) - float(w - 1) * 0.5f) / std::max(1.0f, float(w) * 0.5f);
@@ -153,13 +189,16 @@ void LimbVisuals::Draw(const Signature& s) {
         if (Noise(index, x, y, 2) < dirt * 0.35f) c = Over(c, {0.33f, 0.25f, 0.16f, 0.85f});
         if (Noise(index, x, y, 3) < snow * 0.35f) c = Over(c, {0.95f, 0.97f, 1.0f, 0.9f});
         if (Noise(index, x, y, 4) < infection * 0.45f) c = Over(c, {0.5f, 0.62f, 0.18f, 0.85f});
-        if (Noise(index, x, y, 5) < skin * 0.45f) c = Over(c, {0.78f, 0.28f, 0.3f, 1});
-        if (Noise(index, x, y, 6) < muscle * 0.35f) c = Over(c, {0.42f, 0.02f, 0.05f, 1});
+        if (Noise(index, x / cell, y / cell, 5) < skin * skinReach) c = Over(c, sink({0.78f, 0.28f, 0.3f, 1}));
+        if (Noise(index, x / cell, y / cell, 6) < muscle * muscleReach) c = Over(c, sink({0.42f, 0.02f, 0.05f, 1}));
         if (Noise(index, x, y, 7) < furBlood * 0.6f) c = Over(c, {0.55f, 0.03f, 0.04f, 0.9f});
         // Fresh blood runs down from the wounds.
         const float run = float(y) / float(std::max(1, h - 1));
         if (bleed > 0 && Noise(index, x, 0, 8) < 0.2f + 0.5f * bleed && run > 1 - bleed - 0.15f)
           c = Over(c, {0.62f, 0.02f, 0.04f, 1});
+        // The sheen of wet skin: light catching its upper rows.
+        if (wet > 0 && tuned && t.wetSheen > 0 && y < h / 3 && Noise(index, x, y, 10) < 0.35f)
+          c = Over(c, {0.85f, 0.9f, 1, 0.55f * t.wetSheen * wet});
       }
       if (stumpRow >= 0 && std::abs(y - stumpRow) <= 1 && shape[size_t(y * w + x)])
         c = stump == 1 ? eng::Color{0.6f, 0.03f, 0.05f, 1} : eng::Color{0.85f, 0.55f, 0.55f, 1};

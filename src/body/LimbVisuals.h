@@ -36,12 +36,24 @@ class LimbVisuals : public eng::Component {
   // Builds the overlay and the drip on a limb with a picture.
   static LimbVisuals* AddTo(Limb* limb, int index);
 
+  // The overlay's material: the game's limb shader, named "Limb" so the New mode's tuning finds it.
+  static constexpr const char* kShader = "Shader Graphs/Limb";
+  static constexpr const char* kMaterial = "Limb";
+  // The New mode's wound look, from the tuned material (all 0 untuned: the plain look). The limb
+  // shader reads it only while the New look is in force (the global "_ZQ_535_EXTRACTED").
+  struct WoundTuning {
+    float master = 0, skinGain = 0, muscleGain = 0, bloodInWound = 0, wetDarken = 0, wetSheen = 0, noiseScale = 0;
+    bool operator==(const WoundTuning&) const = default;
+  };
+  WoundTuning Tuning() const;
+
   void Update() override;
   int redraws = 0;
 
  private:
-  void Draw(const Signature& s);
+  void Draw(const Signature& s, const WoundTuning& t);
   Signature drawn_{};
+  WoundTuning drawnTuning_{};
   bool everDrawn_ = false;
   // One of the limb's shader parameters (by our own parameter order).
   float MatValue(int param) const;

@@ -151,7 +151,9 @@ eng::SpritePtr CrystalBehaviour::MessyRingSprite() {
 }
 
 eng::MaterialPtr CrystalBehaviour::ShimmerMaterial() {
-  auto m = eng::Material::Create("Special/CrystalShimmer");
+  // The game's crystal shader, named for the New mode's profile (its copy shimmers).
+  auto m = eng::Material::Create("Shader Graphs/CrystalShimmer");
+  m->name = "CrystalShimmer";
   m->SetColor({0.85f, 0.9f, 1, 1});  // a cold metallic sheen over the tint
   return m;
 }

@@ -32,6 +32,11 @@ void ElderThornbackBehaviour::Start() {
   build = GetComponent<BuildingEntity>();
   if (auto* sr = GetComponent<eng::SpriteRenderer>()) {
     mat = std::make_shared<eng::Material>(*sr->sharedMaterial());
+    // The game's destruction shader, named for the New mode's profile.
+    if (auto shader = eng::Shader::Find("Shader Graphs/ProgressiveDestructShader")) {
+      mat->SetShader(shader);
+      mat->name = "ThornbackMaterial";
+    }
     sr->SetSharedMaterial(mat);
   }
   if (WorldGeneration* w = WorldGeneration::world)

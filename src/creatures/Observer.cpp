@@ -127,6 +127,12 @@ void Observer::RegisterTemplates() {
     auto* go = eng::GameObject::Create("Observer", ctx.parent);
     go->SetActive(false);
     auto* sr = go->AddComponent<eng::SpriteRenderer>();
+    // The game's observer shader, named for the New mode's profile (its copy glows faintly).
+    if (eng::Shader::Find("Shader Graphs/ObserverShader")) {
+      auto mat = eng::Material::Create("Shader Graphs/ObserverShader");
+      mat->name = "ObserverShader";
+      sr->SetSharedMaterial(mat);
+    }
     // A thin pale figure with too long a neck, seen from the side it faces.
     sr->sprite = hazard::Picture({
         "....ww....",

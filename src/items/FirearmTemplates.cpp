@@ -12,8 +12,11 @@
 #include "items/AmmoScript.h"
 #include "items/GunScript.h"
 #include "items/ItemPictures.h"
+#include "engine/render/Material.h"
 
 namespace {
+
+constexpr const char* kMuzzleShader = "Shader Graphs/Emissivesprite";
 const eng::json& Table() {
   static const eng::json t = [] {
     auto text = eng::Files::ReadText(eng::Files::AssetsDir() / FirearmTemplates::kFile, 1u << 20);
@@ -92,6 +95,12 @@ void AddGun(eng::GameObject* go, const std::string& id, const eng::json& e) {
   ps->shapeAngle = 12;
   ps->simulationSpace = eng::ParticleSimulationSpace::World;
   ps->sortingOrder = 60;
+  // The game's emissive sprite shader: the New mode's copy draws the flash shining by itself.
+  if (eng::Shader::Find(kMuzzleShader)) {
+    auto mat = eng::Material::Create(kMuzzleShader);
+    mat->name = "MuzzleFlash";
+    ps->SetSharedMaterial(mat);
+  }
   g->muzzleParticle = ps;
   auto* light = barrel->AddComponent<eng::Light2D>();
   light->color = {1, 0.85f, 0.5f, 1};

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/sprite/Sprite.h"
 #include "world/FluidManager.h"
@@ -25,6 +26,26 @@ eng::ParticleSystem* MakeSystem(eng::GameObject* parent, int kind) {
   ps->maxParticles = 20000;
   ps->particleSprite = eng::Sprite::Solid(4, 4, Colour(kind), 4);
   ps->sortingOrder = 1001;
+  // Each kind on the game's own liquid shader, named for the New mode's profiles (its own material: it dies
+  // with the scene, so the New shaders' swaps and restores never outlive it).
+  struct Named {
+    const char* shader;
+    const char* material;
+  };
+  static const Named kMaterials[liquid::kKinds] = {
+      {nullptr, nullptr},
+      {"Shader Graphs/WaterShader", "WaterMaterial"},
+      {"Shader Graphs/AlgaeShader", "AlgaeShader"},
+      {"Shader Graphs/OilShader", "OilShader"},
+      {"Shader Graphs/SapShader", "SapShader"},
+      {"Shader Graphs/DirtWaterShader", "DirtWaterShader"},
+      {"Shader Graphs/MagmaShader", "MagmaShader"},
+      {"Hidden/LiquidOneEntity", "RedSludge"}};
+  if (kind > 0 && kind < liquid::kKinds && eng::Shader::Find(kMaterials[kind].shader)) {
+    auto mat = eng::Material::Create(kMaterials[kind].shader);
+    mat->name = kMaterials[kind].material;
+    ps->SetSharedMaterial(mat);
+  }
   return ps;
 }
 

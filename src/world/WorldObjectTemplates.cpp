@@ -1,3 +1,4 @@
+#include "world/WallHoleSky.h"
 #include "world/WorldObjectTemplates.h"
 
 #include "world/BleedParticle.h"
@@ -166,6 +167,17 @@ eng::GameObject* WorldObjectTemplates::BuildObject(const std::string& path, cons
     sr->sprite->pivot = pivot;
   }
   sr->sortingOrder = static_cast<int>(Num(d, "sortingOrder", 0));
+  // A material of its own on a named shader (the game's shader names, so the New mode's profiles find it).
+  if (d.contains("material") && d["material"].is_object()) {
+    const std::string shader = Str(d["material"], "shader");
+    if (eng::Shader::Find(shader)) {
+      auto mat = eng::Material::Create(shader);
+      mat->name = Str(d["material"], "name", shader);
+      sr->SetSharedMaterial(mat);
+    } else {
+      eng::Log::Warning("[World] " + path + ": unknown shader \"" + shader + "\"; drawn plainly");
+    }
+  }
   if (Str(d, "drawMode") == "tiled") {  // stretched by whoever places it
     sr->drawMode = eng::SpriteDrawMode::Tiled;
     sr->size = size;
@@ -201,6 +213,7 @@ eng::GameObject* WorldObjectTemplates::BuildObject(const std::string& path, cons
     if (go->layer() == 0) go->SetLayer(eng::LayerMask::NameToLayer("Descriptor"));
   }
   if (d.contains("trader")) TraderRig::Install(go, d["trader"]);
+  if (Flag(d, "sky")) WallHoleSky::Install(go);
   if (d.contains("note")) SurvivorNote::Install(go, d["note"]);
   if (d.contains("openable")) Openable::Install(go, d["openable"]);
   if (Flag(d, "oilPipe")) go->AddComponent<OilPipeScript>();

@@ -1,6 +1,7 @@
 #pragma once
 // The game's start-up wiring booted straight into the tutorial facility, with
 // the course picked the way the port's menu hands it over.
+#include "port/frontend/ZQPostSplashIntro.h"
 #include "body/Body.h"
 #include "core/CoreInstallers.h"
 #include "core/LocaleInstallers.h"
@@ -46,6 +47,8 @@ class TutorialTest : public test::EngineTest {
       CreatureTemplates::RegisterAll();
     });
     ZQPrefs::SetInt("tutorial", 1);
+    // This launch's intro has played: under it the game is frozen, and the tests step the facility at once.
+    ZQPostSplashIntro::playedThisLaunch = true;
     if (course >= 0) {
       ZQPrefs::SetInt("ZQSevenTutorialFromModern", 1);
       ZQPrefs::SetInt("ZQSevenTutorialCourse", course);

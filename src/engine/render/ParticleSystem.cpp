@@ -6,6 +6,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderDraw.h"
+#include "engine/render/ShaderLook.h"
 #include "engine/core/Time.h"
 
 namespace eng {
@@ -309,13 +310,23 @@ void ParticleSystem::Draw(const RenderView& view) {
   }
   Affine2D m = view.worldToPixels;
   if (simulationSpace == ParticleSimulationSpace::Local) m = m * transform().localToWorld();
-  Color tint = sharedMaterial()->color();
+  MaterialPtr mat = sharedMaterial();
+  Color tint = mat->color();
+  // The shader's own look: its colour, pulse and glow (each particle in its own phase).
+  const ShaderLook* look = ShaderLook::Of(mat->shader().get());
+  const float lookTime = look ? Time::unscaledTime() : 0;
+  std::vector<DrawVertex> glow;
   std::vector<DrawVertex> v;
   v.reserve(particles_.size() * 6);
   for (auto& p : particles_) {
     float h = CurrentSize(p) / 2;
     Color c = CurrentColor(p) * tint;
     if (c.a <= 0 || h <= 0) continue;
+    float phase = 0;
+    if (look) {
+      phase = ShaderLook::Phase(p.position);
+      c = MultiplyClamped(c, look->MultiplyAt(lookTime, phase));
+    }
     float r = p.rotation * kDeg2Rad, cs = std::cos(r) * h, sn = std::sin(r) * h;
     auto P = [&](float x, float y) {
       Vector3 q = m.Apply(Vector3{p.position.x + x * cs - y * sn, p.position.y + x * sn + y * cs, 0});
@@ -328,9 +339,14 @@ void ParticleSystem::Draw(const RenderView& view) {
     v.push_back({a, c, {uvr.x, uvr.y}});
     v.push_back({cc, c, {uvr.xMax(), uvr.yMax()}});
     v.push_back({d, c, {uvr.x, uvr.yMax()}});
+    if (look && look->glow.a > 0) {
+      const Color gc = MultiplyClamped(look->GlowAt(lookTime, phase), {c.a, c.a, c.a, 1});
+      for (size_t i = v.size() - 6; i < v.size(); ++i) glow.push_back({v[i].position, gc, v[i].uv});
+    }
   }
   eng::Draw::SetMatrix(Affine2D{});
   eng::Draw::Triangles(v, tex);
+  if (!glow.empty()) eng::Draw::TrianglesAdditive(glow, tex);
 }
 
 }  // namespace eng

@@ -16,6 +16,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ShaderLook.h"
 
 namespace eng {
 
@@ -235,7 +236,10 @@ void RenderSystem::DrawCamera(Camera& cam, bool manual) {
   auto drawItems = [&](bool lit) {
     for (auto& it : items) {
       Renderer* r = it.r.get();
-      if (!r || r->lit != lit) continue;
+      // A shader whose look shines by itself draws over the light layer.
+      if (!r) continue;
+      const ShaderLook* look = ShaderLook::Of(r->sharedMaterial()->shader().get());
+      if ((r->lit && !(look && look->unlit)) != lit) continue;
       ForEachEnabledComponent(r->gameObject(), [](Component* c) { c->OnWillRenderObject(); });
       if (!(r = it.r.get()) || r->pendingDestroy() || !r->isActiveAndEnabled()) continue;
       matrix = Affine2D{};

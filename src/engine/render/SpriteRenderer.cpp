@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/RenderDraw.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/ShaderLook.h"
 
 namespace eng {
 
@@ -74,6 +76,11 @@ void SpriteRenderer::Draw(const RenderView& view) {
   MaterialPtr mat = sharedMaterial();
   Color tint = color * mat->color();
   if (tint.a <= 0) return;
+  // The shader's own look: its colour, pulse and glow.
+  const ShaderLook* look = ShaderLook::Of(mat->shader().get());
+  const float lookTime = look ? Time::unscaledTime() : 0;
+  const float phase = look ? ShaderLook::Phase(transform().position()) : 0;
+  if (look) tint = MultiplyClamped(tint, look->MultiplyAt(lookTime, phase));
   TexturePtr texPtr = mat->mainTexture() ? mat->mainTexture() : sprite->texture;
   const Texture& tex = *texPtr;
   Affine2D m = view.worldToPixels * transform().localToWorld();
@@ -89,6 +96,13 @@ void SpriteRenderer::Draw(const RenderView& view) {
   };
   if (drawMode == SpriteDrawMode::Simple || (drawMode == SpriteDrawMode::Sliced && !sprite->border.any())) {
     Piece(m, tex, flip(lb), src, flipX, flipY, tint);
+    if (look && look->glow.a > 0) {
+      // The glow in the sprite's shape, added over it.
+      std::vector<DrawVertex> v;
+      AppendPiece(v, m, tex, flip(lb), src, flipX, flipY,
+                  MultiplyClamped(look->GlowAt(lookTime, phase), {tint.a, tint.a, tint.a, 1}));
+      Draw::TrianglesAdditive(v, &tex);
+    }
     return;
   }
   if (drawMode == SpriteDrawMode::Sliced) {

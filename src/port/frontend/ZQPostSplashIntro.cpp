@@ -120,7 +120,18 @@ std::shared_ptr<eng::AudioClip> ZQPostSplashIntro::LoadSoundTrack() const {
 
 void ZQPostSplashIntro::Start() { StartRoutine(Play()); }
 
-void ZQPostSplashIntro::Update() { FitPicture(); }
+void ZQPostSplashIntro::Update() {
+  HoldFreeze();
+  FitPicture();
+}
+
+void ZQPostSplashIntro::HoldFreeze() {
+  // The menu's start-up sets the time scale back to 1 under the intro: keep the game frozen and
+  // give the menu the scale it asked for when the intro ends.
+  if (finished || !IsPlaying || eng::Time::timeScale() == 0) return;
+  previousTimeScale = eng::Time::timeScale();
+  eng::Time::SetTimeScale(0);
+}
 
 eng::Routine ZQPostSplashIntro::Play() {
   std::vector<eng::SpritePtr> frames = eng::SpriteLibrary::LoadAll(kFramesFolder);

@@ -55,6 +55,7 @@ class ZQPostSplashIntro : public eng::Component {
 
   void InitializeImmediately();
   void Finish();
+  void HoldFreeze();
 
   void Start() override;
   void Update() override;

@@ -100,7 +100,8 @@ TEST_F(PostSplashIntroTest, TheShippedIntroPlaysItsFramesAndTrackOnceAtTheFirstS
   for (; frames < 400 && ZQPostSplashIntro::IsPlaying; ++frames) {
     step(1, 1.0f / 60);
     if (Intro() && Intro()->videoImage && Intro()->videoImage->sprite) shown.insert(Intro()->videoImage->sprite->name);
-    if (Intro()) {
+    if (Intro() && ZQPostSplashIntro::IsPlaying) {
+      EXPECT_EQ(eng::Time::timeScale(), 0) << "the game stays frozen under the intro, frame " << frames;
       EXPECT_FALSE(ZQModernPreGenUI::IsMainPage());
       EXPECT_NE(Intro()->audioSource->clip, nullptr) << "the track plays with the frames";
     }
