@@ -63,7 +63,8 @@ eng::Vector2 ScreenSize() {
 Trouble ZQSessionTroubleNotice::Judge(const ZQMultiplayerRuntime* rt, float now, float connectingSince,
                                       bool sessionSeen) {
   if (!rt || !sessionSeen) return Trouble::None;
-  if (!rt->serverRefusal.empty() && !rt->clientWelcomed) return Trouble::Refused;
+  if (!rt->serverRefusal.empty() && !rt->clientWelcomed)
+    return rt->serverRefusedKey ? Trouble::KeyRefused : Trouble::Refused;
   if (rt->IsRunning() && !rt->IsHost()) {
     if (rt->MigrationInProgress()) return Trouble::LinkLost;
     if (rt->clientWelcomed) {
@@ -82,7 +83,8 @@ std::string ZQSessionTroubleNotice::Title(Trouble t) {
   switch (t) {
     case Trouble::NoAnswer: return L("응답 없음", "No answer");
     case Trouble::LinkLost: return L("연결이 끊겼어", "Connection lost");
-    case Trouble::Refused: return L("참가가 거절됐어", "Not let in");
+    case Trouble::Refused:
+    case Trouble::KeyRefused: return L("참가가 거절됐어", "Not let in");
     case Trouble::Ended: return L("멀티플레이 종료", "Multiplayer ended");
     case Trouble::None: break;
   }
@@ -99,6 +101,7 @@ std::string ZQSessionTroubleNotice::Body(Trouble t) {
     case Trouble::Refused:
       return L("서버가 참가를 거절했어. 방이 가득 찼을 수 있어.",
                "The server refused to let you in. The room may be full.");
+    case Trouble::KeyRefused: return ZQMultiplayerRuntime::KeyRefusedText();
     case Trouble::Ended:
       return L("연결이 끊겨 멀티플레이 세션이 끝났어.", "The multiplayer session ended because the link was lost.");
     case Trouble::None: break;
@@ -149,15 +152,18 @@ void ZQSessionTroubleNotice::Update() {
   if (Modal() && CanKeepPlaying() && ZQInput::GetKeyDown(eng::KeyCode::Escape)) KeepPlaying();
 }
 
-bool ZQSessionTroubleNotice::Modal() const { return shown == Trouble::Ended || shown == Trouble::Refused; }
+bool ZQSessionTroubleNotice::Modal() const {
+  return shown == Trouble::Ended || shown == Trouble::Refused || shown == Trouble::KeyRefused;
+}
 
 bool ZQSessionTroubleNotice::CanKeepPlaying() const {
-  return (shown == Trouble::Ended || shown == Trouble::Refused) && InRun();
+  return Modal() && InRun();
 }
 
 void ZQSessionTroubleNotice::KeepPlaying() {
   if (ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance) {
     rt->serverRefusal.clear();
+    rt->serverRefusedKey = false;
     if (rt->IsRunning()) rt->Shutdown();
   }
   dismissed = true;
@@ -170,6 +176,7 @@ void ZQSessionTroubleNotice::BackToMenu() {
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
   if (rt) {
     rt->serverRefusal.clear();
+    rt->serverRefusedKey = false;
     rt->Shutdown();
   }
   S::LastError.clear();

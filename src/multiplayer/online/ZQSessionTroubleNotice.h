@@ -17,7 +17,8 @@ class ZQMultiplayerRuntime;
 
 class ZQSessionTroubleNotice : public eng::Component {
  public:
-  enum class Trouble { None, NoAnswer, LinkLost, Refused, Ended };
+  // KeyRefused: the relay knows none of this game's keys (another build).
+  enum class Trouble { None, NoAnswer, LinkLost, Refused, KeyRefused, Ended };
 
   static constexpr int GuiDepth = -1100;  // above the loading overlay
   // The transport's keep-alives come every half second: this long without a

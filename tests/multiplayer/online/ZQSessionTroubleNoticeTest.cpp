@@ -1,8 +1,8 @@
 // A failed link is told on screen within five seconds, in the player's
 // language: a relay or a host killed under a running session (each in a process
 // of its own, killed outright), an Internet room with no relay to answer, a
-// direct join against nothing, and a full relay's refusal. The panel leads back
-// to the menu.
+// direct join against nothing, a full relay's refusal and a relay that does not
+// know the game's key. The panel leads back to the menu.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -137,7 +137,8 @@ TEST_F(SessionTrouble, EveryLostLinkIsToldWithinFiveSecondsInThePlayersLanguage)
   EXPECT_EQ(rt->gameObject()->GetComponent<N>(), nullptr) << "no notice before any session";
   UseLanguage("EN");
   std::map<N::Trouble, std::string> english;
-  for (N::Trouble t : {N::Trouble::NoAnswer, N::Trouble::LinkLost, N::Trouble::Refused, N::Trouble::Ended})
+  for (N::Trouble t :
+       {N::Trouble::NoAnswer, N::Trouble::LinkLost, N::Trouble::Refused, N::Trouble::KeyRefused, N::Trouble::Ended})
     english[t] = N::Title(t) + "|" + N::Body(t);
   const std::string englishBack = N::BackToMenuText();
 
@@ -147,6 +148,7 @@ TEST_F(SessionTrouble, EveryLostLinkIsToldWithinFiveSecondsInThePlayersLanguage)
       {"no relay for an Internet room", "zh-CN", N::Trouble::NoAnswer},
       {"direct join against nothing", "ja-JP", N::Trouble::NoAnswer},
       {"full relay", "EN", N::Trouble::Refused},
+      {"relay that does not know the key", "es-ES", N::Trouble::KeyRefused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,6 +186,22 @@ TEST_F(SessionTrouble, EveryLostLinkIsToldWithinFiveSecondsInThePlayersLanguage)
     } else if (what == "direct join against nothing") {
       ASSERT_TRUE(rt->StartClient("127.0.0.1", FreePort(), "Ann")) << S::LastError;
       told = SecondsUntilShown(c.expected);
+    } else if (what == "relay that does not know the key") {
+      // A relay of another build: it knows none of this game's keys, and no retry changes that.
+      RelayConfig cfg;
+      cfg.port = FreePort();
+      cfg.keys = {"another build's key"};
+      RelayServer other(cfg);
+      ASSERT_TRUE(other.Start());
+      auto poll = [&] { other.Poll(eng::Time::realtimeSinceStartup()); };
+      S::SetRelayHosts("127.0.0.1", "127.0.0.1");
+      S::SetRelayPorts({other.Port()});
+      ASSERT_TRUE(rt->StartDedicatedInternetRoomClient("Cave", "Ann")) << S::LastError;
+      told = SecondsUntilShown(c.expected, poll);
+      // It stays told while the player reads it: nothing tries again behind it.
+      Until([] { return false; }, 1500, poll);
+      EXPECT_EQ(notice->shown, c.expected);
+      EXPECT_TRUE(notice->Modal());
     } else {
       RelayConfig cfg;
       cfg.port = FreePort();
