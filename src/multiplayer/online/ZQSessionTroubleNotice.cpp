@@ -4,6 +4,7 @@
 
 #include "additions/ZQExitBehavior.h"
 #include "core/Locale.h"
+#include "core/ScreenLayers.h"
 #include "core/ZQGameplayUiInputGuard.h"
 #include "core/ZQInput.h"
 #include "core/ZQLanguageRuntime.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSystem.h"
+#include "engine/gui/Stacking.h"
 #include "engine/render/Screen.h"
 #include "engine/sprite/Texture.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
@@ -119,6 +121,8 @@ bool ZQSessionTroubleNotice::OnRuntimeObject() const {
 
 void ZQSessionTroubleNotice::Awake() {
   if (!instance) instance = this;
+  // Over every menu and panel: a menu's retained surface would hide it otherwise.
+  eng::Stacking::SetLayer(this, ScreenLayers::kSessionNotice);
   ZQGameplayUiInputGuard::overlays.sessionNotice = [](eng::Vector2 p) {
     if (!instance || !instance->Visible()) return false;
     if (instance->Modal()) return true;

@@ -21,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
+#include "engine/gui/Stacking.h"
 #include "multiplayer/online/ZQSessionTroubleNotice.h"
 #include "multiplayer/session/SessionNet.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
@@ -202,6 +203,10 @@ TEST_F(SessionTrouble, EveryLostLinkIsToldWithinFiveSecondsInThePlayersLanguage)
       Until([] { return false; }, 1500, poll);
       EXPECT_EQ(notice->shown, c.expected);
       EXPECT_TRUE(notice->Modal());
+      // Not hidden by a menu's retained surface that hides the GUI beneath it.
+      eng::Stacking::AddModal({"menu surface", 2000, [] { return true; }, {}, {}, true});
+      EXPECT_FALSE(eng::Stacking::Covered(notice));
+      eng::Stacking::Remove("menu surface");
     } else {
       RelayConfig cfg;
       cfg.port = FreePort();
