@@ -121,8 +121,13 @@ bool ZQSessionTroubleNotice::OnRuntimeObject() const {
 
 void ZQSessionTroubleNotice::Awake() {
   if (!instance) instance = this;
-  // Over every menu and panel: a menu's retained surface would hide it otherwise.
+  // Over every menu and panel: a menu's retained surface would hide it otherwise. A
+  // refusal is modal there too (nothing beneath takes input until the player chooses);
+  // an ended session leaves the page beneath usable, which tells why and joins again.
   eng::Stacking::SetLayer(this, ScreenLayers::kSessionNotice);
+  eng::Stacking::AddModal({kModalName, ScreenLayers::kSessionNotice,
+                           [this] { return instance == this && (shown == Trouble::Refused || shown == Trouble::KeyRefused); },
+                           this, {}});
   ZQGameplayUiInputGuard::overlays.sessionNotice = [](eng::Vector2 p) {
     if (!instance || !instance->Visible()) return false;
     if (instance->Modal()) return true;
@@ -132,6 +137,7 @@ void ZQSessionTroubleNotice::Awake() {
 }
 
 void ZQSessionTroubleNotice::OnDestroy() {
+  if (instance == this) eng::Stacking::Remove(kModalName);
   if (instance == this) {
     instance = nullptr;
     ZQGameplayUiInputGuard::overlays.sessionNotice = nullptr;

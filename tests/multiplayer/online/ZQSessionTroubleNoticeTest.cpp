@@ -203,9 +203,11 @@ TEST_F(SessionTrouble, EveryLostLinkIsToldWithinFiveSecondsInThePlayersLanguage)
       Until([] { return false; }, 1500, poll);
       EXPECT_EQ(notice->shown, c.expected);
       EXPECT_TRUE(notice->Modal());
-      // Not hidden by a menu's retained surface that hides the GUI beneath it.
+      // Over a menu's retained surface that hides the GUI beneath it, and on top of it.
       eng::Stacking::AddModal({"menu surface", 2000, [] { return true; }, {}, {}, true});
       EXPECT_FALSE(eng::Stacking::Covered(notice));
+      ASSERT_NE(eng::Stacking::Top(), nullptr);
+      EXPECT_EQ(eng::Stacking::Top()->name, N::kModalName);
       eng::Stacking::Remove("menu surface");
     } else {
       RelayConfig cfg;
