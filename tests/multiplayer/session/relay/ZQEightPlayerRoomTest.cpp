@@ -460,7 +460,7 @@ TEST(EightPlayerRoom, EightPlayersShareOneRoomForThreeMinutesAndTheRoomBesideItS
     if (n == "Eve") EXPECT_EQ(p.ChatSince("[SYSTEM] Eve joined the game.", true), sinceEveCame) << p.log;
     else if (n == "Hal") EXPECT_EQ(p.ChatSince("[SYSTEM] Hal joined the game."), sinceHalCame) << p.log;
     else EXPECT_EQ(p.ChatSince("first round from"), chat) << n << "\n" << p.log;
-    EXPECT_EQ(p.log.find("F "), std::string::npos) << n << "\n" << p.log;
+    EXPECT_EQ(("\n" + p.log).find("\nF "), std::string::npos) << n << "\n" << p.log;  // no failure line
   }
   EXPECT_EQ(std::count(chat.begin(), chat.end(), "[SYSTEM] Eve left the game."), 1) << report();
   EXPECT_EQ(std::count_if(chat.begin(), chat.end(), [](const std::string& l) {
