@@ -175,12 +175,31 @@ std::string ZQFullStateSyncV106::KeyOf(const eng::Component& c) {
 }
 
 void ZQFullStateSyncV106::Forget(const eng::Component& c) {
-  if (!instance) return;
-  auto it = instance->firstKeys.find(&c);
-  if (it == instance->firstKeys.end()) return;
-  auto t = instance->tracked.find(it->second.second);
-  if (t != instance->tracked.end() && t->second.get() == &c) instance->tracked.erase(t);
-  instance->firstKeys.erase(it);
+  if (instance) instance->ForgetObject(*c.gameObject());
+}
+
+void ZQFullStateSyncV106::ForgetObject(const eng::GameObject& root) {
+  auto forget = [this](const eng::GameObject& g, auto& self) -> void {
+    for (auto& c : g.components()) {
+      auto it = firstKeys.find(c.get());
+      if (it == firstKeys.end()) continue;
+      auto t = tracked.find(it->second.second);
+      if (t != tracked.end() && t->second.get() == c.get()) tracked.erase(t);
+      lastSent.erase(it->second.second);
+      firstKeys.erase(it);
+    }
+    for (int i = 0; i < g.transform().childCount(); ++i) self(*g.transform().GetChild(i)->gameObject(), self);
+  };
+  forget(root, forget);
+}
+
+bool ZQFullStateSyncV106::Removed(const eng::GameObject* go) const {
+  if (removed.empty()) return false;
+  for (; go; go = go->parent()) {
+    auto it = removed.find(go);
+    if (it != removed.end() && it->second.get() == go) return true;
+  }
+  return false;
 }
 
 std::string ZQFullStateSyncV106::Number(float v) {
@@ -244,6 +263,7 @@ void ZQFullStateSyncV106::ResetSession() {
   instance->tracked.clear();
   instance->lastSent.clear();
   instance->firstKeys.clear();
+  instance->removed.clear();
   instance->applying = false;
   instance->nextScan = instance->nextSend = 0;
 }
@@ -275,7 +295,7 @@ void ZQFullStateSyncV106::RebuildTracking() {
     it = it->second.first ? std::next(it) : firstKeys.erase(it);
   eng::GameObject* own = gameObject();
   eng::Engine::current().ForEachObject([&](eng::GameObject* g) {
-    if (g == own || g->pendingDestroy() || !g->scene()) return;
+    if (g == own || g->pendingDestroy() || !g->scene() || Removed(g)) return;
     for (auto& c : g->components()) {
       if (c->pendingDestroy()) continue;
       std::optional<char> kind = TryKind(TypeName(*c));
@@ -366,7 +386,15 @@ bool ZQFullStateSyncV106::ApplyPacket(const std::string& text) {
 }
 
 void ZQFullStateSyncV106::ApplyRemoval(const std::string& key) {
-  if (eng::Component* c = Find(key)) c->gameObject()->SetActive(false);
+  if (eng::Component* c = Find(key)) {
+    // Its other components (an item's light, its water) carry keys of their own: a
+    // state of one of them still on its way must not bring the object back.
+    eng::GameObject* go = c->gameObject();
+    go->SetActive(false);
+    ForgetObject(*go);
+    for (auto it = removed.begin(); it != removed.end();) it = it->second ? std::next(it) : removed.erase(it);
+    removed[go] = go;
+  }
   tracked.erase(key);
   lastSent.erase(key);
 }

@@ -27,6 +27,8 @@ class ZQFullStateSyncV106 : public eng::Component {
   std::map<std::string, eng::Handle<eng::Component>> tracked;  // key -> component (also the lookup)
   std::map<std::string, std::string> lastSent;
   std::map<const eng::Component*, std::pair<eng::Handle<eng::Component>, std::string>> firstKeys;
+  // Objects the authority took away on this peer: no later state brings them back.
+  std::map<const eng::GameObject*, eng::Handle<eng::GameObject>> removed;
   float nextScan = 0, nextSend = 0;
   bool applying = false;
   // Scans of the scene run so far, and the frame of the last one a packet for an
@@ -54,7 +56,8 @@ class ZQFullStateSyncV106 : public eng::Component {
   // a sibling taken away (an item picked up) does not renumber the others.
   static std::string KeyOf(const eng::Component& c);
   // An object that left its place for good (an item taken from the floor) is
-  // keyed anew where it is now.
+  // keyed anew where it is now: every component of it and of its children, so
+  // none of them goes on speaking for the place it left.
   static void Forget(const eng::Component& c);
   static std::string BuildState(const eng::Component& c, char kind);
   // At most three decimals, no trailing zeros ("0.###").
@@ -71,6 +74,8 @@ class ZQFullStateSyncV106 : public eng::Component {
   void PublishLocalChanges();
   bool ApplyPacket(const std::string& text);
   void ApplyRemoval(const std::string& key);
+  void ForgetObject(const eng::GameObject& root);
+  bool Removed(const eng::GameObject* go) const;
 
   void Awake() override;
   void OnDestroy() override;

@@ -13,6 +13,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/TextUtil.h"
 #include "items/Item.h"
+#include "items/LightItem.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
 #include "multiplayer/session/ZQMultiplayerReflection.h"
 #include "multiplayer/sync/SyncRig.h"
@@ -130,6 +131,24 @@ TEST_F(FullState, AClientFollowsTheAuthorityAndPublishesOnlyItems) {
 
   host.SendText("WEREM|v106:" + trapKey);
   ASSERT_TRUE(Pump([&] { return !trapGo->activeSelf(); }, {&host}));
+}
+
+// A thing with two tracked parts (an item and its light) taken away by the authority
+// stays gone: a state of its other part, sent before the removal reached this peer,
+// does not bring it back.
+TEST_F(FullState, ATakenThingStaysGoneWhateverStateOfItsOtherPartsArrivesLater) {
+  Item* lamp = Rock(4, 3);
+  LightItem* light = lamp->gameObject()->AddComponent<LightItem>();
+  RawHost host;
+  JoinRawHost(host);
+  const std::string itemKey = F::StableKey(*lamp), lightKey = F::StableKey(*light);
+  ASSERT_NE(itemKey, lightKey);
+  host.SendText("WEREM|v106:" + itemKey);
+  host.SendText("WES|v106:" + lightKey + "|" + B64("I~4~3~0~0~0~1~nan~0"));
+  host.SendText("WES|v106:" + itemKey + "|" + B64("I~4~3~0~0~0~1~nan~0"));
+  ASSERT_TRUE(Pump([&] { return !lamp->gameObject()->activeSelf(); }, {&host}));
+  Wait(host, 120);  // past a rescan of the scene
+  EXPECT_FALSE(lamp->gameObject()->activeSelf());
 }
 
 TEST_F(FullState, ABurstOfStatesForObjectsThisSceneLacksScansItOnceAFrame) {
