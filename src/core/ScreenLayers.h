@@ -13,5 +13,6 @@ constexpr int kModManager = 2100;
 constexpr int kNameDialog = 2200;      // the plaza's nickname dialog
 constexpr int kFileChooser = 3000;     // opened from the settings window and the mod manager
 constexpr int kNotices = 100000;       // achievement toasts: seen over everything but the fade
+constexpr int kSessionNotice = 150000; // a failed multiplayer link: read over every menu and panel
 constexpr int kScreenFade = 200000;    // the screen fade and what follows the pointer
 }  // namespace ScreenLayers

@@ -4,6 +4,7 @@
 
 #include "additions/ZQExitBehavior.h"
 #include "core/Locale.h"
+#include "core/ScreenLayers.h"
 #include "core/ZQGameplayUiInputGuard.h"
 #include "core/ZQInput.h"
 #include "core/ZQLanguageRuntime.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSystem.h"
+#include "engine/gui/Stacking.h"
 #include "engine/render/Screen.h"
 #include "engine/sprite/Texture.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
@@ -63,7 +65,8 @@ eng::Vector2 ScreenSize() {
 Trouble ZQSessionTroubleNotice::Judge(const ZQMultiplayerRuntime* rt, float now, float connectingSince,
                                       bool sessionSeen) {
   if (!rt || !sessionSeen) return Trouble::None;
-  if (!rt->serverRefusal.empty() && !rt->clientWelcomed) return Trouble::Refused;
+  if (!rt->serverRefusal.empty() && !rt->clientWelcomed)
+    return rt->serverRefusedKey ? Trouble::KeyRefused : Trouble::Refused;
   if (rt->IsRunning() && !rt->IsHost()) {
     if (rt->MigrationInProgress()) return Trouble::LinkLost;
     if (rt->clientWelcomed) {
@@ -82,7 +85,8 @@ std::string ZQSessionTroubleNotice::Title(Trouble t) {
   switch (t) {
     case Trouble::NoAnswer: return L("응답 없음", "No answer");
     case Trouble::LinkLost: return L("연결이 끊겼어", "Connection lost");
-    case Trouble::Refused: return L("참가가 거절됐어", "Not let in");
+    case Trouble::Refused:
+    case Trouble::KeyRefused: return L("참가가 거절됐어", "Not let in");
     case Trouble::Ended: return L("멀티플레이 종료", "Multiplayer ended");
     case Trouble::None: break;
   }
@@ -99,6 +103,7 @@ std::string ZQSessionTroubleNotice::Body(Trouble t) {
     case Trouble::Refused:
       return L("서버가 참가를 거절했어. 방이 가득 찼을 수 있어.",
                "The server refused to let you in. The room may be full.");
+    case Trouble::KeyRefused: return ZQMultiplayerRuntime::KeyRefusedText();
     case Trouble::Ended:
       return L("연결이 끊겨 멀티플레이 세션이 끝났어.", "The multiplayer session ended because the link was lost.");
     case Trouble::None: break;
@@ -116,6 +121,13 @@ bool ZQSessionTroubleNotice::OnRuntimeObject() const {
 
 void ZQSessionTroubleNotice::Awake() {
   if (!instance) instance = this;
+  // Over every menu and panel: a menu's retained surface would hide it otherwise. A
+  // refusal is modal there too (nothing beneath takes input until the player chooses);
+  // an ended session leaves the page beneath usable, which tells why and joins again.
+  eng::Stacking::SetLayer(this, ScreenLayers::kSessionNotice);
+  eng::Stacking::AddModal({kModalName, ScreenLayers::kSessionNotice,
+                           [this] { return instance == this && (shown == Trouble::Refused || shown == Trouble::KeyRefused); },
+                           this, {}});
   ZQGameplayUiInputGuard::overlays.sessionNotice = [](eng::Vector2 p) {
     if (!instance || !instance->Visible()) return false;
     if (instance->Modal()) return true;
@@ -125,6 +137,7 @@ void ZQSessionTroubleNotice::Awake() {
 }
 
 void ZQSessionTroubleNotice::OnDestroy() {
+  if (instance == this) eng::Stacking::Remove(kModalName);
   if (instance == this) {
     instance = nullptr;
     ZQGameplayUiInputGuard::overlays.sessionNotice = nullptr;
@@ -149,15 +162,18 @@ void ZQSessionTroubleNotice::Update() {
   if (Modal() && CanKeepPlaying() && ZQInput::GetKeyDown(eng::KeyCode::Escape, this)) KeepPlaying();
 }
 
-bool ZQSessionTroubleNotice::Modal() const { return shown == Trouble::Ended || shown == Trouble::Refused; }
+bool ZQSessionTroubleNotice::Modal() const {
+  return shown == Trouble::Ended || shown == Trouble::Refused || shown == Trouble::KeyRefused;
+}
 
 bool ZQSessionTroubleNotice::CanKeepPlaying() const {
-  return (shown == Trouble::Ended || shown == Trouble::Refused) && InRun();
+  return Modal() && InRun();
 }
 
 void ZQSessionTroubleNotice::KeepPlaying() {
   if (ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance) {
     rt->serverRefusal.clear();
+    rt->serverRefusedKey = false;
     if (rt->IsRunning()) rt->Shutdown();
   }
   dismissed = true;
@@ -170,6 +186,7 @@ void ZQSessionTroubleNotice::BackToMenu() {
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
   if (rt) {
     rt->serverRefusal.clear();
+    rt->serverRefusedKey = false;
     rt->Shutdown();
   }
   S::LastError.clear();

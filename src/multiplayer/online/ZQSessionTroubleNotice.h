@@ -17,9 +17,11 @@ class ZQMultiplayerRuntime;
 
 class ZQSessionTroubleNotice : public eng::Component {
  public:
-  enum class Trouble { None, NoAnswer, LinkLost, Refused, Ended };
+  // KeyRefused: the relay knows none of this game's keys (another build).
+  enum class Trouble { None, NoAnswer, LinkLost, Refused, KeyRefused, Ended };
 
   static constexpr int GuiDepth = -1100;  // above the loading overlay
+  static constexpr const char* kModalName = "ZQ Session Trouble Notice";
   // The transport's keep-alives come every half second: this long without a
   // word from the server is a lost link, long before the transport gives up.
   static constexpr float SilenceSeconds = 2.5f;

@@ -535,6 +535,12 @@ std::string ZQMultiplayerRuntime::JoinFailedText(eng::NetDisconnectReason reason
                "ホストに参加を受け入れられませんでした。ルームが満員か、閉じられている可能性があります。");
 }
 
+std::string ZQMultiplayerRuntime::KeyRefusedText() {
+  return ZQPortLocaleV106::L("서버가 이 버전의 게임을 받지 않아. 게임을 업데이트하거나 다른 서버를 골라 줘.",
+                             "The server does not accept this version of the game. Update the game or choose "
+                             "another server.");
+}
+
 bool ZQMultiplayerRuntime::IsRunning() const { return manager && manager->IsRunning(); }
 
 bool ZQMultiplayerRuntime::IsConnecting() const {
@@ -665,6 +671,15 @@ void ZQMultiplayerRuntime::OnPeerDisconnected(eng::NetPeerId peer, eng::NetDisco
   if (relayFallbackActive && !clientWelcomed && !relayReconnectRoutine) {
     TryNextRelayCandidate();
     if (serverPeer) return;
+    // The last candidate refused this game's key as well: trying again for minutes would
+    // change nothing, so the attempt ends here and the player is told why.
+    if (reason == eng::NetDisconnectReason::ConnectionRejected) {
+      serverRefusedKey = true;
+      serverRefusal = "-";
+      Fail(KeyRefusedText());
+      eng::Log::Warning("[ZQ Multiplayer] the relay refused this game's connection keys");
+      return;
+    }
   }
   if (relayReconnectRoutine) return;  // the routine tries the next candidate itself
   if ((dedicatedPlazaServer || dedicatedInternetRelayIntent) && S::Enabled) {

@@ -91,6 +91,8 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   // What the join screen says when a direct join ended before the host's
   // Welcome, in the interface language: no answer, or refused.
   static std::string JoinFailedText(eng::NetDisconnectReason reason);
+  // What the player reads when the relay refused every key this game offered.
+  static std::string KeyRefusedText();
   static std::string NormalizePlayerName(std::string_view v) { return ZQMultiplayerState::NormalizePlayerName(v); }
 
   // --- State read by other modules ---------------------------------------------
@@ -301,6 +303,9 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   bool shuttingDown = false;
   // What the server said when it refused this client: the session notice tells it.
   std::string serverRefusal;
+  // The relay refused the connection itself: it knows none of this game's keys
+  // (another build), which no retry changes.
+  bool serverRefusedKey = false;
   // Milliseconds since the transport last heard this client's server (its
   // keep-alives count), or -1 without a connected server.
   int64_t ServerSilenceMs() const { return manager && serverPeer ? manager->SinceHeardMs(serverPeer) : -1; }

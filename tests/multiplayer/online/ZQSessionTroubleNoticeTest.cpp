@@ -1,8 +1,8 @@
 // A failed link is told on screen within five seconds, in the player's
 // language: a relay or a host killed under a running session (each in a process
 // of its own, killed outright), an Internet room with no relay to answer, a
-// direct join against nothing, and a full relay's refusal. The panel leads back
-// to the menu.
+// direct join against nothing, a full relay's refusal and a relay that does not
+// know the game's key. The panel leads back to the menu.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/Time.h"
+#include "engine/gui/Stacking.h"
 #include "multiplayer/online/ZQSessionTroubleNotice.h"
 #include "multiplayer/session/SessionNet.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
@@ -137,7 +138,8 @@ TEST_F(SessionTrouble, EveryLostLinkIsToldWithinFiveSecondsInThePlayersLanguage)
   EXPECT_EQ(rt->gameObject()->GetComponent<N>(), nullptr) << "no notice before any session";
   UseLanguage("EN");
   std::map<N::Trouble, std::string> english;
-  for (N::Trouble t : {N::Trouble::NoAnswer, N::Trouble::LinkLost, N::Trouble::Refused, N::Trouble::Ended})
+  for (N::Trouble t :
+       {N::Trouble::NoAnswer, N::Trouble::LinkLost, N::Trouble::Refused, N::Trouble::KeyRefused, N::Trouble::Ended})
     english[t] = N::Title(t) + "|" + N::Body(t);
   const std::string englishBack = N::BackToMenuText();
 
@@ -147,6 +149,7 @@ TEST_F(SessionTrouble, EveryLostLinkIsToldWithinFiveSecondsInThePlayersLanguage)
       {"no relay for an Internet room", "zh-CN", N::Trouble::NoAnswer},
       {"direct join against nothing", "ja-JP", N::Trouble::NoAnswer},
       {"full relay", "EN", N::Trouble::Refused},
+      {"relay that does not know the key", "es-ES", N::Trouble::KeyRefused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,6 +187,28 @@ TEST_F(SessionTrouble, EveryLostLinkIsToldWithinFiveSecondsInThePlayersLanguage)
     } else if (what == "direct join against nothing") {
       ASSERT_TRUE(rt->StartClient("127.0.0.1", FreePort(), "Ann")) << S::LastError;
       told = SecondsUntilShown(c.expected);
+    } else if (what == "relay that does not know the key") {
+      // A relay of another build: it knows none of this game's keys, and no retry changes that.
+      RelayConfig cfg;
+      cfg.port = FreePort();
+      cfg.keys = {"another build's key"};
+      RelayServer other(cfg);
+      ASSERT_TRUE(other.Start());
+      auto poll = [&] { other.Poll(eng::Time::realtimeSinceStartup()); };
+      S::SetRelayHosts("127.0.0.1", "127.0.0.1");
+      S::SetRelayPorts({other.Port()});
+      ASSERT_TRUE(rt->StartDedicatedInternetRoomClient("Cave", "Ann")) << S::LastError;
+      told = SecondsUntilShown(c.expected, poll);
+      // It stays told while the player reads it: nothing tries again behind it.
+      Until([] { return false; }, 1500, poll);
+      EXPECT_EQ(notice->shown, c.expected);
+      EXPECT_TRUE(notice->Modal());
+      // Over a menu's retained surface that hides the GUI beneath it, and on top of it.
+      eng::Stacking::AddModal({"menu surface", 2000, [] { return true; }, {}, {}, true});
+      EXPECT_FALSE(eng::Stacking::Covered(notice));
+      ASSERT_NE(eng::Stacking::Top(), nullptr);
+      EXPECT_EQ(eng::Stacking::Top()->name, N::kModalName);
+      eng::Stacking::Remove("menu surface");
     } else {
       RelayConfig cfg;
       cfg.port = FreePort();

@@ -1,8 +1,10 @@
 // Eight players in one Internet room of the relay, each a game process of its
-// own on loopback, and a second room beside it: they join (one late), see each
-// other's puppets under their names, dig, chat, one dies and a neighbour
-// revives it, one leaves and comes back, and at the end every one of the eight
-// holds the same grid, dead list and chat, while the other room saw none of it.
+// own on loopback with the game's body, item catalogue and session wiring, and a
+// second room beside it. For three minutes of game time (the games' clocks run
+// faster than the wall's) they join (one late), see each other's puppets under
+// their names, dig, chat, one dies and a neighbour revives it, one leaves and
+// comes back; at the end every one of the eight holds the same grid, dead list
+// and chat, while the other room saw none of it.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,16 +22,23 @@
 #include <thread>
 #include <vector>
 
+#include "body/Body.h"
+#include "body/BodyTemplate.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "items/BodySlots.h"
+#include "items/ItemTemplates.h"
 #include "multiplayer/session/SessionNet.h"
-#include "multiplayer/session/SessionRig.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
 #include "multiplayer/session/ZQMultiplayerRuntime.h"
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/SyncRig.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
+#include "player/PlayerCamera.h"
 #include "relay/RelayServer.h"
+#include "run/RunSettings.h"
 #include "world/WorldGeneration.h"
 
 namespace {
@@ -40,8 +49,10 @@ using R = ZQMultiplayerRuntime;
 using X = ZQMultiplayerExtensions;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRow = 55;        // the row every player digs one cell of
-constexpr int kFirstCell = 20;  // player i digs kFirstCell + i
+constexpr int kGround = 40;      // rows below it are solid, the rest air
+constexpr int kFirstColumn = 30;  // player i stands above column kFirstColumn + kSpacing * i
+constexpr int kSpacing = 8;
+constexpr float kStep = 1.0f / 30;  // game seconds per frame, however long the frame takes
 
 void Say(int fd, const std::string& line) {
   std::string l = line + "\n";
@@ -60,7 +71,7 @@ void Say(int fd, const std::string& line) {
     Say(readyFd, "R");
     const auto start = Clock::now();
     // Bounded: the test ends it long before.
-    while (Clock::now() - start < std::chrono::seconds(150)) {
+    while (Clock::now() - start < std::chrono::seconds(280)) {
       relay.Poll(std::chrono::duration<float>(Clock::now() - start).count());
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -68,12 +79,14 @@ void Say(int fd, const std::string& line) {
   _exit(0);
 }
 
-// One player's game: the session wiring of the game scene, a bare layer (the
-// same on every game) and a body standing `index` blocks along the floor. It
-// does what the coordinator's lines say and reports what it sees whenever that
-// changes: its id (I), the names of the puppets it shows (P), the dug cells of
-// the row and the grid's hash (G), the players it holds dead (X) and each chat
-// line (L). It ends on "quit", when the coordinator goes, or after 120 s.
+// One player's game: the session wiring of the game scene, a layer whose grid
+// is the same on every game (solid below kGround), the item catalogue and the
+// game's body with its slots standing above column kFirstColumn + kSpacing * index. It does
+// what the coordinator's lines say and reports what it sees whenever that
+// changes: its id (I), the names of the puppets it shows (P), the grid's hash
+// and its dug cells (G), the players it holds dead (X), its game clock in whole
+// seconds (C) and each chat line (L). It ends on "quit", when the coordinator goes, or after
+// 270 s of wall time.
 [[noreturn]] void Player(const std::string& name, const std::string& room, int index, uint16_t relayPort,
                          int cmdFd, int outFd) {
   eng::Statics::ResetAll();
@@ -88,20 +101,30 @@ void Say(int fd, const std::string& line) {
     X::Install();
     R* rt = ZQMultiplayerBootstrap::EnsureRuntimeAndModules()->GetComponent<R>();
     engine.LoadScene("SampleScene");
-    for (int i = 0; i < 2; ++i) engine.Step(1.0f / 60.0f);
+    for (int i = 0; i < 2; ++i) engine.Step(kStep);
+    WorldGeneration::runSettings = RunSettings::ToLookup(RunSettings::Apply("normal"));
+    // The layer's component stays disabled (its start would generate a layer of
+    // its own): the grid is filled directly, drawn, and its redraws flushed each frame.
     WorldGeneration* w = sync_rig::MakeLayer(2, 2, 3);
-    for (int x = 0; x < 128; ++x)
-      for (int y = 0; y < 64; ++y) w->Cell(x, y) = static_cast<uint16_t>(1 + (x + y) % 4);
-    eng::GameObject* body = rig::MakeBody(0, "PlayerBody");
-    eng::Vector2 at = w->BlockToWorldPos({10 + index, 58});
-    body->transform().SetPosition({at.x, at.y, 0});
+    for (int x = 0; x < static_cast<int>(w->width); ++x)
+      for (int y = 0; y < kGround; ++y) w->Cell(x, y) = static_cast<uint16_t>(1 + (x + y) % 4);
+    w->UpdateWorld();
+    ItemTemplates::RegisterAll();
+    PlayerCamera* cam = eng::GameObject::Create("Player")->AddComponent<PlayerCamera>();
+    const int column = kFirstColumn + kSpacing * index;
+    // Made at the origin and then placed, as the game spawns its character.
+    Body* body = BodyTemplate::CreateBody(0, {});
+    BodySlots::Build(body);
+    eng::Vector2 spawn = w->BlockToWorldPos({column, kGround + 2});
+    body->transform().SetPosition({spawn.x, spawn.y, 0});
+    cam->body = body;
     if (!rt->StartDedicatedInternetRoomClient(room, name)) {
       Say(outFd, "F start " + S::LastError);
       _exit(1);
     }
     fcntl(cmdFd, F_SETFL, O_NONBLOCK);
     std::string said[5], pending;
-    size_t chatSeen = 0;
+    std::vector<std::string> chatBefore;
     auto report = [&](int slot, const std::string& line) {
       if (said[slot] != line) Say(outFd, said[slot] = line);
     };
@@ -110,13 +133,17 @@ void Say(int fd, const std::string& line) {
         if (rt->GetPlayerNamePublic(id) == who) return id;
       return 0;
     };
-    const auto until = Clock::now() + std::chrono::seconds(120);
-    auto last = Clock::now();
+    auto puppetAt = [&](const std::string& who, eng::Vector2& at) {
+      eng::Transform* t = nullptr;
+      if (!rt->TryGetRemotePlayerTransform(idOf(who), t) || !t) return false;
+      at = {t->position().x, t->position().y};
+      return true;
+    };
+    const auto until = Clock::now() + std::chrono::seconds(270);
     bool quit = false;
     while (!quit && Clock::now() < until) {
-      auto now = Clock::now();
-      engine.Step(std::clamp(std::chrono::duration<float>(now - last).count(), 0.001f, 0.1f));
-      last = now;
+      engine.Step(kStep);
+      w->FlushChunkRedraws();
       const bool in = rt->IsRunning() && rt->clientWelcomed && S::LocalPlayerId > 0;
       report(0, "I " + (in ? std::to_string(S::LocalPlayerId) : std::string("-")));
       // A puppet with its name over it: the visual, and the name its label shows.
@@ -126,19 +153,33 @@ void Say(int fd, const std::string& line) {
       std::string names;
       for (const std::string& n : shown) names += (names.empty() ? "" : ",") + n;
       report(1, "P " + names);
-      std::string cells;
-      for (int x = kFirstCell; x < kFirstCell + 8; ++x) cells += w->Cell(x, kRow) == 0 ? '1' : '0';
-      report(2, "G " + cells + " " + ZQWorldStateSync::HashText(ZQWorldStateSync::ComputeTerrainHash(*w)));
+      std::string dug;
+      for (int x = 0; x < static_cast<int>(w->width); ++x)
+        for (int y = 0; y < kGround; ++y)
+          if (w->Cell(x, y) == 0) dug += " " + std::to_string(x) + ":" + std::to_string(y);
+      report(2, "G " + ZQWorldStateSync::HashText(ZQWorldStateSync::ComputeTerrainHash(*w)) + dug);
       std::set<std::string> dead;
       for (int32_t id : rt->GetConnectedPlayerIds())
         if (X::IsPlayerDead(id)) dead.insert(rt->GetPlayerNamePublic(id));
       if (in && X::IsPlayerDead(S::LocalPlayerId)) dead.insert(name);
+      if (!body->alive()) dead.insert(name + "(body)");
       std::string deadNames;
       for (const std::string& n : dead) deadNames += (deadNames.empty() ? "" : ",") + n;
       report(3, "X " + deadNames);
-      const auto& lines = X::ChatLines();
-      if (lines.size() < chatSeen) chatSeen = 0;
-      for (; chatSeen < lines.size(); ++chatSeen) Say(outFd, "L " + lines[chatSeen]);
+      report(4, "C " + std::to_string(static_cast<int>(eng::Time::time())));
+      // The chat keeps its last lines only: what is new is what follows the
+      // longest run of the lines seen before.
+      const std::vector<std::string> chat(X::ChatLines().begin(), X::ChatLines().end());
+      if (chat != chatBefore) {
+        size_t fresh = chat.size();
+        for (size_t keep = std::min(chatBefore.size(), chat.size()); keep > 0; --keep)
+          if (std::equal(chat.begin(), chat.begin() + static_cast<long>(keep), chatBefore.end() - static_cast<long>(keep))) {
+            fresh = chat.size() - keep;
+            break;
+          }
+        for (size_t i = chat.size() - fresh; i < chat.size(); ++i) Say(outFd, "L " + chat[i]);
+        chatBefore = chat;
+      }
 
       char buf[256];
       ssize_t n = read(cmdFd, buf, sizeof buf);
@@ -147,29 +188,44 @@ void Say(int fd, const std::string& line) {
       for (size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
         const std::string cmd = pending.substr(0, eol);
         pending.erase(0, eol + 1);
-        if (cmd.rfind("dig", 0) == 0) {
-          // Its own cell of the row, or the column given. A client asks the room's
-          // authority, as the world's edit hook does for a body.
-          const int x = cmd.size() > 4 ? std::stoi(cmd.substr(4)) : kFirstCell + index;
-          if (rt->IsSimulationAuthority()) w->SetBlock(eng::Vector2Int{x, kRow}, 0);
-          else rt->SendExtensionToServer("WBR|" + std::to_string(x) + "|" + std::to_string(kRow) + "|0");
-        } else if (cmd.rfind("say ", 0) == 0) {
-          X::SubmitChat(cmd.substr(4));
-        } else if (cmd == "die") {
-          // What the runtime sends when the local body dies (the stand-in has no vitals).
-          rt->SendExtensionToServer("PDEAD|1");
-        } else if (cmd.rfind("revive ", 0) == 0) {
-          X::RequestReviveInteraction(idOf(cmd.substr(7)));
-        } else if (cmd == "leave") {
+        std::istringstream words(cmd);
+        std::string verb, arg;
+        words >> verb;
+        std::getline(words >> std::ws, arg);
+        if (verb == "dig") {
+          // A cell `dx` (2 unless given) beside the body and `depth` rows down, through the
+          // grid's setter, as a broken block ends: a client's goes to the room's authority.
+          std::istringstream nums(arg);
+          int depth = 1, dx = 2;
+          nums >> depth >> dx;
+          eng::Vector2Int cell = w->WorldToBlockPos(eng::Vector2{body->transform().position().x + dx, 0});
+          cell.y = kGround - depth;
+          w->SetBlock(cell, 0);
+        } else if (verb == "say") {
+          X::SubmitChat(arg);
+        } else if (verb == "die") {
+          // What the console's kill does.
+          body->brainHealth = 0;
+        } else if (verb == "go") {
+          // Beside the named player's body, as the console's teleport puts it.
+          eng::Vector2 at;
+          if (puppetAt(arg, at)) {
+            body->transform().SetPosition({at.x - 1.5f, at.y + 0.5f, 0});
+            if (body->rb) body->rb->SetVelocity({});
+          }
+        } else if (verb == "revive") {
+          // What the revive button over a dead player's body does.
+          X::RequestReviveInteraction(idOf(arg));
+        } else if (verb == "leave") {
           rt->Shutdown();
-        } else if (cmd == "join") {
+        } else if (verb == "join") {
           if (!rt->StartDedicatedInternetRoomClient(room, name)) Say(outFd, "F rejoin " + S::LastError);
-        } else if (cmd == "quit") {
+        } else if (verb == "quit") {
           code = 0;
           quit = true;
         }
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     rt->Shutdown();
   }
@@ -189,7 +245,7 @@ struct Proc {
     for (size_t eol; (eol = partial.find('\n')) != std::string::npos;) {
       const std::string line = partial.substr(0, eol);
       partial.erase(0, eol + 1);
-      log += line + "\n";
+      if (line.rfind("C ", 0) != 0) log += line + "\n";  // the clock only counts
       if (line.size() >= 2 && line[1] == ' ' && line[0] != 'L') now[line[0]] = line.substr(2);
     }
   }
@@ -253,7 +309,8 @@ std::string OthersOf(const std::vector<std::string>& all, const std::string& sel
   return out;
 }
 
-TEST(EightPlayerRoom, EightPlayersShareOneRoomAndTheRoomBesideItSharesNothing) {
+TEST(EightPlayerRoom, EightPlayersShareOneRoomForThreeMinutesAndTheRoomBesideItSharesNothing) {
+  const auto wallStart = Clock::now();
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const uint16_t relayPort = FreePort();
@@ -287,92 +344,144 @@ TEST(EightPlayerRoom, EightPlayersShareOneRoomAndTheRoomBesideItSharesNothing) {
     return true;
   };
   auto in = [](Proc& p) { return !p.now['I'].empty() && p.now['I'] != "-"; };
+  auto clock = [](Proc& p) { return p.now['C'].empty() ? 0 : std::stoi(p.now['C']); };
+  auto sameGrid = [&](const std::vector<std::string>& who) {
+    return every(who, [&](Proc& p) { return p.now['G'] == at(who.front()).now['G']; });
+  };
+  // Every cell the players of `who` dug is dug on all of them, and they hold one grid.
+  auto dugOnAll = [&](const std::vector<std::string>& who, size_t cells) {
+    return sameGrid(who) && std::count(at(who.front()).now['G'].begin(), at(who.front()).now['G'].end(), ':') ==
+                                static_cast<long>(cells);
+  };
 
   // Ann is first in and simulates the room; six more follow, and two go to the other room.
   ps.push_back(StartPlayer("Ann", "Cave", 0, relayPort));
-  ASSERT_TRUE(WaitFor(ps, [&] { return in(ps[0]); }, 20)) << report();
+  ASSERT_TRUE(WaitFor(ps, [&] { return in(ps[0]); }, 30)) << report();
   for (int i = 1; i < 7; ++i) ps.push_back(StartPlayer(cave[i], "Cave", i, relayPort));
   for (int i = 0; i < 2; ++i) ps.push_back(StartPlayer(mine[i], "Mine", i, relayPort));
   const std::vector<std::string> first7(cave.begin(), cave.begin() + 7);
   ASSERT_TRUE(WaitFor(ps, [&] {
     return every(first7, [&](Proc& p) { return p.now['P'] == OthersOf(first7, p.name); }) &&
            every(mine, [&](Proc& p) { return p.now['P'] == OthersOf(mine, p.name); });
-  }, 40)) << report();
+  }, 60)) << report();
+  const std::string untouched = at("Ann").now['G'];
 
-  // Hal joins late: everyone sees him, he sees everyone.
-  ps.push_back(StartPlayer("Hal", "Cave", 7, relayPort));
-  ASSERT_TRUE(WaitFor(ps, [&] { return every(cave, [&](Proc& p) { return p.now['P'] == OthersOf(cave, p.name); }); },
-                      30)) << report();
+  // Each digs beside itself; every game sees all seven holes. The other room digs one of its own.
+  size_t holes = 0;
+  for (const std::string& n : first7) at(n).Do("dig 1");
+  holes += first7.size();
+  at("Ivy").Do("dig 1");
+  ASSERT_TRUE(WaitFor(ps, [&] { return dugOnAll(first7, holes) && dugOnAll(mine, 1); }, 30)) << report();
+  for (const std::string& n : first7) at(n).Do("say first round from " + n);
+  at("Jon").Do("say mine only");
 
-  // Each digs its cell of the row; every game sees all eight dug.
-  for (const std::string& n : cave) at(n).Do("dig");
-  ASSERT_TRUE(WaitFor(ps, [&] {
-    return every(cave, [&](Proc& p) { return p.now['G'].rfind("11111111 ", 0) == 0; });
-  }, 20)) << report();
-  for (const std::string& n : cave) at(n).Do("say first round from " + n);
-
-  // Cid dies, Dee beside him revives him: everyone saw him dead and sees him alive.
+  // Cid dies, Dee goes over to him and revives him: everyone saw him dead and sees him alive.
   at("Cid").Do("die");
-  ASSERT_TRUE(WaitFor(ps, [&] { return every(cave, [&](Proc& p) { return p.now['X'] == "Cid"; }); }, 20)) << report();
-  at("Dee").Do("revive Cid");
   ASSERT_TRUE(WaitFor(ps, [&] {
-    return every(cave, [&](Proc& p) { return p.now['X'].empty() && !p.Chat("Dee revived Cid.").empty(); });
-  }, 20)) << report();
+    return every(first7, [&](Proc& p) { return p.now['X'] == (p.name == "Cid" ? "Cid,Cid(body)" : "Cid"); });
+  }, 30)) << report();
+  at("Dee").Do("go Cid");
+  // The room's authority lets her revive him once it sees her beside him, as the
+  // button over his body shows only within reach: she presses it again until then.
+  auto revived = [&] {
+    return every(first7, [&](Proc& p) { return p.now['X'].empty() && !p.Chat("Dee revived Cid.").empty(); });
+  };
+  for (int attempt = 0; attempt < 5 && !revived(); ++attempt) {
+    const int then = clock(at("Dee")) + 2;
+    ASSERT_TRUE(WaitFor(ps, [&] { return clock(at("Dee")) >= then; }, 20)) << report();
+    at("Dee").Do("revive Cid");
+    WaitFor(ps, revived, 5);
+  }
+  ASSERT_TRUE(revived()) << report();
 
-  // Eve leaves; the others lose her puppet. While she is away Ann fills her cell
-  // again, and Eve, back in, gets the room's grid.
+  // Eve leaves; the others lose her puppet. While she is away Ann digs, and
+  // Eve, back in, gets the room's grid.
   at("Eve").Do("leave");
   std::vector<std::string> withoutEve;
-  for (const std::string& n : cave)
+  for (const std::string& n : first7)
     if (n != "Eve") withoutEve.push_back(n);
   ASSERT_TRUE(WaitFor(ps, [&] {
     return every(withoutEve, [&](Proc& p) { return p.now['P'] == OthersOf(withoutEve, p.name); });
-  }, 20)) << report();
+  }, 30)) << report();
   const std::string eveGrid = at("Eve").now['G'];
-  at("Ann").Do("dig 40");
-  ASSERT_TRUE(WaitFor(ps, [&] {
-    return every(withoutEve, [&](Proc& p) { return p.now['G'] != eveGrid && p.now['G'] == at("Ann").now['G']; });
-  }, 20)) << report();
-  EXPECT_EQ(at("Eve").now['G'], eveGrid);
+  at("Ann").Do("dig 1 4");
+  ++holes;
+  ASSERT_TRUE(WaitFor(ps, [&] { return dugOnAll(withoutEve, holes); }, 30)) << report();
+  EXPECT_EQ(at("Eve").now['G'], eveGrid) << "a game out of the room sees none of its digging";
   at("Eve").Do("join");
-  ASSERT_TRUE(WaitFor(ps, [&] { return every(cave, [&](Proc& p) { return p.now['P'] == OthersOf(cave, p.name); }); },
-                      30)) << report();
+  ASSERT_TRUE(WaitFor(ps, [&] {
+    return every(first7, [&](Proc& p) { return p.now['P'] == OthersOf(first7, p.name); }) && dugOnAll(first7, holes);
+  }, 40)) << report();
 
-  // The last round of chat, once all eight are in again.
+  // Hal joins late: everyone sees him, he sees everyone, and he gets the room's grid.
+  ps.push_back(StartPlayer("Hal", "Cave", 7, relayPort));
+  ASSERT_TRUE(WaitFor(ps, [&] {
+    return every(cave, [&](Proc& p) { return p.now['P'] == OthersOf(cave, p.name); }) && dugOnAll(cave, holes);
+  }, 40)) << report();
+
+  // Rounds of digging and chat until the room has run three minutes of Ann's game time.
+  int round = 2;
+  while (clock(at("Ann")) < 180) {
+    // One cell deeper each round, within a body's reach: then on its other side.
+    const std::string cell = round <= 7 ? std::to_string(round) : std::to_string(round - 6) + " -3";
+    for (const std::string& n : cave) at(n).Do("dig " + cell);
+    holes += cave.size();
+    ASSERT_TRUE(WaitFor(ps, [&] { return dugOnAll(cave, holes); }, 30)) << "round " << round << "\n" << report();
+    const std::string line = "round " + std::to_string(round) + " from ";
+    for (const std::string& n : cave) at(n).Do("say " + line + n);
+    ASSERT_TRUE(WaitFor(ps, [&] {
+      return every(cave, [&](Proc& p) { return p.Chat(line).size() == cave.size(); });
+    }, 30)) << report();
+    ++round;
+    // Game time passes between the rounds.
+    const int next = clock(at("Ann")) + 30;
+    ASSERT_TRUE(WaitFor(ps, [&] { return clock(at("Ann")) >= next; }, 60)) << report();
+  }
   for (const std::string& n : cave) at(n).Do("say last round from " + n);
   ASSERT_TRUE(WaitFor(ps, [&] {
     return every(cave, [&](Proc& p) { return p.Chat("last round from").size() == cave.size(); });
-  }, 20)) << report();
+  }, 30)) << report();
 
-  // All eight agree: one grid, nobody dead, the same chat in the same order,
-  // each line once: since the first round for those who stayed, since her
-  // return for Eve.
+  // All eight agree: one grid, nobody dead, the same loose things, the same chat
+  // in the same order, each line once: since the first round for those who
+  // stayed, since her return for Eve, since he came for Hal.
   const std::string grid = at("Ann").now['G'];
   const std::vector<std::string> chat = at("Ann").ChatSince("first round from");
   ASSERT_FALSE(chat.empty()) << report();
-  const std::vector<std::string> sinceEveCame(
-      std::find(chat.begin(), chat.end(), "[SYSTEM] Eve joined the game."), chat.end());
+  auto since = [&](const std::string& mark) {
+    return std::vector<std::string>(std::find(chat.begin(), chat.end(), mark), chat.end());
+  };
+  const std::vector<std::string> sinceEveCame = since("[SYSTEM] Eve joined the game.");
+  const std::vector<std::string> sinceHalCame = since("[SYSTEM] Hal joined the game.");
   for (const std::string& n : cave) {
     Proc& p = at(n);
     EXPECT_EQ(p.now['G'], grid) << n;
     EXPECT_EQ(p.now['X'], "") << n;
-    EXPECT_EQ(n == "Eve" ? p.ChatSince("[SYSTEM] Eve joined the game.", true) : p.ChatSince("first round from"),
-              n == "Eve" ? sinceEveCame : chat) << n << "\n" << p.log;
-    EXPECT_EQ(p.log.find("F "), std::string::npos) << n << "\n" << p.log;
+    if (n == "Eve") EXPECT_EQ(p.ChatSince("[SYSTEM] Eve joined the game.", true), sinceEveCame) << p.log;
+    else if (n == "Hal") EXPECT_EQ(p.ChatSince("[SYSTEM] Hal joined the game."), sinceHalCame) << p.log;
+    else EXPECT_EQ(p.ChatSince("first round from"), chat) << n << "\n" << p.log;
+    EXPECT_EQ(("\n" + p.log).find("\nF "), std::string::npos) << n << "\n" << p.log;  // no failure line
   }
   EXPECT_EQ(std::count(chat.begin(), chat.end(), "[SYSTEM] Eve left the game."), 1) << report();
   EXPECT_EQ(std::count_if(chat.begin(), chat.end(), [](const std::string& l) {
               return l.find("first round from") != std::string::npos;
-            }), 8);
-  EXPECT_EQ(sinceEveCame.size(), 9u);  // her return and the last round
-  // The other room: only its own two, an untouched row, and none of the Cave's lines.
+            }), 7);
+  EXPECT_EQ(std::count(chat.begin(), chat.end(), "Ann: last round from Ann"), 1);
+  EXPECT_GE(round, 5) << "rounds of digging and chat over the three minutes";
+  // The other room: only its own two, its own hole, its own line, nothing loose.
   for (const std::string& n : mine) {
     Proc& p = at(n);
     EXPECT_EQ(p.now['P'], OthersOf(mine, n));
-    EXPECT_EQ(p.now['G'].substr(0, 8), "00000000") << n;
+    EXPECT_EQ(p.now['G'], at("Ivy").now['G']) << n;
+    EXPECT_EQ(std::count(p.now['G'].begin(), p.now['G'].end(), ':'), 1) << n << ": " << p.now['G'];
+    EXPECT_FALSE(p.Chat("Jon: mine only").empty()) << p.log;
     EXPECT_TRUE(p.Chat("round from").empty()) << p.log;
     EXPECT_TRUE(p.Chat("revived").empty()) << p.log;
   }
+  for (const std::string& n : cave) EXPECT_TRUE(at(n).Chat("mine only").empty()) << n;
+  EXPECT_NE(at("Ann").now['G'], untouched);
+  std::printf("[ eight ] %d s of the room's game time (Ann's clock) in %.1f s of wall time, %d rounds\n",
+              clock(at("Ann")), std::chrono::duration<double>(Clock::now() - wallStart).count(), round - 1);
   for (Proc& p : ps) p.Do("quit");
   for (Proc& p : ps) {
     int status = 0;

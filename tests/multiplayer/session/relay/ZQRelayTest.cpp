@@ -380,7 +380,7 @@ TEST_F(Relay, ReconnectCandidatesCycleOverHostsPortsAndKeys) {
 
 TEST_F(Relay, AWalkOverRejectedKeysTriesEveryCandidateOnce) {
   // A relay that accepts none of the game's keys: ten attempts, then the
-  // reconnect routine takes over.
+  // attempt ends refused (no retry changes a key), without a reconnect behind it.
   RelayConfig cfg;
   cfg.port = FreePort();
   cfg.keys = {"only-this"};
@@ -396,9 +396,12 @@ TEST_F(Relay, AWalkOverRejectedKeysTriesEveryCandidateOnce) {
   ASSERT_TRUE(RunFrames(engine(), [&] {
     strict.Poll(eng::Time::realtimeSinceStartup());
     strict2.Poll(eng::Time::realtimeSinceStartup());
-    return rt->IsRelayReconnecting();
+    return rt->serverRefusedKey;
   }, 30000)) << rt->relayFallbackAttempts;
   EXPECT_EQ(rt->relayFallbackAttempts, 10);
+  EXPECT_FALSE(rt->IsRelayReconnecting());
+  EXPECT_FALSE(rt->relayFallbackActive);
+  EXPECT_EQ(S::LastError, ZQMultiplayerRuntime::KeyRefusedText());
   rt->Shutdown();
   EXPECT_FALSE(rt->IsRelayReconnecting());
 }
