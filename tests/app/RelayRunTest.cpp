@@ -2,12 +2,17 @@
 // or one hosting and one joining directly: each sees the other's puppet and
 // both chat lines, and they play one layer together. The screenshots and logs
 // stay in the build folder ("relay-run", "relay-session", "hosted-session", ...).
+// Two more meet over the direct device link on loopback ("direct-link").
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/ScriptedRun.h"
 
@@ -166,6 +171,87 @@ TEST(HostedRunTest, TwoPlayersPlayOneLayerTogetherInAHostedSession) {
   EXPECT_NE(apptest::ReadFile(dir / "bob" / "Logs" / "vessrin-console.log")
                 .find("the host answered the Internet path probe"),
             std::string::npos) << SessionLines(dir, "bob");
+}
+
+// A UDP port on loopback that was free a moment ago.
+int FreeUdpPort() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  int port = 0;
+  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+    port = ntohs(a.sin_port);
+  if (fd >= 0) close(fd);
+  return port;
+}
+
+// What a game typed of its layer: "grid HASH open N me X,Y puppet X,Y".
+struct LayerSeen {
+  std::string grid, open;
+  double meY = 0, puppetY = 0;
+  bool ok = false;
+};
+LayerSeen ReadLayerSeen(const std::string& log) {
+  LayerSeen s;
+  const size_t at = log.find("typed: grid ");
+  if (at == std::string::npos) return s;
+  std::istringstream in(log.substr(at + 7, log.find('\n', at) - at - 7));
+  std::string word, me, puppet;
+  in >> word >> s.grid >> word >> s.open >> word >> me >> word >> puppet;
+  auto y = [](const std::string& xy) { return std::stod(xy.substr(xy.find(',') + 1)); };
+  if (me.find(',') == std::string::npos || puppet.find(',') == std::string::npos) return s;
+  s.meY = y(me);
+  s.puppetY = y(puppet);
+  s.ok = true;
+  return s;
+}
+
+// Both games start in the menu, joined only by the direct link, with random
+// generators seeded apart as two devices' are. Ann's device id sorts first, so
+// she hosts. With no grid over the link, Bob's layer is his own: it is the same
+// as hers only when he made it from her seed, and then each stands where the
+// other's puppet stands.
+TEST(DirectLinkRunTest, TwoGamesStartedFromTheMenuMakeOneLayerAndStandOnTheSameGround) {
+  const fs::path dir = fs::path(VESSRIN_BUILD_DIR) / "direct-link";
+  fs::remove_all(dir);
+  const std::map<std::string, std::string> ids = {{"ann", "0f000000000000000000000000000000"},
+                                                  {"bob", "a3000000000000000000000000000000"}};
+  for (const auto& [who, id] : ids) {
+    fs::create_directories(dir / who);
+    std::ofstream(dir / who / "prefs.json")
+        << R"({"ints":{"didbasiccourse":1,"ZQSevenTutorialBasicDone":1},"floats":{},"strings":{"zq.direct.v107.device":")"
+        << id << "\"}}\n";
+  }
+  const int annPort = FreeUdpPort(), bobPort = FreeUdpPort();
+  ASSERT_GT(annPort, 0);
+  ASSERT_GT(bobPort, 0);
+  const std::string scripts = std::string(VESSRIN_SOURCE_DIR) + "/tests/app/relay/";
+  auto game = [&](const char* who, const char* name, int seed, int own, int peer) {
+    return "VESSRIN_LOCAL_NETWORK=loopback VESSRIN_DIRECT_LINK=" + std::to_string(own) + ":" + std::to_string(peer) +
+           " timeout -k 5 300 " + VESSRIN_BINARY + " --headless --seed " + std::to_string(seed) + " --data-dir " + who +
+           " --frames 400000 --name " + name + " --input-script " + scripts + "direct-" + who + ".txt --script-log " +
+           who + ".log > " + who + ".out 2>&1";
+  };
+  const std::string cmd = "cd " + dir.string() + " && { " + game("ann", "Ann", 7, annPort, bobPort) + " & ANN=$!; " +
+                          game("bob", "Bob", 11, bobPort, annPort) + kBobThenAnn +
+                          "test $BOB -eq 0 && test $ANNRC -eq 0; }";
+  const int rc = std::system(cmd.c_str());
+  const std::string annLog = apptest::ReadFile(dir / "ann.log"), bobLog = apptest::ReadFile(dir / "bob.log");
+  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0)
+      << annLog << bobLog << apptest::ReadFile(dir / "ann.out").substr(0, 3000)
+      << apptest::ReadFile(dir / "bob.out").substr(0, 3000);
+  const LayerSeen ann = ReadLayerSeen(annLog), bob = ReadLayerSeen(bobLog);
+  ASSERT_TRUE(ann.ok && bob.ok) << annLog << bobLog;
+  EXPECT_EQ(bob.grid, ann.grid) << "Bob's layer is not Ann's\n" << annLog << bobLog;
+  EXPECT_EQ(bob.open, ann.open);
+  // Both stand in the pod where they started: the puppet is no higher or lower than its player.
+  EXPECT_NEAR(bob.meY, ann.meY, 1.0);
+  EXPECT_NEAR(ann.puppetY, bob.meY, 1.0);
+  EXPECT_NEAR(bob.puppetY, ann.meY, 1.0);
+  for (const char* shot : {"direct-ann.png", "direct-bob.png"}) EXPECT_TRUE(fs::exists(dir / shot)) << shot;
 }
 
 }  // namespace

@@ -234,7 +234,8 @@ void D::Update() {
     nextGatewayJoin = now + 3.0f;
     SendGatewayJoin();
   }
-  if (startRunPending && now >= startRunAt && InMenu(ActiveSceneName())) {
+  // A guest starts its run only with the host's seed, so both make the same layer.
+  if (startRunPending && now >= startRunAt && InMenu(ActiveSceneName()) && (directHost || HasHostSeed())) {
     startRunPending = false;
     try {
       if (auto* menu = eng::Engine::FindObjectOfType<PreRunScript>(false)) menu->StartRun();
@@ -332,6 +333,10 @@ void D::HandleFrame(std::span<const uint8_t> frame) {
     peerSeed = seed;
     peerNetworkId = playerId;
     if (sessionActive && gatewayClient && playerId >= 1) remoteId = playerId;
+    // A guest still in the menu takes the host's seed from any hello: the host may
+    // have picked it only when it began the session, after the hello the guest
+    // began with. The guest's layer is made from it, and the link has no grid sync.
+    if (sessionActive && !directHost && seed != 0 && InMenu(ActiveSceneName())) S::SessionSeed = seed;
     return;
   }
   if (!sessionActive || type < MsgPose || type > MsgBye) return;
@@ -440,6 +445,7 @@ void D::BeginSession(bool host) {
     if (rt) rt->RegisterDedicatedPlayerName(2, NameOr(peerName));
     Inject("DAUTH|1");
     Inject("DSJOIN|2|" + PercentEncode(NameOr(peerName)));
+    SendHello();  // the seed just picked reaches the guest before this device's scene frame
   } else if (host) {
     localId = S::LocalPlayerId;
     remoteId = directGuestId = SyntheticPlayerId(peerDeviceId);
@@ -466,6 +472,8 @@ void D::BeginSession(bool host) {
     startRunAt = eng::Time::unscaledTime() + 0.2f;
   }
 }
+
+bool D::HasHostSeed() const { return peerSeed != 0 && S::SessionSeed == peerSeed; }
 
 void D::OnSceneChanged(const std::string& scene) {
   if (!sessionActive) return;

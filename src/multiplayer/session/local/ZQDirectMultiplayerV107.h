@@ -69,6 +69,8 @@ class ZQDirectMultiplayerV107 : public eng::Component {
   void HandleFrame(std::span<const uint8_t> frame);
   void DecideSession();
   void BeginSession(bool host);
+  // A guest has the host's non-zero seed as its session seed.
+  bool HasHostSeed() const;
   void SendHello();
   void SendPose();
   void SendGatewayJoin();

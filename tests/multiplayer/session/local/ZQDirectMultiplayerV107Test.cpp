@@ -224,6 +224,23 @@ TEST_F(DirectLink, TheHigherIdBecomesTheGuestWithThePeersSeedAndFollowsItsScenes
   EXPECT_EQ(S::Role, ZQMultiplayerRole::Host);
 }
 
+// The host may pick its seed only when it begins the session, after the hello the
+// guest began with: the guest waits for the seed before it starts its run.
+TEST_F(DirectLink, AGuestStartsItsRunOnlyWithTheHostsSeed) {
+  Load("PreGen");
+  D* d = Create("a3000000000000000000000000000000");
+  S::SessionSeed = 31337;  // this device's own, from an earlier run
+  peer.Send(PeerDevice::Hello("0f000000000000000000000000000000", false, D::Protocol, 0));
+  ASSERT_TRUE(Until([] { return D::SessionActive(); }));
+  EXPECT_FALSE(D::IsDirectHost());
+  Frames(30);  // 0.5 s: past the run start's 0.2 s
+  EXPECT_TRUE(d->startRunPending);
+  EXPECT_EQ(S::SessionSeed, 31337);
+  peer.Send(PeerDevice::Hello("0f000000000000000000000000000000", false, D::Protocol, 555555));
+  ASSERT_TRUE(Until([&] { return !d->startRunPending; }, 30));
+  EXPECT_EQ(S::SessionSeed, 555555);
+}
+
 TEST_F(DirectLink, WhoPlaysHostsAndTwoPlayingDevicesStayApart) {
   // Both playing: no session.
   Load("SampleScene");
