@@ -210,7 +210,10 @@ void Body::PickUpItem(Item* item, int slot, bool force) {
   InventorySlot* s = slots[slot];
   if (!s->canPickUp() && !force) return;
   if (!item || HoldingItem(item) || HoldingItem(slot)) return;
-  bool reach = DoPickupCheck(item, false);  // alerts show even when forced
+  // A forced pick-up (a bought item, an ejected magazine, a gift) goes on whatever the
+  // reach test says, so it says nothing: "Something is in the way." over an item that
+  // lands in the hand told the player of a refusal that did not happen.
+  bool reach = DoPickupCheck(item, force);
   if (!reach && !force) return;
   const ItemInfo& info = item->Stats();
   if (info.onlyHoldInHands && !s->isHand) return;

@@ -33,6 +33,17 @@ TEST_F(InventoryTest, ReachByDistance) {
   EXPECT_EQ(body->GetItem(0), near);
 }
 
+// A forced pick-up (a bought item, an ejected magazine) lands in the hand even behind
+// ground, and tells of no refusal that did not happen.
+TEST_F(InventoryTest, AForcedPickUpBehindGroundTakesTheItemWithoutARefusal) {
+  Wall({4, 0}, {1, 6});
+  Item* behind = Spawn("wrench", {7, 0});
+  step(1);
+  body->PickUpItem(behind, 0, true);
+  EXPECT_EQ(body->GetItem(0), behind);
+  EXPECT_NE(cam->alertText(), Locale::GetOther("alertitemblocked"));
+}
+
 TEST_F(InventoryTest, GroundBetweenBlocksButEmbeddedPasses) {
   Wall({4, 0}, {1, 6});
   Item* behind = Spawn("wrench", {7, 0});
