@@ -60,6 +60,10 @@ void CustomItemBehaviour::AimAtPointer(float offset) {
   d = d.magnitude() > 1e-5f ? d.normalized() : eng::Vector2{};
   float a = d.magnitude() < 1e-15f ? 0.0f : std::acos(std::clamp(d.x, -1.0f, 1.0f)) * eng::kRad2Deg;
   if (d.y < 0) a = -a;
+  // In a mirrored hand (whichever way the body faces when its hand is mirrored) the item's right axis,
+  // and the beam of a light turned along it, is drawn half a turn from its rotation.
+  const eng::Vector3 s = transform().lossyScale();
+  if ((s.x < 0) != (s.y < 0)) a += 180;
   transform().SetRotation(a + offset);
 }
 

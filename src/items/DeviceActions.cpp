@@ -158,7 +158,11 @@ void Watch(Body*, Item* it) {
 void RangeFinder(Body*, Item* it) {
   Talker* t = DeviceTalker(it);
   if (!it || it->condition <= 0 || !t) return;
-  const eng::RaycastHit2D hit = eng::Physics2D::Raycast(Pos(*it), it->transform().right(), 9999, Ground());
+  // Along the picture's right axis as drawn (a mirrored hand turns it half round from right()).
+  const eng::Vector3 tip = it->transform().TransformPoint({1, 0, 0});
+  eng::Vector2 along{tip.x - Pos(*it).x, tip.y - Pos(*it).y};
+  along = along.magnitude() > 1e-6f ? along.normalized() : eng::Vector2(it->transform().right());
+  const eng::RaycastHit2D hit = eng::Physics2D::Raycast(Pos(*it), along, 9999, Ground());
   std::string text = "???";
   if (hit) text = eng::FormatNumber(Units::ConvertDistance(hit.distance * 0.3f), "0.0") + Units::DistanceUnit(false);
   t->Talk(text, nullptr, false, false);

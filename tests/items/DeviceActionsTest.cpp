@@ -252,6 +252,18 @@ TEST_F(DeviceActionsTest, WatchAndRangeFinderSayTheirReadings) {
   Use(finder);
   EXPECT_EQ(finder->GetComponent<Talker>()->currentString, "3.0" + Units::DistanceUnit(false));
   EXPECT_NEAR(finder->condition, 1 - 0.0025f / 0.5f, 1e-5f);  // a small battery
+  // Turned about, the hand holding it is mirrored: it measures where its picture points, the wall.
+  body->SwitchDir();
+  step(1);
+  const eng::Vector3 s = finder->transform().lossyScale();
+  ASSERT_LT(s.x * s.y, 0);
+  finder->transform().SetRotation(180);
+  const eng::Vector3 tip = finder->transform().TransformPoint({1, 0, 0});
+  ASSERT_GT(tip.x, finder->transform().position().x);
+  Use(finder);
+  const std::string reading = finder->GetComponent<Talker>()->currentString;
+  ASSERT_NE(reading, "???");
+  EXPECT_NEAR(std::stof(reading), 3.0f, 0.2f) << reading;  // the hand moved a little as it turned
 }
 
 TEST_F(DeviceActionsTest, EveryToolAndDeviceRowIsBoundToItsAction) {

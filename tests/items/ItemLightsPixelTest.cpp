@@ -90,8 +90,9 @@ TEST_F(ItemLightsPixelTest, EveryItemLightSwitchedOnBrightensWhereItShines) {
   }
 }
 
-// A flashlight held and switched on lights the side the pointer is on, to the right and to the left.
-TEST_F(ItemLightsPixelTest, TheFlashlightsBeamFollowsTheAim) {
+// A flashlight held and switched on lights the side the pointer is on, to the right and to the
+// left, whichever way the body faces (facing left, the hand holding it is drawn mirrored).
+TEST_F(ItemLightsPixelTest, TheFlashlightsBeamFollowsTheAimWhicheverWayTheBodyFaces) {
   auto* wall = eng::GameObject::Create("Wall");
   auto* wr = wall->AddComponent<eng::SpriteRenderer>();
   wr->sprite = eng::Sprite::Solid(8, 8, {0.6f, 0.6f, 0.6f, 1}, 0.25f);
@@ -108,18 +109,28 @@ TEST_F(ItemLightsPixelTest, TheFlashlightsBeamFollowsTheAim) {
   ASSERT_TRUE(body->HoldingItem(light));
   go->GetComponent<CustomItemBehaviour>()->state = 1;
   const eng::Camera* camera = pc->GetComponent<eng::Camera>();
-  for (const float side : {1.0f, -1.0f}) {
-    SCOPED_TRACE(side > 0 ? "aimed right" : "aimed left");
-    for (int i = 0; i < 40; ++i) {  // the body turns toward the pointer and the camera settles
+  for (const bool facingRight : {true, false}) {
+    if (body->isRight != facingRight) body->SwitchDir();
+    ASSERT_EQ(body->isRight, facingRight);
+    for (const float side : {1.0f, -1.0f}) {
+      SCOPED_TRACE(std::string(facingRight ? "facing right, " : "facing left, ") +
+                   (side > 0 ? "aimed right" : "aimed left"));
+      for (int i = 0; i < 40; ++i) {  // the camera settles
+        const eng::Vector2 hand = eng::Vector2(go->transform().position());
+        const eng::Vector3 s = camera->WorldToScreenPoint({hand.x + side * 5, hand.y, 0});
+        in().SetMousePosition({s.x, s.y});
+        step(1);
+      }
+      ASSERT_EQ(body->isRight, facingRight);
       const eng::Vector2 hand = eng::Vector2(go->transform().position());
-      const eng::Vector3 s = camera->WorldToScreenPoint({hand.x + side * 5, hand.y, 0});
-      in().SetMousePosition({s.x, s.y});
-      step(1);
+      const float ahead = LuminanceAround(hand + eng::Vector2{side * 5, 0}, 1.5f);
+      const float behind = LuminanceAround(hand + eng::Vector2{-side * 5, 0}, 1.5f);
+      EXPECT_GT(ahead, behind + 15) << "ahead " << ahead << ", behind " << behind;
+      // The picture points where the beam goes: its right axis, as drawn, toward the pointer.
+      const eng::Vector3 tip = go->transform().TransformPoint({1, 0, 0});
+      const eng::Vector2 axis{tip.x - go->transform().position().x, tip.y - go->transform().position().y};
+      EXPECT_GT(axis.x * side, 0.9f * axis.magnitude()) << axis.x << ", " << axis.y;
     }
-    const eng::Vector2 hand = eng::Vector2(go->transform().position());
-    const float ahead = LuminanceAround(hand + eng::Vector2{side * 5, 0}, 1.5f);
-    const float behind = LuminanceAround(hand + eng::Vector2{-side * 5, 0}, 1.5f);
-    EXPECT_GT(ahead, behind + 15) << "ahead " << ahead << ", behind " << behind;
   }
 }
 
