@@ -56,14 +56,15 @@ eng::GameObject* Build(const eng::TemplateContext& ctx) {
   eng::GameObject* root = ctx.parent ? Make("MP3SongSelect", ctx.parent) : panel_kit::MakeCanvas("MP3SongSelect", 320);
   if (ctx.parent) root->AddComponent<eng::ui::RectTransform>()->Stretch();
   eng::GameObject* panel = Make("Panel", root);
-  Place(panel, {0, 0}, {640, 300});
+  Place(panel, {0, 0}, {640, 320});
   panel_kit::Box(panel, kPanel, nullptr, true);
   eng::GameObject* title = Make("Title", panel);
-  Place(title, {0, 110}, {600, 50});
+  Place(title, {0, 115}, {600, 50});
   panel_kit::Label(title, 34, eng::TextAnchor::MiddleCenter)->SetText(Locale::GetItem("mp3player"));
 
   eng::GameObject* field = Make("Dropdown", panel);
-  Place(field, {0, 30}, {560, 60});
+  // The buttons sit above the track field, so its list opens downward over nothing of the menu.
+  Place(field, {0, -90}, {560, 60});
   panel_kit::Box(field, kField, nullptr, true);
   auto* dropdown = field->AddComponent<eng::ui::Dropdown>();
   dropdown->itemHeight = 44;
@@ -72,14 +73,16 @@ eng::GameObject* Build(const eng::TemplateContext& ctx) {
   dropdown->captionText = panel_kit::Label(caption, 26, eng::TextAnchor::MiddleCenter);
 
   eng::GameObject* status = Make("Status", panel);
-  Place(status, {0, -30}, {600, 40});
+  Place(status, {0, 65}, {600, 40});
   auto* statusText = panel_kit::Label(status, 22, eng::TextAnchor::MiddleCenter);
 
-  auto* play = panel_kit::MakeButton(panel, "Play", {-120, -100}, {200, 60}, kPlay);
+  auto* play = panel_kit::MakeButton(panel, "Play", {-120, 0}, {200, 60}, kPlay);
   panel_kit::ButtonText(play, Locale::GetOther("musicmenuplay"), 28);
-  auto* close = panel_kit::MakeButton(panel, "Exit", {120, -100}, {200, 60}, kClose);
+  auto* close = panel_kit::MakeButton(panel, "Exit", {120, 0}, {200, 60}, kClose);
   panel_kit::ButtonText(close, Locale::GetOther("musicmenuclose"), 28);
 
+  dropdown->keepClear = {eng::Handle<eng::ui::RectTransform>(play->GetComponent<eng::ui::RectTransform>()),
+                         eng::Handle<eng::ui::RectTransform>(close->GetComponent<eng::ui::RectTransform>())};
   auto* menu = root->AddComponent<MP3Menu>();
   menu->dropdown = dropdown;
   menu->status = statusText;

@@ -10,7 +10,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiDropdown.h"
+#include "engine/ui/UiRectTransform.h"
+#include "engine/ui/UiScrollRect.h"
 #include "run/MP3Menu.h"
 #include "run/MusicManager.h"
 #include "support/EngineFixture.h"
@@ -173,6 +178,50 @@ TEST_F(MP3MenuTest, ALongLowRateFileIsRefusedBeforeDecodingAndFilesDecodeOffTheF
   OpenAndLoad();
   EXPECT_TRUE(Listed("tone.wav"));
   EXPECT_FALSE(Listed("long.wav"));
+}
+
+
+// The open list leaves the menu's own buttons free, and the wheel moves it a row a step.
+TEST_F(MP3MenuTest, TheOpenListLeavesTheButtonsFreeAndTheWheelMovesARowAStep) {
+  std::filesystem::remove_all(Folder());
+  MusicManager::Create();
+  MP3Menu* menu = OpenAndLoad();
+  eng::ui::Dropdown* dd = menu->dropdown;
+  ASSERT_GT(dd->options.size(), static_cast<size_t>(dd->maxVisibleItems));  // the list scrolls
+  dd->Show();
+  step();
+  ASSERT_TRUE(dd->IsExpanded());
+  auto box = [](eng::GameObject* go) {
+    eng::Vector3 c[4];
+    go->GetComponent<eng::ui::RectTransform>()->GetWorldCorners(c);
+    return eng::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+  };
+  const eng::Rect list = box(dd->listObject());
+  EXPECT_NEAR(dd->listObject()->GetComponent<eng::ui::RectTransform>()->size().y, dd->itemHeight * static_cast<float>(dd->maxVisibleItems), 0.5f);
+  int buttons = 0;
+  for (auto* b : menu->gameObject()->GetComponentsInChildren<eng::ui::Button>(true)) {
+    if (b->gameObject()->name() != "Play" && b->gameObject()->name() != "Exit") continue;
+    ++buttons;
+    const eng::Rect r = box(b->gameObject());
+    const bool apart = r.xMax() <= list.x || r.x >= list.xMax() || r.yMax() <= list.y || r.y >= list.yMax();
+    EXPECT_TRUE(apart) << b->gameObject()->name() << " lies under the open list";
+  }
+  EXPECT_EQ(buttons, 2);
+
+  // Wheel steps over the list, through the input system: each rolls one row.
+  eng::GameObject* es = eng::ui::EventSystem::current()->gameObject();  // the scene's pointer input
+  if (!es->GetComponent<eng::ui::StandaloneInputModule>()) es->AddComponent<eng::ui::StandaloneInputModule>();
+  auto* content = dd->listObject()->GetComponent<eng::ui::ScrollRect>()->content;
+  eng::InputSystem::current().SetMousePresent(true);
+  eng::InputSystem::current().SetMousePosition({list.x + list.width / 2, list.y + list.height / 2});
+  step();
+  for (int rows : {1, 3}) {
+    for (int i = 0; i < (rows == 1 ? 1 : 2); ++i) {
+      eng::InputSystem::current().ScrollWheel({0, -1});
+      step();
+    }
+    EXPECT_NEAR(content->anchoredPosition().y, dd->itemHeight * static_cast<float>(rows), 0.5f) << rows;
+  }
 }
 
 }  // namespace

@@ -102,17 +102,30 @@ void Dropdown::Show() {
     if (h) h->Hide();
   });
 
-  // The list opens below the dropdown, or above it when there is no room below.
+  // The list opens below the dropdown, or above it when there is more room there; the
+  // screen's edges and the rects to keep clear bound the room on each side.
   int count = static_cast<int>(options.size());
-  int shown = std::max(1, std::min(count, maxVisibleItems));
   Vector3 corners[4];
   own->GetWorldCorners(corners);
   Vector2 bottomLeft = rootRt->WorldToLocal(corners[0]);
   Vector2 topLeft = rootRt->WorldToLocal(corners[1]);
   float width = own->size().x;
-  float height = itemHeight * static_cast<float>(shown);
   Rect rootRect = rootRt->rect();
-  bool below = bottomLeft.y - height >= rootRect.y || topLeft.y + height > rootRect.yMax();
+  float roomBelow = bottomLeft.y - rootRect.y, roomAbove = rootRect.yMax() - topLeft.y;
+  for (const auto& h : keepClear) {
+    RectTransform* k = h.get();
+    if (!k || !k->gameObject()->activeInHierarchy()) continue;
+    Vector3 kc[4];
+    k->GetWorldCorners(kc);
+    Vector2 kMin = rootRt->WorldToLocal(kc[0]), kMax = rootRt->WorldToLocal(kc[2]);
+    if (kMax.x <= bottomLeft.x || kMin.x >= bottomLeft.x + width) continue;  // not in the list's column
+    if (kMax.y <= bottomLeft.y) roomBelow = std::min(roomBelow, bottomLeft.y - kMax.y);
+    else if (kMin.y >= topLeft.y) roomAbove = std::min(roomAbove, kMin.y - topLeft.y);
+  }
+  auto fits = [&](float room) { return std::clamp(static_cast<int>(room / itemHeight), 0, std::min(count, maxVisibleItems)); };
+  bool below = fits(roomBelow) >= std::min(count, maxVisibleItems) || fits(roomBelow) >= fits(roomAbove);
+  int shown = std::max(1, fits(below ? roomBelow : roomAbove));
+  float height = itemHeight * static_cast<float>(shown);
 
   GameObject* list = MakeLayer("Dropdown List", root->gameObject(), kListSortingOrder);
   auto* lrt = EnsureRectTransform(list);
@@ -132,6 +145,7 @@ void Dropdown::Show() {
     sr->content = crt;
     sr->horizontal = false;
     sr->movementType = ScrollRect::MovementType::Clamped;
+    sr->scrollSensitivity = itemHeight;  // a wheel step is a row
   }
   for (int i = 0; i < count; ++i) {
     const OptionData& o = options[static_cast<size_t>(i)];

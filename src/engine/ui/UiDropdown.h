@@ -8,6 +8,7 @@
 #include "engine/text/Font.h"
 #include "engine/core/Handle.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiSelectable.h"
 
 namespace eng::ui {
@@ -32,6 +33,9 @@ class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitH
   Color itemColor{0.2f, 0.2f, 0.24f, 1};
   Color selectedItemColor{0.26f, 0.4f, 0.7f, 1};
   Color itemTextColor = Color::white();
+  // Rects the open list must leave uncovered (the owner's own buttons): it opens on the
+  // side with more room and shows only the rows that fit there.
+  std::vector<Handle<RectTransform>> keepClear;
 
   int value() const { return value_; }
   void SetValue(int v) { Set(v, true); }

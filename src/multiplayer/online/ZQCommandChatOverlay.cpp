@@ -84,6 +84,9 @@ void ZQCommandChatOverlay::Awake() {
   }
   eng::ClaimSingleton(instance, this, false);
   X::services().showBubble = [](int32_t id, const std::string& text, bool speech) { ShowBubble(id, text, speech); };
+  ZQMultiplayerRuntime::overheadBubbles = [] {
+    return instance ? instance->MeasuredBubbles() : std::vector<ZQMultiplayerRuntime::OverheadBubble>{};
+  };
   ZQGameplayUiInputGuard::overlays.chatOverlay = [](eng::Vector2 p) { return ShouldBlockScreenPoint(p); };
   ZQGameplayUiInputGuard::overlays.chatPopupOpen = [] { return PopupOpen(); };
 }
@@ -92,6 +95,7 @@ void ZQCommandChatOverlay::OnDestroy() {
   ReleaseUiTouches();
   if (instance == this) {
     X::services().showBubble = nullptr;
+    ZQMultiplayerRuntime::overheadBubbles = nullptr;
     ZQGameplayUiInputGuard::overlays.chatOverlay = nullptr;
     ZQGameplayUiInputGuard::overlays.chatPopupOpen = nullptr;
   }
@@ -359,21 +363,28 @@ void ZQCommandChatOverlay::OnGUI() {
   }
 }
 
+std::vector<ZQMultiplayerRuntime::OverheadBubble> ZQCommandChatOverlay::MeasuredBubbles() const {
+  std::vector<ZQMultiplayerRuntime::OverheadBubble> out;
+  if (!bubbleBlue) return out;
+  const float W = static_cast<float>(eng::Screen::width());
+  const float most = std::clamp(0.28f * W, 190.0f, 430.0f);
+  for (const auto& [key, b] : bubbles) {
+    const eng::GUIContent c(b.Text);
+    const float w = std::min(most, bubbleBlue->CalcSize(c).x + 8);
+    out.push_back({b.PlayerId, b.Text, b.CharacterSpeech, {w, bubbleBlue->CalcHeight(c, w)}});
+  }
+  return out;
+}
+
 void ZQCommandChatOverlay::DrawBubbles() {
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
-  eng::Camera* cam = eng::Camera::main();
-  if (!rt || !cam) return;
-  const float W = static_cast<float>(eng::Screen::width());
-  const float w = std::clamp(0.28f * W, 190.0f, 430.0f);
-  for (const auto& [key, b] : bubbles) {
-    eng::Vector3 pos;
-    if (!rt->TryGetPlayerWorldPosition(b.PlayerId, pos)) continue;
-    pos.y += b.CharacterSpeech ? 3.6f : 2.75f;
-    const eng::Vector3 sp = cam->WorldToScreenPoint(pos);
-    if (sp.z < 0) continue;
-    const Rect r{sp.x - w / 2, Height() - sp.y - 70, w, 70};
-    GUI::Label({r.x + 2, r.y + 2, r.width, r.height}, b.Text, *bubbleShadow);
-    GUI::Label(r, b.Text, b.CharacterSpeech ? *bubbleYellow : *bubbleBlue);
+  if (!rt) return;
+  // Laid out with the name tags, which the runtime draws from the same layout.
+  for (const auto& t : rt->LayOutOverheadTexts()) {
+    if (t.kind == ZQMultiplayerRuntime::OverheadText::Kind::Name) continue;
+    const Rect& r = t.rect;
+    GUI::Label({r.x + 2, r.y + 2, r.width, r.height}, t.text, *bubbleShadow);
+    GUI::Label(r, t.text, t.kind == ZQMultiplayerRuntime::OverheadText::Kind::Speech ? *bubbleYellow : *bubbleBlue);
   }
 }
 

@@ -9,10 +9,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/gui/GuiStyle.h"
+#include "multiplayer/session/ZQMultiplayerRuntime.h"
 
 class ZQCommandChatOverlay : public eng::Component {
  public:
@@ -69,6 +71,8 @@ class ZQCommandChatOverlay : public eng::Component {
   void UpdateAutomaticSpeech();
   void EnsureStyles();
   void DrawBubbles();
+  // The bubbles with the size each takes in its style, for the runtime's layout over the players.
+  std::vector<ZQMultiplayerRuntime::OverheadBubble> MeasuredBubbles() const;
   void DrawTab();
   void DrawPanel();
   void ScrollToEnd() { scroll.y = 100000; }

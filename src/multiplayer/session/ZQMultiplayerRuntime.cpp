@@ -1201,23 +1201,84 @@ int ZQMultiplayerRuntime::LabelFontSize(int screenHeight) {
   return std::clamp(size, 14, 28);
 }
 
-void ZQMultiplayerRuntime::OnGUI() {
-  if (!claimed_ || !S::Enabled || (remotePlayers.empty() && ZQCrossplayVD::Puppets.empty())) return;
-  eng::Camera* cam = eng::Camera::main();
-  if (!cam) return;
-  int h = eng::Screen::height();
+namespace {
+eng::GUIStyle NameStyle(int screenHeight) {
   eng::GUIStyle style = eng::GUI::skin()->label;
   style.alignment = eng::TextAnchor::MiddleCenter;
   style.fontStyle = eng::FontStyle::Bold;
   style.normal.textColor = eng::Color::white();
-  style.fontSize = LabelFontSize(h);
-  ZQCrossplayVD::DrawNames(cam, style);
-  for (const auto& [id, p] : remotePlayers) {
-    eng::Vector3 world = p->WorldPosition();
-    eng::Vector3 s = cam->WorldToScreenPoint({world.x, world.y + 1.8f, world.z});
-    if (s.z <= 0) continue;
-    eng::GUI::Label(eng::Rect(s.x - 100, static_cast<float>(h) - s.y - 18, 200, 36), eng::GUIContent(p->PlayerName), style);
+  style.fontSize = ZQMultiplayerRuntime::LabelFontSize(screenHeight);
+  return style;
+}
+constexpr float kOverheadGap = 4;  // more than a bubble's shadow offset
+}  // namespace
+
+void ZQMultiplayerRuntime::StackOverheadTexts(std::vector<OverheadText>& texts) {
+  std::vector<size_t> order(texts.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const OverheadText &x = texts[a], &y = texts[b];
+    if (x.rect.yMax() != y.rect.yMax()) return x.rect.yMax() > y.rect.yMax();
+    if (x.kind != y.kind) return x.kind < y.kind;
+    return x.playerId < y.playerId;
+  });
+  std::vector<const eng::Rect*> placed;
+  for (size_t i : order) {
+    eng::Rect& r = texts[i].rect;
+    // Each lift moves the text strictly upward past one placed text, so this ends.
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const eng::Rect* p : placed) {
+        const bool apart = r.xMax() + kOverheadGap <= p->x || r.x >= p->xMax() + kOverheadGap ||
+                           r.yMax() + kOverheadGap <= p->y || r.y >= p->yMax() + kOverheadGap;
+        if (apart) continue;
+        r.y = p->y - kOverheadGap - r.height;
+        moved = true;
+      }
+    }
+    placed.push_back(&r);
   }
+}
+
+std::vector<ZQMultiplayerRuntime::OverheadText> ZQMultiplayerRuntime::LayOutOverheadTexts() const {
+  std::vector<OverheadText> out;
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) return out;
+  const int h = eng::Screen::height();
+  const float H = static_cast<float>(h);
+  if (claimed_ && !remotePlayers.empty()) {
+    const eng::GUIStyle style = NameStyle(h);
+    for (const auto& [id, p] : remotePlayers) {
+      const eng::Vector3 world = p->WorldPosition();
+      const eng::Vector3 s = cam->WorldToScreenPoint({world.x, world.y + 1.8f, world.z});
+      if (s.z <= 0 || p->PlayerName.empty()) continue;
+      const eng::Vector2 size = style.CalcSize(eng::GUIContent(p->PlayerName));
+      const float w = size.x + 8, ht = std::max(size.y, static_cast<float>(style.fontSize) * 1.3f);
+      out.push_back({OverheadText::Kind::Name, id, p->PlayerName, eng::Rect(s.x - w / 2, H - s.y - ht / 2, w, ht)});
+    }
+  }
+  if (overheadBubbles)
+    for (OverheadBubble& b : overheadBubbles()) {
+      eng::Vector3 pos;
+      if (!TryGetPlayerWorldPosition(b.playerId, pos)) continue;
+      pos.y += b.speech ? 3.6f : 2.75f;
+      const eng::Vector3 sp = cam->WorldToScreenPoint(pos);
+      if (sp.z < 0) continue;
+      out.push_back({b.speech ? OverheadText::Kind::Speech : OverheadText::Kind::Chat, b.playerId, std::move(b.text),
+                     eng::Rect(sp.x - b.size.x / 2, H - sp.y - b.size.y, b.size.x, b.size.y)});
+    }
+  StackOverheadTexts(out);
+  return out;
+}
+
+void ZQMultiplayerRuntime::OnGUI() {
+  if (!claimed_ || !S::Enabled || (remotePlayers.empty() && ZQCrossplayVD::Puppets.empty())) return;
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) return;
+  const eng::GUIStyle style = NameStyle(eng::Screen::height());
+  ZQCrossplayVD::DrawNames(cam, style);
+  for (const OverheadText& t : LayOutOverheadTexts())
+    if (t.kind == OverheadText::Kind::Name) eng::GUI::Label(t.rect, eng::GUIContent(t.text), style);
 }
 
 bool ZQMultiplayerRuntime::TryGetRemotePlayerTransform(int32_t id, eng::Transform*& out) const {

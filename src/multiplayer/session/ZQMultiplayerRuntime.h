@@ -77,6 +77,26 @@ class ZQMultiplayerRuntime : public eng::Component, private eng::NetListener {
   void OnGUI() override;
   // Label font size for a screen height: height / 42, limited to 14..28.
   static int LabelFontSize(int screenHeight);
+  // The texts over the players (name tags and the chat overlay's bubbles), laid out
+  // together in GUI pixels so none covers another; both drawers draw from this.
+  struct OverheadText {
+    enum class Kind { Name, Chat, Speech } kind = Kind::Name;
+    int32_t playerId = 0;
+    std::string text;
+    eng::Rect rect;
+  };
+  struct OverheadBubble {
+    int32_t playerId = 0;
+    std::string text;
+    bool speech = false;
+    eng::Vector2 size;  // measured in the bubble's style
+  };
+  // The chat overlay's bubbles of the moment; unset without the overlay.
+  static inline std::function<std::vector<OverheadBubble>()> overheadBubbles;
+  std::vector<OverheadText> LayOutOverheadTexts() const;
+  // Keeps each text in its player's column and lifts it above the ones already placed,
+  // lowest first, so texts of players standing together stack upward.
+  static void StackOverheadTexts(std::vector<OverheadText>& texts);
 
   // --- Starting and ending -----------------------------------------------------
   bool StartHost(int port, const std::string& playerName);

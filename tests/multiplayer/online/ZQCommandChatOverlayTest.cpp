@@ -16,6 +16,10 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "relay/RelayServer.h"
+#include "app/LayoutCheck.h"
+#include "engine/render/Camera.h"
+#include "multiplayer/session/SessionRig.h"
+#include "multiplayer/sync/ZQRemotePlayerVisual.h"
 
 namespace {
 
@@ -211,6 +215,43 @@ TEST_F(ChatOverlay, TheOpenDeveloperConsoleKeepsTheKeyboardFromTheChat) {
   step();
   EXPECT_FALSE(chat->open);
   console->active = false;
+}
+
+
+// Eight players standing together, each with a name tag and a chat line (two also
+// speaking): every text is drawn, none covers another, and each keeps its players' column.
+TEST_F(ChatOverlay, TagsAndBubblesOfPlayersStandingTogetherDoNotOverlap) {
+  ASSERT_TRUE(Pump([&] { return engine().activeScene() && engine().activeScene()->name() == "SampleScene"; }));
+  eng::GameObject* camGo = eng::GameObject::Create("Main Camera");
+  camGo->SetTag("MainCamera");
+  camGo->transform().SetPosition({0, 2.5f, -10});
+  camGo->AddComponent<eng::Camera>();
+  rig::MakeBody(0);
+  ZQPlayerPose pose;
+  pose.RootPosition = {1, 0};
+  const std::vector<std::string> names{"Ann", "Wilhelmina", "Jo", "Xiang", "Ada", "Bartholomew", "Eve", "Kai"};
+  for (size_t i = 0; i < names.size(); ++i) rt->ApplyRemotePose(static_cast<int32_t>(10 + i), names[i], pose);
+  ASSERT_TRUE(Pump([&] { return rt->RemotePlayerCount() == 8; }));  // once the body search finds the body  // once the body search finds the body
+  for (size_t i = 0; i < names.size(); ++i) {
+    Chat::ShowBubble(static_cast<int32_t>(10 + i), "hello from " + names[i], false);
+    if (i % 4 == 0) Chat::ShowBubble(static_cast<int32_t>(10 + i), "ouch " + names[i], true);
+  }
+  step();
+  std::vector<eng::GuiControlRecord> over;
+  for (const auto& r : gui->drawnControls())
+    if (r.kind == "label" && (std::find(names.begin(), names.end(), r.text) != names.end() ||
+                              r.text.rfind("hello from ", 0) == 0 || r.text.rfind("ouch ", 0) == 0))
+      over.push_back(r);
+  ASSERT_EQ(over.size(), 8u + 2 * (8u + 2u));  // bubbles come with their shadows
+  EXPECT_EQ(apptest::Join(apptest::CheckLayout(over, {1920, 1080})), "");
+  // Stricter than the check, which lets a box lying wholly inside another pass: tags piled
+  // on one spot would. Only a bubble's own shadow may touch it.
+  for (size_t i = 0; i < over.size(); ++i)
+    for (size_t j = i + 1; j < over.size(); ++j)
+      if (over[i].text != over[j].text)
+        EXPECT_LT(apptest::OverlapArea(over[i].screenRect, over[j].screenRect), 1) << over[i].text << " / " << over[j].text;
+  const eng::Vector3 at = eng::Camera::main()->WorldToScreenPoint({1, 0, 0});
+  for (const auto& r : over) EXPECT_NEAR(r.screenRect.center().x, at.x, 3) << r.text;
 }
 
 }  // namespace
