@@ -160,6 +160,13 @@ TEST_F(MP3MenuTest, ALongLowRateFileIsRefusedBeforeDecodingAndFilesDecodeOffTheF
   for (int i = 0; i < 4; ++i) liar[40 + i] = static_cast<char>((0x7fffff00u >> (8 * i)) & 0xff);
   ASSERT_TRUE(eng::Files::WriteAtomic(Folder() / "liar.wav", liar));
   EXPECT_EQ(eng::AudioClip::DecodeFile((Folder() / "liar.wav").string(), "liar"), nullptr);
+  // A rate of millions, or no channels: the converter would size its buffers from an overflow.
+  for (uint32_t at : {24u, 22u}) {
+    std::string odd = Wav(30);
+    for (int i = 0; i < (at == 24 ? 4 : 2); ++i) odd[at + i] = static_cast<char>(((at == 24 ? 7937856u : 0u) >> (8 * i)) & 0xff);
+    ASSERT_TRUE(eng::Files::WriteAtomic(Folder() / "odd.wav", odd));
+    EXPECT_EQ(eng::AudioClip::DecodeFile((Folder() / "odd.wav").string(), "odd"), nullptr) << at;
+  }
 
   ASSERT_TRUE(eng::Files::WriteAtomic(Folder() / "tone.wav", Wav(2205)));
   std::atomic<bool> done{false};

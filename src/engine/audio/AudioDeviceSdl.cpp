@@ -40,20 +40,33 @@ bool AudioDeviceIsOpen() { return open; }
 namespace {
 // SDL's WAVE reader allocates the size a chunk declares before reading it, so a
 // file of a few bytes that claims a 2 GB data chunk asks for 2 GB. The chunk
-// sizes are checked against the bound first; files of other kinds pass.
-bool WaveChunksWithin(const std::string& path, uint64_t maxBytes) {
+// sizes are checked against the bound first, and the format's channels, rate and
+// sample size against what a sound file has; files of other kinds pass.
+const char* WaveRefusal(const std::string& path, uint64_t maxBytes) {
   std::ifstream in(path, std::ios::binary);
   unsigned char head[12];
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return true;
-  if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return true;
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return nullptr;
+  if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return nullptr;
   for (int chunks = 0; chunks < 4096; ++chunks) {
     unsigned char c[8];
-    if (!in.read(reinterpret_cast<char*>(c), sizeof c)) return true;
+    if (!in.read(reinterpret_cast<char*>(c), sizeof c)) return nullptr;
     const uint32_t size = c[4] | c[5] << 8 | c[6] << 16 | static_cast<uint32_t>(c[7]) << 24;
-    if (size > maxBytes) return false;
+    if (size > maxBytes) return "Sound file too long: ";
+    if (std::memcmp(c, "fmt ", 4) == 0 && size >= 16) {
+      // The mixer's converter has no bounds of its own: a rate of millions or no
+      // channels makes it size its buffers from an overflowed product.
+      unsigned char f[16];
+      if (!in.read(reinterpret_cast<char*>(f), sizeof f)) return nullptr;
+      const uint32_t channels = f[2] | f[3] << 8;
+      const uint32_t rate = f[4] | f[5] << 8 | f[6] << 16 | static_cast<uint32_t>(f[7]) << 24;
+      const uint32_t bits = f[14] | f[15] << 8;
+      if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000 || bits < 1 || bits > 64) return "Sound file unreadable: ";
+      in.seekg(static_cast<std::streamoff>(size - 16) + (size & 1), std::ios::cur);
+      continue;
+    }
     in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
   }
-  return true;
+  return nullptr;
 }
 }  // namespace
 
@@ -67,10 +80,11 @@ std::shared_ptr<AudioClip> AudioDecodeFile(const std::string& path, const std::s
   int freq = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
-  if (maxDecodedBytes > 0 && !WaveChunksWithin(path, maxDecodedBytes)) {
-    warn("Sound file too long: " + path);
-    return nullptr;
-  }
+  if (maxDecodedBytes > 0)
+    if (const char* refusal = WaveRefusal(path, maxDecodedBytes)) {
+      warn(refusal + path);
+      return nullptr;
+    }
   if (maxDecodedBytes > 0) {
     // The length from the file's own header, read as a stream, before the
     // whole file is converted to the device's format: a small file at a low
@@ -94,7 +108,7 @@ std::shared_ptr<AudioClip> AudioDecodeFile(const std::string& path, const std::s
     warn("Sound file too long: " + path);
   } else if (format == AUDIO_F32SYS && (channels == 1 || channels == 2)) {
     std::vector<float> s(chunk->alen / sizeof(float));
-    std::memcpy(s.data(), chunk->abuf, s.size() * sizeof(float));
+    if (!s.empty()) std::memcpy(s.data(), chunk->abuf, s.size() * sizeof(float));  // an empty vector has no data
     clip = std::make_shared<AudioClip>(name, freq, channels, std::move(s));
   }
   Mix_FreeChunk(chunk);
