@@ -46,7 +46,8 @@ const char* WaveRefusal(const std::string& path, uint64_t maxBytes) {
   std::ifstream in(path, std::ios::binary);
   unsigned char head[12];
   if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return nullptr;
-  if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return nullptr;
+  // The mixer takes any RIFF file for a WAVE one, whatever its form type says.
+  if (std::memcmp(head, "RIFF", 4) != 0) return nullptr;
   for (int chunks = 0; chunks < 4096; ++chunks) {
     unsigned char c[8];
     if (!in.read(reinterpret_cast<char*>(c), sizeof c)) return nullptr;
