@@ -38,6 +38,7 @@
 #include "minigames/MinigameInstallers.h"
 #include "mods/ZQModManager.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
+#include "multiplayer/session/local/ZQDirectLinkPlugin.h"
 #include "player/PlayerScreensInstaller.h"
 #include "port/frontend/FrontendInstallers.h"
 #include "port/runtime/RuntimeInstallers.h"
@@ -181,7 +182,10 @@ int RunGame(eng::Engine& engine, const AppOptions& opts) {
   // kept to real time at least: they, the relay and the transport count real
   // seconds, and a clock running ahead would judge their silence (and a script's
   // waits on them) several times too soon.
-  const bool paced = opts.headless && (opts.hostPort >= 0 || !opts.join.empty() || !opts.room.empty() || opts.plaza);
+  // The direct device link is a session too: its silence is judged in game seconds.
+  const bool directLink = std::getenv(ZQLoopbackDirectLink::SettingVariable) != nullptr;
+  const bool paced =
+      opts.headless && (opts.hostPort >= 0 || !opts.join.empty() || !opts.room.empty() || opts.plaza || directLink);
   using Clock = std::chrono::steady_clock;
   const auto frameSpan = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opts.frameTime));
   Clock::time_point frameDue = Clock::now();
