@@ -146,7 +146,10 @@ class Engine {
   void AddRoot(GameObject* go, Scene* scene);
   std::unique_ptr<GameObject> DetachRoot(GameObject* go);
   // An object was added, removed, moved in the hierarchy or reordered.
-  void HierarchyChanged() { ++hierarchyVersion_; }
+  void HierarchyChanged() {
+    ++hierarchyVersion_;
+    Transform::PoseChanged();
+  }
   void ScheduleInvoke(Component* c, std::string method, float delay, float rate);
   void CancelInvokes(Component* c, const std::string& method);
   bool HasInvokes(const Component* c, const std::string& method) const;

@@ -30,7 +30,12 @@ class GameObject : public Object {
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void SetLayer(int l) { layer_ = l; }
+  // Moves on whenever any object's components change.
+  static uint64_t componentsEpoch() { return componentsEpoch_; }
+  void SetLayer(int l) {
+    layer_ = l;
+    Transform::PoseChanged();
+  }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -119,7 +124,9 @@ class GameObject : public Object {
   // Forgets the remembered GetComponent answers (the components changed).
   void ForgetLookups() const {
     for (LookupMemo& m : lookups_) m.type = nullptr;
+    ++componentsEpoch_;
   }
+  static inline uint64_t componentsEpoch_ = 0;
   template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)

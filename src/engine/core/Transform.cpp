@@ -144,6 +144,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 pos) {
+  ++poseEpoch_;
   Transform* p = parent();
   localPosition_ = p ? p->worldToLocal().Apply(pos) : pos;
 }
@@ -158,6 +159,7 @@ float Transform::rotation() const {
 }
 
 void Transform::SetRotation(float deg) {
+  ++poseEpoch_;
   Transform* p = parent();
   if (!p) { localRotation_ = deg; return; }
   // Invert the accumulation of rotation(): world = f(local) is affine in local with slope +-1.

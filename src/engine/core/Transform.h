@@ -1,6 +1,7 @@
 #pragma once
 // 2D transform with depth: position (z orders drawing), rotation about z in
 // degrees, scale where a negative axis mirrors. Hierarchy lives in GameObject.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -39,11 +40,20 @@ class Transform {
   bool IsChildOf(const Transform* other) const;
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    ++poseEpoch_;
+  }
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float deg) { localRotation_ = deg; }
+  void SetLocalRotation(float deg) {
+    localRotation_ = deg;
+    ++poseEpoch_;
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    ++poseEpoch_;
+  }
 
   Vector3 position() const;
   void SetPosition(Vector3 p);
@@ -60,9 +70,19 @@ class Transform {
   Vector2 right() const { return TransformDirection({1, 0}); }
   Vector2 up() const { return TransformDirection({0, 1}); }
   void Translate(Vector3 d) { SetPosition(position() + d); }
-  void Rotate(float deg) { localRotation_ += deg; }
+  void Rotate(float deg) {
+    localRotation_ += deg;
+    ++poseEpoch_;
+  }
+
+  // Moves on whenever any transform's pose, an object's parent or its layer
+  // may have changed: a reader that saw every pose at one epoch may keep what
+  // it saw while the epoch stands still.
+  static uint64_t poseEpoch() { return poseEpoch_; }
+  static void PoseChanged() { ++poseEpoch_; }
 
  private:
+  static inline uint64_t poseEpoch_ = 0;
   GameObject* owner_;
   Vector3 localPosition_{};
   float localRotation_ = 0;

@@ -46,6 +46,9 @@ struct BodyRec {
   std::vector<ColliderRec*> colliders;
   std::vector<JointRec*> joints;  // built joints attached to this body
   size_t slot = 0;                // place in the world's body list
+  // How many objects lie above its object, as of the transform epoch `depthEpoch`.
+  int depth = 0;
+  uint64_t depthEpoch = ~uint64_t{0};
   Transform& transform() const;
 };
 
@@ -114,6 +117,18 @@ struct PhysicsWorld::Impl {
   std::vector<JointRec*> dirtyJoints;  // waiting to be built, any order
   uint64_t nextJointSeq = 1;
   std::vector<TouchingPair> touching;  // sorted by key
+  // Anything that could change which pairs touch or where: a contact begun or
+  // ended, a fixture made or gone, a pose written, a filter changed. While it
+  // stands still and no body is awake, the touching list and its points are
+  // those of the last step (`GatherContacts` then only replays the Stays).
+  uint64_t contactInputs = 0;
+  // The transform epoch the last whole `SyncAll` saw (none after any change to
+  // the bodies or colliders here); while it stands, every pose is as synced.
+  uint64_t syncedEpoch = ~uint64_t{0};
+  bool posesAsSynced = false;  // this step's sync was skipped for that
+  void Unsynced() { syncedEpoch = ~uint64_t{0}; }
+  uint64_t gatheredInputs = ~uint64_t{0};
+  bool anyAwake = true;  // a body not static was awake before or after the step
   uint32_t touchingGen = 1;            // bumped whenever `touching` is rebuilt
   std::vector<ContactPoint2D> touchingPoints;
   // Velocities at the start of new contacts, in the order the native world reported them.
@@ -177,6 +192,12 @@ struct PhysicsWorld::Impl {
   void Flush(bool syncTransforms);
   void SyncAll();
   void GatherContacts();
+  // The Stays of an unchanged touching list, as a full gather would make them.
+  void ReplayStays();
+  // The touching pairs someone listens to, while nothing their answer reads changed.
+  std::vector<uint32_t> stayPairs;
+  uint64_t stayComponents = ~uint64_t{0}, stayPoses = ~uint64_t{0};
+  uint32_t staySilentEpoch = 0, stayGen = 0;
   // Pairs the proxies waiting in the broad phase's move buffer.
   void PairNewProxies();
   static constexpr size_t kPairEvery = 4096;  // proxies made before a flush pairs them midway
@@ -219,7 +240,10 @@ struct PhysicsWorld::Impl {
   void StartHold();
   void NoteHeldDynamic(int32 id);
   uint32_t pairSideEpoch = 1;
-  void StalePairSides() { ++pairSideEpoch; }
+  void StalePairSides() {
+    ++pairSideEpoch;
+    ++contactInputs;
+  }
   const PairSide& PairSideOf(const b2DynamicTree& tree, int32 id);
   // The held form of `PairNewProxies`: the native pairing's pairs, in its
   // order, that pass its checks now, kept for the step.

@@ -39,6 +39,7 @@ class Listener : public b2ContactListener {
   explicit Listener(PhysicsWorld::Impl* w) : w_(w) {}
   // Called before the solver runs: velocities are those the bodies met with.
   void BeginContact(b2Contact* c) override {
+    ++w_->contactInputs;
     ColliderRec* a = RecOf(c->GetFixtureA());
     ColliderRec* b = RecOf(c->GetFixtureB());
     if (!a || !b) return;
@@ -48,6 +49,7 @@ class Listener : public b2ContactListener {
     if (ia < ib) w_->beginVelocity.push_back({{ia, ib}, vb - va});
     else w_->beginVelocity.push_back({{ib, ia}, va - vb});
   }
+  void EndContact(b2Contact*) override { ++w_->contactInputs; }
   // A grid's boxes meet flush, so an upright body (one that cannot turn: a walker's
   // standing collider) sliding along their tops can reach a seam with its side a hair
   // from the next box: Box2D then takes that box's upright side as the nearest face and
@@ -235,6 +237,7 @@ BodyRec* PhysicsWorld::Impl::ResolveOwner(ColliderRec* rec) {
 }
 
 void PhysicsWorld::Impl::Attach(ColliderRec* rec) {
+  Unsynced();
   BodyRec* owner = ResolveOwner(rec);
   if (owner && owner == rec->owner) return;
   DestroyFixtures(rec, nullptr);
@@ -274,6 +277,7 @@ void PhysicsWorld::Impl::Attach(ColliderRec* rec) {
 }
 
 void PhysicsWorld::Impl::DestroyFixtures(ColliderRec* rec, const std::vector<uint64_t>* parts) {
+  Unsynced();
   if (!rec->owner) return;
   DropHeld(rec, parts);
   if (!rec->fixtures.empty()) StalePairSides();
@@ -291,6 +295,8 @@ void PhysicsWorld::Impl::DestroyFixtures(ColliderRec* rec, const std::vector<uin
 }
 
 void PhysicsWorld::Impl::CreateFixtures(ColliderRec* rec, const std::vector<ColliderShape>& shapes) {
+  Unsynced();
+  ++contactInputs;
   const Affine2D& m = rec->builtRel;
   bool mirrored = Det(m) < 0;
   float scale = std::sqrt(std::fabs(Det(m)));
@@ -391,6 +397,7 @@ void PhysicsWorld::Impl::UpdateMass(BodyRec* b) {
 }
 
 void PhysicsWorld::Impl::ApplyBodySettings(BodyRec* b) {
+  Unsynced();
   Rigidbody2D* rb = b->rb;
   b2Body* body = b->body;
   b2BodyType t = rb->bodyType() == RigidbodyType2D::Dynamic     ? b2_dynamicBody
@@ -424,6 +431,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRec* b) {
   b->poseSynced = true;
   b->poseUnchanged = p.x == b->lastPos.x && p.y == b->lastPos.y && r == b->lastRot;
   if (!b->poseUnchanged) {
+    ++contactInputs;
     b->body->SetTransform({p.x, p.y}, r * kDeg2Rad);
     b->body->SetAwake(true);
     b->lastPos = {p.x, p.y};
@@ -445,6 +453,8 @@ const std::vector<ColliderRec*>& PhysicsWorld::Impl::LiveColliders() {
 }
 
 void PhysicsWorld::Impl::SyncAll() {
+  posesAsSynced = syncedEpoch == Transform::poseEpoch();
+  if (posesAsSynced) return;
   // With thousands of bodies these records outgrow the caches, and each pose
   // is a chain of dependent reads (record, component, object): the records a
   // few places ahead are fetched while this one is worked on.
@@ -488,6 +498,8 @@ void PhysicsWorld::Impl::SyncAll() {
       }
     }
   }
+  // What this sync changed (a collider queued for a rebuild) marks itself unsynced later.
+  syncedEpoch = Transform::poseEpoch();
 }
 
 void PhysicsWorld::Impl::Flush(bool syncTransforms) {
@@ -622,6 +634,10 @@ bool PhysicsWorld::Impl::StaySilent(ColliderRec* rec, bool trigger) {
 // vectors kept from step to step: Enter and Stay in key order, then Exit in
 // key order; a pair's points in the order of the native contact list.
 void PhysicsWorld::Impl::GatherContacts() {
+  if (!anyAwake && contactInputs == gatheredInputs) {
+    ReplayStays();
+    return;
+  }
   gathered.clear();
   uint32_t seq = 0;
   for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
@@ -721,6 +737,40 @@ void PhysicsWorld::Impl::GatherContacts() {
   touching.swap(nextTouching);
   touchingPoints.swap(nextPoints);
   beginVelocity.clear();
+  gatheredInputs = contactInputs;
+}
+
+void PhysicsWorld::Impl::ReplayStays() {
+  if (stayComponents != GameObject::componentsEpoch() || stayPoses != Transform::poseEpoch() ||
+      staySilentEpoch != silentEpoch || stayGen != touchingGen) {
+    stayPairs.clear();
+    for (uint32_t k = 0; k < touching.size(); ++k) {
+      const ContactPair& p = touching[k].pair;
+      Collider2D* ca = p.a.get();
+      Collider2D* cb = p.b.get();
+      if (!ca || !cb) continue;
+      auto* recA = static_cast<ColliderRec*>(ca->native_);
+      auto* recB = static_cast<ColliderRec*>(cb->native_);
+      if (!recA || !recB || (StaySilent(recA, p.trigger) && StaySilent(recB, p.trigger))) continue;
+      stayPairs.push_back(k);
+    }
+    stayComponents = GameObject::componentsEpoch();
+    stayPoses = Transform::poseEpoch();
+    staySilentEpoch = silentEpoch;
+    stayGen = touchingGen;
+  }
+  for (uint32_t k : stayPairs) {
+    const ContactPair& p = touching[k].pair;
+    Rigidbody2D* ra = p.a->attachedRigidbody();
+    Rigidbody2D* rbb = p.b->attachedRigidbody();
+    events.push_back({Event::Stay, p});
+    ContactPair& e = events.back().pair;
+    e.relVel = (rbb ? rbb->velocity() : Vector2{}) - (ra ? ra->velocity() : Vector2{});
+    uint32_t first = static_cast<uint32_t>(eventPoints.size());
+    eventPoints.insert(eventPoints.end(), touchingPoints.begin() + p.firstPoint,
+                       touchingPoints.begin() + p.firstPoint + p.pointCount);
+    e.firstPoint = first;
+  }
 }
 
 namespace {
@@ -909,6 +959,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
   using Saved = Impl::Saved;
   std::vector<Saved>& saved = w.saved;
   saved.clear();
+  bool awake = false;
+  const uint64_t epoch = Transform::poseEpoch();  // parents change only with it
   // The loops over every body fetch the records a few places ahead (see SyncAll).
   for (size_t i = 0, n = w.bodies.size(); i < n; ++i) {
     if (i + 16 < n) __builtin_prefetch(w.bodies[i + 16]);
@@ -922,10 +974,14 @@ void PhysicsWorld::PhysicsStep(float dt) {
     BodyRec* b = w.bodies[i];
     b2Body* body = b->body;
     if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+    awake = awake || body->IsAwake();
     int cons = b->rb->constraints();
-    int depth = 0;
-    for (GameObject* g = b->rb->gameObject()->parent(); g; g = g->parent()) ++depth;
-    Saved s{b, body->GetPosition(), body->GetLinearVelocity(), body->GetAngle(), false, depth};
+    if (b->depthEpoch != epoch) {
+      b->depth = 0;
+      for (GameObject* g = b->rb->gameObject()->parent(); g; g = g->parent()) ++b->depth;
+      b->depthEpoch = epoch;
+    }
+    Saved s{b, body->GetPosition(), body->GetLinearVelocity(), body->GetAngle(), false, b->depth};
     if (b->hasMove || b->hasMoveRot) {
       b2Vec2 v = body->GetLinearVelocity();
       float av = body->GetAngularVelocity();
@@ -963,12 +1019,14 @@ void PhysicsWorld::PhysicsStep(float dt) {
     Saved& s = saved[i];
     BodyRec* b = s.b;
     b2Body* body = b->body;
+    awake = awake || body->IsAwake();
     int cons = b->rb->constraints();
     if (cons & (RigidbodyConstraints2D::FreezePositionX | RigidbodyConstraints2D::FreezePositionY)) {
       b2Vec2 p = body->GetPosition();
       b2Vec2 v = body->GetLinearVelocity();
       if (cons & RigidbodyConstraints2D::FreezePositionX) { p.x = s.pos.x; v.x = 0; }
       if (cons & RigidbodyConstraints2D::FreezePositionY) { p.y = s.pos.y; v.y = 0; }
+      if (p.x != body->GetPosition().x || p.y != body->GetPosition().y) ++w.contactInputs;
       body->SetTransform(p, body->GetAngle());
       body->SetLinearVelocity(v);
     }
@@ -981,7 +1039,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     float angle = body->GetAngle();
     // A body that did not move (asleep, or at rest) since its last write-back,
     // under a transform nobody touched since, would be written the same pose.
-    const bool same = b->written && b->poseUnchanged && p.x == b->writtenPos.x && p.y == b->writtenPos.y &&
+    const bool same = b->written && (b->poseUnchanged || (w.posesAsSynced && b->poseSynced)) && p.x == b->writtenPos.x && p.y == b->writtenPos.y &&
                       angle == b->writtenAngle;
     b->poseUnchanged = false;
     if (same) continue;
@@ -998,6 +1056,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     b->writtenPos = p;
     b->writtenAngle = angle;
   }
+  w.posesAsSynced = false;
   // Joints that broke.
   std::vector<JointRec*> broken;
   for (size_t i = 0, n = w.joints.size(); i < n; ++i) {
@@ -1015,6 +1074,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
   std::vector<Joint2D*> breaking;
   for (JointRec* jr : broken) breaking.push_back(jr->j);
   for (Joint2D* j : breaking) Engine::Destroy(j);
+  w.anyAwake = awake;
   w.GatherContacts();
 }
 
@@ -1035,6 +1095,7 @@ void PhysicsWorld::AfterPhysicsStep() {
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
+  impl_->Unsynced();
   Impl& w = *impl_;
   if (rb->native_) return;
   auto* b = new BodyRec();
@@ -1061,6 +1122,7 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+  impl_->Unsynced();
   Impl& w = *impl_;
   auto* b = static_cast<BodyRec*>(rb->native_);
   if (!b) return;
@@ -1096,6 +1158,7 @@ void PhysicsWorld::UpdateBodySettings(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::AddCollider(Collider2D* c) {
+  impl_->Unsynced();
   if (c->native_) return;
   auto* rec = new ColliderRec();
   rec->c = c;
@@ -1106,6 +1169,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
+  impl_->Unsynced();
   Impl& w = *impl_;
   auto* rec = static_cast<ColliderRec*>(c->native_);
   if (!rec) return;

@@ -224,3 +224,43 @@ TEST_F(PhysicsContactOrderTest, PopulationStyleRunMatchesRecording) {
   EXPECT_EQ(trace.h, 0x924d7e18f89ee822ull) << "0x" << std::hex << trace.h;
 }
 }  // namespace
+
+namespace {
+// A pile that has come to rest is stepped with most of the contact work left
+// out while nothing moves; what listeners hear must stay what a full gather
+// gives, also across what breaks the rest without waking the pile: the static
+// floor moved under it, a listener added to a quiet box, a box's layer made to
+// ignore the floor, a box removed, a box's pose set by its transform.
+TEST_F(PhysicsContactOrderTest, APileAtRestHearsWhatAFullGatherGives) {
+  Trace trace;
+  g_trace = &trace;
+  GameObject* floor = GameObject::Create("Floor");
+  floor->transform().SetPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider2D>()->SetSize({30, 1});
+  floor->AddComponent<Listener>()->tag = "floor";
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < 12; ++i) {
+    GameObject* go = GameObject::Create("Box" + std::to_string(i));
+    go->transform().SetPosition({-6.0f + static_cast<float>(i % 6) * 2.1f, 0.5f + static_cast<float>(i / 6) * 1.05f, 0});
+    go->AddComponent<Rigidbody2D>();
+    go->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+    if (i % 3 != 2) go->AddComponent<Listener>()->tag = "box" + std::to_string(i);
+    boxes.push_back(go);
+  }
+  step(400, 0.02f);
+  for (GameObject* b : boxes) ASSERT_FALSE(b->GetComponent<Rigidbody2D>()->IsAwake()) << b->name();
+  Physics2D::IgnoreLayerCollision(0, 12, true);
+  for (int f = 0; f < 60; ++f) {
+    if (f == 10) floor->transform().SetPosition({0.25f, -0.55f, 0});
+    if (f == 20) boxes[2]->AddComponent<Listener>()->tag = "late2";
+    if (f == 30) boxes[4]->SetLayer(12);
+    if (f == 40) Engine::Destroy(boxes[7]);
+    if (f == 50) boxes[9]->transform().SetPosition({7.0f, 0.5f, 0});
+    step(1, 0.02f);
+    trace.Int(0xF0F0F0F0u);
+  }
+  g_trace = nullptr;
+  EXPECT_EQ(trace.calls, 8178);
+  EXPECT_EQ(trace.h, 0x27e836dbc0094d5cull) << "0x" << std::hex << trace.h;
+}
+}  // namespace
