@@ -601,6 +601,21 @@ std::optional<std::string> GameScriptProbes::Test(const std::vector<std::string>
     ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
     return Compare("the number of puppets", rt ? static_cast<float>(rt->RemotePlayerCount()) : 0.0f, w[1], w[2]);
   }
+  if (what == "name-tag") {
+    // A name tag over another player's puppet reads exactly these words.
+    if (n < 2) return usage("name-tag WORDS");
+    std::string words = w[1];
+    for (size_t i = 2; i < n; ++i) words += " " + w[i];
+    ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
+    std::string seen;
+    if (rt)
+      for (const auto& t : rt->LayOutOverheadTexts())
+        if (t.kind == ZQMultiplayerRuntime::OverheadText::Kind::Name) {
+          if (t.text == words) return std::nullopt;
+          seen += (seen.empty() ? "" : ", ") + ("\"" + t.text + "\"");
+        }
+    return "no name tag reads \"" + words + "\"" + (seen.empty() ? std::string(" (none shown)") : " (shown: " + seen + ")");
+  }
   if (what == "role") {
     // This game's part in a multiplayer session: hosting it, a client of a host or of the relay, or none.
     if (n != 2 || (w[1] != "host" && w[1] != "client" && w[1] != "none")) return usage("role host|client|none");

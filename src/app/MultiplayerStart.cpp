@@ -35,6 +35,9 @@ bool StartMultiplayerFromOptions(const AppOptions& opts) {
     S::SetRelayHosts(host, host);
     S::SetRelayPorts({port});
   }
+  // The player's name holds for every session, the direct device link's too, whose
+  // hello and poses carry the stored name.
+  if (!opts.playerName.empty()) S::SetPlayerName(opts.playerName);
   if (opts.hostPort < 0 && opts.join.empty() && opts.room.empty() && !opts.plaza && !opts.exploration) return true;
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
   if (!rt) {
@@ -67,7 +70,6 @@ bool StartMultiplayerFromOptions(const AppOptions& opts) {
   } else if (!opts.room.empty()) {
     ok = rt->StartDedicatedInternetRoomClient(opts.room, name);
   } else if (opts.exploration) {
-    if (!opts.playerName.empty()) S::SetPlayerName(opts.playerName);
     ZQExplorationClient::BeginExploration();  // connects over the next frame
   } else if (opts.plaza) {
     ok = rt->StartDedicatedPlazaClient(S::PlazaServerHost(), S::RelayPort(), name);

@@ -24,6 +24,7 @@
 #include "engine/core/Time.h"
 #include "items/BatteryItem.h"
 #include "items/Container.h"
+#include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "player/PlayerCamera.h"
 #include "substances/LiquidAffect.h"
 #include "substances/WaterContainerItem.h"
@@ -145,6 +146,7 @@ void Item::Awake() {
   cont = GetComponent<Container>();
   battery = GetComponent<BatteryItem>();
   decayMultiplier = 1;
+  ZQMultiplayerItemActionSync::OnItemMade(this);
 }
 
 void Item::Start() {

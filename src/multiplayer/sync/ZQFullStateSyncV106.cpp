@@ -92,6 +92,22 @@ bool IsManaged(const eng::Component& c) {
   return item && ZQMultiplayerItemActionSync::IsManagedLocalItem(item);
 }
 
+// Part of an item that is this device's own (the player's item, or one made
+// here): another peer's state or removal under the same key speaks of another thing.
+bool OwnedHere(const eng::GameObject* go) {
+  for (; go; go = go->parent())
+    if (const Item* item = go->GetComponent<Item>())
+      if (ZQMultiplayerItemActionSync::IsManagedLocalItem(item)) return true;
+  return false;
+}
+
+bool MadeHere(const eng::GameObject* go) {
+  for (; go; go = go->parent())
+    if (const Item* item = go->GetComponent<Item>())
+      if (ZQMultiplayerItemActionSync::MadeHere(item)) return true;
+  return false;
+}
+
 void Send(const std::string& text) {
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;
   if (!rt) return;
@@ -295,7 +311,8 @@ void ZQFullStateSyncV106::RebuildTracking() {
     it = it->second.first ? std::next(it) : firstKeys.erase(it);
   eng::GameObject* own = gameObject();
   eng::Engine::current().ForEachObject([&](eng::GameObject* g) {
-    if (g == own || g->pendingDestroy() || !g->scene() || Removed(g)) return;
+    // A thing made here has no twin elsewhere: it is never keyed to one.
+    if (g == own || g->pendingDestroy() || !g->scene() || Removed(g) || MadeHere(g)) return;
     for (auto& c : g->components()) {
       if (c->pendingDestroy()) continue;
       std::optional<char> kind = TryKind(TypeName(*c));
@@ -349,7 +366,7 @@ bool ZQFullStateSyncV106::ApplyPacket(const std::string& text) {
   if (parts.size() != 3 || !eng::StartsWith(parts[1], "v106:")) return false;
   const std::string key = parts[1].substr(5);
   eng::Component* c = Find(key);
-  if (!c) return false;
+  if (!c || OwnedHere(c->gameObject())) return false;
   std::string decoded;
   if (!eng::Base64Decode(parts[2], decoded) || !eng::IsValidUtf8(decoded)) return false;
   std::vector<std::string> f;
@@ -386,7 +403,8 @@ bool ZQFullStateSyncV106::ApplyPacket(const std::string& text) {
 }
 
 void ZQFullStateSyncV106::ApplyRemoval(const std::string& key) {
-  if (eng::Component* c = Find(key)) {
+  eng::Component* c = Find(key);
+  if (c && !OwnedHere(c->gameObject())) {
     // Its other components (an item's light, its water) carry keys of their own: a
     // state of one of them still on its way must not bring the object back.
     eng::GameObject* go = c->gameObject();

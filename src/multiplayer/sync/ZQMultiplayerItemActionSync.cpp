@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "body/Body.h"
 #include "engine/core/Engine.h"
@@ -22,6 +23,7 @@
 #include "multiplayer/sync/ZQFullStateSyncV106.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
 #include "multiplayer/sync/ZQSyncModule.h"
+#include "world/WorldGeneration.h"
 
 using X = ZQMultiplayerExtensions;
 using Sync = ZQMultiplayerItemActionSync;
@@ -32,6 +34,8 @@ std::map<std::string, ZQMultiplayerItemActionSync::RemoteItem> ZQMultiplayerItem
 int32_t ZQMultiplayerItemActionSync::sequence = 0;
 std::map<std::string, int32_t> ZQMultiplayerItemActionSync::claims;
 std::map<std::string, ZQMultiplayerItemActionSync::PendingClaim> ZQMultiplayerItemActionSync::pending;
+std::map<std::string, ZQMultiplayerItemActionSync::Target> ZQMultiplayerItemActionSync::ownTargets;
+std::map<const Item*, eng::Handle<Item>> ZQMultiplayerItemActionSync::madeHere;
 
 namespace {
 
@@ -45,6 +49,8 @@ void RegisterReset() {
     Sync::sequence = 0;
     Sync::claims.clear();
     Sync::pending.clear();
+    Sync::ownTargets.clear();
+    Sync::madeHere.clear();
   });
 }
 
@@ -201,6 +207,8 @@ void ZQMultiplayerItemActionSync::ResetSession() {
   sequence = 0;
   claims.clear();
   pending.clear();
+  ownTargets.clear();
+  madeHere.clear();
   ClaimKeys().clear();
 }
 
@@ -212,7 +220,23 @@ std::string ZQMultiplayerItemActionSync::NetworkIdOf(const Item* item) {
   return localIds[item] = std::to_string(ZQMultiplayerState::LocalPlayerId) + "-" + hex;
 }
 
-bool ZQMultiplayerItemActionSync::IsManagedLocalItem(const Item* item) { return item && localIds.count(item) != 0; }
+bool ZQMultiplayerItemActionSync::IsManagedLocalItem(const Item* item) {
+  return item && (localIds.count(item) != 0 || MadeHere(item));
+}
+
+void ZQMultiplayerItemActionSync::OnItemMade(Item* item) {
+  if (!item || !ZQMultiplayerState::Enabled) return;
+  const WorldGeneration* w = WorldGeneration::world;
+  if (w && w->generatingWorld) return;  // the layer's own things: every device makes them alike
+  RegisterReset();
+  for (auto it = madeHere.begin(); it != madeHere.end();) it = it->second ? std::next(it) : madeHere.erase(it);
+  madeHere[item] = item;
+}
+
+bool ZQMultiplayerItemActionSync::MadeHere(const Item* item) {
+  auto it = madeHere.find(item);
+  return it != madeHere.end() && it->second.get() == item;
+}
 
 // ---------------------------------------------------------------------------
 // The item code's hooks
@@ -247,6 +271,7 @@ void ZQMultiplayerItemActionSync::OnPickedUp(Body* body, Item* item, int slot) {
   }
   if (!LocalSession(body) || !item || body->GetItem(slot) != item) return;
   const std::string id = NetworkIdOf(item);
+  ownTargets.erase(id);
   if (!claimKey.empty()) {
     // The others hear of it once the authority grants the item to this player.
     pending[id] = {claimKey, item};
@@ -260,6 +285,7 @@ void ZQMultiplayerItemActionSync::OnPickedUp(Body* body, Item* item, int slot) {
 void ZQMultiplayerItemActionSync::OnDropped(Body* body, Item* item) {
   if (!LocalSession(body) || !item || item->gameObject()->parent()) return;
   if (pending.count(NetworkIdOf(item))) return;
+  ownTargets.erase(NetworkIdOf(item));
   eng::Vector3 p = item->transform().position();
   eng::Vector2 v = item->rb ? item->rb->velocity() : eng::Vector2{};
   Runtime()->SendExtensionToServer("IDROP|" + NetworkIdOf(item) + "|" + B64(item->id) + "|" + Number(p.x) + "|" +
@@ -270,6 +296,7 @@ void ZQMultiplayerItemActionSync::OnDropped(Body* body, Item* item) {
 void ZQMultiplayerItemActionSync::OnThrown(Body* body, Item* item) {
   if (!LocalSession(body) || !item || !item->rb) return;
   if (pending.count(NetworkIdOf(item))) return;
+  ownTargets.erase(NetworkIdOf(item));
   eng::Vector3 p = item->transform().position();
   eng::Vector2 v = item->rb->velocity();
   Runtime()->SendExtensionToServer("ITHROW|" + NetworkIdOf(item) + "|" + B64(item->id) + "|" + Number(p.x) + "|" +
@@ -492,7 +519,12 @@ void ZQMultiplayerItemActionSync::ApplyLoose(int32_t owner, const std::string& i
 
 void ZQMultiplayerItemActionSync::ApplyState(int32_t owner, const std::string& id, const std::string& itemId,
                                              const float* v, bool sleeping) {
-  if (Runtime() && owner == ZQMultiplayerState::LocalPlayerId) return;
+  if (Runtime() && owner == ZQMultiplayerState::LocalPlayerId) {
+    // The authority's place for this device's own item: the real item follows it.
+    if (ZQMultiplayerState::LocalPlayerId > 0 && eng::StartsWith(id, std::to_string(owner) + "-"))
+      ownTargets[id] = {{v[0], v[1]}, {v[3], v[4]}, v[2], v[5], sleeping};
+    return;
+  }
   RemoteItem* r = GetOrCreate(id, itemId);
   r->owner = owner;
   r->targetPosition = {v[0], v[1]};
@@ -513,11 +545,75 @@ void ZQMultiplayerItemActionSync::ApplyState(int32_t owner, const std::string& i
   else rb->WakeUp();
 }
 
+namespace {
+
+// Glides a loose thing toward the authority's state for it.
+void Steer(eng::Transform& t, eng::Rigidbody2D& rb, eng::Vector2 position, float rotation, eng::Vector2 velocity,
+           float angular, float k) {
+  eng::Vector3 p = t.position();
+  t.SetPosition({p.x + k * (position.x - p.x), p.y + k * (position.y - p.y), p.z});
+  t.SetRotation(t.rotation() + k * WrapAngle(rotation - t.rotation()));
+  eng::Vector2 vel = rb.velocity();
+  rb.SetVelocity({vel.x + k * (velocity.x - vel.x), vel.y + k * (velocity.y - vel.y)});
+  rb.SetAngularVelocity(rb.angularVelocity() + k * (angular - rb.angularVelocity()));
+}
+
+std::string StateText(int32_t owner, const std::string& id, const std::string& itemId, const eng::Transform& t,
+                      const eng::Rigidbody2D& rb) {
+  using N = ZQMultiplayerItemActionSync;
+  const eng::Vector3 p = t.position();
+  const eng::Vector2 vel = rb.velocity();
+  return "IASTATE|" + std::to_string(owner) + "|" + id + "|" + B64(itemId) + "|" + N::Number(p.x) + "|" +
+         N::Number(p.y) + "|" + N::Number(t.rotation()) + "|" + N::Number(vel.x) + "|" + N::Number(vel.y) + "|" +
+         N::Number(rb.angularVelocity()) + "|" + (rb.IsSleeping() ? "1" : "0");
+}
+
+// This device's own items with a network id that lie loose and alive (also one
+// the layer holds still out of the drawn window: it keeps the authority's place).
+template <class F>
+void ForEachOwnLoose(F&& f) {
+  for (Item* item : Item::allItems) {
+    if (!item || item->pendingDestroy() || !item->rb) continue;
+    eng::GameObject* go = item->gameObject();
+    if (!go || go->parent() || !go->activeInHierarchy()) continue;
+    auto it = Sync::localIds.find(item);
+    if (it != Sync::localIds.end()) f(*item, it->second);
+  }
+}
+
+}  // namespace
+
+void ZQMultiplayerItemActionSync::SteerOwnItems(float k) {
+  if (ownTargets.empty()) return;
+  ForEachOwnLoose([&](Item& item, const std::string& id) {
+    auto t = ownTargets.find(id);
+    if (t == ownTargets.end()) return;
+    eng::Transform& tr = item.transform();
+    const eng::Vector3 p = tr.position();
+    const float dx = p.x - t->second.position.x, dy = p.y - t->second.position.y;
+    if (dx * dx + dy * dy > SnapDistance * SnapDistance) tr.SetPosition({t->second.position.x, t->second.position.y, p.z});
+    Steer(tr, *item.rb, t->second.position, t->second.rotation, t->second.velocity, t->second.angular, k);
+  });
+}
+
+void ZQMultiplayerItemActionSync::StreamOwnItems(ZQMultiplayerRuntime* rt, float now) {
+  static float next = 0;
+  if (now < next && next - now <= StateInterval) return;
+  next = now + StateInterval;
+  ForEachOwnLoose([&](Item& item, const std::string& id) {
+    rt->BroadcastExtensionFromHost(StateText(ZQMultiplayerState::LocalPlayerId, id, item.id, item.transform(), *item.rb));
+  });
+}
+
 void ZQMultiplayerItemActionSync::LateUpdate() {
   if (instance != this) return;
   const float now = eng::Time::unscaledTime();
   ZQMultiplayerRuntime* rt = Runtime();
   const bool authority = rt && rt->IsSimulationAuthority();
+  const float k = std::clamp(1 - std::exp(-14 * eng::Time::unscaledDeltaTime()), 0.0f, 1.0f);
+  std::set<int32_t> present;
+  if (authority)
+    for (int32_t p : rt->GetConnectedPlayerIds()) present.insert(p);
   std::vector<std::string> gone;
   for (auto& [id, r] : remote) {
     eng::GameObject* go = r.gameObject.get();
@@ -528,23 +624,15 @@ void ZQMultiplayerItemActionSync::LateUpdate() {
     eng::Rigidbody2D* rb = r.body.get();
     if (rb && rb->simulated()) {
       if (!authority && r.haveTarget) {
-        const float k = std::clamp(1 - std::exp(-14 * eng::Time::unscaledDeltaTime()), 0.0f, 1.0f);
-        eng::Transform& t = go->transform();
-        eng::Vector3 p = t.position();
-        t.SetPosition({p.x + k * (r.targetPosition.x - p.x), p.y + k * (r.targetPosition.y - p.y), p.z});
-        t.SetRotation(t.rotation() + k * WrapAngle(r.targetRotation - t.rotation()));
-        eng::Vector2 vel = rb->velocity();
-        rb->SetVelocity({vel.x + k * (r.targetVelocity.x - vel.x), vel.y + k * (r.targetVelocity.y - vel.y)});
-        rb->SetAngularVelocity(rb->angularVelocity() + k * (r.targetAngular - rb->angularVelocity()));
-      } else if (authority && now >= r.nextStateSend) {
-        r.nextStateSend = now + StateInterval;
-        eng::Vector3 p = go->transform().position();
-        eng::Vector2 vel = rb->velocity();
-        rt->BroadcastExtensionFromHostExcept(
-            "IASTATE|" + std::to_string(r.owner) + "|" + id + "|" + B64(r.itemId) + "|" + Number(p.x) + "|" +
-                Number(p.y) + "|" + Number(go->transform().rotation()) + "|" + Number(vel.x) + "|" + Number(vel.y) +
-                "|" + Number(rb->angularVelocity()) + "|" + (rb->IsSleeping() ? "1" : "0"),
-            r.owner);
+        Steer(go->transform(), *rb, r.targetPosition, r.targetRotation, r.targetVelocity, r.targetAngular, k);
+      } else if (authority) {
+        // Its owner still holds the real thing: the copy lasts as long as the owner stays.
+        if (present.count(r.owner)) r.expires = now + LooseLifetime;
+        if (now >= r.nextStateSend) {
+          r.nextStateSend = now + StateInterval;
+          // The owner too: its real item follows the authority's place for it.
+          rt->BroadcastExtensionFromHost(StateText(r.owner, id, r.itemId, go->transform(), *rb));
+        }
       }
       continue;
     }
@@ -565,5 +653,12 @@ void ZQMultiplayerItemActionSync::LateUpdate() {
   for (const std::string& id : gone) {
     if (eng::GameObject* go = remote[id].gameObject.get()) eng::Engine::Destroy(go);
     remote.erase(id);
+  }
+  if (!rt || !rt->IsRunning()) return;
+  if (authority) {
+    ownTargets.clear();
+    StreamOwnItems(rt, now);
+  } else {
+    SteerOwnItems(k);
   }
 }

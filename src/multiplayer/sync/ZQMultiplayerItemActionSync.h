@@ -4,7 +4,9 @@
 // item stays a real item on its owner's device only; everyone else sees a
 // proxy built from the item's template, held at the owner's puppet or loose
 // under physics. The authority relays every action ("IACTR") and streams the
-// loose proxies it simulates ("IASTATE") ten times a second.
+// loose things it simulates ("IASTATE") ten times a second to every player,
+// the owner too: its world is the reference, so the owner's own item and the
+// authority's own items follow that stream as the proxies do.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -16,6 +18,7 @@
 
 class Body;
 class Item;
+class ZQMultiplayerRuntime;
 namespace eng { class GameObject; class Rigidbody2D; }
 
 class ZQMultiplayerItemActionSync : public eng::Component {
@@ -49,6 +52,17 @@ class ZQMultiplayerItemActionSync : public eng::Component {
   static std::map<std::string, PendingClaim> pending;  // network id -> claim awaiting the answer
   static std::map<std::string, RemoteItem> remote;
   static int32_t sequence;
+  // Where the authority has this device's own loose items (network id -> state).
+  struct Target {
+    eng::Vector2 position{}, velocity{};
+    float rotation = 0, angular = 0;
+    bool sleeping = false;
+  };
+  static std::map<std::string, Target> ownTargets;
+  // Items this device made during a session outside a layer's generation (a
+  // bought, crafted or spawned one): no other device has a twin of them, so
+  // they are never claimed as a shared floor item nor keyed to one.
+  static std::map<const Item*, eng::Handle<Item>> madeHere;
 
   // Hooks of the item code; no-ops outside a session or for another body.
   // BeforePickUp runs before an item is taken; false cancels the pick-up (the
@@ -58,6 +72,9 @@ class ZQMultiplayerItemActionSync : public eng::Component {
   static void OnDropped(Body* body, Item* item);
   static void OnThrown(Body* body, Item* item);
   static bool IsManagedLocalItem(const Item* item);
+  // Called as an item is made (Item::Awake).
+  static void OnItemMade(Item* item);
+  static bool MadeHere(const Item* item);
 
   static bool HandleServer(int32_t sender, const std::string& payload);
   static bool HandleClient(const std::string& payload);
@@ -84,4 +101,6 @@ class ZQMultiplayerItemActionSync : public eng::Component {
                          float angular);
   static void ApplyState(int32_t owner, const std::string& id, const std::string& itemId, const float* v,
                          bool sleeping);
+  static void SteerOwnItems(float k);
+  static void StreamOwnItems(ZQMultiplayerRuntime* rt, float now);
 };

@@ -54,7 +54,8 @@ TEST_F(ItemActions, TheHostRelaysEachActionOnceAndRefusesTheRest) {
   EXPECT_EQ(TextsWith(b, "IACTR|2|IDROP|").size(), 1u);
   EXPECT_EQ(TextsWith(b, "IACTR|2|ITHROW|").size(), 1u);
   EXPECT_TRUE(Sync::remote["2-00000001"].body->simulated());
-  EXPECT_TRUE(TextsWith(a, "IASTATE").empty()) << "the owner simulates its own item";
+  // The owner hears it too: its real item follows the authority's place for it.
+  ASSERT_TRUE(Pump([&] { return !TextsWith(a, "IASTATE|2|2-00000001|").empty(); }, {&a, &b}));
 
   // Hostile: another player's item, wrong field counts, non-finite numbers, bad ids.
   b.frames.clear();

@@ -3,8 +3,10 @@
 // second room beside it. For three minutes of game time (the games' clocks run
 // faster than the wall's) they join (one late), see each other's puppets under
 // their names, dig, chat, one dies and a neighbour revives it, one leaves and
-// comes back; at the end every one of the eight holds the same grid, dead list
-// and chat, while the other room saw none of it.
+// comes back, each throws an item toward a neighbour; at the end every one of
+// the eight holds the same grid, dead list, chat and loose things where the
+// room's authority has them, past the time a loose copy would have lapsed,
+// while the other room saw none of it.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -24,10 +27,12 @@
 
 #include "body/Body.h"
 #include "body/BodyTemplate.h"
+#include "core/Utils.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "items/BodySlots.h"
+#include "items/Item.h"
 #include "items/ItemTemplates.h"
 #include "multiplayer/session/SessionNet.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
@@ -35,6 +40,7 @@
 #include "multiplayer/session/ZQMultiplayerState.h"
 #include "multiplayer/sync/SyncRig.h"
 #include "multiplayer/sync/ZQMultiplayerExtensions.h"
+#include "multiplayer/sync/ZQMultiplayerItemActionSync.h"
 #include "multiplayer/sync/ZQWorldStateSync.h"
 #include "player/PlayerCamera.h"
 #include "relay/RelayServer.h"
@@ -53,6 +59,7 @@ constexpr int kGround = 40;      // rows below it are solid, the rest air
 constexpr int kFirstColumn = 30;  // player i stands above column kFirstColumn + kSpacing * i
 constexpr int kSpacing = 8;
 constexpr float kStep = 1.0f / 30;  // game seconds per frame, however long the frame takes
+constexpr float kLooseTolerance = 0.5f;  // units between two games' places of one loose thing
 
 void Say(int fd, const std::string& line) {
   std::string l = line + "\n";
@@ -85,7 +92,8 @@ void Say(int fd, const std::string& line) {
 // what the coordinator's lines say and reports what it sees whenever that
 // changes: its id (I), the names of the puppets it shows (P), the grid's hash
 // and its dug cells (G), the players it holds dead (X), its game clock in whole
-// seconds (C) and each chat line (L). It ends on "quit", when the coordinator goes, or after
+// seconds (C), each chat line (L) and the loose things it shows, its own real
+// ones and the others' copies, by network id and place (T). It ends on "quit", when the coordinator goes, or after
 // 270 s of wall time.
 [[noreturn]] void Player(const std::string& name, const std::string& room, int index, uint16_t relayPort,
                          int cmdFd, int outFd) {
@@ -107,9 +115,13 @@ void Say(int fd, const std::string& line) {
     // its own): the grid is filled directly, drawn, and its redraws flushed each frame.
     WorldGeneration* w = sync_rig::MakeLayer(2, 2, 3);
     for (int x = 0; x < static_cast<int>(w->width); ++x)
-      for (int y = 0; y < kGround; ++y) w->Cell(x, y) = static_cast<uint16_t>(1 + (x + y) % 4);
+      for (int y = 0; y < static_cast<int>(w->height); ++y)
+        if (y < kGround || x == 0 || x + 1 == static_cast<int>(w->width))  // the ground and the side borders
+          w->Cell(x, y) = static_cast<uint16_t>(1 + (x + y) % 4);
     w->UpdateWorld();
+    w->UpdateChunkVisibility();  // the drawn window holds the whole small layer: its loose things move
     ItemTemplates::RegisterAll();
+    Item::SetupItems();  // as the layer's start builds the catalogue
     PlayerCamera* cam = eng::GameObject::Create("Player")->AddComponent<PlayerCamera>();
     const int column = kFirstColumn + kSpacing * index;
     // Made at the origin and then placed, as the game spawns its character.
@@ -123,7 +135,7 @@ void Say(int fd, const std::string& line) {
       _exit(1);
     }
     fcntl(cmdFd, F_SETFL, O_NONBLOCK);
-    std::string said[5], pending;
+    std::string said[6], pending;
     std::vector<std::string> chatBefore;
     auto report = [&](int slot, const std::string& line) {
       if (said[slot] != line) Say(outFd, said[slot] = line);
@@ -167,6 +179,25 @@ void Say(int fd, const std::string& line) {
       for (const std::string& n : dead) deadNames += (deadNames.empty() ? "" : ",") + n;
       report(3, "X " + deadNames);
       report(4, "C " + std::to_string(static_cast<int>(eng::Time::time())));
+      {
+        std::map<std::string, eng::Vector2> loose;
+        for (Item* item : Item::allItems) {
+          auto id = ZQMultiplayerItemActionSync::localIds.find(item);
+          if (id != ZQMultiplayerItemActionSync::localIds.end() && !item->gameObject()->parent() && item->rb &&
+              item->gameObject()->activeInHierarchy())
+            loose[id->second] = {item->transform().position().x, item->transform().position().y};
+        }
+        for (auto& [id, r] : ZQMultiplayerItemActionSync::remote)
+          if (eng::GameObject* go = r.gameObject.get(); go && go->activeInHierarchy() && r.body && r.body->simulated())
+            loose[id] = {go->transform().position().x, go->transform().position().y};
+        std::string things = "T loose";
+        char at[64];
+        for (auto& [id, p] : loose) {
+          std::snprintf(at, sizeof at, "@%.1f,%.1f", p.x, p.y);
+          things += " " + id + at;
+        }
+        report(5, things);
+      }
       // The chat keeps its last lines only: what is new is what follows the
       // longest run of the lines seen before.
       const std::vector<std::string> chat(X::ChatLines().begin(), X::ChatLines().end());
@@ -213,6 +244,19 @@ void Say(int fd, const std::string& line) {
             body->transform().SetPosition({at.x - 1.5f, at.y + 0.5f, 0});
             if (body->rb) body->rb->SetVelocity({});
           }
+        } else if (verb == "give") {
+          // A thing handed to the player (bought, a gift): made beside the body, taken into the hand.
+          eng::Vector3 p = body->transform().position();
+          if (eng::GameObject* go = Utils::Create(arg, p.x, p.y + 1))
+            if (Item* item = go->GetComponent<Item>()) body->PickUpItem(item, body->handSlot, true);
+          if (!body->GetItem(body->handSlot)) Say(outFd, "F give " + arg);
+        } else if (verb == "throw") {
+          // Aimed above the named player's puppet, as the pointer aims a throw.
+          eng::Vector2 at;
+          if (puppetAt(arg, at)) {
+            body->targetLookPos = {at.x, at.y + 3};
+            body->ThrowItem(0.5f);
+          }
         } else if (verb == "revive") {
           // What the revive button over a dead player's body does.
           X::RequestReviveInteraction(idOf(arg));
@@ -245,7 +289,8 @@ struct Proc {
     for (size_t eol; (eol = partial.find('\n')) != std::string::npos;) {
       const std::string line = partial.substr(0, eol);
       partial.erase(0, eol + 1);
-      if (line.rfind("C ", 0) != 0) log += line + "\n";  // the clock only counts
+      // The clock only counts; loose things are compared as they stand.
+      if (line.rfind("C ", 0) != 0 && line.rfind("T ", 0) != 0) log += line + "\n";
       if (line.size() >= 2 && line[1] == ' ' && line[0] != 'L') now[line[0]] = line.substr(2);
     }
   }
@@ -299,6 +344,18 @@ bool WaitFor(std::vector<Proc>& procs, const std::function<bool()>& done, int se
   return done();
 }
 
+// The loose things a game reports: network id -> place.
+std::map<std::string, std::pair<float, float>> LooseOf(const std::string& report) {
+  std::map<std::string, std::pair<float, float>> out;
+  std::istringstream in(report);
+  for (std::string word; in >> word;) {
+    const size_t at = word.find('@'), comma = word.find(',', at);
+    if (at == std::string::npos || comma == std::string::npos) continue;
+    out[word.substr(0, at)] = {std::stof(word.substr(at + 1, comma - at - 1)), std::stof(word.substr(comma + 1))};
+  }
+  return out;
+}
+
 // The names of `all` but `self`, as the puppet report lists them.
 std::string OthersOf(const std::vector<std::string>& all, const std::string& self) {
   std::string out;
@@ -309,7 +366,7 @@ std::string OthersOf(const std::vector<std::string>& all, const std::string& sel
   return out;
 }
 
-TEST(EightPlayerRoom, EightPlayersShareOneRoomForThreeMinutesAndTheRoomBesideItSharesNothing) {
+TEST(EightPlayerRoom, EightPlayersShareOneRoomPastALooseThingsLifetimeAndTheRoomBesideItSharesNothing) {
   const auto wallStart = Clock::now();
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
@@ -419,11 +476,45 @@ TEST(EightPlayerRoom, EightPlayersShareOneRoomForThreeMinutesAndTheRoomBesideItS
     return every(cave, [&](Proc& p) { return p.now['P'] == OthersOf(cave, p.name); }) && dugOnAll(cave, holes);
   }, 40)) << report();
 
-  // Rounds of digging and chat until the room has run three minutes of Ann's game time.
+  // Each is handed a candy bar and throws it toward the next one. Every game
+  // ends with the same eight loose things where the room's authority has them,
+  // the thrower's own real one too (on its game it stopped against its own arm).
+  auto looseAgree = [&](const std::vector<std::string>& who, size_t count) {
+    const auto ref = LooseOf(at(who.front()).now['T']);
+    if (ref.size() != count) return false;
+    return every(who, [&](Proc& p) {
+      const auto mine = LooseOf(p.now['T']);
+      if (mine.size() != count) return false;
+      for (const auto& [id, place] : ref) {
+        auto it = mine.find(id);
+        if (it == mine.end() || std::fabs(it->second.first - place.first) > kLooseTolerance ||
+            std::fabs(it->second.second - place.second) > kLooseTolerance)
+          return false;
+      }
+      return true;
+    });
+  };
+  auto looseReport = [&] {
+    std::string out;
+    for (Proc& p : ps) out += p.name + ": " + p.now['T'] + "\n";
+    return out;
+  };
+  for (const std::string& n : cave) at(n).Do("give candybar");
+  const int handed = clock(at("Ann")) + 2;
+  ASSERT_TRUE(WaitFor(ps, [&] { return clock(at("Ann")) >= handed; }, 20)) << report();
+  for (size_t i = 0; i < cave.size(); ++i) at(cave[i]).Do("throw " + cave[(i + 1) % cave.size()]);
+  const int thrown = clock(at("Ann"));
+  ASSERT_TRUE(WaitFor(ps, [&] { return looseAgree(cave, cave.size()); }, 40)) << looseReport() << report();
+
+  // Rounds of digging and chat until the room has run three minutes of Ann's game
+  // time, and until the thrown things lie longer than a loose copy's lifetime.
   int round = 2;
-  while (clock(at("Ann")) < 180) {
-    // One cell deeper each round, within a body's reach: then on its other side.
-    const std::string cell = round <= 7 ? std::to_string(round) : std::to_string(round - 6) + " -3";
+  const int end = std::max(180, thrown + static_cast<int>(ZQMultiplayerItemActionSync::LooseLifetime) + 20);
+  while (clock(at("Ann")) < end) {
+    // One cell deeper each round, within a body's reach: then on its other side, then farther out.
+    const std::string cell = round <= 7    ? std::to_string(round)
+                             : round <= 13 ? std::to_string(round - 6) + " -3"
+                                           : std::to_string(2 + (round - 14) % 6) + " 4";
     for (const std::string& n : cave) at(n).Do("dig " + cell);
     holes += cave.size();
     ASSERT_TRUE(WaitFor(ps, [&] { return dugOnAll(cave, holes); }, 30)) << "round " << round << "\n" << report();
@@ -445,6 +536,7 @@ TEST(EightPlayerRoom, EightPlayersShareOneRoomForThreeMinutesAndTheRoomBesideItS
   // All eight agree: one grid, nobody dead, the same loose things, the same chat
   // in the same order, each line once: since the first round for those who
   // stayed, since her return for Eve, since he came for Hal.
+  EXPECT_TRUE(WaitFor(ps, [&] { return looseAgree(cave, cave.size()); }, 30)) << looseReport();
   const std::string grid = at("Ann").now['G'];
   const std::vector<std::string> chat = at("Ann").ChatSince("first round from");
   ASSERT_FALSE(chat.empty()) << report();
@@ -477,6 +569,7 @@ TEST(EightPlayerRoom, EightPlayersShareOneRoomForThreeMinutesAndTheRoomBesideItS
     EXPECT_FALSE(p.Chat("Jon: mine only").empty()) << p.log;
     EXPECT_TRUE(p.Chat("round from").empty()) << p.log;
     EXPECT_TRUE(p.Chat("revived").empty()) << p.log;
+    EXPECT_TRUE(LooseOf(p.now['T']).empty()) << n << ": " << p.now['T'];
   }
   for (const std::string& n : cave) EXPECT_TRUE(at(n).Chat("mine only").empty()) << n;
   EXPECT_NE(at("Ann").now['G'], untouched);
