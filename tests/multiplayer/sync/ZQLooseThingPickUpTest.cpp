@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ForkedGame.h"
 #include "items/ItemsFixture.h"
 #include "multiplayer/session/SessionNet.h"
 #include "multiplayer/session/ZQMultiplayerBootstrap.h"
@@ -122,15 +123,7 @@ struct Game : itemstest::ItemsTest {
   _exit(code);
 }
 
-struct Proc {
-  pid_t pid = -1;
-  int cmd = -1, out = -1;
-  std::string log;
-  void Drain() {
-    char buf[512];
-    ssize_t n;
-    while ((n = read(out, buf, sizeof buf)) > 0) log.append(buf, static_cast<size_t>(n));
-  }
+struct Proc : testsupport::ForkedGame {
   // The last complete line that starts with `tag`, without it.
   std::string Last(const std::string& tag) const {
     std::string found = "?";
@@ -139,33 +132,14 @@ struct Proc {
       if (line.rfind(tag, 0) == 0) found = line.substr(tag.size());
     return found;
   }
-  void Send(char c) { (void)!write(cmd, &c, 1); }
 };
 
 Proc Start(char role, uint16_t port) {
-  int cmd[2], out[2];
-  if (pipe(cmd) != 0 || pipe(out) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(cmd[1]);
-    close(out[0]);
-    Play(role, port, cmd[0], out[1]);
-  }
-  close(cmd[0]);
-  close(out[1]);
-  fcntl(out[0], F_SETFL, O_NONBLOCK);
-  return {pid, cmd[1], out[0], {}};
+  return {testsupport::StartForked([&](int cmd, int out) { Play(role, port, cmd, out); })};
 }
 
 bool WaitFor(std::vector<Proc*> procs, const std::function<bool()>& done, int seconds) {
-  const auto until = Clock::now() + std::chrono::seconds(seconds);
-  while (Clock::now() < until) {
-    for (Proc* p : procs) p->Drain();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  for (Proc* p : procs) p->Drain();
-  return done();
+  return testsupport::WaitDraining([&] { for (Proc* p : procs) p->Drain(); }, done, seconds);
 }
 
 TEST(LooseThingsTwoGames, WhatTheHostPicksUpLeavesTheJoinersFloor) {

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ForkedGame.h"
 #include "body/Body.h"
 #include "body/BodyTemplate.h"
 #include "core/Utils.h"
@@ -314,34 +315,18 @@ struct Proc {
 };
 
 Proc StartPlayer(const std::string& name, const std::string& room, int index, uint16_t relayPort) {
-  int cmd[2], out[2];
-  if (pipe(cmd) != 0 || pipe(out) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(cmd[1]);
-    close(out[0]);
-    Player(name, room, index, relayPort, cmd[0], out[1]);
-  }
-  close(cmd[0]);
-  close(out[1]);
-  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  const testsupport::ForkedGame g = testsupport::StartForked(
+      [&](int cmd, int out) { Player(name, room, index, relayPort, cmd, out); });
   Proc p;
   p.name = name;
-  p.pid = pid;
-  p.cmd = cmd[1];
-  p.out = out[0];
+  p.pid = g.pid;
+  p.cmd = g.cmd;
+  p.out = g.out;
   return p;
 }
 
 bool WaitFor(std::vector<Proc>& procs, const std::function<bool()>& done, int seconds) {
-  auto until = Clock::now() + std::chrono::seconds(seconds);
-  while (Clock::now() < until) {
-    for (Proc& p : procs) p.Drain();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  for (Proc& p : procs) p.Drain();
-  return done();
+  return testsupport::WaitDraining([&] { for (Proc& p : procs) p.Drain(); }, done, seconds);
 }
 
 // The loose things a game reports: network id -> place.

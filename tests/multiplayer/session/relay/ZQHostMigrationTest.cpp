@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "support/ForkedGame.h"
 #include "engine/core/Statics.h"
 #include "engine/core/TextUtil.h"
 #include "multiplayer/session/SessionNet.h"
@@ -281,43 +282,16 @@ void Say(int fd, const std::string& line) {
   _exit(code);
 }
 
-struct Proc {
-  pid_t pid = -1;
-  int cmd = -1, out = -1;
-  std::string log;
-  void Drain() {
-    char buf[512];
-    ssize_t n;
-    while ((n = read(out, buf, sizeof buf)) > 0) log.append(buf, static_cast<size_t>(n));
-  }
+struct Proc : testsupport::ForkedGame {
   bool Has(const std::string& line) const { return ("\n" + log).find("\n" + line) != std::string::npos; }
-  void Send(char c) { (void)!write(cmd, &c, 1); }
 };
 
 Proc Start(char role, uint16_t port) {
-  int cmd[2], out[2];
-  if (pipe(cmd) != 0 || pipe(out) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(cmd[1]);
-    close(out[0]);
-    Game(role, cmd[0], out[1], port);
-  }
-  close(cmd[0]);
-  close(out[1]);
-  fcntl(out[0], F_SETFL, O_NONBLOCK);
-  return {pid, cmd[1], out[0], {}};
+  return {testsupport::StartForked([&](int cmd, int out) { Game(role, cmd, out, port); })};
 }
 
 bool WaitFor(std::vector<Proc*> procs, const std::function<bool()>& done, int seconds) {
-  auto until = Clock::now() + std::chrono::seconds(seconds);
-  while (Clock::now() < until) {
-    for (Proc* p : procs) p->Drain();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  for (Proc* p : procs) p->Drain();
-  return done();
+  return testsupport::WaitDraining([&] { for (Proc* p : procs) p->Drain(); }, done, seconds);
 }
 
 TEST(HostMigrationProcesses, KillingTheHostMidDigLeavesTheSurvivorsOnOneWorldWithANewHost) {
