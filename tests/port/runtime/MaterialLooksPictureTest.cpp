@@ -45,6 +45,9 @@
 #include "creatures/CrystalBehaviour.h"
 #include "creatures/RadiationLine.h"
 #include "player/SnowBackdrop.h"
+#include "items/Item.h"
+#include "items/ItemTemplates.h"
+#include "items/LiquidFillPicture.h"
 
 namespace {
 
@@ -399,6 +402,8 @@ TEST_F(MaterialLooksPictureTest, TheTunedWallHolesShowCloudsAndRainOfTheirOwnLig
 TEST_F(MaterialLooksPictureTest, TheProfiledObjectsOfTheGameDrawTheirNewLooks) {
   Boot(1);
   CrystalBehaviour::RegisterTemplates();
+  Item::SetupItems();
+  ItemTemplates::RegisterAll();
   const eng::Vector3 at = cam->body->transform().position();
   struct Case {
     const char* what;
@@ -439,6 +444,13 @@ TEST_F(MaterialLooksPictureTest, TheProfiledObjectsOfTheGameDrawTheirNewLooks) {
                     : nullptr;
        },
        SnowBackdrop::kMaterial, SnowBackdrop::kShader, nullptr, 0.5},
+      {"a water jug's contents",
+       [&] {
+         eng::GameObject* jug = eng::Templates::Instantiate("waterjug", {at.x - 4, at.y + 3, 0}, 0);
+         auto* pic = jug ? jug->GetComponent<LiquidFillPicture>() : nullptr;
+         return pic ? pic->fillRenderer : nullptr;
+       },
+       LiquidFillPicture::kFillMaterial, LiquidFillPicture::kFillShader, nullptr, 3},
   };
   OverlayInFullView();
   world->postGrain = 0;
@@ -476,6 +488,53 @@ TEST_F(MaterialLooksPictureTest, TheProfiledObjectsOfTheGameDrawTheirNewLooks) {
   world->StartRoutine(world->WorldPreprocess());
   step(3);
   EXPECT_FALSE(cam->backgroundSnow->activeSelf());
+}
+
+// The view's aberration pass (the controller's bonus pass, "AberMat") on the New copy splits the colours
+// further than on the game's shader, at the same strength.
+TEST_F(MaterialLooksPictureTest, TheNewAberrationPassSplitsTheColoursFurther) {
+  Boot(1);
+  auto* fx = eng::Engine::FindObjectOfType<ScreenEffects>(true);
+  ASSERT_NE(fx, nullptr);
+  ASSERT_EQ(cam->bonusPass, fx->bonusPass);
+  ASSERT_EQ(fx->bonusPass->name, "AberMat");
+  ASSERT_EQ(fx->bonusPass->shader()->name(), ScreenEffects::kNewBonusShader);
+  ASSERT_EQ(fx->blurPass->name, "BonusPassMat");
+  OverlayInFullView();
+  world->postGrain = 0;
+  // A sound cannon's blast, as the controller's shader step writes it (held while the time stands still).
+  auto blast = [&] {
+    cam->bonusAbber = 4;
+    fx->bonusPass->SetFloat("_Intensity", 4);
+  };
+  auto coloured = [](const eng::Image& img) {  // how far the colours stand apart over the frame
+    double sum = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        const uint32_t p = img.PixelRGBA(x, y);
+        const int r = (p >> 24) & 255, g = (p >> 16) & 255, b = (p >> 8) & 255;
+        sum += std::max({r, g, b}) - std::min({r, g, b});
+      }
+    return sum;
+  };
+  // A bright square out toward the view's edge, where the colours part the most.
+  const eng::Vector3 at = cam->body->transform().position();
+  auto* probe = eng::GameObject::Create("Aberration Probe");
+  probe->transform().SetPosition({at.x - 12, at.y, 0});
+  auto* sr = probe->AddComponent<eng::SpriteRenderer>();
+  sr->sprite = eng::Sprite::Solid(8, 8, {0.9f, 0.9f, 0.9f, 1}, 4);
+  sr->sortingOrder = 30000;
+  sr->lit = false;
+  fx->bonusPass->SetFloat("_Intensity", 0);
+  const eng::Image still = Frame("aberration-none");
+  const double base = coloured(still);
+  blast();
+  const double copy = coloured(Frame("aberration-new")) - base;
+  fx->bonusPass->SetShader(eng::Shader::Find(ScreenEffects::kBonusShader));
+  blast();
+  const double plain = coloured(Frame("aberration-plain")) - base;
+  EXPECT_GT(plain, 0) << "the game's shader splits the colours too";
+  EXPECT_GT(copy, plain * 1.3) << "the copy splits them further";
 }
 
 }  // namespace
