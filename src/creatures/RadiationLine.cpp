@@ -46,7 +46,7 @@ eng::SpritePtr FrontSprite() {
   return s;
 }
 
-// The haze: one column, strongest at the front and gone at the top, stretched across and up.
+// The haze: strongest at the front and gone at the top, stretched across and up.
 eng::SpritePtr BackSprite() {
   static eng::SpritePtr s;
   if (s && s->texture) return s;
