@@ -29,6 +29,8 @@ class CrystalBehaviour : public eng::Component {
   static constexpr float kInertChance = 0.7f;
   static constexpr float kAnotherEffectChance = 0.66f;  // a roll at or above it adds another effect
   static constexpr const char* kDistortTemplate = "Special/CrystalDistort";
+  static constexpr const char* kDistortMaterial = "ScreenSpaceDistortMat";
+  static constexpr const char* kDistortShader = "Shader Graphs/ScreenSpaceDistortion";
   static constexpr const char* kCoreTemplate = "corecrystal";
 
   // The crystal templates (the mine's five sizes and the core crystal) and the

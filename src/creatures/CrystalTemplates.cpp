@@ -86,6 +86,10 @@ void RegisterEffectParts() {
     sr->sprite = creaturekit::Ring(false);
     sr->color = {0.85f, 0.9f, 1, 0.35f};
     sr->sortingOrder = 2;
+    // Named as the graphics profiles know it, on the game's distortion shader.
+    auto mat = eng::Material::Create(CrystalBehaviour::kDistortShader);
+    mat->name = CrystalBehaviour::kDistortMaterial;
+    sr->SetSharedMaterial(mat);
     sr->transform().SetLocalScale({4, 4, 4});
     return go;
   });

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/Texture.h"
@@ -44,6 +45,28 @@ eng::SpritePtr FrontSprite() {
   s->name = "radiationfront";
   return s;
 }
+
+// The haze: strongest at the front and gone at the top, stretched across and up.
+eng::SpritePtr BackSprite() {
+  static eng::SpritePtr s;
+  if (s && s->texture) return s;
+  constexpr int kH = 32;
+  auto tex = eng::Texture::Create(4, kH);
+  tex->name = "radiationhaze";
+  for (int y = 0; y < kH; ++y) {
+    const float t = 1 - static_cast<float>(y) / (kH - 1);
+    for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, {0.45f, 0.9f, 0.3f, 0.3f * t});
+  }
+  s = eng::Sprite::Create(tex, {0, 0, 4, kH}, {0.5f, 0}, 4);
+  s->name = "radiationhaze";
+  return s;
+}
+
+eng::MaterialPtr NamedMaterial(const char* shader, const char* name) {
+  auto m = eng::Material::Create(shader);
+  m->name = name;
+  return m;
+}
 }  // namespace
 
 RadiationLine* RadiationLine::Ensure() {
@@ -59,6 +82,16 @@ void RadiationLine::Awake() {
   front->drawMode = eng::SpriteDrawMode::Tiled;
   front->lit = false;  // it glows in the dark of the caves
   front->sortingOrder = 150;
+  front->SetSharedMaterial(NamedMaterial(kFrontShader, kFrontMaterial));
+  auto* haze = eng::GameObject::Create("RadiationBack", gameObject());
+  back = haze->AddComponent<eng::SpriteRenderer>();
+  back->sprite = BackSprite();
+  back->drawMode = eng::SpriteDrawMode::Sliced;  // stretched: the column has no border
+  back->lit = false;
+  back->sortingOrder = 149;
+  auto backMat = NamedMaterial(kBackShader, kBackMaterial);
+  backMat->SetFloat("_RadHeight", kBackHeight);
+  back->SetSharedMaterial(backMat);
   Deactivate();
 }
 
@@ -69,6 +102,7 @@ void RadiationLine::Deactivate() {
   timeGone = 0;
   active = false;
   if (front) front->SetEnabled(false);
+  if (back) back->SetEnabled(false);
 }
 
 void RadiationLine::Activate() {
@@ -89,6 +123,11 @@ void RadiationLine::Update() {
   if (front) {
     front->SetEnabled(true);
     front->size = {static_cast<float>(W->width) + 8, 4};
+  }
+  if (back) {
+    const float h = back->sharedMaterial()->GetFloat("_RadHeight");
+    back->SetEnabled(h > 0);
+    back->size = {static_cast<float>(W->width) + 8, std::min(h, 1000.0f)};
   }
   Body* body = PlayerCamera::main ? PlayerCamera::main->body : nullptr;
   const bool awake = !body || body->conscious();

@@ -15,8 +15,18 @@ class RadiationLine : public eng::Component {
 
   float timeGone = 0;  // how far the line has sunk, before the bobbing
   bool active = false;
+  // Material names the graphics profiles look for, on the game's shader names.
+  static constexpr const char* kFrontMaterial = "RadLine";
+  static constexpr const char* kFrontShader = "Shader Graphs/RadLine";
+  static constexpr const char* kBackMaterial = "RadBack";
+  static constexpr const char* kBackShader = "Shader Graphs/RadBackground";
+  // How high the irradiated haze reaches above the front, unless its material says ("_RadHeight").
+  static constexpr float kBackHeight = 40;
+
   // The front's picture: a glowing band across the layer, shown while it sinks.
   eng::SpriteRenderer* front = nullptr;
+  // The irradiated air above the front: a faint haze fading upward over "_RadHeight" units.
+  eng::SpriteRenderer* back = nullptr;
 
   // Starts the line sinking.
   void Activate();

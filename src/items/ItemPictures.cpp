@@ -159,7 +159,8 @@ eng::TexturePtr Canvas(int w, int h) {
   return tex;
 }
 
-eng::SpritePtr Draw(const Entry& e, int filledRows, eng::Color liquid) {
+// `fillOnly`: the filled window pixels alone, everything else clear (the container's fill layer).
+eng::SpritePtr Draw(const Entry& e, int filledRows, eng::Color liquid, bool fillOnly = false) {
   const Shape& s = *e.shape;
   const int w = s.width, h = static_cast<int>(s.rows.size());
   auto tex = Canvas(w, h);
@@ -177,8 +178,9 @@ eng::SpritePtr Draw(const Entry& e, int filledRows, eng::Color liquid) {
       eng::Color c;
       if (row[static_cast<size_t>(x)] == 'L')
         c = e.solid ? e.b : filled ? fillColor : glass;
-      else if (!inks.Of(row[static_cast<size_t>(x)], c))
+      else if (fillOnly || !inks.Of(row[static_cast<size_t>(x)], c))
         continue;
+      if (fillOnly && (e.solid || !filled)) continue;
       tex->SetPixel(x, y, c);
     }
   }
@@ -221,6 +223,19 @@ eng::SpritePtr ItemPictures::Get(const std::string& id, int filledRows, eng::Col
   if (!slot) {
     slot = Draw(e, filledRows, liquid);
     slot->name = id;
+  }
+  return slot;
+}
+
+eng::SpritePtr ItemPictures::GetFill(const std::string& id, int filledRows, eng::Color liquid) {
+  const Entry e = EntryOf(id);
+  filledRows = std::clamp(filledRows, 0, e.solid ? 0 : e.shape->windowRows);
+  if (filledRows == 0) return nullptr;
+  if (!HasEntry(id)) return Draw(e, filledRows, liquid, true);
+  auto& slot = Cache()[Key(id, filledRows, liquid) + "|fill"];
+  if (!slot) {
+    slot = Draw(e, filledRows, liquid, true);
+    slot->name = "liquidfill";
   }
   return slot;
 }

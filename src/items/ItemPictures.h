@@ -18,6 +18,8 @@ class ItemPictures {
   static eng::SpritePtr Get(const std::string& id);
   // The picture with `filledRows` rows of its liquid window in `liquid`.
   static eng::SpritePtr Get(const std::string& id, int filledRows, eng::Color liquid);
+  // Only the filled rows of that picture's window, the same size and place (null when none are filled).
+  static eng::SpritePtr GetFill(const std::string& id, int filledRows, eng::Color liquid);
   // The id's picture drawn in its shape's variant ("<shape>.<variant>" in the
   // shapes, e.g. a gun's slide pulled back); the plain picture when there is none.
   static eng::SpritePtr GetVariant(const std::string& id, const std::string& variant);

@@ -39,6 +39,7 @@
 #include "player/PixelPerfectCamera.h"
 #include "port/touch/ZQMobileZoomController.h"
 #include "player/ScreenEffects.h"
+#include "player/SnowBackdrop.h"
 #include "player/VisionMask.h"
 #include "run/PreRunScript.h"
 #include "run/SaveSystem.h"
@@ -165,6 +166,7 @@ PlayerCamera* PlayerCamera::CreateGameSceneCamera() {
   pc->damagePass = effects->damagePass;
   pc->bonusPass = effects->bonusPass;
   pc->blurPass = effects->blurPass;
+  pc->backgroundSnow = SnowBackdrop::Create(go);
   go->SetActive(true);
   return pc;
 }

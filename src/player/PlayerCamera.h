@@ -148,6 +148,8 @@ class PlayerCamera : public eng::Component {
   eng::Vector2 soundCannonPos{};
   float soundCannonWarnTime = 0;  // seconds the sound-cannon warning still shows
   std::optional<eng::Vector2> chipHeight;
+  // The falling-snow backdrop, shown by layer generation on the snow layer only.
+  eng::GameObject* backgroundSnow = nullptr;
 
   // --- Operations -----------------------------------------------------------------
   eng::GameObject* SpawnCharacter(int chr);

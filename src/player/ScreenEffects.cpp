@@ -79,7 +79,9 @@ ScreenPassParams ScreenEffects::Compute(int height) const {
   p.veil = Clamp01(blurPass->GetFloat("_BlurIntensity") * 0.12f);
   p.brain = Clamp01(d.GetFloat("_BrainDamage"));
   // The fringes grow with brain damage and the distortion pass (tuned by "_ChromaMax", a share of the height).
-  const float chroma = Clamp01(p.brain + bonusPass->GetFloat("_Intensity") * 0.1f);
+  const bool newAberration = bonusPass->shader() && bonusPass->shader()->name() == kNewBonusShader;
+  const float chroma =
+      Clamp01(p.brain + bonusPass->GetFloat("_Intensity") * 0.1f * (newAberration ? kNewAberrationSpread : 1.0f));
   p.chromaPixels = chroma * FloatOr(d, "_ChromaMax", 0.012f) * static_cast<float>(height);
   p.vignette = Clamp01(m.GetFloat("_VignetteStrength")) * 0.4f;
   p.vignettePower = FloatOr(m, "_VignettePower", 1.6f);

@@ -19,15 +19,21 @@ class ScreenEffects : public eng::Renderer {
  public:
   static constexpr const char* kMainShader = "Vessrin/ScreenMain";
   static constexpr const char* kDamageShader = "Vessrin/ScreenDamage";
-  static constexpr const char* kBonusShader = "Vessrin/ScreenBonus";
+  // The bonus pass is the view's chromatic aberration (its "_Intensity" carries the controller's
+  // `bonusAbber`): drawn on the game's aberration shader, which the New mode swaps for its copy.
+  static constexpr const char* kBonusShader = "Shader Graphs/AberrationShader";
+  static constexpr const char* kNewBonusShader = "ZQ535/Shader Graphs/AberrationShader";
+  // The New copy splits the colours of the aberration further.
+  static constexpr float kNewAberrationSpread = 1.6f;
   static constexpr const char* kBlurShader = "Vessrin/ScreenBlur";
   // The New mode's screen shader (the material profile puts the main pass on it): it adds the film look.
   static constexpr const char* kNewMainShader = "ZQ535/Shader Graphs/ScreenPass";
   // Material names, which the graphics tuning looks for.
   static constexpr const char* kMainMaterial = "MainPassScreen";
   static constexpr const char* kDamageMaterial = "DmgMat";
-  static constexpr const char* kBonusMaterial = "BonusPassMat";
-  static constexpr const char* kBlurMaterial = "BlurPassMat";
+  static constexpr const char* kBonusMaterial = "AberMat";
+  // The blur pass carries the blur, droplet and sickness values the tuning writes to "BonusPassMat".
+  static constexpr const char* kBlurMaterial = "BonusPassMat";
 
   std::shared_ptr<eng::Material> mainPass, damagePass, bonusPass, blurPass;
 

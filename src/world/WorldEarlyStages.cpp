@@ -14,6 +14,7 @@
 #include "items/ItemLock.h"
 #include "engine/render/Material.h"
 #include "engine/sprite/SpriteLibrary.h"
+#include "player/PlayerCamera.h"
 #include "world/BlockPalette.h"
 #include "world/FluidManager.h"
 #include "world/TerrainIds.h"
@@ -32,6 +33,7 @@ eng::Routine WorldGeneration::WorldPreprocess() {
   currentTempCurve = biomeDepth;
   chipHeight.reset();
   if (biomeOverride == OverrideSceneType::None) ResetLayerModifiers();
+  if (PlayerCamera::main && PlayerCamera::main->backgroundSnow) PlayerCamera::main->backgroundSnow->SetActive(biomeDepth == 5);
   BuildRainMap();
   UpdateBiomePostProcess();
 }

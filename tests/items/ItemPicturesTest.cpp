@@ -92,6 +92,9 @@ TEST_F(ItemPicturesTest, LiquidWindowFollowsTheContents) {
   step();
   EXPECT_EQ(pic->shownRows(), 0);
   EXPECT_EQ(sr->sprite, ItemPictures::Get(id));
+  ASSERT_NE(pic->fillRenderer, nullptr);
+  EXPECT_NE(pic->fillRenderer, sr) << "the item's own renderer stays its first";
+  EXPECT_FALSE(pic->fillRenderer->enabled()) << "an empty container has no fill to draw";
   wat->AddLiquid("oil", 1500);
   step();
   EXPECT_EQ(pic->shownRows(), (n + 1) / 2);
@@ -103,6 +106,24 @@ TEST_F(ItemPicturesTest, LiquidWindowFollowsTheContents) {
   EXPECT_NEAR(px[1], expect.g * 255, 2);
   EXPECT_NEAR(px[2], expect.b * 255, 2);
   EXPECT_EQ(px[3], 255);
+  // The fill layer holds the same pixels in the window's filled rows and nothing else, just over the picture.
+  EXPECT_TRUE(pic->fillRenderer->enabled());
+  EXPECT_EQ(pic->fillRenderer->sortingOrder, sr->sortingOrder + 1);
+  EXPECT_NEAR(pic->fillMaterial->GetFloat("_FillAmount"), 0.5f, 1e-3f);
+  auto fx = BottomWindowPixel(id, pic->fillRenderer->sprite);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(fx[i], px[i]) << i;
+  const auto& fp = pic->fillRenderer->sprite->texture->pixels();
+  const auto& pp = sr->sprite->texture->pixels();
+  ASSERT_EQ(fp.size(), pp.size());
+  int shown = 0, drawn = 0;
+  for (size_t i = 0; i < fp.size(); i += 4) {
+    drawn += pp[i + 3] > 0;
+    if (fp[i + 3] == 0) continue;
+    ++shown;
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(fp[i + k], pp[i + k]) << i;
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(shown, drawn) << "the outline and the empty rows are the picture's alone";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct Vector4 {
 
 class Shader;
 using ShaderPtr = std::shared_ptr<Shader>;
+struct ShaderLook;
 
 class Shader {
  public:
@@ -36,6 +37,8 @@ class Shader {
   static ShaderPtr Register(std::string name, std::vector<std::string> properties);
 
   const std::string& name() const { return name_; }
+  // Its look (ShaderLook.h), found by name once: renderers ask every frame.
+  const ShaderLook* look() const;
   bool Declares(std::string_view property) const { return properties_.count(std::string(property)) > 0; }
   const std::set<std::string>& properties() const { return properties_; }
 
@@ -56,6 +59,8 @@ class Shader {
  private:
   std::string name_;
   std::set<std::string> properties_;
+  mutable const ShaderLook* look_ = nullptr;
+  mutable bool lookResolved_ = false;
 };
 
 class Material;

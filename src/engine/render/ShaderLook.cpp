@@ -77,7 +77,16 @@ const ShaderLook* ShaderLook::Of(std::string_view shaderName) {
   return it == m.end() ? nullptr : &it->second;
 }
 
-const ShaderLook* ShaderLook::Of(const Shader* shader) { return shader ? Of(shader->name()) : nullptr; }
+const ShaderLook* ShaderLook::Of(const Shader* shader) { return shader ? shader->look() : nullptr; }
+
+// The looks never change after they are read, so the answer can be kept on the shader.
+const ShaderLook* Shader::look() const {
+  if (!lookResolved_) {
+    look_ = ShaderLook::Of(std::string_view(name_));
+    lookResolved_ = true;
+  }
+  return look_;
+}
 
 Color ShaderLook::MultiplyAt(float time, float phase) const {
   const float k = Swing(*this, time, phase);

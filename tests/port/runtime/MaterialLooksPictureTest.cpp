@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@
 #include "world/WorldPropTemplates.h"
 #include "engine/core/Templates.h"
 #include "world/WorldFixture.h"
+#include "creatures/CrystalBehaviour.h"
+#include "creatures/RadiationLine.h"
+#include "player/SnowBackdrop.h"
+#include "items/Item.h"
+#include "items/ItemTemplates.h"
+#include "items/LiquidFillPicture.h"
 
 namespace {
 
@@ -387,6 +394,147 @@ TEST_F(MaterialLooksPictureTest, TheTunedWallHolesShowCloudsAndRainOfTheirOwnLig
     EXPECT_GT(differ(tuned, Frame(n)), 200.0) << n;
     mat->SetFloat(n, kept);
   }
+}
+
+// The game's objects that draw with the profiled materials: each is made as the game makes it, the New
+// mode puts its material on the copy, and the frame differs inside the object's bounds from the same
+// frame with its material back on the game's shader (and the profile's values undone).
+TEST_F(MaterialLooksPictureTest, TheProfiledObjectsOfTheGameDrawTheirNewLooks) {
+  Boot(1);
+  CrystalBehaviour::RegisterTemplates();
+  Item::SetupItems();
+  ItemTemplates::RegisterAll();
+  const eng::Vector3 at = cam->body->transform().position();
+  struct Case {
+    const char* what;
+    std::function<eng::SpriteRenderer*()> make;  // the object as the game makes it; its drawn renderer
+    const char* material;
+    const char* gameShader;
+    std::function<void(eng::Material&)> undo;  // the profile's values taken back, beyond the shader
+    double minDiff;                            // mean difference per pixel of its bounds
+  };
+  // The radiation front a few units below the player, sinking as the layer's time ran out.
+  auto sunkenLine = [&] {
+    RadiationLine* line = RadiationLine::Ensure();
+    line->Activate();
+    const float top = static_cast<float>(world->halfHeight());
+    for (line->timeGone = 0; top - line->timeGone - 3 * std::sin(0.66f * line->timeGone) > at.y - 3;)
+      line->timeGone += 0.01f;
+    return line;
+  };
+  const std::vector<Case> cases = {
+      {"radiation front", [&] { return sunkenLine()->front; }, RadiationLine::kFrontMaterial,
+       RadiationLine::kFrontShader, nullptr, 3},
+      {"irradiated haze above it", [&] { return sunkenLine()->back; }, RadiationLine::kBackMaterial,
+       RadiationLine::kBackShader, [](eng::Material& m) { m.SetFloat("_RadHeight", RadiationLine::kBackHeight); }, 2},
+      {"a crystal's distortion haze",
+       [&] {
+         eng::GameObject* go = eng::Templates::Instantiate(CrystalBehaviour::kDistortTemplate, {at.x + 4, at.y + 3, 0}, 0);
+         return go ? go->GetComponent<eng::SpriteRenderer>() : nullptr;
+       },
+       CrystalBehaviour::kDistortMaterial, CrystalBehaviour::kDistortShader, nullptr, 3},
+      {"the snow layer's backdrop",
+       [&] {
+         world->biomeDepth = 5;
+         world->StartRoutine(world->WorldPreprocess());
+         step(3);
+         cam->body->transform().SetPosition(at);  // the stage moved the body to the origin
+         return cam->backgroundSnow && cam->backgroundSnow->activeSelf()
+                    ? cam->backgroundSnow->GetComponent<eng::SpriteRenderer>()
+                    : nullptr;
+       },
+       SnowBackdrop::kMaterial, SnowBackdrop::kShader, nullptr, 0.5},
+      {"a water jug's contents",
+       [&] {
+         eng::GameObject* jug = eng::Templates::Instantiate("waterjug", {at.x - 4, at.y + 3, 0}, 0);
+         auto* pic = jug ? jug->GetComponent<LiquidFillPicture>() : nullptr;
+         return pic ? pic->fillRenderer : nullptr;
+       },
+       LiquidFillPicture::kFillMaterial, LiquidFillPicture::kFillShader, nullptr, 3},
+  };
+  OverlayInFullView();
+  world->postGrain = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::SpriteRenderer* sr = c.make();
+    ASSERT_NE(sr, nullptr);
+    step(70);  // the bridge's scan finds the new material
+    const eng::MaterialPtr mat = sr->sharedMaterial();
+    ASSERT_EQ(mat->name, c.material);
+    ASSERT_EQ(mat->shader()->name(), std::string("ZQ535/") + c.gameShader) << "the profile puts it on the copy";
+    auto inBounds = [&](const eng::Image& a, const eng::Image& b) {
+      const eng::Rect r = sr->worldBounds();
+      const eng::Vector2 p = OnScreen({r.x, r.y}), q = OnScreen({r.xMax(), r.yMax()});
+      const int x0 = std::max(0, int(std::min(p.x, q.x))), x1 = std::min(a.width, int(std::max(p.x, q.x)));
+      const int y0 = std::max(0, int(std::min(p.y, q.y))), y1 = std::min(a.height, int(std::max(p.y, q.y)));
+      double sum = 0;
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+          const uint32_t u = a.PixelRGBA(x, y), v = b.PixelRGBA(x, y);
+          for (int sh : {24, 16, 8}) sum += std::abs(int((u >> sh) & 255) - int((v >> sh) & 255));
+        }
+      return n ? sum / n : 0.0;
+    };
+    const eng::Image copy = Frame(c.material);
+    mat->SetShader(eng::Shader::Find(c.gameShader));
+    if (c.undo) c.undo(*mat);
+    const eng::Image plain = Frame((std::string(c.material) + "-off").c_str());
+    EXPECT_GT(inBounds(copy, plain), c.minDiff) << "its New look is drawn";
+    sr->gameObject()->SetActive(false);  // out of the next case's picture
+    if (c.material == std::string(SnowBackdrop::kMaterial)) world->biomeDepth = 3;
+  }
+  // Any other layer hides the snow again.
+  world->StartRoutine(world->WorldPreprocess());
+  step(3);
+  EXPECT_FALSE(cam->backgroundSnow->activeSelf());
+}
+
+// The view's aberration pass (the controller's bonus pass, "AberMat") on the New copy splits the colours
+// further than on the game's shader, at the same strength.
+TEST_F(MaterialLooksPictureTest, TheNewAberrationPassSplitsTheColoursFurther) {
+  Boot(1);
+  auto* fx = eng::Engine::FindObjectOfType<ScreenEffects>(true);
+  ASSERT_NE(fx, nullptr);
+  ASSERT_EQ(cam->bonusPass, fx->bonusPass);
+  ASSERT_EQ(fx->bonusPass->name, "AberMat");
+  ASSERT_EQ(fx->bonusPass->shader()->name(), ScreenEffects::kNewBonusShader);
+  ASSERT_EQ(fx->blurPass->name, "BonusPassMat");
+  OverlayInFullView();
+  world->postGrain = 0;
+  // A sound cannon's blast, as the controller's shader step writes it (held while the time stands still).
+  auto blast = [&] {
+    cam->bonusAbber = 4;
+    fx->bonusPass->SetFloat("_Intensity", 4);
+  };
+  auto coloured = [](const eng::Image& img) {  // how far the colours stand apart over the frame
+    double sum = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        const uint32_t p = img.PixelRGBA(x, y);
+        const int r = (p >> 24) & 255, g = (p >> 16) & 255, b = (p >> 8) & 255;
+        sum += std::max({r, g, b}) - std::min({r, g, b});
+      }
+    return sum;
+  };
+  // A bright square out toward the view's edge, where the colours part the most.
+  const eng::Vector3 at = cam->body->transform().position();
+  auto* probe = eng::GameObject::Create("Aberration Probe");
+  probe->transform().SetPosition({at.x - 12, at.y, 0});
+  auto* sr = probe->AddComponent<eng::SpriteRenderer>();
+  sr->sprite = eng::Sprite::Solid(8, 8, {0.9f, 0.9f, 0.9f, 1}, 4);
+  sr->sortingOrder = 30000;
+  sr->lit = false;
+  fx->bonusPass->SetFloat("_Intensity", 0);
+  const eng::Image still = Frame("aberration-none");
+  const double base = coloured(still);
+  blast();
+  const double copy = coloured(Frame("aberration-new")) - base;
+  fx->bonusPass->SetShader(eng::Shader::Find(ScreenEffects::kBonusShader));
+  blast();
+  const double plain = coloured(Frame("aberration-plain")) - base;
+  EXPECT_GT(plain, 0) << "the game's shader splits the colours too";
+  EXPECT_GT(copy, plain * 1.3) << "the copy splits them further";
 }
 
 }  // namespace
