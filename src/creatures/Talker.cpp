@@ -26,6 +26,7 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/ui/UiRectTransform.h"
 #include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
 #include "player/PlayerCamera.h"
 #include "substances/Painkillers.h"
 #include "world/WorldGeneration.h"
@@ -354,6 +355,31 @@ float AboveRing(const PlayerCamera& pc, float height) {
   const float worldTop = cam->ScreenToWorldPoint({centre.x, top, 0}).y;
   return worldTop + 0.25f + height / 2;
 }
+// A line's extent in world units as its renderer lays it out (wrapped at its width, resting on
+// its position), measured at a hundred times its size for the font's sake.
+eng::Vector2 LineExtent(const eng::TextRenderer& t) {
+  eng::TextStyle s;
+  s.size = t.size * 100;
+  s.richText = t.richText;
+  return eng::TextLayout::Measure(t.text, s, t.width * 100) / 100.0f;
+}
+
+// A line without a body (a trader's) rises above the line of a body it would cross, so two
+// speakers standing together stay readable; a body's line never moves for it.
+float ClearOfBodyLines(const Talker& self, float x, float y) {
+  if (!self.text || self.text->text.empty()) return y;
+  const eng::Vector2 mine = LineExtent(*self.text);
+  for (Talker* other : eng::Engine::FindObjectsOfType<Talker>()) {
+    if (other == &self || !other->body || !other->text || !other->text->enabled() || other->text->text.empty())
+      continue;
+    const eng::Vector3 o = other->text->transform().position();
+    const eng::Vector2 theirs = LineExtent(*other->text);
+    if (std::fabs(o.x - x) * 2 >= mine.x + theirs.x) continue;
+    if (y >= o.y + theirs.y || o.y >= y + mine.y) continue;
+    y = o.y + theirs.y + 0.1f;
+  }
+  return y;
+}
 }  // namespace
 
 void Talker::LateUpdate() {
@@ -375,7 +401,7 @@ void Talker::LateUpdate() {
     text->transform().SetPosition({p.x + j.x, y, p.z - 2.6f});
   } else {
     eng::Vector3 p = transform().position();
-    text->transform().SetPosition({p.x, p.y + 3, p.z - 2.6f});
+    text->transform().SetPosition({p.x, ClearOfBodyLines(*this, p.x, p.y + 3), p.z - 2.6f});
   }
 }
 

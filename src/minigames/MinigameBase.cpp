@@ -86,7 +86,12 @@ MinigameBase* MinigameBase::CreateHost() {
   frame->raycastTarget = true;
 
   auto* guide = Label(window, "Guide", {0, 505}, {1000, 60}, 30);
-  auto* name = Label(window, "ItemName", {-330, -505}, {420, 50}, 26);
+  // The device's name on one line beside its picture, smaller where it is long.
+  auto* name = Label(window, "ItemName", {-300, -505}, {360, 50}, 26);
+  name->enableWordWrapping = false;
+  name->enableAutoSizing = true;
+  name->fontSizeMin = 14;
+  name->fontSizeMax = 26;
   GameObject* imageGo = GameObject::Create("ItemImage", window);
   UIUtil::PlaceRect(imageGo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-500, -505}, {40, 40});
   auto* itemImage = imageGo->AddComponent<Image>();

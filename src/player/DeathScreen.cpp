@@ -386,8 +386,13 @@ void DeathScreen::OnGUI() {
     const float u = size.y / 1080;
     eng::GUI::DrawTexture({24 * u, 24 * u, 760 * u, 96 * u}, white, eng::ScaleMode::StretchToFill, true, 0,
                           eng::Color(0, 0, 0, 0.55f));
-    eng::GUI::Label({40 * u, 34 * u, 730 * u, 38 * u}, deathCauseText);
-    eng::GUI::Label({40 * u, 74 * u, 730 * u, 38 * u}, directCauseText);
+    // Each line on its one row, whole: a smaller font where a language's line is long or tall.
+    for (const auto& [y, line] : {std::pair{34.0f, &deathCauseText}, std::pair{74.0f, &directCauseText}}) {
+      eng::GUIStyle style = eng::GUI::skin() ? eng::GUI::skin()->label : eng::GUIStyle("label");
+      style.wordWrap = false;
+      FitLine(style, *line, 730 * u, 38 * u);
+      eng::GUI::Label({40 * u, y * u, 730 * u, 38 * u}, *line, style);
+    }
   }
   // The receipt's position is in units of a 1080-high screen, from its centre,
   // y up, at the paper's bottom edge: it peeks out at the bottom when printed
@@ -422,10 +427,21 @@ eng::GUIStyle DeathScreen::ReceiptLineStyle(const std::string& text, float width
   // A line is fitted to the paper's width below; on a small screen the CJK faces'
   // glyphs reach past the line's box, which must not cut them.
   style.clipping = eng::TextClipping::Overflow;
-  const float wide = style.CalcSize(eng::GUIContent(text)).x;
-  if (wide > width && wide > 0)
-    style.fontSize = std::max(6, static_cast<int>(std::floor(style.effectiveFontSize() * width / wide)));
+  FitLine(style, text, width, 0);
   return style;
+}
+
+void DeathScreen::FitLine(eng::GUIStyle& style, const std::string& text, float width, float height) {
+  // Glyph widths do not scale exactly with the size: a step down until the line fits.
+  for (int i = 0; i < 40; ++i) {
+    const eng::Vector2 need = style.CalcSize(eng::GUIContent(text));
+    const bool fits = need.x <= width && (height <= 0 || need.y <= height);
+    if (fits || style.effectiveFontSize() <= 6) return;
+    float k = std::min(need.x > width ? width / need.x : 1.0f, height > 0 && need.y > height ? height / need.y : 1.0f);
+    const float size = style.effectiveFontSize();
+    const int next = std::min(static_cast<int>(std::floor(size * k)), static_cast<int>(std::ceil(size)) - 1);
+    style.fontSize = std::max(6, next);
+  }
 }
 
 eng::Rect DeathScreen::MenuButtonRect(eng::Vector2 screen) {

@@ -81,6 +81,8 @@ class DeathScreen : public eng::Component {
   // The style of a receipt line `width` wide: one that is too long for the paper is set
   // smaller rather than wrapped and cut off.
   static eng::GUIStyle ReceiptLineStyle(const std::string& text, float width);
+  // Makes the style's font small enough that the line fits the width (and the height, if not 0).
+  static void FitLine(eng::GUIStyle& style, const std::string& text, float width, float height);
   // The run time as hours, minutes and seconds of two digits each (days dropped).
   static std::string RunTimeText(double seconds);
 

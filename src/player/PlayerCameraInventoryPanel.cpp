@@ -242,9 +242,19 @@ void PlayerCamera::HandleRadialMenu() {
   radialMenu->SetAnchoredPosition((centre - eng::Vector2{eng::Screen::width() * 0.5f, eng::Screen::height() * 0.5f}) /
                                   uiScale);
   // While trading the ring stands beside the trade panel (its cells find the pointer around its centre).
+  // Where the screen is narrower than 16:9 the ring comes in to stay whole and the panel, narrowed
+  // to fit, stays between the ring and the left edge (reference units, the canvas scales by height).
   if (TradeMenuOpen()) {
-    const eng::Vector2 beside{571 - traderPlayerInventoryScootAmount, 0};
+    const float half = 540.0f * eng::Screen::width() / std::max(1, eng::Screen::height());
+    const eng::Vector2 beside{std::min(571.0f, half - 260) - traderPlayerInventoryScootAmount, 0};
     radialMenu->SetAnchoredPosition(beside);
+    if (auto* panel = tradeMenu->GetComponent<eng::ui::RectTransform>()) {
+      const float left = -half + 20, right = beside.x - 250;
+      const float scale = std::clamp((right - left) / 1060.0f, 0.5f, 1.0f);
+      const float x = std::clamp(-330.0f, left + 530 * scale, std::max(left + 530 * scale, right - 530 * scale));
+      if (panel->anchoredPosition().x != x) panel->SetAnchoredPosition({x, 40});
+      if (panel->transform().localScale().x != scale) panel->transform().SetLocalScale({scale, scale, 1});
+    }
     radialMenuCentre = eng::Vector2{eng::Screen::width() * 0.5f, eng::Screen::height() * 0.5f} + beside * uiScale;
   }
   if (containerMenu) {

@@ -18,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Image.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/sprite/Texture.h"
 #include "engine/ui/UiImage.h"
@@ -204,4 +205,21 @@ void PlayerCamera::HandleOnscreenCharacterTalkText() {
     charTalkText->color = speech->color;
   }
   charTalkText->SetEnabled(HealthPanelOpen() || TradeMenuOpen());
+  // The trade panel's top row lies where the line stands over the health panel: while trading
+  // the line stands over the ring beside the panel, from the ring's left end to the column of the
+  // keys at the top right (reference units).
+  if (auto* rt = charTalkText->GetComponent<eng::ui::RectTransform>()) {
+    eng::Vector2 pos{0, -140}, size{1200, 60};
+    if (TradeMenuOpen() && radialMenu) {
+      const float half = 540.0f * eng::Screen::width() / std::max(1, eng::Screen::height());
+      const float left = radialMenu->anchoredPosition().x - 250, right = half - 200;
+      pos = {(left + right) / 2, -150};
+      size = {std::max(200.0f, right - left - 20), 80};
+    }
+    if (rt->anchoredPosition() != pos) rt->SetAnchoredPosition(pos);
+    if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
+    charTalkText->enableAutoSizing = TradeMenuOpen();
+    charTalkText->fontSizeMin = 18;
+    charTalkText->fontSizeMax = 30;
+  }
 }

@@ -73,7 +73,8 @@ GameObject* BuildSplit(const eng::TemplateContext& ctx) {
 }
 
 // Stock row, children by position: 0 liquid fill, 1 picture, 2 name,
-// 3 description (with a tooltip), 4 price, 5 weight, 6 buy button, 7 preference mark.
+// 3 description (with a tooltip), 4 price, 5 weight, 6 buy button, 7 preference mark. The
+// price and weight column is as wide as "Weighs 1.65u"; the button holds "Comprar".
 GameObject* BuildItemPanel(const eng::TemplateContext& ctx) {
   GameObject* row = Make("TraderItemPanel", ctx.parent);
   Place(row, {0, 0}, {kRowWidth, 112}, {0.5f, 1}, {0.5f, 1});
@@ -85,22 +86,27 @@ GameObject* BuildItemPanel(const eng::TemplateContext& ctx) {
   Place(pic, {70, 0}, {64, 64}, {0, 0.5f});
   Box(pic, {1, 1, 1, 1})->preserveAspect = true;
   GameObject* name = Make("Name", row);
-  Place(name, {120, 24}, {390, 40}, {0, 0.5f}, {0, 0.5f});
-  Label(name, 26, eng::TextAnchor::MiddleLeft)->overflowMode = ui::Text::Overflow::Ellipsis;
+  Place(name, {120, 24}, {360, 40}, {0, 0.5f}, {0, 0.5f});
+  ui::Text* n = Label(name, 26, eng::TextAnchor::MiddleLeft);
+  n->overflowMode = ui::Text::Overflow::Ellipsis;
+  n->enableWordWrapping = false;  // a long name gets a smaller font on its one line
+  n->enableAutoSizing = true;
+  n->fontSizeMin = 16;
+  n->fontSizeMax = 26;
   GameObject* desc = Make("Description", row);
-  Place(desc, {120, -20}, {390, 52}, {0, 0.5f}, {0, 0.5f});
+  Place(desc, {120, -20}, {360, 52}, {0, 0.5f}, {0, 0.5f});
   ui::Text* d = Label(desc, 17, eng::TextAnchor::UpperLeft, true);
   d->overflowMode = ui::Text::Overflow::Ellipsis;
   d->color = {0.8f, 0.8f, 0.78f, 1};
   d->raycastTarget = true;
   desc->AddComponent<UITooltip>()->skipLocale = true;
   GameObject* price = Make("Price", row);
-  Place(price, {520, 20}, {120, 36}, {0, 0.5f}, {0, 0.5f});
+  Place(price, {490, 20}, {140, 36}, {0, 0.5f}, {0, 0.5f});
   Label(price, 24, eng::TextAnchor::MiddleLeft, false, rich_text_icons::Sheet());
   GameObject* weight = Make("Weight", row);
-  Place(weight, {520, -20}, {120, 36}, {0, 0.5f}, {0, 0.5f});
+  Place(weight, {490, -20}, {140, 36}, {0, 0.5f}, {0, 0.5f});
   Label(weight, 20, eng::TextAnchor::MiddleLeft, false, rich_text_icons::Sheet())->color = {0.75f, 0.75f, 0.72f, 1};
-  ui::Button* buy = MakeButton(row, "Buy", {-62, 0}, {104, 64}, kBuyColour);
+  ui::Button* buy = MakeButton(row, "Buy", {-66, 0}, {116, 64}, kBuyColour);
   buy->GetComponent<ui::RectTransform>()->SetAnchors({1, 0.5f}, {1, 0.5f});
   ButtonText(buy, Locale::GetOther("tradebuy"), 24);
   GameObject* mark = Make("Preference", row);

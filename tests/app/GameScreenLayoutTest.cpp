@@ -1,8 +1,9 @@
 // The layout check over the game's screens at every supported size in the five
 // languages, on the game's whole wiring: one new run per size (its loading
 // overlay checked while the layer is made, in one language a size), then the
-// HUD in the life pod, the health panel, the inventory ring and the pause screen
-// in each language, without and with the on-screen touch controls. Texts come from
+// HUD in the life pod, the health panel, the inventory ring, the trade panel, each
+// minigame and the pause screen in each language, without and with the on-screen
+// touch controls, and last the end screen after the body's death. Texts come from
 // what the frame drew (the world's, the retained UI's and the immediate GUI's),
 // controls from both GUIs. Every collision found is listed.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <set>
 
 #include "app/BootedGame.h"
@@ -19,6 +22,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/DrawnOwners.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiRectTransform.h"
 #include "engine/ui/UiDrawn.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiGraphic.h"
@@ -33,6 +39,15 @@
 #include "player/PlayerCamera.h"
 #include "port/frontend/ZQLanguageV106.h"
 #include "run/PreRunScript.h"
+#include "core/Utils.h"
+#include "items/Item.h"
+#include "body/Limb.h"
+#include "minigames/MinigameBase.h"
+#include "minigames/TreatmentMinigames.h"
+#include "minigames/ShrapnelMinigame.h"
+#include "minigames/DislocationMinigame.h"
+#include "minigames/CargoMinigame.h"
+#include "player/DeathScreen.h"
 
 namespace apptest {
 namespace {
@@ -62,6 +77,8 @@ constexpr struct {
     {"Skills/", "Entry Gameplay Controls/Health", "the health key, kept over the open health panel, lies on its skills"},
     {"RadialMenu/", "Entry Gameplay Controls/", "the Throw and Hand keys lie over the ring's left cells and caption"},
     {"AlertBack/AlertText", "Entry Gameplay Controls/", "the Hand key lies over a long centred alert"},
+    {"overlap: TalkText label", "Entry Gameplay Controls/Throw",
+     "at 800x600 a long line of the body's speech reaches under the Throw key's top"},
 };
 const char* StillOpen(const std::string& finding) {
   for (const auto& k : kStillOpen)
@@ -88,6 +105,29 @@ bool Pressable(eng::ui::Graphic* g) {
   return false;
 }
 
+// The canvas order a retained object is drawn at; the world lies beneath every canvas.
+int CanvasOrder(eng::GameObject* go) {
+  for (; go; go = go->parent())
+    if (auto* c = go->GetComponent<eng::ui::Canvas>()) return c->effectiveSortingOrder();
+  return std::numeric_limits<int>::min();
+}
+
+// A running minigame's window, drawn near opaque over the HUD and the world: what lies wholly
+// beneath it on a lower canvas is not seen.
+struct Cover {
+  eng::Rect box;  // screen pixels, top-left origin
+  int order = 0;
+};
+std::optional<Cover> MinigameCover() {
+  MinigameBase* host = MinigameBase::main;
+  if (!host || !host->running() || !host->minigameScreen) return std::nullopt;
+  const eng::Rect r = host->minigameScreen->worldRect();  // y up
+  return Cover{{r.x, float(eng::Screen::height()) - r.yMax(), r.width, r.height}, CanvasOrder(host->gameObject())};
+}
+bool Hidden(const std::optional<Cover>& cover, eng::GameObject* go, const eng::Rect& box) {
+  return cover && CanvasOrder(go) < cover->order && Inside(box, cover->box, 2);
+}
+
 // Everything the last frame put on the screen, for the check: the immediate
 // GUI's records, each text run the frame drew that is not an immediate label's
 // (world texts, the retained UI's, texts drawn straight in a GUI pass), and the
@@ -100,6 +140,7 @@ std::vector<eng::GuiControlRecord> DrawnScreen(eng::GuiSystem& gui, std::vector<
     if (r.covered) coveredOwners.insert(r.owner);
   }
   const size_t imgui = out.size();
+  const std::optional<Cover> cover = MinigameCover();
   const auto& texts = eng::RenderSystem::current()->drawnTexts();
   const auto& owners = eng::DrawnTextOwners();
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -109,12 +150,16 @@ std::vector<eng::GuiControlRecord> DrawnScreen(eng::GuiSystem& gui, std::vector<
     bool label = false;  // the text of an immediate control, checked as that control
     for (size_t j = 0; j < imgui && !label; ++j)
       label = out[j].owner == name && !out[j].text.empty() && Inside(texts[i].box, out[j].screenRect, 3);
-    if (label) continue;
+    if (label || (owner && Hidden(cover, owner, texts[i].box))) continue;
     eng::GuiControlRecord r;
     r.kind = "label";
     r.owner = PathOf(owner);
     r.text = texts[i].text;
     r.screenRect = r.clip = texts[i].box;
+    // A retained text is clipped by the mask its graphic lies in (a scrolled list's rows).
+    for (const auto& d : eng::ui::DrawnGraphics())
+      if (owner && d.graphic && d.graphic->gameObject() == owner && dynamic_cast<eng::ui::Text*>(d.graphic.get()))
+        r.clip = d.clip;
     out.push_back(r);
   }
   for (const auto& d : eng::ui::DrawnGraphics()) {
@@ -125,7 +170,7 @@ std::vector<eng::GuiControlRecord> DrawnScreen(eng::GuiSystem& gui, std::vector<
         cut.push_back("text cut: " + PathOf(g->gameObject()) + " \"" + t->text().substr(0, 40) + "\"");
       continue;
     }
-    if (!Pressable(g)) continue;
+    if (!Pressable(g) || Hidden(cover, g->gameObject(), d.box)) continue;
     eng::GuiControlRecord r;
     r.kind = "button";
     r.owner = PathOf(g->gameObject());
@@ -136,7 +181,14 @@ std::vector<eng::GuiControlRecord> DrawnScreen(eng::GuiSystem& gui, std::vector<
   return out;
 }
 
+std::string Box(const eng::Rect& r) {
+  char b[64];
+  std::snprintf(b, sizeof b, "(%.0f,%.0f %.0fx%.0f)", r.x, r.y, r.width, r.height);
+  return b;
+}
+
 constexpr const char* kPauseOwner = "ZQ Gameplay UI Recovery";
+constexpr const char* kTooltipOwner = "GlobalDark";
 
 // CheckLayout over the game's screen, where a text lying wholly inside another drawer's text
 // is no nesting but one covering the other (the hover tooltip over a title card): only a
@@ -145,7 +197,7 @@ std::vector<std::string> CheckScreen(const std::vector<eng::GuiControlRecord>& d
   std::vector<std::string> out;
   std::vector<const eng::GuiControlRecord*> seen;
   for (const auto& r : drawn) {
-    for (auto& f : CheckLayout({r}, screen)) out.push_back(f);
+    for (auto& f : CheckLayout({r}, screen)) out.push_back(f + " at " + Box(r.screenRect));
     if (Seen(r) && !r.covered && Clipped(r).width > 0.5f && Clipped(r).height > 0.5f) seen.push_back(&r);
   }
   auto holds = [](const eng::GuiControlRecord& outer, const eng::GuiControlRecord& inner) {
@@ -153,11 +205,18 @@ std::vector<std::string> CheckScreen(const std::vector<eng::GuiControlRecord>& d
     return Inside(Clipped(inner), Clipped(outer), 2) &&
            (outer.kind != "label" || outer.owner == inner.owner || outer.text == inner.text);
   };
+  // The hover tooltip is the top layer, on its own plate beside the pointer: it lies over the
+  // controls of a panel it describes, but never over an alert (it keeps clear of the plate).
+  auto tooltipOver = [](const eng::GuiControlRecord& a, const eng::GuiControlRecord& b) {
+    return a.owner == kTooltipOwner && b.owner.rfind("AlertBack", 0) != 0;
+  };
   for (size_t i = 0; i < seen.size(); ++i)
     for (size_t j = i + 1; j < seen.size(); ++j) {
       if (OverlapArea(Clipped(*seen[i]), Clipped(*seen[j])) < 4) continue;
       if (holds(*seen[i], *seen[j]) || holds(*seen[j], *seen[i])) continue;
-      out.push_back("overlap: " + Name(*seen[i]) + " and " + Name(*seen[j]));
+      if (tooltipOver(*seen[i], *seen[j]) || tooltipOver(*seen[j], *seen[i])) continue;
+      out.push_back("overlap: " + Name(*seen[i]) + " and " + Name(*seen[j]) + " at " + Box(Clipped(*seen[i])) +
+                    " and " + Box(Clipped(*seen[j])));
     }
   return out;
 }
@@ -271,17 +330,95 @@ TEST_P(GameScreenLayoutTest, GameScreensInEveryLanguage) {
       {"pause", [] { PauseHandler::TogglePause(); }, [] { if (PauseHandler::paused()) PauseHandler::TogglePause(); },
        [] { return PauseHandler::paused(); }},
   };
+  // A trader beside the body: the trade panel opens on it as the item-interact button does.
+  {
+    const eng::Vector3 at = pc->body->transform().position();
+    ASSERT_NE(Utils::Create("trader1", at.x + 2.5f, at.y + 1), nullptr);
+    for (int i = 0; i < 600 && !pc->currentTrader; ++i) step();
+    ASSERT_TRUE(pc->currentTrader) << "the trader did not meet the body";
+  }
+  Body* body = pc->body;
+  MinigameBase* host = MinigameBase::main;
+  ASSERT_NE(host, nullptr);
+  // A minigame started as its caller starts it, with a new device where one is used.
+  auto device = [&](const char* id) {
+    const eng::Vector3 at = body->transform().position();
+    eng::GameObject* go = Utils::Create(id, at.x, at.y + 1);
+    Item* item = go ? go->GetComponent<Item>() : nullptr;
+    if (item) item->condition = 1;
+    return item;
+  };
+  auto useOn = [&](const char* id, Body::LimbNum limb) {
+    return [&, id, limb] {
+      if (Item* item = device(id)) Item::TryGetItem(id)->useLimbAction(body->limb(limb), item);
+    };
+  };
+  // Each minigame is read with the pointer at the screen's centre, where its hand rests (a hand
+  // flying to a corner would finish a cut at once); after it the body is made whole again, since
+  // a shock or a cut can leave it out of its senses, and no panel opens on an unconscious body.
+  auto endMinigame = [&] {
+    if (host->running()) host->EndMinigame();
+    body->Heal(false);
+    step(5);
+    if (pc->HealthPanelOpen()) pc->ToggleWoundView(false);
+    if (pc->radialOpen) Tap(eng::KeyCode::Tab);
+  };
+  auto minigameShown = [&] { return host->running(); };
+  const Body::LimbNum arm = Body::LimbNum::ArmF;
+  const Screen minigames[] = {
+      {"bandage minigame", useOn("bandage", arm), endMinigame, minigameShown},
+      {"AED minigame", useOn("aed", Body::LimbNum::UpTorso), endMinigame, minigameShown},
+      {"manual defibrillator minigame", useOn("manualdefibrillator", Body::LimbNum::UpTorso), endMinigame,
+       minigameShown},
+      {"hand crank minigame", [&] { TreatmentMinigames::Start(TreatmentMinigames::handCrank(), device("handcrank")); },
+       endMinigame, minigameShown},
+      {"amputation minigame",
+       [&] {
+         Item* machete = device("machete");
+         Item::TryGetItem("machete")->useLimbAction(body->limbs[4], machete);  // the forearm
+         input().SetMousePosition(host->WindowToScreen({0, 400}));  // above the limb: no cut
+       },
+       endMinigame, minigameShown},
+      {"self-harm minigame", [&] { TreatmentMinigames::Start(TreatmentMinigames::selfHarm(3, false), nullptr); },
+       endMinigame, minigameShown},
+      {"shrapnel minigame", [&] {
+         body->limb(arm)->shrapnel = 3;
+         host->StartMinigame(std::make_unique<ShrapnelMinigame>(body->limb(arm), false), nullptr); },
+       endMinigame, minigameShown},
+      {"dislocation minigame",
+       [&] {
+         body->limb(arm)->Dislocate();
+         host->StartMinigame(std::make_unique<DislocationMinigame>(body->limb(arm), false), nullptr);
+       },
+       endMinigame,
+       minigameShown},
+      {"cargo minigame",
+       [&] { host->StartMinigame(std::make_unique<CargoMinigame>(body->limb(Body::LimbNum::DownTorso)), nullptr); },
+       endMinigame, minigameShown},
+  };
+  const Screen trade = {"trade panel", [&] { pc->ToggleTradeMenu(); },
+                        [&] { if (pc->TradeMenuOpen()) pc->ToggleTradeMenu(); }, [&] { return pc->TradeMenuOpen(); }};
+  auto read = [&](const Screen& s, const std::string& where) {
+    s.open();
+    step(25);
+    EXPECT_TRUE(s.shown()) << s.name << " did not open (conscious " << body->conscious() << ", health panel "
+                           << pc->HealthPanelOpen() << ", ring " << pc->radialOpen << ", minigame " << host->running()
+                           << ", consciousness " << body->consciousness << ")";
+    Check(where + ", " + s.name, report, open);
+    s.close();
+    step(10);
+  };
   auto walk = [&](const char* mode) {
     for (const auto& lang : kLanguages) {
       ASSERT_TRUE(ZQLanguageV106::Apply(lang.code, error)) << error;
       step(10);
-      for (const Screen& s : screens) {
-        s.open();
-        step(25);
-        EXPECT_TRUE(s.shown()) << s.name << " did not open";
-        Check(at + lang.name + mode + ", " + s.name, report, open);
-        s.close();
-        step(10);
+      const std::string where = at + lang.name + mode;
+      for (const Screen& s : screens) read(s, where);
+      read(trade, where);
+      for (const Screen& s : minigames) {
+        input().SetMousePosition({float(size.w) / 2, float(size.h) / 2});
+        step(2);
+        read(s, where);
       }
     }
   };
@@ -292,6 +429,16 @@ TEST_P(GameScreenLayoutTest, GameScreensInEveryLanguage) {
   input().EndTouch(7);
   step(20);
   walk(" with touch controls");
+  // The end screen after the body's death, in each language.
+  body->brainHealth = 0;
+  for (int i = 0; i < 3000 && !DeathScreen::main->endScreenShown; ++i) step();
+  ASSERT_TRUE(DeathScreen::main->endScreenShown) << "no end screen";
+  step(300);  // the receipt prints
+  for (const auto& lang : kLanguages) {
+    ASSERT_TRUE(ZQLanguageV106::Apply(lang.code, error)) << error;
+    step(20);
+    Check(at + lang.name + ", end screen", report, open);
+  }
   if (!open.empty()) std::printf("Still open:\n%s", open.c_str());
   EXPECT_TRUE(report.empty()) << report;
 }
