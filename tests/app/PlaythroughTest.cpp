@@ -79,7 +79,7 @@ TEST(PlaythroughTest, AFirstRunPlaysThroughWithTouchesAlone) {
   EXPECT_EQ(part1.find("FAIL"), std::string::npos) << part1;
   EXPECT_EQ(part2.find("FAIL"), std::string::npos) << part2;
   for (const char* ok : {"ok: moved 1", "ok: rose 1", "ok: crouching", "ok: carrying dogfood", "ok: carrying bandage",
-                         "ok: block -2.5 239.5 == 0", "ok: dug 2", "ok: dug 1", "ok: panel health open", "ok: minigame BandageMinigame",
+                         "ok: block -2.5 239.5 == 0", "ok: dug 2", "ok: sank 1", "ok: dug 1", "ok: panel health open", "ok: minigame BandageMinigame",
                          "ok: limb DownArmF bleeding <= 0", "ok: condition bandage < 0.9", "ok: speed 5",
                          "ok: loose trashbag", "ok: not carrying trashbag", "ok: changed body hunger > 0", "ok: changed body thirst > 0", "ok: panel pause open",
                          "ok: save exists", "the game closed"})
