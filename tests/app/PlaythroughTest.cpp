@@ -50,7 +50,10 @@ TEST(PlaythroughTest, AFirstRunPlaysThroughAndContinuesAsItWasLeft) {
 }
 
 // The same first run played with touches alone on a phone screen, both parts:
-// no key, mouse or typed line, only fingers and the on-screen keyboard.
+// no key, mouse or typed line, only fingers. The body leaves the pod through
+// its floor hatch, digs, eats and drinks its supplies and throws by touch; the
+// on-screen keyboard types only the wound and the save, which a first layer
+// offers no player before its bottom.
 TEST(PlaythroughTest, AFirstRunPlaysThroughWithTouchesAlone) {
   for (const char* part : {"touch-run.txt", "touch-continued-run.txt"}) {
     const std::string script = Read(std::filesystem::path(VESSRIN_APP_TEST_DIR) / "playthrough" / part);
@@ -58,10 +61,11 @@ TEST(PlaythroughTest, AFirstRunPlaysThroughWithTouchesAlone) {
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);) {
       std::istringstream words(line);
-      std::string frame, action;
-      words >> frame >> action;
+      std::string frame, action, command;
+      words >> frame >> action >> command;
       if (frame.empty() || frame[0] == '#') continue;
       for (const char* banned : {"key", "tap", "type", "mouse", "button"}) EXPECT_NE(action, banned) << part << ": " << line;
+      if (action == "osk") EXPECT_TRUE(command == "setlimbfield" || command == "saveandquit") << part << ": " << line;
     }
   }
   const std::filesystem::path out = std::filesystem::path(VESSRIN_BUILD_DIR) / "touch-playthrough";
@@ -74,10 +78,10 @@ TEST(PlaythroughTest, AFirstRunPlaysThroughWithTouchesAlone) {
   EXPECT_EQ(WEXITSTATUS(rc), 0) << part1 << part2;
   EXPECT_EQ(part1.find("FAIL"), std::string::npos) << part1;
   EXPECT_EQ(part2.find("FAIL"), std::string::npos) << part2;
-  for (const char* ok : {"ok: moved 1", "ok: rose 1", "ok: crouching", "ok: carrying bandage", "ok: moved -5",
-                         "ok: dug 1", "ok: panel health open", "ok: minigame BandageMinigame",
+  for (const char* ok : {"ok: moved 1", "ok: rose 1", "ok: crouching", "ok: carrying dogfood", "ok: carrying bandage",
+                         "ok: block -2.5 239.5 == 0", "ok: dug 2", "ok: sank 1", "ok: dug 1", "ok: panel health open", "ok: minigame BandageMinigame",
                          "ok: limb DownArmF bleeding <= 0", "ok: condition bandage < 0.9", "ok: speed 5",
-                         "ok: loose candybar", "ok: changed body hunger > 0", "ok: changed body thirst > 0", "ok: panel pause open",
+                         "ok: loose trashbag", "ok: not carrying trashbag", "ok: changed body hunger > 0", "ok: changed body thirst > 0", "ok: panel pause open",
                          "ok: save exists", "the game closed"})
     EXPECT_NE(part1.find(ok), std::string::npos) << ok << "\n" << part1;
   // Part two: the continued body as it was left, then the end screen and the way back.
@@ -87,7 +91,7 @@ TEST(PlaythroughTest, AFirstRunPlaysThroughWithTouchesAlone) {
   const size_t end = part2.find("step \"end screen\"");
   ASSERT_NE(end, std::string::npos) << part2;
   EXPECT_NE(part2.find("ok: scene PreGen", end), std::string::npos) << part2;
-  for (const char* shot : {"04-layer.png", "07-dug.png", "09-health-panel.png", "11-bandaged.png", "13-throw-aim.png",
+  for (const char* shot : {"04-layer.png", "07-out-of-the-pod.png", "07-dug.png", "09-health-panel.png", "11-bandaged.png", "13-throw-aim.png",
                            "14-ate-and-drank.png", "15-pause.png", "18-continued.png", "20-end-screen.png", "21-menu-after-death.png"})
     EXPECT_TRUE(std::filesystem::exists(out / shot)) << shot;
 }

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "items/ItemsFixture.h"
 #include "run/SeasonalManager.h"
+#include "world/BlockInfo.h"
 #include "world/BuildingEntity.h"
 #include "world/StructureTemplate.h"
 #include "world/WorldObjectTemplates.h"
@@ -14,7 +16,7 @@ using eng::Vector2Int;
 
 namespace {
 
-constexpr uint16_t kRock = 1, kSteel = 6;
+constexpr uint16_t kRock = 1, kSteel = 6, kGlass = 7;
 
 std::chrono::system_clock::time_point LocalNoon(int year, int month, int day) {
   std::tm t{};
@@ -84,6 +86,20 @@ TEST_F(PlayerPlacementTest, FirstLayerBuildsTheCrashSiteWithThePodFourAboveTheBo
   EXPECT_GT(kept, steel * 85 / 100);
   EXPECT_GT(cleared, room * 85 / 100);
   EXPECT_GT(solid, 0);
+  // The floor is steel but for a hatch two cells wide that a bare hand breaks
+  // (glass, or air where the keep chance dropped it), with the room above it:
+  // without it a body without tools could not leave the pod.
+  std::vector<int> hatch;
+  for (const auto& cell : pod->cells) {
+    const StructureTemplate::Cell* above = pod->CellAt(cell.x, cell.y + 1);
+    if (cell.tile != "glass" || !above || !above->tile.empty()) continue;
+    hatch.push_back(cell.x);
+    uint16_t id = world->Cell(c.x + cell.x, c.y + cell.y);
+    EXPECT_TRUE(id == kGlass || id == 0) << id;
+  }
+  ASSERT_EQ(hatch.size(), 2u);
+  EXPECT_EQ(std::abs(hatch[0] - hatch[1]), 1);
+  EXPECT_LT(BlockInfo::Health(kGlass) * 100, BlockInfo::Health(kSteel));
   // The pod's objects and the inner object are there.
   EXPECT_EQ(Named("Special/lifepodinterior"), 1);
   EXPECT_EQ(Named("Special/lifepodlamp"), 1);
