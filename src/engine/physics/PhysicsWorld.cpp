@@ -961,8 +961,18 @@ void PhysicsWorld::PhysicsStep(float dt) {
   saved.clear();
   bool awake = false;
   const uint64_t epoch = Transform::poseEpoch();  // parents change only with it
+  // Nothing awake, nothing driven, and nothing that decides contacts changed
+  // since the last gather (no proxy moved): the step can neither wake nor move
+  // a body, so there is nothing to save or write back.
+  bool quiet = w.contactInputs == w.gatheredInputs;
+  for (size_t i = 0, n = w.bodies.size(); quiet && i < n; ++i) {
+    const BodyRec* b = w.bodies[i];
+    const b2Body* body = b->body;
+    quiet = !b->hasMove && !b->hasMoveRot &&
+            (!body->IsAwake() || !body->IsEnabled() || body->GetType() == b2_staticBody);
+  }
   // The loops over every body fetch the records a few places ahead (see SyncAll).
-  for (size_t i = 0, n = w.bodies.size(); i < n; ++i) {
+  for (size_t i = 0, n = quiet ? 0 : w.bodies.size(); i < n; ++i) {
     if (i + 16 < n) __builtin_prefetch(w.bodies[i + 16]);
     if (i + 8 < n) {
       __builtin_prefetch(w.bodies[i + 8]->body);

@@ -28,6 +28,7 @@ struct Listener : Component {
   std::string tag;
   bool destroyOtherOnEnter = false;
   void Note(int kind, const Collision2D& c) {
+    if (!g_trace) return;
     Trace& t = *g_trace;
     ++t.calls;
     t.Int(static_cast<uint32_t>(kind));
@@ -45,6 +46,7 @@ struct Listener : Component {
     }
   }
   void NoteTrigger(int kind, Collider2D* other) {
+    if (!g_trace) return;
     Trace& t = *g_trace;
     ++t.calls;
     t.Int(static_cast<uint32_t>(kind));
@@ -260,6 +262,24 @@ TEST_F(PhysicsContactOrderTest, APileAtRestHearsWhatAFullGatherGives) {
     trace.Int(0xF0F0F0F0u);
   }
   g_trace = nullptr;
+  // A box of a pile at rest driven again moves its transform on the next step.
+  Engine::Destroy(boxes[4]);  // it falls through the floor for ever
+  boxes[4] = boxes[7] = nullptr;
+  auto settle = [&] {
+    step(400, 0.02f);
+    for (GameObject* b : boxes)
+      if (b) ASSERT_FALSE(b->GetComponent<Rigidbody2D>()->IsAwake()) << b->name();
+  };
+  settle();
+  const float y0 = boxes[3]->transform().position().y;
+  boxes[3]->GetComponent<Rigidbody2D>()->SetVelocity({0, 4});
+  step(1, 0.02f);
+  EXPECT_GT(boxes[3]->transform().position().y, y0 + 0.05f);
+  settle();
+  const float y10 = boxes[10]->transform().position().y;
+  boxes[10]->GetComponent<Rigidbody2D>()->MovePosition({boxes[10]->transform().position().x, 3});
+  step(1, 0.02f);
+  EXPECT_GT(boxes[10]->transform().position().y, y10 + 0.5f);
   EXPECT_EQ(trace.calls, 8178);
   EXPECT_EQ(trace.h, 0x27e836dbc0094d5cull) << "0x" << std::hex << trace.h;
 }
