@@ -70,15 +70,9 @@ constexpr struct {
   const char* b;
   const char* why;
 } kStillOpen[] = {
-    {"Entry Gameplay Controls/Bark", "Entry Gameplay Controls/Pause",
-     "the entry keys stand where their layout puts them: the pause key's corner reaches over the bark key"},
-    {"HandIndicatorCanvas/HandIndicator", "Entry Gameplay Controls/",
-     "the HUD's hand indicator at the right edge stays beside the touch keys of the same side"},
     {"Skills/", "Entry Gameplay Controls/Health", "the health key, kept over the open health panel, lies on its skills"},
     {"RadialMenu/", "Entry Gameplay Controls/", "the Throw and Hand keys lie over the ring's left cells and caption"},
     {"AlertBack/AlertText", "Entry Gameplay Controls/", "the Hand key lies over a long centred alert"},
-    {"overlap: TalkText label", "Entry Gameplay Controls/Throw",
-     "at 800x600 a long line of the body's speech reaches under the Throw key's top"},
 };
 const char* StillOpen(const std::string& finding) {
   for (const auto& k : kStillOpen)

@@ -105,7 +105,7 @@ eng::GameObject* ZQEntryControlsBuilder::BuildGameplay(eng::GameObject* parent, 
   auto* root = eng::GameObject::Create("Entry Gameplay Controls", parent);
   Stretch(root->AddComponent<eng::ui::RectTransform>());
   BuildJoystick(root);
-  auto* throwGo = Shell("Throw", root, "throw", -130, 20, {38.4f, 38.4f}, 0.5f);
+  auto* throwGo = Shell("Throw", root, "throw", kThrowX, kThrowY, kThrowSize, 0.5f);
   throwGo->AddComponent<ZQThrowTouchButton>()->guideParent = guideParent;
   for (const Spec& s : Gameplay) {
     auto* go = Shell(s.name, root, s.art, s.x, s.y, s.size, s.pressed);
@@ -113,12 +113,24 @@ eng::GameObject* ZQEntryControlsBuilder::BuildGameplay(eng::GameObject* parent, 
     key->action = s.action;
     key->fallback = s.key;
   }
-  auto* pause = Shell("Pause", root, "pause", 241, 135, {96, 96}, 0.8f);
+  // Three units above the corner: its lower edge then ends above the bark key's top.
+  auto* pause = Shell("Pause", root, "pause", 241, 138, {96, 96}, 0.8f);
   pause->GetComponent<ZQEntryPressVisual>()->pauseCloseBurst = true;
   auto* key = pause->AddComponent<ZQEntryKeyButton>();
   key->action = "pause";
   key->fallback = ToInt(KeyCode::Escape);
   return root;
+}
+
+void ZQEntryControlsBuilder::FitToScreen(eng::GameObject* gameplay, float aspect) {
+  if (!gameplay) return;
+  for (const auto& child : gameplay->children()) {
+    if (child->name() != "Throw") continue;
+    // Narrower than 3:2 the left-anchored key comes near the centre, where the body's
+    // speech stands over its head: a long line would reach under its top.
+    const float y = aspect < 1.5f ? kThrowY - 5 : kThrowY;
+    if (auto* rt = child->GetComponent<eng::ui::RectTransform>()) ZQEntryLayout::Place(rt, kThrowX, y, kThrowSize);
+  }
 }
 
 eng::GameObject* ZQEntryControlsBuilder::PauseButton(eng::GameObject* parent, const std::string& name,

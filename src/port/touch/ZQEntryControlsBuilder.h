@@ -31,6 +31,11 @@ class ZQEntryControlsBuilder {
   static eng::GameObject* Shell(const std::string& name, eng::GameObject* parent, const std::string& art, float x,
                                 float y, eng::Vector2 sizeUnits, float pressed);
   static void Stretch(eng::ui::RectTransform* rect);
+  // Re-places the keys whose place depends on the screen's width to height (the Throw key).
+  static void FitToScreen(eng::GameObject* gameplay, float aspect);
+
+  static constexpr float kThrowX = -130, kThrowY = 20;
+  static inline const eng::Vector2 kThrowSize{38.4f, 38.4f};
 
  private:
   static void BuildJoystick(eng::GameObject* parent);

@@ -213,6 +213,7 @@ void ZQMobileControls::ApplySafeArea(bool force) {
   safeAreaRect->SetAnchors({safe.x / fw, safe.y / fh}, {(safe.x + safe.width) / fw, (safe.y + safe.height) / fh});
   safeAreaRect->SetOffsetMin({0, 0});
   safeAreaRect->SetOffsetMax({0, 0});
+  ZQEntryControlsBuilder::FitToScreen(entryGameplay, fw / fh);
 }
 
 void ZQMobileControls::RefreshLabels(bool force) {
@@ -232,6 +233,13 @@ bool ZQMobileControls::KeepEntryControl(const std::string& name, int mode) {
     case kCrafting: return name == "Pause" || name == "Health" || name == "Craft" || name == "Inventory";
     default: return true;
   }
+}
+
+bool ZQMobileControls::EntryKeyShown(const std::string& name) {
+  if (!instance || !instance->entryGameplay || !instance->entryGameplay->activeInHierarchy()) return false;
+  for (const auto& child : instance->entryGameplay->children())
+    if (child->name() == name) return child->activeSelf();
+  return false;
 }
 
 int ZQMobileControls::CurrentPanelMode() {

@@ -55,6 +55,8 @@ class ZQMobileControls : public eng::Component {
 
   static ZQMobileControls* instance;
   static void Bootstrap();
+  // Whether the entry key of that name is on screen now.
+  static bool EntryKeyShown(const std::string& name);
 
   eng::GameObject* CreateButton(const std::string& english, const std::string& korean, int key, eng::Vector2 anchor,
                                 eng::Vector2 position, eng::Vector2 size, float fontSize, bool dpad);

@@ -60,7 +60,7 @@ TEST_F(EntryControlsTest, ElementsSitOnTheDesignGridByTheirNearestEdges) {
   for (const Case& c : {Case{"Throw", 440, H - 460}, Case{"Hand", 640, 440}, Case{"Ragdoll", W - 320, 340},
                         Case{"Inventory", W - 140, 340}, Case{"Health", W - 140, 500}, Case{"Jump", W - 280, 140},
                         Case{"Craft", W - 140, H - 420}, Case{"Bark", W - 140, H - 260},
-                        Case{"Console", W - 320, H - 100}, Case{"Pause", W + 4, H}}) {
+                        Case{"Console", W - 320, H - 100}, Case{"Pause", W + 4, H + 12}}) {
     SCOPED_TRACE(c.name);
     eng::GameObject* e = Entry(c.name);
     ASSERT_NE(e, nullptr);
