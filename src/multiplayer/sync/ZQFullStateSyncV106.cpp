@@ -92,21 +92,19 @@ bool IsManaged(const eng::Component& c) {
   return item && ZQMultiplayerItemActionSync::IsManagedLocalItem(item);
 }
 
-// Part of an item that is this device's own (the player's item, or one made
-// here): another peer's state or removal under the same key speaks of another thing.
-bool OwnedHere(const eng::GameObject* go) {
+// Whether the object or one above it is an item that `holds`.
+bool InItemThat(const eng::GameObject* go, bool (*holds)(const Item*)) {
   for (; go; go = go->parent())
     if (const Item* item = go->GetComponent<Item>())
-      if (ZQMultiplayerItemActionSync::IsManagedLocalItem(item)) return true;
+      if (holds(item)) return true;
   return false;
 }
 
-bool MadeHere(const eng::GameObject* go) {
-  for (; go; go = go->parent())
-    if (const Item* item = go->GetComponent<Item>())
-      if (ZQMultiplayerItemActionSync::MadeHere(item)) return true;
-  return false;
-}
+// Part of an item that is this device's own (the player's item, or one made
+// here): another peer's state or removal under the same key speaks of another thing.
+bool OwnedHere(const eng::GameObject* go) { return InItemThat(go, &ZQMultiplayerItemActionSync::IsManagedLocalItem); }
+
+bool MadeHere(const eng::GameObject* go) { return InItemThat(go, &ZQMultiplayerItemActionSync::MadeHere); }
 
 void Send(const std::string& text) {
   ZQMultiplayerRuntime* rt = ZQMultiplayerRuntime::Instance;

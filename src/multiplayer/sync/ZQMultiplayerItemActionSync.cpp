@@ -229,7 +229,12 @@ void ZQMultiplayerItemActionSync::OnItemMade(Item* item) {
   const WorldGeneration* w = WorldGeneration::world;
   if (w && w->generatingWorld) return;  // the layer's own things: every device makes them alike
   RegisterReset();
-  for (auto it = madeHere.begin(); it != madeHere.end();) it = it->second ? std::next(it) : madeHere.erase(it);
+  // The entries of things gone are dropped now and then, not at every new thing.
+  static size_t sweepAt = 64;
+  if (madeHere.size() >= sweepAt) {
+    for (auto it = madeHere.begin(); it != madeHere.end();) it = it->second ? std::next(it) : madeHere.erase(it);
+    sweepAt = std::max<size_t>(64, 2 * madeHere.size());
+  }
   madeHere[item] = item;
 }
 
